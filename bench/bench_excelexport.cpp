@@ -39,7 +39,7 @@ QStringList lineValues(int k)
 }
 
 struct Report {
-    std::shared_ptr<zarp::foundation::csvSep> symbols = std::make_shared<zarp::foundation::csvSep>();
+    std::shared_ptr<zarp::common::csvSep> symbols = std::make_shared<zarp::common::csvSep>();
     zarp::model::Zarp zarp;
     zarp::model::SchemaSyntax schema;
 

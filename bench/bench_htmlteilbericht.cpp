@@ -27,7 +27,7 @@ const QString kSymbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^ist1^ok^bem1
 
 struct Report {
     model::Zarp zarp;
-    std::shared_ptr<foundation::csvSep> symbols = std::make_shared<foundation::csvSep>();
+    std::shared_ptr<common::csvSep> symbols = std::make_shared<common::csvSep>();
     Report()
     {
         symbols->setQuellstring(QStringLiteral("l_b_nr^l_name1^"));

@@ -50,7 +50,7 @@ const QStringList kMapping{
 QString value(int line, int sample, int nest) { return QStringLiteral("%1,%2").arg(10 + line % 7).arg(sample * 10 + nest, 3, 10, QLatin1Char('0')); }
 
 struct Report {
-    std::shared_ptr<zarp::foundation::csvSep> symbols = std::make_shared<zarp::foundation::csvSep>();
+    std::shared_ptr<zarp::common::csvSep> symbols = std::make_shared<zarp::common::csvSep>();
     zarp::model::Zarp zarp;
 
     Report()

@@ -43,7 +43,7 @@ QString lineData(int line, int samples, const QString& format, int written = kDe
 
 void setUpLibrary()
 {
-    foundation::commonState().StdFormat = QStringLiteral("0.0000");
+    common::commonState().StdFormat = QStringLiteral("0.0000");
     foundation::lib<foundation::ValueFormat>().WertNachkomma = kDecimals;
 }
 
@@ -191,7 +191,7 @@ static void BM_ZahlWert(benchmark::State& state)
     const QStringList texts = sampleTexts();
     for (auto _ : state)
         for (const QString& t : texts)
-            benchmark::DoNotOptimize(foundation::MessModule::ZahlWert(t));
+            benchmark::DoNotOptimize(common::MessModule::ZahlWert(t));
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_ZahlWert);
@@ -223,7 +223,7 @@ static void BM_ZahlWertFullRules(benchmark::State& state)
     const QStringList texts = sampleTexts();
     for (auto _ : state)
         for (const QString& t : texts)
-            benchmark::DoNotOptimize(foundation::MessModule::general::ZahlWert(t));
+            benchmark::DoNotOptimize(common::MessModule::general::ZahlWert(t));
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_ZahlWertFullRules);

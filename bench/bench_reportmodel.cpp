@@ -62,7 +62,7 @@ BENCHMARK(BM_GetSymStringAllLines)->Range(1 << 8, 1 << 14)->Complexity();
 // The print value of a measured-value cell with 50 samples.
 static void BM_GetSymValueMeasured(benchmark::State& state)
 {
-    foundation::commonState().StdFormat = QStringLiteral("0.0000");
+    common::commonState().StdFormat = QStringLiteral("0.0000");
     foundation::lib<foundation::ValueFormat>().WertNachkomma = 3;
     TeilBericht tb;
     fill(tb, 10);
@@ -74,7 +74,7 @@ BENCHMARK(BM_GetSymValueMeasured);
 // Cover values by symbol on a cover sheet of many symbols.
 static void BM_VariSym(benchmark::State& state)
 {
-    auto symbols = std::make_shared<foundation::csvSep>();
+    auto symbols = std::make_shared<common::csvSep>();
     QStringList syms;
     QStringList values;
     for (int i = 0; i < state.range(0); ++i) {

@@ -2,7 +2,7 @@
 
 #include "platform/text/ResourceModule.h"
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 CommonState& commonState()
 {
@@ -27,4 +27,4 @@ bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs)
     return sText.compare(reportText(nId), cs) == 0 || sText.compare(platform::ResourceModule::ResText(nId), cs) == 0;
 }
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

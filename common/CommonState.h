@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 /// Library-wide settings that the shared helpers read (number formatting,
 /// new text files, message boxes). Each shared library that links them has
@@ -35,4 +35,4 @@ QString reportText(int32_t nId);
 /// a report keeps its verdicts in a session of another language.
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-namespace zarp::foundation::MessModule {
+namespace zarp::common::MessModule {
 
 namespace {
 
@@ -311,4 +311,4 @@ bool FrageJaNein(const QString& sFrage, platform::Prompter& prompter)
            platform::Prompter::Yes;
 }
 
-}  // namespace zarp::foundation::MessModule
+}  // namespace zarp::common::MessModule

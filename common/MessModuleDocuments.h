@@ -11,7 +11,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::foundation::MessModule {
+namespace zarp::common::MessModule {
 
 /// Opens a document with the program the desktop associates with it (by
 /// file URL, never through a shell). A missing file is ignored silently.
@@ -59,4 +59,4 @@ int32_t TextBreite(const QString& sText, const std::function<double(const QStrin
 /// under the library's title; true when the user chose Yes.
 bool FrageJaNein(const QString& sFrage, platform::Prompter& prompter);
 
-}  // namespace zarp::foundation::MessModule
+}  // namespace zarp::common::MessModule

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-namespace zarp::foundation::MessModule {
+namespace zarp::common::MessModule {
 
 namespace {
 
@@ -428,4 +428,4 @@ QString DollarStattCaret(const QString& sText)
     return s.replace(u'^', u'$');
 }
 
-}  // namespace zarp::foundation::MessModule
+}  // namespace zarp::common::MessModule

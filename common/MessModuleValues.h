@@ -8,7 +8,7 @@
 /// Value helpers shared by the whole report library: locale-independent
 /// number texts ("." as decimal sign), rounding, deviations, yes/no words,
 /// key filters for numeric boxes and small text helpers.
-namespace zarp::foundation::MessModule {
+namespace zarp::common::MessModule {
 
 /// Locale information item nTyp of the user's locale (14 = decimal sign),
 /// at most 9 characters.
@@ -78,4 +78,4 @@ double ZahlWert(const QString& sText);
 QString FormatWert(double dWert, const QString& sFormat);
 }  // namespace general
 
-}  // namespace zarp::foundation::MessModule
+}  // namespace zarp::common::MessModule

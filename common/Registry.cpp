@@ -4,7 +4,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/PathHelper.h"
 
-namespace zarp::foundation::Registry {
+namespace zarp::common::Registry {
 
 using platform::RegistryStore;
 using platform::RegType;
@@ -57,4 +57,4 @@ QString suiteInstallFolder()
     return platform::Installation::root();
 }
 
-}  // namespace zarp::foundation::Registry
+}  // namespace zarp::common::Registry

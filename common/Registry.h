@@ -12,7 +12,7 @@ class RegistryStore;
 
 /// Single reads from the machine and user registry stores. Only string and
 /// 32-bit number values are handled; other types read as nothing.
-namespace zarp::foundation::Registry {
+namespace zarp::common::Registry {
 
 /// The two roots the library reads, with the system's handle values.
 enum class Root : uint32_t {
@@ -55,4 +55,4 @@ vb::Variant RegLesen(Root hRoot, const QString& sSubKey, const QString& sName);
 /// what another one finds.
 QString suiteInstallFolder();
 
-}  // namespace zarp::foundation::Registry
+}  // namespace zarp::common::Registry

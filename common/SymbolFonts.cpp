@@ -7,7 +7,7 @@
 #include <array>
 #include <mutex>
 
-namespace zarp::foundation::SymbolFonts {
+namespace zarp::common::SymbolFonts {
 
 namespace {
 
@@ -237,4 +237,4 @@ QString markersAsSigns(const QString& text, const std::function<int(const QStrin
     return out;
 }
 
-}  // namespace zarp::foundation::SymbolFonts
+}  // namespace zarp::common::SymbolFonts

@@ -13,7 +13,7 @@
 /// system that shows or prints such a text maps the codes through this one
 /// table to Unicode characters that the bundled fonts draw (see
 /// platform::Fonts::symbolFont()).
-namespace zarp::foundation::SymbolFonts {
+namespace zarp::common::SymbolFonts {
 
 /// The character the Windows "Symbol" font draws for a byte code (the
 /// Adobe Symbol encoding); 0 for the codes that font leaves empty. Adobe's
@@ -65,4 +65,4 @@ uint8_t markerSymbolCode(int nr);
 /// The tolerance-font code of a marker number 2150 to 2163, 0 for any other.
 uint8_t markerToleranceCode(int nr);
 
-}  // namespace zarp::foundation::SymbolFonts
+}  // namespace zarp::common::SymbolFonts

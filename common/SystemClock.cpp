@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace zarp::foundation::SystemClock {
+namespace zarp::common::SystemClock {
 
 namespace {
 std::function<QDateTime()>& clockSlot()
@@ -45,4 +45,4 @@ QString longTime(const QTime& time)
     return locale.toString(time, format.trimmed());
 }
 
-}  // namespace zarp::foundation::SystemClock
+}  // namespace zarp::common::SystemClock

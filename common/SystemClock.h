@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace zarp::foundation::SystemClock {
+namespace zarp::common::SystemClock {
 
 /// The current local date and time; tests can stop the clock.
 QDateTime now();
@@ -24,4 +24,4 @@ QString dataDate(const QDate& date);
 /// (09:07:02, 9:07:02 AM).
 QString longTime(const QTime& time);
 
-}  // namespace zarp::foundation::SystemClock
+}  // namespace zarp::common::SystemClock

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 int32_t userLanguageId()
 {
@@ -24,4 +24,4 @@ int32_t userLanguageId()
     }
 }
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 /// The Windows language identifier of the user's locale for the languages
 /// the string tables carry (Brazilian Portuguese apart), English otherwise.
 int32_t userLanguageId();
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

@@ -2,7 +2,7 @@
 
 #include "platform/vb/VbError.h"
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 int16_t csvSep::Count() const
 {
@@ -72,4 +72,4 @@ void csvSep::setQuellstring(const QString& text)
     m_items.append(QString(reinterpret_cast<const QChar*>(p + start), n - start));
 }
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 /// The list type of the report library: text items split from and joined to
 /// one text with a separator ("^" unless set). Lists of the system end with
@@ -50,4 +50,4 @@ private:
     QString m_trenner = QStringLiteral("^");
 };
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

@@ -17,7 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 using platform::TextEncoding;
 using platform::TextFile;
@@ -368,4 +368,4 @@ QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const Q
 
 }  // namespace modTextFile
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

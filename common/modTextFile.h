@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace zarp::foundation {
+namespace zarp::common {
 
 /// An open text file: read line by line, or written (new file) or appended
 /// to. Failures raise vb::VbError with the runtime's numbers.
@@ -124,4 +124,4 @@ QString MakeUniqueFileName(const QString& sOrdner, const QString& sName, const Q
 
 }  // namespace modTextFile
 
-}  // namespace zarp::foundation
+}  // namespace zarp::common

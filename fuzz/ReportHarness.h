@@ -49,7 +49,7 @@ struct ReportHarness {
         mm.LogPfad = workDir() + QStringLiteral("/logs/");
         QDir().mkpath(mm.LogPfad);
         model::controlSession().StandAlone = true;
-        foundation::commonState().UnicodeDateien = unicode;
+        common::commonState().UnicodeDateien = unicode;
         mask.learnSymbols = true;
         typ.m_pMask = &mask;
         typ.m_pLanguage = &box;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const QString file = zarp::fuzz::writeInput(QStringLiteral("messprotokol.txt"), data, size);
     zarp::control::ZarpMess control(nullptr, nullptr);
-    auto stream = zarp::foundation::modTextFile::OpenTextFileForReading(file);
+    auto stream = zarp::common::modTextFile::OpenTextFileForReading(file);
     int names = 0;
     while (!stream->AtEndOfStream()) {
         const QString line = stream->ReadLine();

@@ -19,6 +19,6 @@ int32_t deskLanguage(int32_t sessionLanguage)
     return found ? found : platform::StringTable::kDefaultLanguage;
 }
 
-int32_t sessionDeskLanguage() { return deskLanguage(foundation::userLanguageId()); }
+int32_t sessionDeskLanguage() { return deskLanguage(common::userLanguageId()); }
 
 }  // namespace zarp::host

@@ -24,7 +24,7 @@ QHash<QString, QString> headOf(const QString& path)
 {
     QHash<QString, QString> values;
     try {
-        auto f = foundation::modTextFile::OpenTextFileForReading(path);
+        auto f = common::modTextFile::OpenTextFileForReading(path);
         if (!f)
             return {};
         QStringList symbols, data;

@@ -104,7 +104,7 @@ constexpr int16_t kWorkingFolderItem = 15;
 /// A settings string with the user's working folder in its place.
 QString withWorkingFolder(const QString& settings)
 {
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(settings);
     items.setVaris(kWorkingFolderItem, DeskSettings::workingFolder());
     return items.quellstring();
@@ -359,7 +359,7 @@ std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId,
 
 void MainWindow::readInstallPath()
 {
-    m_sInstallPath = foundation::Registry::suiteInstallFolder();
+    m_sInstallPath = common::Registry::suiteInstallFolder();
 }
 
 // --- load, layout, unload ---------------------------------------------------------
@@ -624,7 +624,7 @@ void MainWindow::OnReportVarCommand(int16_t nr, const QString& sStr)
     } else if (nr == 500) {
         const QString path = m_sInstallPath + QStringLiteral("/daten/Beispiel2.bfr");
         try {
-            auto f = foundation::modTextFile::OpenTextFileForReading(path);
+            auto f = common::modTextFile::OpenTextFileForReading(path);
             if (!f)
                 throw std::runtime_error("cannot read the copy master");
             QStringList lines;
@@ -778,7 +778,7 @@ void MainWindow::mnuFileOpen_Click()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QString type;
         {
-            auto f = foundation::modTextFile::OpenTextFileForReading(path);
+            auto f = common::modTextFile::OpenTextFileForReading(path);
             if (!f)
                 throw std::runtime_error("cannot read the report file");
             while (!f->AtEndOfStream()) {
@@ -968,7 +968,7 @@ void MainWindow::LoadFieldDefaults(const QString& path)
         return;
     QStringList lines;
     try {
-        auto f = foundation::modTextFile::OpenTextFileForReading(path);
+        auto f = common::modTextFile::OpenTextFileForReading(path);
         if (!f)
             return;
         while (!f->AtEndOfStream())
@@ -1179,7 +1179,7 @@ void MainWindow::onSettingsEvent(const QString& name, Args& args)
 
 void MainWindow::TakeExplorerSymbols(const QString& sStr)
 {
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     m_sWahlSyms = items.varis(5).replace(u'$', u'^');
     // The working folder is kept for the next Properties and the report
@@ -1538,7 +1538,7 @@ void MainWindow::handIqsMapping()
     const QString path = m_sInstallPath + QStringLiteral("/daten/iqs.map");
     QStringList rows;
     try {
-        auto f = foundation::modTextFile::OpenTextFileForReading(path);
+        auto f = common::modTextFile::OpenTextFileForReading(path);
         if (!f)
             return;
         while (!f->AtEndOfStream()) {

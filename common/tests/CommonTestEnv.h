@@ -12,7 +12,7 @@
 #include <QLocale>
 
 
-namespace zarp::foundation::testenv {
+namespace zarp::common::testenv {
 
 /// Fresh shared settings, registry stores and per-user folder inside a
 /// temporary folder; environment, clock, locale and code page are put back
@@ -41,4 +41,4 @@ protected:
     }
 };
 
-}  // namespace zarp::foundation::testenv
+}  // namespace zarp::common::testenv

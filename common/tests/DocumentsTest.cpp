@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-using namespace zarp::foundation;
+using namespace zarp::common;
 using zarp::platform::Prompter;
 using zarp::testing::TestPrompter;
 

@@ -9,8 +9,8 @@
 
 #include <limits>
 
-using namespace zarp::foundation;
-using namespace zarp::foundation::MessModule;
+using namespace zarp::common;
+using namespace zarp::common::MessModule;
 
 namespace {
 struct ValuesTest : ::testing::Test {

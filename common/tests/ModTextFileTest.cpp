@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace zarp::foundation;
+using namespace zarp::common;
 using zarp::platform::FileAccess;
 using zarp::platform::TextEncoding;
 using zarp::vb::VbError;

@@ -14,11 +14,11 @@
 #include <limits>
 #include <random>
 
-using namespace zarp::foundation;
-using zarp::foundation::MessModule::FormatWert;
-using zarp::foundation::MessModule::ZahlWert;
-using zarp::foundation::MessModule::formatFixed;
-namespace general = zarp::foundation::MessModule::general;
+using namespace zarp::common;
+using zarp::common::MessModule::FormatWert;
+using zarp::common::MessModule::ZahlWert;
+using zarp::common::MessModule::formatFixed;
+namespace general = zarp::common::MessModule::general;
 
 namespace {
 

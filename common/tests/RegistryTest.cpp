@@ -3,7 +3,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "common/Registry.h"
 
-using namespace zarp::foundation;
+using namespace zarp::common;
 using zarp::platform::RegistryStore;
 using zarp::platform::RegType;
 using zarp::platform::RegValue;

@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QStringList>
 
-using namespace zarp::foundation;
+using namespace zarp::common;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/vb/VbError.h"
 #include "common/csvSep.h"
 
-using zarp::foundation::csvSep;
+using zarp::common::csvSep;
 
 namespace {
 csvSep fromText(const QString& text, const QString& trenner = QStringLiteral("^"))

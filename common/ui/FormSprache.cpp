@@ -20,7 +20,7 @@
 
 #include <exception>
 
-namespace zarp::foundation::ResourceModule {
+namespace zarp::common::ResourceModule {
 
 using platform::ResourceModule::ResText;
 
@@ -185,4 +185,4 @@ bool setCaption(QWidget* w, const QString& text)
     return true;
 }
 
-}  // namespace zarp::foundation::ResourceModule
+}  // namespace zarp::common::ResourceModule

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace zarp::foundation::ResourceModule {
+namespace zarp::common::ResourceModule {
 
 /// Dynamic property that carries the design-time text number of a form,
 /// widget or action (a number as text, e.g. "1300").
@@ -50,4 +50,4 @@ bool isInnerPart(const QWidget* w);
 /// without a caption.
 bool setCaption(QWidget* w, const QString& text);
 
-}  // namespace zarp::foundation::ResourceModule
+}  // namespace zarp::common::ResourceModule

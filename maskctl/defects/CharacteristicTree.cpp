@@ -9,7 +9,7 @@ using foundation::TreeNode;
 
 void CharacteristicTree::add(const QString& record, const QString& operationCaption)
 {
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(record);
     const QString operation = items.varis(0), number = items.varis(1);
     // The test plan's name comes with the first characteristic only.

@@ -34,11 +34,11 @@ void DocumentList::open(const QString& path, platform::Prompter& prompter)
     }
     if (viewer) {
         // An absolute path cannot be taken for an option of the viewer.
-        const QString document = QFileInfo(foundation::modTextFile::nativePath(path)).absoluteFilePath();
+        const QString document = QFileInfo(common::modTextFile::nativePath(path)).absoluteFilePath();
         // A viewer that does not start is not reported: the user sees no window.
-        QProcess::startDetached(foundation::modTextFile::nativePath(*viewer), {document});
+        QProcess::startDetached(common::modTextFile::nativePath(*viewer), {document});
     } else {
-        foundation::MessModule::DateiOeffnen(path, prompter);
+        common::MessModule::DateiOeffnen(path, prompter);
     }
     m_visible = false;
 }

@@ -348,7 +348,7 @@ void Fehlhist::AddData(const QString& sStr)
 
 void Fehlhist::setSetKopf(const QString& sStr)
 {
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     for (size_t i = 0; i < 6; ++i)
         m_defaults[i] = items.varis(int16_t(i));
@@ -426,7 +426,7 @@ void Fehlhist::showRecordList(int area)
     for (int i = 0; i < m_records.count(); ++i) {
         if (m_serie.area(i) != area)
             continue;
-        foundation::csvSep items;
+        common::csvSep items;
         items.setQuellstring(m_records.record(i));
         QStringList row;
         // The empty item after the last "^" is no value.
@@ -448,7 +448,7 @@ void Fehlhist::showRecordList(int area)
 
 void Fehlhist::showTreeRecord(int record, int area)
 {
-    foundation::csvSep items, syms, mapped;
+    common::csvSep items, syms, mapped;
     items.setQuellstring(m_records.record(record));
     syms.setQuellstring(m_mask.SymString());
     for (int16_t j = 0; j < items.Count(); ++j) {
@@ -631,7 +631,7 @@ bool Fehlhist::storeMassnahme()
             m_iAktDatensatz = m_records.count() - 1;
         }
         // Dates in records travel between machines: one form whatever the regional settings.
-        m_mask.SetFeldNoFocus(QStringLiteral("prf_fehl_ts"), foundation::SystemClock::dataDate(foundation::SystemClock::now().date()));
+        m_mask.SetFeldNoFocus(QStringLiteral("prf_fehl_ts"), common::SystemClock::dataDate(common::SystemClock::now().date()));
         m_records.setRecord(m_iAktDatensatz, m_mask.DataString());
         m_bGeaendert = true;
         return true;

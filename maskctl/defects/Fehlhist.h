@@ -227,7 +227,7 @@ private:
     /// Draws the header at the layout's width and gives it the height it needs.
     void drawKopf();
     QString m_sFirma;
-    foundation::csvSep m_kopfSchluessel, m_kopfFelder;
+    common::csvSep m_kopfSchluessel, m_kopfFelder;
 
     int m_iAktDatensatz = -1;
     int m_iAktSpalte = -1;

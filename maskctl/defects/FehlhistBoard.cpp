@@ -71,7 +71,7 @@ void Fehlhist::TransferCadFehler()
                 skipped << form.lstFehler().at(n).section(u'\t', 0, 0);
                 continue;
             }
-            foundation::csvSep items;
+            common::csvSep items;
             items.setQuellstring(daten + u'^');
             AddCadMassnahme(items.varis(0), items.varis(1), items.varis(2), items.varis(3), items.varis(4));
             ++created;

@@ -64,7 +64,7 @@ QString HistoryRecords::valueAt(const QString& record, int pos)
 
 QString HistoryRecords::withValue(const QString& record, int pos, const QString& value)
 {
-    foundation::csvSep list;
+    common::csvSep list;
     list.setQuellstring(record);
     list.setVaris(int16_t(pos), value);
     return list.quellstring();

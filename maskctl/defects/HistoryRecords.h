@@ -43,7 +43,7 @@ public:
     // --- the record layout ---
     /// Takes the mask's symbol list ("^" after every symbol).
     void setLayout(const QString& symString);
-    const foundation::csvSep& layout() const { return m_layout; }
+    const common::csvSep& layout() const { return m_layout; }
     /// 0-based position of a symbol (exact case), -1 when the layout lacks it.
     int symPos(const QString& sym) const;
     /// The value at a position of a record string ("" for -1 or a missing item).
@@ -87,7 +87,7 @@ public:
 private:
     platform::FlexGrid& m_grid;
     std::vector<QString> m_records;
-    foundation::csvSep m_layout;
+    common::csvSep m_layout;
     std::vector<QString> m_gridSym;
     std::vector<int> m_gridPos;
     int m_markedCol = -1;

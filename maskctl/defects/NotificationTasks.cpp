@@ -17,7 +17,7 @@ namespace {
 
 QString item(const QString& record, int i)
 {
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(record);
     return items.varis(int16_t(i));
 }
@@ -78,7 +78,7 @@ void NotificationTasks::save()
     // A deleted task stays deleted.
     if (rec.isEmpty())
         return;
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(rec);
     items.setVaris(kSettingsItem, m_frame.settings());
     items.setVaris(1, m_frame.text(7));
@@ -94,7 +94,7 @@ void NotificationTasks::edit()
 void NotificationTasks::addTaskNode(const QString& s, const QString& picture, int kind, int slot)
 {
     foundation::TreeNodes& nodes = m_tree.nodes();
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(s);
     const foundation::ImageRef image = picture.isEmpty() ? foundation::ImageRef{} : foundation::ImageRef::byKey(picture);
     auto underKey = [&](QChar letter, const foundation::ImageRef& img) {

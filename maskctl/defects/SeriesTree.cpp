@@ -34,7 +34,7 @@ int SeriesTree::symIndex(int area, const QString& sym) const
 {
     if (area < 0 || area >= kAreas)
         return -1;
-    const foundation::csvSep& list = m_symbols[size_t(area)];
+    const common::csvSep& list = m_symbols[size_t(area)];
     for (int16_t i = 0; i < list.Count(); ++i)
         if (list.varis(i) == sym)
             return i;
@@ -53,7 +53,7 @@ void SeriesTree::addLink(int16_t from, int16_t to, const QString& keys)
     Link link;
     link.from = from;
     link.to = to;
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(keys);
     for (int16_t i = 0; i < items.Count(); ++i) {
         const QString key = items.varis(i);

@@ -85,7 +85,7 @@ private:
 
     HistoryRecords& m_store;
     foundation::TreeNodes m_nodes;
-    std::array<foundation::csvSep, kAreas> m_symbols;
+    std::array<common::csvSep, kAreas> m_symbols;
     std::vector<Link> m_links;
     std::vector<int16_t> m_area;                  ///< per store slot
     std::vector<foundation::TreeNode*> m_ownNode;  ///< per store slot

@@ -146,7 +146,7 @@ void frmPlatine::AddPunkt(const QString& sStr)
 {
     if (m_iAnzahl > kMaxPunkte - 1)
         return;
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     Punkt& p = m_Punkte[size_t(m_iAnzahl)];
     // An item that does not fit its field leaves the field as it was.
@@ -262,7 +262,7 @@ void frmPlatine::LoadBild(const QString& sPfad, const QString& sStr, const QStri
         } else {
             m_sldZoom.value = int32_t(slider);
         }
-        m_picB = foundation::MessModule::BildLaden(sPfad + u'\\' + sStr + QStringLiteral("_b") + sKennung);
+        m_picB = common::MessModule::BildLaden(sPfad + u'\\' + sStr + QStringLiteral("_b") + sKennung);
         m_iSeite = 0;
     } catch (const vb::VbError& e) {
         m_prompter.message(ResText(txt::LoadFailed) + u' ' + e.description() + u' ' + sStr + u' ' + sKennung + u' ' + sPfad, QString(),
@@ -270,7 +270,7 @@ void frmPlatine::LoadBild(const QString& sPfad, const QString& sStr, const QStri
         return;
     }
     step([&] {
-        m_picL = foundation::MessModule::BildLaden(sPfad + u'\\' + sStr + QStringLiteral("_l") + sKennung);
+        m_picL = common::MessModule::BildLaden(sPfad + u'\\' + sStr + QStringLiteral("_l") + sKennung);
         m_btnSeiteEnabled = !m_picL.isNull();
     });
     step([&] {
@@ -354,7 +354,7 @@ void frmPlatine::setKalStr(const QString& s)
 {
     QString text = s;
     text.replace(u',', u'.');
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(text + u'^');
     try {
         const std::pair<KalField, int16_t> order[] = {{XFak, 0}, {YFak, 1}, {XOff, 2}, {YOff, 3}};

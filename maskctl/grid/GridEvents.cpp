@@ -334,7 +334,7 @@ int GridEditor::grdScroll_Compare(int16_t, const QString& text1, const QString& 
 {
     // A total order, so that the sort is well defined: numbers first in
     // the chosen direction, then the other texts in their old order.
-    const QString sign = foundation::MessModule::LocaleInfo(14);
+    const QString sign = common::MessModule::LocaleInfo(14);
     QString a = text1, b = text2;
     a.replace(u'.', sign);
     b.replace(u'.', sign);

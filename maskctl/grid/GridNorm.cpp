@@ -38,7 +38,7 @@ QString pointText(double v) { return vb::formatNumber(v, QLocale::c()); }
 /// The largest and smallest value of a ";" list; nullopt without any value.
 std::optional<std::pair<double, double>> valueRange(const QString& cell)
 {
-    foundation::csvSep list;
+    common::csvSep list;
     list.setTrenner(QStringLiteral(";"));
     list.setQuellstring(cell + QLatin1Char(';'));
     const QString max = Module1::MaxWert(list), min = Module1::MinWert(list);
@@ -291,7 +291,7 @@ void GridEditor::MesswertVergleich()
         if (!b)
             continue;
         const double d = std::max(std::abs(b->first - a->first), std::abs(b->second - a->second));
-        write(r, maxCol, pointText(foundation::MessModule::Runden(d, 5)));
+        write(r, maxCol, pointText(common::MessModule::Runden(d, 5)));
         const QString otText = g.textMatrix(r, otCol), utText = g.textMatrix(r, utCol);
         if (otText.isEmpty() && utText.isEmpty()) {
             // Marks from an earlier comparison would still judge values that

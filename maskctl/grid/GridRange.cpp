@@ -114,7 +114,7 @@ void GridEditor::BereichsPruefung(int16_t nRow, int16_t nGrid)
             if (soll.isEmpty() || ist1.isEmpty()) {
                 g.setCellPicture(row, c, 0);
             } else if (!ot.isEmpty() || !ut.isEmpty()) {
-                const double p = foundation::MessModule::Runden(BereichsProzent(vb::Val(soll), vb::Val(ot), vb::Val(ut), vb::Val(ist1)), 5);
+                const double p = common::MessModule::Runden(BereichsProzent(vb::Val(soll), vb::Val(ot), vb::Val(ut), vb::Val(ist1)), 5);
                 const int16_t mode = !ot.isEmpty() && !ut.isEmpty() ? 0 : (!ot.isEmpty() ? 1 : 2);
                 setRangePicture(n, row, c, p, mode, 1);
             }
@@ -122,7 +122,7 @@ void GridEditor::BereichsPruefung(int16_t nRow, int16_t nGrid)
             if (soll.isEmpty() || ot.isEmpty() || ut.isEmpty() || ist2.isEmpty()) {
                 g.setCellPicture(row, c, 0);
             } else {
-                const double p = foundation::MessModule::Runden(BereichsProzent(vb::Val(soll), vb::Val(ot), vb::Val(ut), vb::Val(ist2)), 5);
+                const double p = common::MessModule::Runden(BereichsProzent(vb::Val(soll), vb::Val(ot), vb::Val(ut), vb::Val(ist2)), 5);
                 setRangePicture(n, row, c, p, 0, 1);
             }
         }

@@ -91,7 +91,7 @@ QString toSigns(const QString& text)
 {
     if (!text.contains(u'~'))
         return text;
-    return foundation::SymbolFonts::markersAsSigns(text, [](const QString& inner) {
+    return common::SymbolFonts::markersAsSigns(text, [](const QString& inner) {
         for (const auto& [number, textId] : kTable)
             if (inner == QString::number(number) || inner == platform::ResourceModule::ResText(textId))
                 return number;

@@ -314,7 +314,7 @@ void FieldInput::writePreviousEntries()
     if (!path)
         return;
     QStringList lines{m_fields.m_sBerichtstyp};
-    const foundation::csvSep& previous = m_st.m_aGridList[0];
+    const common::csvSep& previous = m_st.m_aGridList[0];
     for (int i = 1; i <= previous.Count(); ++i)
         lines << previous.varis(int16_t(i));
     platform::TextFile::writeLines(*path, lines, platform::TextEncoding::Utf16Le);
@@ -322,8 +322,8 @@ void FieldInput::writePreviousEntries()
 
 void FieldInput::releaseValueLists()
 {
-    for (foundation::csvSep& list : m_st.m_aGridList)
-        list = foundation::csvSep();
+    for (common::csvSep& list : m_st.m_aGridList)
+        list = common::csvSep();
 }
 
 bool FieldInput::askCheckRight(const QString& field, const QString& right)

@@ -61,7 +61,7 @@ struct FieldInputState {
     int32_t m_nPendingFeld = -1;
     bool m_bNoFeld = false;
     int16_t m_nToolmodeSave = 0;
-    std::array<foundation::csvSep, 201> m_aGridList;
+    std::array<common::csvSep, 201> m_aGridList;
 
     // Header values and the hand-over.
     bool m_bDoNotFeldFocus = false;
@@ -132,7 +132,7 @@ public:
     void setSendeAlle(bool value) { m_st.m_bSendeAlle = value; }
 
     /// The previous entries of the header fields (item n = field n).
-    foundation::csvSep& previousEntries() { return m_st.m_aGridList[0]; }
+    common::csvSep& previousEntries() { return m_st.m_aGridList[0]; }
 
     /// Its share of the shutdown: writes the previous-entry file
     /// <m_sF2pfad>\tmp\<m_sBerichtstyp>f2data, then drops the value lists.

@@ -122,7 +122,7 @@ void FieldInput::SaveDataToFile(const QString& sFile)
     QString error;
     try {
         const QByteArray bytes = ExchangeFile::write(exchangeContent());
-        if (platform::AtomicFile::write(foundation::modTextFile::nativePath(sFile), bytes, &error))
+        if (platform::AtomicFile::write(common::modTextFile::nativePath(sFile), bytes, &error))
             return;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -135,7 +135,7 @@ void FieldInput::ReadDataFromFile(const QString& sFile)
     // The file is read before the mask is cleared: a missing or unreadable
     // file leaves the mask as it was.
     QString error;
-    const auto text = platform::TextFile::read(foundation::modTextFile::nativePath(sFile), &error);
+    const auto text = platform::TextFile::read(common::modTextFile::nativePath(sFile), &error);
     if (!text) {
         message(platform::ResourceModule::ResText(kTextExchangeUnreadable) + u' ' + sFile);
         return;

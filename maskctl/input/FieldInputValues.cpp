@@ -247,7 +247,7 @@ void FieldInput::AddData(const QString& sStr, std::optional<QString>)
     // Values go by position; the symbol list is not used.
     try {
         Rek rek;
-        foundation::csvSep& list = rek.Kopfdaten();
+        common::csvSep& list = rek.Kopfdaten();
         list.setQuellstring(sStr);
         for (int16_t k = 1; k <= m_surface->fieldCount(); ++k) {
             Feld* f = m_surface->field(k);

@@ -96,7 +96,7 @@ void DatagridEin::AddData(const QString& sStr)
 void DatagridEin::LoadForm(const QString& sFile)
 {
     m_count = 0;
-    auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
+    auto stream = common::modTextFile::OpenTextFileForReading(sFile);
     if (!stream)
         throw vb::VbError(53, QStringLiteral("File not found"));
     while (!stream->AtEndOfStream()) {
@@ -115,7 +115,7 @@ void DatagridEin::LoadForm(const QString& sFile)
 QString DatagridEin::GetName(const QString& sFile)
 {
     try {
-        auto stream = foundation::modTextFile::OpenTextFileForReading(sFile);
+        auto stream = common::modTextFile::OpenTextFileForReading(sFile);
         if (!stream)
             return {};
         while (!stream->AtEndOfStream()) {

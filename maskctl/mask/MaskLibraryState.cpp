@@ -26,18 +26,18 @@ MaskLibraryState& maskLib() { return *slot(); }
 void resetMaskLibraryState()
 {
     slot() = std::make_unique<MaskLibraryState>();
-    foundation::resetCommonState();
+    common::resetCommonState();
 }
 
 int32_t& g_nSprache() { return platform::ownStringTable().LangNr; }
-QString& g_sZahlFormat() { return foundation::commonState().StdFormat; }
+QString& g_sZahlFormat() { return common::commonState().StdFormat; }
 
-QString installFolder() { return foundation::Registry::suiteInstallFolder(); }
+QString installFolder() { return common::Registry::suiteInstallFolder(); }
 
 void takeLibraryDefaultsForControl()
 {
     using vb::step;
-    step([] { g_nSprache() = foundation::userLanguageId(); });
+    step([] { g_nSprache() = common::userLanguageId(); });
     step([] {
         const QString tmp = installFolder() + QStringLiteral("/tmp");
         if (!QFileInfo(tmp).isDir())

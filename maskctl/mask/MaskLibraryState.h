@@ -9,7 +9,7 @@ namespace zarp::mask {
 /// Values shared by every mask control of the process (one copy per loaded
 /// mask library); the last writer wins. The language number lives in the
 /// library's string table (g_nSprache()), the number format in its shared
-/// settings (g_sZahlFormat(), foundation::commonState()).
+/// settings (g_sZahlFormat(), common::commonState()).
 struct MaskLibraryState {
     bool g_bModernDesign = false;
     bool g_bMesswertMaske = false;   ///< a mask named "Meßwerte" is active
@@ -38,7 +38,7 @@ int32_t& g_nSprache();
 QString& g_sZahlFormat();
 
 /// The install folder in native form (for the file system): the suite's
-/// one lookup, foundation::Registry::suiteInstallFolder.
+/// one lookup, common::Registry::suiteInstallFolder.
 QString installFolder();
 
 /// What a control that embeds the mask control sets as it is created: the

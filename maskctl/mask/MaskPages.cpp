@@ -203,7 +203,7 @@ void MaskBuilder::CreateFields()
                 if (kind == HxModes::StrichBild) {
                     QString path = d->katname;
                     SlashToBackslash(path);
-                    const QImage img = path.isEmpty() ? QImage() : foundation::MessModule::BildLaden(path);
+                    const QImage img = path.isEmpty() ? QImage() : common::MessModule::BildLaden(path);
                     if (!img.isNull())
                         c->setPicture(std::make_shared<QImage>(img));
                 }

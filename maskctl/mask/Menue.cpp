@@ -95,7 +95,7 @@ void Menue::UserControl_Initialize()
     MaskLibraryState& g = maskLib();
     step([] {
         if (g_nSprache() == 0)
-            g_nSprache() = foundation::userLanguageId();
+            g_nSprache() = common::userLanguageId();
     });
     step([] { g_sZahlFormat() = QStringLiteral("0.0000"); });
     step([] {

@@ -26,7 +26,7 @@ void WriteStartLog(const vb::Variant& v)
         const QString line = QStringLiteral("HxMenue: ") + text + QStringLiteral("\r\n");
         const QString path = startLogPath();
         if (vb::Val(text) == -1) {
-            const QDateTime now = foundation::SystemClock::now();
+            const QDateTime now = common::SystemClock::now();
             const QString head = QStringLiteral("Startprotokoll HXMENUE am ") + now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral("\r\n");
             platform::AtomicFile::write(path, QByteArray("\xFF\xFE", 2) + TextFile::encodeRaw(head + line, TextEncoding::Utf16Le), nullptr,
                                         platform::FileAccess::Private);
@@ -116,7 +116,7 @@ bool CheckDatum(const QString& sText)
 }
 
 namespace {
-QString extreme(const foundation::csvSep& list, bool largest)
+QString extreme(const common::csvSep& list, bool largest)
 {
     bool found = false;
     double best = 0;
@@ -129,12 +129,12 @@ QString extreme(const foundation::csvSep& list, bool largest)
             best = v;
         found = true;
     }
-    return found ? foundation::MessModule::FormatWert(best, QStringLiteral("0.0000")) : QString();
+    return found ? common::MessModule::FormatWert(best, QStringLiteral("0.0000")) : QString();
 }
 }  // namespace
 
-QString MaxWert(const foundation::csvSep& list) { return extreme(list, true); }
-QString MinWert(const foundation::csvSep& list) { return extreme(list, false); }
+QString MaxWert(const common::csvSep& list) { return extreme(list, true); }
+QString MinWert(const common::csvSep& list) { return extreme(list, false); }
 
 bool IsPlainName(const QString& name)
 {
@@ -150,7 +150,7 @@ std::optional<QString> PreviousEntryFile(const QString& folder, const QString& r
 {
     if (folder.isEmpty() || !IsPlainName(reportType))
         return std::nullopt;
-    const QString tmp = platform::PathHelper::resolveInside(foundation::modTextFile::nativePath(folder), QStringLiteral("tmp"))
+    const QString tmp = platform::PathHelper::resolveInside(common::modTextFile::nativePath(folder), QStringLiteral("tmp"))
                             .value_or(QString());
     if (tmp.isEmpty())
         return std::nullopt;

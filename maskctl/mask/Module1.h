@@ -39,8 +39,8 @@ bool CheckDatum(const QString& sText);
 
 /// Largest / smallest number of the items 0..Count-1 (empty items skipped),
 /// formatted "0.0000"; "" when no item is filled.
-QString MaxWert(const foundation::csvSep& list);
-QString MinWert(const foundation::csvSep& list);
+QString MaxWert(const common::csvSep& list);
+QString MinWert(const common::csvSep& list);
 
 /// A name that may become part of a file name: letters, digits, "_", "-"
 /// and ".", not beginning with "."; the empty name counts too.

@@ -16,7 +16,7 @@ Rek::Rek()
     clear(m_mess);
 }
 
-foundation::csvSep& Rek::Kopfdaten()
+common::csvSep& Rek::Kopfdaten()
 {
     if (!m_kopf)
         m_kopf.emplace();

@@ -23,11 +23,11 @@ public:
     QString merkmal() const { return m_values.varis(0); }
     const vb::Variant& Bookmark() const { return m_bookmark; }
     void setBookmark(const vb::Variant& v) { m_bookmark = v; }
-    const foundation::csvSep& values() const { return m_values; }
+    const common::csvSep& values() const { return m_values; }
 
 private:
     vb::Variant m_bookmark;
-    foundation::csvSep m_values;
+    common::csvSep m_values;
     QString m_valString;
 };
 
@@ -51,8 +51,8 @@ public:
     int16_t messCapacity() const { return m_mess.capacity; }
 
     /// The header values; an empty list is made on first use.
-    foundation::csvSep& Kopfdaten();
-    void setKopfdaten(foundation::csvSep list) { m_kopf = std::move(list); }
+    common::csvSep& Kopfdaten();
+    void setKopfdaten(common::csvSep list) { m_kopf = std::move(list); }
 
 private:
     struct Lines {
@@ -64,7 +64,7 @@ private:
     static void add(Lines& l, const QString& s, const vb::Variant& bookmark);
     static void clear(Lines& l);
 
-    std::optional<foundation::csvSep> m_kopf;
+    std::optional<common::csvSep> m_kopf;
     Lines m_merk;
     Lines m_mess;
 };

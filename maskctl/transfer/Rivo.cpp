@@ -370,7 +370,7 @@ void Rivo::showTransferDisplay(bool showBar)
 void Rivo::proposeName()
 {
     m_parts[QStringLiteral("txtWrite")].text =
-        RivoAustausch::proposeName(m_iMode, m_sFolder, foundation::SystemClock::now().date(), m_austausch.ext());
+        RivoAustausch::proposeName(m_iMode, m_sFolder, common::SystemClock::now().date(), m_austausch.ext());
 }
 
 void Rivo::setTransMode(int16_t mode)
@@ -386,7 +386,7 @@ void Rivo::setTransMode(int16_t mode)
     setVisible({"lblMonat", "comMonat", "comJahr"}, true);
     // Set twice, the lists hold their entries twice; the first entry of the
     // current month and year is the one chosen.
-    const QDate today = foundation::SystemClock::now().date();
+    const QDate today = common::SystemClock::now().date();
     for (int nr = 1183; nr <= 1194; ++nr)
         m_months << ResText(nr);
     m_iMonat = today.month() - 1;
@@ -654,7 +654,7 @@ QString Rivo::LastFolder() const
 {
     const QString file = rememberedFolderFile();
     if (!file.isEmpty()) {
-        if (auto in = foundation::modTextFile::OpenTextFileForReading(file)) {
+        if (auto in = common::modTextFile::OpenTextFileForReading(file)) {
             if (!in->AtEndOfStream())
                 return in->ReadLine();
         }

@@ -121,9 +121,9 @@ std::optional<QStringList> RivoDfq::readLines(const QStringList& fileLines, QStr
         } else if (key == u"K2101") {
             numeric(line, ch.nominal, [](double v) { return v; });
         } else if (key == u"K2110") {
-            numeric(line, ch.lower, [&](double v) { return -1 * foundation::MessModule::Runden(ch.nominal - v, 5); });
+            numeric(line, ch.lower, [&](double v) { return -1 * common::MessModule::Runden(ch.nominal - v, 5); });
         } else if (key == u"K2111") {
-            numeric(line, ch.upper, [&](double v) { return foundation::MessModule::Runden(v - ch.nominal, 5); });
+            numeric(line, ch.upper, [&](double v) { return common::MessModule::Runden(v - ch.nominal, 5); });
         } else if (key == u"K8500") {
             const auto v = number(afterFirstBlank(line));
             if (!v)
@@ -162,7 +162,7 @@ std::optional<QStringList> RivoDfq::readLines(const QStringList& fileLines, QStr
             const auto value = number(parts.first());
             if (!value)
                 return fail(QStringLiteral("%1: '%2'").arg(i + 1).arg(parts.first()));
-            const QString valueText = numberText(foundation::MessModule::Runden(*value, 10));
+            const QString valueText = numberText(common::MessModule::Runden(*value, 10));
             if (lastLine && parts.size() >= 5 && parts[2].contains(QLatin1Char('/'))) {
                 const QString before = parts[2].section(QLatin1Char('/'), 0, 0);
                 const QString after = parts[2].section(QLatin1Char('/'), 1);

@@ -25,7 +25,7 @@ constexpr int kTextNoSheets = 1181;
 /// The items of a "^" list, each ended by "^"; the rest after the last "^" is no item.
 QStringList items(const QString& text)
 {
-    foundation::csvSep list;
+    common::csvSep list;
     list.setQuellstring(text);
     QStringList out;
     for (int16_t i = 0; i < list.Count(); ++i)
@@ -94,7 +94,7 @@ void RivoExcelTabelle::readWorkbook(const QString& path, const QString& name)
     try {
         if (!book)
             return;
-        foundation::csvSep list;
+        common::csvSep list;
         list.setQuellstring(scrollPosi);
         const QString first = list.varis(0);
         int row = 0;

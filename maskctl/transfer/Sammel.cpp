@@ -120,7 +120,7 @@ void Sammel::AddScroll(int16_t nIndex, const QString& sStr)
         m_mask.AddScroll(nIndex, sStr);
         return;
     }
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     m_store.AppendArtLine(items.varis(0), sStr);
 }
@@ -152,7 +152,7 @@ void Sammel::StoreGridLines(cArtListe& article)
     int16_t k = 0;
     for (int16_t r = 1; r <= rows; ++r) {
         const QString row = m_mask.GetGridData(LineGrid, r);
-        foundation::csvSep items;
+        common::csvSep items;
         items.setQuellstring(row);
         // A row counts as filled when its first value (column 2) is there.
         if (!items.varis(1).isEmpty())
@@ -253,14 +253,14 @@ void Sammel::sendArticleRow(com::Args& args)
         return;
     fireEvent(mev::SendScrollData, args);
     // The host's handler may have written into the row: it is read after.
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(args[1].toString());
     const int16_t i = m_store.ArtIndex(items.varis(0));
     if (i < 0)
         return;
     const cArtListe& a = m_store.article(i);
     for (int16_t k = 0; k < a.Anz(); ++k) {
-        foundation::csvSep line;
+        common::csvSep line;
         line.setQuellstring(a.Zeile(k));
         line.setVaris(0, a.ArtNr());
         com::Args sent{Variant(LineGrid), Variant(line.quellstring())};

@@ -30,7 +30,7 @@ void openIn(com::ComObject& doc, com::ComObject& view, const QString& path)
 {
     view.invoke(u"BindToDocumentControl", MemberKind::Method, {nothing()});
     doc.invoke(u"CloseDocument", MemberKind::Method, {Variant(false)});
-    doc.invoke(u"OpenFile", MemberKind::Method, {Variant(foundation::modTextFile::nativePath(path))});
+    doc.invoke(u"OpenFile", MemberKind::Method, {Variant(common::modTextFile::nativePath(path))});
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ bool DrawingAttachmentViewer::printFile(const QString& path)
     if (doc && view) {
         step([&] { view->invoke(u"BindToDocumentControl", MemberKind::Method, {nothing()}); });
         step([&] { doc->invoke(u"CloseDocument", MemberKind::Method, {Variant(false)}); });
-        step([&] { doc->invoke(u"OpenFile", MemberKind::Method, {Variant(foundation::modTextFile::nativePath(path))}); });
+        step([&] { doc->invoke(u"OpenFile", MemberKind::Method, {Variant(common::modTextFile::nativePath(path))}); });
         step([&] { view->invoke(u"BindToDocumentControl", MemberKind::Method, {objectArg(doc)}); });
         step([&] { printed = view->invoke(u"PrintDialog", MemberKind::Method).toBool(); });
     }

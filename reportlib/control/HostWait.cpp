@@ -94,7 +94,7 @@ bool HostWait::wait(WaitForm form)
         QObject::connect(&patienceTimer, &QTimer::timeout, [&] {
             const QString text = platform::ResourceModule::ResText(kTextHostSilent)
                                      .replace(u'%', QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_patience).count()));
-            const auto answer = m_prompter.message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
+            const auto answer = m_prompter.message(text, common::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
                                                    platform::Prompter::Icon::Question);
             if (m_bServerFinish || m_finishes != finishesBefore) {
                 loop.quit();  // the host answered while the question was open

@@ -118,7 +118,7 @@ void ZarpMess::construct()
         lib<foundation::CallLog>().Logger.StartLogging();
     });
     // Texts in the user's language until the host sets one.
-    vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
+    vb::step([] { platform::ownStringTable().LangNr = common::userLanguageId(); });
     // No drawing data before the first drawing import.
     cs.CADDaten.clear();
     // The form view's picture list (tolerance bars, process steps).
@@ -148,12 +148,12 @@ void ZarpMess::construct()
     });
     // An empty list of import lines; values shown with four decimals by default.
     m_file->import().m_sImportZeilen.clear();
-    foundation::commonState().StdFormat = QStringLiteral("0.0000");
+    common::commonState().StdFormat = QStringLiteral("0.0000");
     model::modelState().MerkmalDaten = {nullptr};
     model::modelState().clearStempel(true);
     // The mail client (the comparison is exact).
     vb::step([&] {
-        const QString client = foundation::Registry::RegLesen(foundation::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
+        const QString client = common::Registry::RegLesen(common::Registry::Root::CurrentUser, kSettingsKey, QStringLiteral("MailClient")).toString();
         if (client == u"lotus")
             cs.LotusMail = true;
         else if (client == u"others")
@@ -216,7 +216,7 @@ void ZarpMess::UserControl_Terminate()
         --cs.liveControls;
         m_bCounted = false;
         if (last) {
-            vb::step([&] { mm.MerkSym = foundation::csvSep(); });
+            vb::step([&] { mm.MerkSym = common::csvSep(); });
             model::controlSession().Unterschriften = {};
             cs.CADDaten.clear();
             model::modelState().MerkmalDaten.clear();

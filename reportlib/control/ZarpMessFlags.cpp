@@ -101,7 +101,7 @@ void ZarpMess::applyFlag(const QString& strFlag, int16_t iMode)
         files.checkSums = true;
         break;
     case 25: t.session.OtStattSoll = true; break;
-    case 27: foundation::commonState().UnicodeDateien = true; break;
+    case 27: common::commonState().UnicodeDateien = true; break;
     case 28: t.cs.OhneDviPruefung = true; break;
     case 29:
         t.mm.DMSModus = true;
@@ -158,7 +158,7 @@ bool ZarpMess::behaviourFlag(int iMode) const
     case 21: return cs.ZusatzDateien;
     case 24: return m_host.bMD5Pruefung;
     case 25: return model::session().OtStattSoll;
-    case 27: return foundation::commonState().UnicodeDateien;
+    case 27: return common::commonState().UnicodeDateien;
     case 28: return cs.OhneDviPruefung;
     case 29: return mm.DMSModus;
     case 30: return cs.OKNOKTexte;

@@ -98,7 +98,7 @@ void ZarpMess::FileHost::TestplanAnfrage(const QString& sKopfDaten)
         // A step that is not there yet says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        m_c.m_prompter.message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_c.m_prompter.message(e.description(), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                platform::Prompter::Icon::Warning);
     }
 }

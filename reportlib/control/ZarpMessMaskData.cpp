@@ -40,7 +40,7 @@
 namespace zarp::control {
 
 using foundation::lib;
-using foundation::commonState;
+using common::commonState;
 
 namespace {
 
@@ -380,7 +380,7 @@ void ZarpMess::HIST_event(const QString& musswert)
         model::Bericht* b = bericht();
         if (!b)
             noObject();
-        const QDateTime now = foundation::SystemClock::now();
+        const QDateTime now = common::SystemClock::now();
         b->hist().AddHist(kind + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
                           b->User() + u'^' + musswert.mid(caret + 1) + u'^');
     } catch (...) {

@@ -39,7 +39,7 @@ namespace zarp::control {
 
 using foundation::callLog;
 using foundation::lib;
-using foundation::commonState;
+using common::commonState;
 
 namespace {
 
@@ -77,7 +77,7 @@ void ZarpMess::SetFormularUpdateMode(int16_t nTyp)
 void ZarpMess::SetMaxVersionNr(QString strVersion)
 {
     log(QStringLiteral(".SetMaxVersionNr ") + q(strVersion));
-    m_host.sMaxVersionNr = strVersion.replace(u',', foundation::MessModule::LocaleInfo(14));
+    m_host.sMaxVersionNr = strVersion.replace(u',', common::MessModule::LocaleInfo(14));
 }
 
 
@@ -441,7 +441,7 @@ void ZarpMess::DoCommand(const QString& sStr)
 
 void ZarpMess::FinishReport()
 {
-    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextFinished), m_prompter))
+    if (!common::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextFinished), m_prompter))
         return;
     m_file->SendMessWerte(QString());
     raise(events::MessEnd);
@@ -450,7 +450,7 @@ void ZarpMess::FinishReport()
 
 void ZarpMess::QuitReport()
 {
-    if (!foundation::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextQuit), m_prompter))
+    if (!common::MessModule::FrageJaNein(platform::ResourceModule::ResText(kTextQuit), m_prompter))
         return;
     raise(events::MessQuit);
     CloseBericht();
@@ -557,7 +557,7 @@ void ZarpMess::setUser(const QString& value)
 {
     log(QStringLiteral(".User = ") + q(value));
     m_parts->language.SetLanguage(platform::ownStringTable().LangNr);
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(value);
     m_host.sUserLogin = items.varis(0);
     m_host.sUserName = items.varis(3);

@@ -77,10 +77,10 @@ QString ZarpMess::KopfSymbol(const QString& sSym) const
     const QString& symbole = m_host.sSymDaten[6];
     if (symbole.isEmpty())
         return sSym;
-    foundation::csvSep varis;
+    common::csvSep varis;
     varis.setTrenner(QStringLiteral("$"));
     varis.setQuellstring(m_host.sSymDaten[4]);
-    foundation::csvSep syms;
+    common::csvSep syms;
     syms.setTrenner(QStringLiteral("$"));
     syms.setQuellstring(symbole);
     for (int16_t i = 0; i < varis.Count(); ++i)
@@ -91,9 +91,9 @@ QString ZarpMess::KopfSymbol(const QString& sSym) const
 
 QString ZarpMess::QuellLabel(const QString& sSym) const
 {
-    foundation::csvSep varis;
+    common::csvSep varis;
     varis.setQuellstring(m_host.sSymDaten[2]);
-    foundation::csvSep lbls;
+    common::csvSep lbls;
     lbls.setQuellstring(m_host.sSymDaten[3]);
     for (int16_t i = 0; i < varis.Count(); ++i)
         if (varis.varis(i) == sSym)
@@ -108,7 +108,7 @@ void ZarpMess::AddInst(const QString& sStr)
     callLog().LongArg(QStringLiteral(".AddInst"), sStr, false);
     auto& mm = lib<foundation::HostModes>();
     ControlState& cs = controlState();
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
 
@@ -124,7 +124,7 @@ void ZarpMess::AddInst(const QString& sStr)
     m_host.sSymDaten[5] = item(5);
     QString kopf;
     if (!item(4).isEmpty()) {
-        foundation::csvSep titel;
+        common::csvSep titel;
         titel.setTrenner(QStringLiteral("$"));
         titel.setQuellstring(item(4));
         for (int16_t i = 0; i < titel.Count(); ++i)
@@ -172,7 +172,7 @@ void ZarpMess::AddInst(const QString& sStr)
 
     // Report versions: only switched on here; numbers with the user's decimal sign.
     if (item(28) == u"1") {
-        const QString dec = foundation::MessModule::LocaleInfo(14);
+        const QString dec = common::MessModule::LocaleInfo(14);
         m_host.bBerichtVersionen = true;
         m_host.sStartVersion = item(29).replace(u'.', dec);
         m_host.sVersionSchritt = item(30).replace(u'.', dec);
@@ -198,7 +198,7 @@ void ZarpMess::AddInst_User(const QString& sStr)
     if (sStr.isEmpty())
         return;
     auto& mm = lib<foundation::HostModes>();
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
     if (mm.ArbeitsModus >= 0 && mm.ArbeitsModus <= 2)

@@ -74,7 +74,7 @@ void ZarpMess::LeseMessProtokolle()
     if (file.isEmpty())
         return;
     try {
-        auto stream = foundation::modTextFile::OpenTextFileForReading(file);
+        auto stream = common::modTextFile::OpenTextFileForReading(file);
         while (stream && !stream->AtEndOfStream()) {
             const QString line = stream->ReadLine();
             if (!line.startsWith(u'#'))
@@ -93,7 +93,7 @@ void ZarpMess::AddMessProtokoll(const QString& synzeile)
     try {
         m_parts->messProtokolle.AddZeile(synzeile);
     } catch (...) {
-        m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), foundation::commonState().AppTitle,
+        m_prompter.message(platform::ResourceModule::ResText(kTextProtocolError), common::commonState().AppTitle,
                            platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }

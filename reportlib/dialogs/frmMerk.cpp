@@ -216,7 +216,7 @@ void frmMerk::btnOK_Click()
         if (comBericht.items.value(p) == comBericht.text)
             m_nKopieTeil = int16_t(p + 1);
     if (txtArtNr.text.isEmpty()) {
-        m_prompter.message(m_sWarnung, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_prompter.message(m_sWarnung, common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Warning);
         return;
     }

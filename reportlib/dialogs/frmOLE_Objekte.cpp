@@ -40,7 +40,7 @@ QString text(int n) { return platform::ownStringTable().ResText(n); }
 
 Prompter::Answer say(Prompter& prompter, const QString& message, Prompter::Icon icon, Prompter::Buttons buttons = Prompter::Buttons::OkOnly)
 {
-    return prompter.message(message, foundation::commonState().AppTitle, buttons, icon);
+    return prompter.message(message, common::commonState().AppTitle, buttons, icon);
 }
 
 bool isDrawing(const QString& path)
@@ -63,7 +63,7 @@ struct LinkProblem {
 
 LinkProblem linkProblem(const QString& path)
 {
-    const QFileInfo info(foundation::MessModule::AnlagenDatei(path));
+    const QFileInfo info(common::MessModule::AnlagenDatei(path));
     const QString access = text(kTextCannotAccess).replace(QStringLiteral("%s"), path) + QStringLiteral("\n\n");
     if (!info.exists())
         return {text(kTextNotFound).replace(QStringLiteral("%s"), path), Prompter::Icon::Warning};
@@ -322,7 +322,7 @@ void frmOLE_Objekte::openTile(int k, bool view)
     const Tile& t = m_tiles[size_t(k - 1)];
     if (t.path.isEmpty())
         return;
-    const QString file = foundation::MessModule::AnlagenDatei(t.path);
+    const QString file = common::MessModule::AnlagenDatei(t.path);
     if (t.drawing && (view || cadViewerDa) && drawingOpener) {
         drawingOpener(file);
         return;
@@ -335,7 +335,7 @@ void frmOLE_Objekte::openTile(int k, bool view)
         if (say(m_prompter, question, Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(file, m_prompter);
+    common::MessModule::DateiOeffnen(file, m_prompter);
 }
 
 void frmOLE_Objekte::accept()

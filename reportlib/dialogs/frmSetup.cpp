@@ -31,7 +31,7 @@ void frmSetup::Show()
         cancel();
 }
 
-QString frmSetup::settingsFile() const { return foundation::modTextFile::nativePath(m_pelmoraPath + QStringLiteral("\\data\\zarp.dat")); }
+QString frmSetup::settingsFile() const { return common::modTextFile::nativePath(m_pelmoraPath + QStringLiteral("\\data\\zarp.dat")); }
 
 bool frmSetup::save()
 {
@@ -42,7 +42,7 @@ bool frmSetup::save()
     if (!written) {
         // A settings change that did not reach the file is no change.
         m_prompter.message(platform::ownStringTable().ResText(kTextCannotWrite).replace(QStringLiteral("%s"), settingsFile()),
-                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Critical);
         m_changeOk = false;
         return false;

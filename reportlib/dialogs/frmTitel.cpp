@@ -30,7 +30,7 @@ QStringList items(const QString& list, QChar sep)
 
 void message(platform::Prompter& prompter, const QString& text)
 {
-    prompter.message(text, foundation::commonState().AppTitle);
+    prompter.message(text, common::commonState().AppTitle);
 }
 
 }  // namespace

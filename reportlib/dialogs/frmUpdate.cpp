@@ -31,7 +31,7 @@ void frmUpdate::jetzt() { m_bNeu = true; }
 bool frmUpdate::spaeter()
 {
     const QString frage = platform::ownStringTable().ResText(kTextVerzichtFrage);
-    if (!m_prompter.question(frage, foundation::commonState().AppTitle))
+    if (!m_prompter.question(frage, common::commonState().AppTitle))
         return false;
     m_bNeu = false;
     return true;

@@ -181,12 +181,12 @@ bool frmZarpKopie::istInhaltsSymbol(const QString& symbol)
 
 void frmZarpKopie::info(int32_t n)
 {
-    m_prompter.message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    m_prompter.message(kopieText(n), common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 bool frmZarpKopie::ask(int32_t n)
 {
-    return m_prompter.message(kopieText(n), foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
+    return m_prompter.message(kopieText(n), common::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question)
            == Prompter::Yes;
 }
 
@@ -228,7 +228,7 @@ QStringList typDateiZeilen(const QString& name, const QString& programPath)
     const auto path = model::Bericht::TypOrdnerDatei(name, programPath);
     if (!path)
         return {};
-    const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+    const auto stream = common::modTextFile::OpenTextFileForReading(*path);
     return stream ? stream->ReadAll().split(QRegularExpression(QStringLiteral("\\r?\\n"))) : QStringList();
 }
 

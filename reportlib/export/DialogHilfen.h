@@ -21,7 +21,7 @@ inline void waehle(foundation::DialogControl& list, int index)
 /// prompter; the dialog stays open.
 inline void verweigert(platform::Prompter& prompter, int nText)
 {
-    prompter.message(platform::ResourceModule::ResText(nText), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+    prompter.message(platform::ResourceModule::ResText(nText), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                      platform::Prompter::Icon::Critical);
 }
 

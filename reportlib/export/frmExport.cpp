@@ -119,7 +119,7 @@ void frmExport::Form_Load()
         AnhangCombobox.items << kQdxEntry;
     // The HTML set is offered only when the report type has its cover template.
     if (!foundation::lib<foundation::LibraryPaths>().DatenPfad.isEmpty() && m_berBericht) {
-        QString folder = foundation::modTextFile::nativePath(foundation::lib<foundation::LibraryPaths>().DatenPfad);
+        QString folder = common::modTextFile::nativePath(foundation::lib<foundation::LibraryPaths>().DatenPfad);
         if (!folder.endsWith(u'/'))
             folder += u'/';
         const QString name = m_berBericht->BerTyp() + QStringLiteral(".htm");

@@ -39,7 +39,7 @@ struct DialogAccess {
         // A handle is a 32-bit value to the caller; the window system's are unsigned.
         r.owner = quintptr(uint32_t(d.m_ownerform));
         r.title = d.m_dialogTitle;
-        r.folder = d.m_initDir.isEmpty() ? QString() : modTextFile::nativePath(d.m_initDir);
+        r.folder = d.m_initDir.isEmpty() ? QString() : common::modTextFile::nativePath(d.m_initDir);
         r.filters = modDialog::NameFilters(d.m_filter);
         r.filterIndex = d.m_filterIndex;
         r.defaultSuffix = d.m_defaultExt.startsWith(u'.') ? d.m_defaultExt.mid(1) : d.m_defaultExt;

@@ -40,24 +40,24 @@ ClsLogging& callLog() { return lib<CallLog>().Logger; }
 void ClsLogging::StartLogging()
 {
     try {
-        QString sPfad = Registry::RegLesen(Registry::Root::CurrentUser, kLogKey, QStringLiteral("LogFile")).toString();
-        const int32_t nSpeichern = Registry::RegLesen(Registry::Root::CurrentUser, kLogKey, QStringLiteral("SaveLogFile")).toLong();
+        QString sPfad = common::Registry::RegLesen(common::Registry::Root::CurrentUser, kLogKey, QStringLiteral("LogFile")).toString();
+        const int32_t nSpeichern = common::Registry::RegLesen(common::Registry::Root::CurrentUser, kLogKey, QStringLiteral("SaveLogFile")).toLong();
         if (sPfad.isEmpty())
             return;
         if (nSpeichern != 0) {
             QString sOrdner, sName, sExt;
-            modTextFile::SplitPath(sPfad, sOrdner, sName, sExt);
-            sPfad = modTextFile::MakeUniqueFileName(sOrdner, sName, sExt, platform::FileAccess::Private);
+            common::modTextFile::SplitPath(sPfad, sOrdner, sName, sExt);
+            sPfad = common::modTextFile::MakeUniqueFileName(sOrdner, sName, sExt, platform::FileAccess::Private);
         }
-        modTextFile::DeleteFile(sPfad);
+        common::modTextFile::DeleteFile(sPfad);
         m_sLogFile = sPfad;
         m_bOn = true;
-        const QDateTime now = SystemClock::now();
+        const QDateTime now = common::SystemClock::now();
         AddLog(QStringLiteral("HxZarp %1.%2.%3 - %4 %5")
                    .arg(ZARP_VERSION_MAJOR)
                    .arg(ZARP_VERSION_MINOR)
                    .arg(ZARP_VERSION_PATCH)
-                   .arg(SystemClock::shortDate(now.date()), SystemClock::longTime(now.time())));
+                   .arg(common::SystemClock::shortDate(now.date()), common::SystemClock::longTime(now.time())));
     } catch (const vb::VbError&) {
         // A value that is no number, for example: the log stays off.
     }
@@ -69,7 +69,7 @@ void ClsLogging::AddLog(const QString& sText)
         return;
     try {
         // The call log holds the report's values: the user's eyes only.
-        auto stream = modTextFile::OpenTextFileForAppend(m_sLogFile, platform::FileAccess::Private);
+        auto stream = common::modTextFile::OpenTextFileForAppend(m_sLogFile, platform::FileAccess::Private);
         stream->WriteLine(sText);
         stream->Close();
     } catch (const vb::VbError&) {

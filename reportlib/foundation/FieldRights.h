@@ -11,7 +11,7 @@ namespace zarp::foundation {
 
 /// The host's code lists and the rights of single fields.
 struct FieldRights {
-    csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)
+    common::csvSep MerkSym;                    ///< the host's characteristic column list (Count() <= 0: none set)
     /// Rights of single fields and lock areas ("bereich" & number), in the
     /// order they were added; the last entry for a field decides.
     QList<clsRechte> FeldRechte;

@@ -36,7 +36,7 @@ void resetLibraryState()
 {
     for (const auto& reset : bagResets())
         reset();
-    resetCommonState();
+    common::resetCommonState();
 }
 
 }  // namespace zarp::foundation

@@ -144,7 +144,7 @@ QString MD5::DigestStrToHexStr(const QString& SourceString)
 
 QString MD5::DigestFileToHexStr(const QString& FileName)
 {
-    const QString path = modTextFile::nativePath(FileName);
+    const QString path = common::modTextFile::nativePath(FileName);
     QFile f(path);
     if (!QFileInfo::exists(path))
         throw vb::VbError(53, QStringLiteral("File not found"));

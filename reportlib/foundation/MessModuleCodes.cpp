@@ -45,7 +45,7 @@ const QHash<QString, int16_t>& symbolPlaces(const QString& symbols)
     static bool filled = false;
     if (filled && symbols == known)
         return places;
-    csvSep list;
+    common::csvSep list;
     list.setQuellstring(symbols);
     places.clear();
     for (int16_t i = 0; i < list.Count(); ++i)
@@ -183,12 +183,12 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
             continue;
         QStringView v = value;
         if (trennerUmsetzen && c.measured)
-            v = changed.emplace_front(Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
+            v = changed.emplace_front(common::MessModule::Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
         if (c.rating && bizLayer) {
             if (v == u"0")
-                v = changed.emplace_front(reportText(1637));
+                v = changed.emplace_front(common::reportText(1637));
             else if (v == u"1")
-                v = changed.emplace_front(reportText(1636));
+                v = changed.emplace_front(common::reportText(1636));
             else if (v == u"2")
                 v = changed.emplace_front(QStringLiteral("b.i.O."));
         }

@@ -31,7 +31,7 @@ const QHash<char32_t, int>& markerOfCharacter()
     static const QHash<char32_t, int> table = [] {
         QHash<char32_t, int> t;
         for (int nr : SymbolNummern())
-            if (const char32_t c = SymbolFonts::markerCharacter(nr); c != 0 && !t.contains(c))
+            if (const char32_t c = common::SymbolFonts::markerCharacter(nr); c != 0 && !t.contains(c))
                 t.insert(c, nr);
         return t;
     }();
@@ -78,7 +78,7 @@ int SymbolNummer(const QString& sInner)
     };
     static Texts texts;
     const int32_t language = platform::ownStringTable().LangNr;
-    const int32_t reportLanguage = commonState().reportLanguage;
+    const int32_t reportLanguage = common::commonState().reportLanguage;
     if (texts.language != language || texts.reportLanguage != reportLanguage || texts.byText.isEmpty()) {
         texts = Texts{language, reportLanguage, {}};
         static const QList<int> order = markerNumbers(true);
@@ -86,7 +86,7 @@ int SymbolNummer(const QString& sInner)
             texts.byText.insert(QString::number(n), n);
         for (const bool inReport : {false, true}) {
             for (int n : order) {
-                const QString t = inReport ? reportText(n) : platform::ResourceModule::ResText(n);
+                const QString t = inReport ? common::reportText(n) : platform::ResourceModule::ResText(n);
                 if (!t.isEmpty() && !texts.byText.contains(t))
                     texts.byText.insert(t, n);
             }
@@ -95,7 +95,7 @@ int SymbolNummer(const QString& sInner)
     return texts.byText.value(sInner, 0);
 }
 
-QString MarkerAlsZeichen(const QString& sText) { return SymbolFonts::markersAsSigns(sText, SymbolNummer); }
+QString MarkerAlsZeichen(const QString& sText) { return common::SymbolFonts::markersAsSigns(sText, SymbolNummer); }
 
 bool HatMarker(char32_t c) { return markerOfCharacter().contains(c); }
 

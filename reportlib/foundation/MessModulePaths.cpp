@@ -26,10 +26,10 @@ void replaceFirst(QString& sPfad, const QString& what, const QString& replacemen
 
 void StartOrdner(platform::Prompter& prompter)
 {
-    using Registry::RegLesen;
-    using Registry::Root;
+    using common::Registry::RegLesen;
+    using common::Registry::Root;
     auto& mm = lib<LibraryPaths>();
-    QDir().mkpath(Registry::suiteInstallFolder() + QStringLiteral("/tmp"));
+    QDir().mkpath(common::Registry::suiteInstallFolder() + QStringLiteral("/tmp"));
 
     QString daten = RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), QStringLiteral("zarp_formspath")).toString();
     if (daten.isEmpty())
@@ -51,7 +51,7 @@ void StartOrdner(platform::Prompter& prompter)
     if (failed.isEmpty()) {
         mm.LogPfad = mm.DatenPfad + QStringLiteral("tmp/");
     } else {
-        prompter.message(QStringLiteral("Path/File access error 75"), commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        prompter.message(QStringLiteral("Path/File access error 75"), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                          platform::Prompter::Icon::Critical);
         setDatenPfad(QString());
     }

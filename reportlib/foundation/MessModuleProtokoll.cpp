@@ -27,15 +27,15 @@ void Protokoll(const QString& sText, platform::Prompter& prompter)
     try {
         const QString path = ProtokollDatei();
         if (sText.size() <= 3 && vb::Val(sText) == 1.0) {
-            const QDateTime now = SystemClock::now();
-            auto stream = modTextFile::CreateTextFile(path, platform::FileAccess::Private);
+            const QDateTime now = common::SystemClock::now();
+            auto stream = common::modTextFile::CreateTextFile(path, platform::FileAccess::Private);
             stream->WriteLine(QStringLiteral("Startprotokoll HXZARP am ") + now.toString(QStringLiteral("dd:MM:yy HH:mm:ss")));
             stream->WriteLine(line);
             stream->Close();
-            prompter.message(modTextFile::nativePath(path), commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+            prompter.message(common::modTextFile::nativePath(path), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
             return;
         }
-        auto stream = modTextFile::OpenTextFileForAppend(path, platform::FileAccess::Private);
+        auto stream = common::modTextFile::OpenTextFileForAppend(path, platform::FileAccess::Private);
         stream->WriteLine(line);
         stream->Close();
     } catch (const vb::VbError&) {

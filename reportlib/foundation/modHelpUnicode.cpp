@@ -107,7 +107,7 @@ int32_t MsgBoxUnicode(const QString& prompt, int32_t buttons, const std::optiona
     default: break;
     }
     const int defaultButton = ((buttons >> 8) & 0x3) + 1;
-    return P::current().message(prompt, title ? *title : commonState().AppTitle, b, icon, defaultButton);
+    return P::current().message(prompt, title ? *title : common::commonState().AppTitle, b, icon, defaultButton);
 }
 
 int32_t SortedInsertPos(const QStringList& entries, const QString& text)

@@ -31,7 +31,7 @@ foundation::DialogMemory& mm() { return foundation::lib<foundation::DialogMemory
 
 void inform(Prompter& prompter, int nText)
 {
-    prompter.message(ResText(nText), foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    prompter.message(ResText(nText), common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ std::optional<QString> Bericht::TypOrdnerDatei(const QString& name, const QStrin
     // Everything a report type names lives in the installation's data
     // folder; a name that would lead out of it is not a file of the type.
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
-    const QString root = foundation::modTextFile::nativePath(daten.isEmpty() ? programPath : daten);
+    const QString root = common::modTextFile::nativePath(daten.isEmpty() ? programPath : daten);
     if (root.isEmpty())
         return std::nullopt;
     const QString folder = daten.isEmpty() ? QStringLiteral("data/") : QStringLiteral("daten/");

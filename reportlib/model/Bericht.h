@@ -257,7 +257,7 @@ private:
     std::array<std::array<int16_t, kMaxForms>, kRows> m_pages{};
     std::array<int16_t, kRows> m_pagesPerRow{};
     int16_t m_anlagen = 0;
-    std::shared_ptr<foundation::csvSep> m_kopfSymbole;
+    std::shared_ptr<common::csvSep> m_kopfSymbole;
     IMaskControl* m_vmsDialog = nullptr;
     int16_t m_anzNachKomma = 0;
     History m_hist;

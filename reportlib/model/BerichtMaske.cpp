@@ -77,7 +77,7 @@ bool Bericht::ReadMaske(const QString& sFile)
         const auto path = datenDatei(sFile);
         if (!path)
             return false;
-        const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+        const auto stream = common::modTextFile::OpenTextFileForReading(*path);
         if (!stream)
             return false;
         while (!stream->AtEndOfStream()) {

@@ -78,7 +78,7 @@ void Bericht::setBerTyp(const QString& key)
     m_berTyp = key;
     if (!ReadBerichtsLayout())
         return;
-    m_kopfSymbole = std::make_shared<foundation::csvSep>();
+    m_kopfSymbole = std::make_shared<common::csvSep>();
     if (m_vmsDialog)
         m_kopfSymbole->setQuellstring(m_vmsDialog->SymString());
     m_zarp->csvSym(m_kopfSymbole);
@@ -130,12 +130,12 @@ bool Bericht::ReadBerichtsLayout()
             }
         }
     }
-    foundation::commonState().reportLanguage = path ? typSprache(m_berTyp, found) : 0;
+    common::commonState().reportLanguage = path ? typSprache(m_berTyp, found) : 0;
     if (!path) {
         m_initState = kTypFehlt;
         return false;
     }
-    const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+    const auto stream = common::modTextFile::OpenTextFileForReading(*path);
     if (!stream) {
         m_initState = kTypFehlt;
         return false;

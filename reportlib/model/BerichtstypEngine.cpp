@@ -57,7 +57,7 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     m_bAusfertigung = false;
     m_bTeilell = false;
     m_host.clearFormGeometrien();
-    foundation::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
+    common::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;
@@ -141,7 +141,7 @@ std::optional<TypVersionStand> TypVersionStand::lesen(const QString& sBerTyp, co
     const auto path = Bericht::TypOrdnerDatei(sBerTyp + QStringLiteral(".zrp"), pathName);
     if (!path)
         return std::nullopt;
-    const auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+    const auto stream = common::modTextFile::OpenTextFileForReading(*path);
     if (!stream)
         return std::nullopt;
     bool found = false;

@@ -12,8 +12,6 @@
 
 namespace zarp::model {
 
-namespace MM = foundation::MessModule;
-
 namespace {
 
 constexpr double kOutsideTolerance = 1e-12;
@@ -51,11 +49,11 @@ Spread spreadOf(const std::vector<double>& values)
 
 }  // namespace
 
-EmMerkmal::EmMerkmal() : m_daten(std::make_shared<foundation::csvSep>()) {}
+EmMerkmal::EmMerkmal() : m_daten(std::make_shared<common::csvSep>()) {}
 
 void EmMerkmal::setAnzNachKomma(int16_t n) { m_format = QStringLiteral("0.") + QString(std::max<int16_t>(n, 0), u'0'); }
 
-int EmMerkmal::findIn(const foundation::csvSep& list, const QString& sym) const
+int EmMerkmal::findIn(const common::csvSep& list, const QString& sym) const
 {
     // Up to and including the upper index: the empty item behind a final
     // "^" is found too.
@@ -315,7 +313,7 @@ uint8_t EmMerkmal::variableEvaluation()
     std::vector<double> values;
     for (const auto& u : m_urwerte)
         if (u->erg != 4)  // skipped samples carry no value
-            values.push_back(MM::ZahlWert(u->wert));
+            values.push_back(common::MessModule::ZahlWert(u->wert));
     if (values.empty())
         return kKeinErgebnis;
     m_isoloc = true;
@@ -339,7 +337,7 @@ uint8_t EmMerkmal::variableEvaluation()
     return m_qUnten < stip_k ? kAbgelehnt : kNichtAbgelehnt;
 }
 
-QString EmMerkmal::number(double v) const { return MM::FormatWert(v, m_format); }
+QString EmMerkmal::number(double v) const { return common::MessModule::FormatWert(v, m_format); }
 
 QString EmMerkmal::formatValues(const QString& valueText) const
 {
@@ -353,7 +351,7 @@ QString EmMerkmal::formatValues(const QString& valueText) const
     std::vector<double> values;
     for (const QString& item : items)
         if (!item.isEmpty())
-            values.push_back(MM::ZahlWert(item));
+            values.push_back(common::MessModule::ZahlWert(item));
     const bool upperOpen = otoffen();
     const bool lowerOpen = utoffen();
     const double nominal = soll();
@@ -397,7 +395,7 @@ QString EmMerkmal::formatValues(const QString& valueText) const
                     const double s = std::sqrt(spread.squares / double(values.size() - 1));
                     cmk = std::min(upper - spread.mean, spread.mean - lower) / (3 * s);
                 }
-                r = MM::FormatWert(cmk, QStringLiteral("0.0000"));
+                r = common::MessModule::FormatWert(cmk, QStringLiteral("0.0000"));
             }
         } else if (word == u"#einheit") {
             r = GetSymString(QStringLiteral("eh"));

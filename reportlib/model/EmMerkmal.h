@@ -60,11 +60,11 @@ public:
     /// Number of decimals of the number format ("0." and one "0" each).
     void setAnzNachKomma(int16_t n);
     /// Names of the data values (norm order); must be set before lookups.
-    void setSymbols(std::shared_ptr<foundation::csvSep> list) { m_symbols = std::move(list); }
+    void setSymbols(std::shared_ptr<common::csvSep> list) { m_symbols = std::move(list); }
     /// Column symbols of a characteristics grid; must be set before grid lookups.
-    void setGridSymbols(std::shared_ptr<foundation::csvSep> list) { m_gridSymbols = std::move(list); }
+    void setGridSymbols(std::shared_ptr<common::csvSep> list) { m_gridSymbols = std::move(list); }
     /// The values in the order of the symbols.
-    void setDaten(std::shared_ptr<foundation::csvSep> list) { m_daten = std::move(list); }
+    void setDaten(std::shared_ptr<common::csvSep> list) { m_daten = std::move(list); }
 
     /// Values in grid column order, each followed by "^".
     QString DatenString() const;
@@ -135,17 +135,17 @@ public:
     double QualitaetUnten() const { return m_qUnten; }
 
 private:
-    int findIn(const foundation::csvSep& list, const QString& sym) const;
+    int findIn(const common::csvSep& list, const QString& sym) const;
     double symbolNumber(const QString& sym) const;
     void evaluate();
     uint8_t variableEvaluation();
     QString formatValues(const QString& valueText) const;
     QString number(double v) const;
 
-    std::shared_ptr<foundation::csvSep> m_symbols;
-    std::shared_ptr<foundation::csvSep> m_gridSymbols;
-    std::shared_ptr<foundation::csvSep> m_daten;
-    foundation::csvSep m_gridDaten;
+    std::shared_ptr<common::csvSep> m_symbols;
+    std::shared_ptr<common::csvSep> m_gridSymbols;
+    std::shared_ptr<common::csvSep> m_daten;
+    common::csvSep m_gridDaten;
     Urwerte m_urwerte;
     QString m_format;
     int32_t m_anzwerte = 0;

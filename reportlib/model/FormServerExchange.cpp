@@ -66,7 +66,7 @@ bool isFormFileName(const QString& name)
             return false;
     if (name.endsWith(QLatin1String(".reg"), Qt::CaseInsensitive))
         return false;
-    return !foundation::MessModule::IstProgrammName(name);
+    return !common::MessModule::IstProgrammName(name);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             if (m_text)
                 m_text->Close();
             m_text.reset();
-            m_text = foundation::modTextFile::CreateTextFile(*local);
+            m_text = common::modTextFile::CreateTextFile(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"ENDE")) {
             const bool stored = closeBinary();
@@ -254,7 +254,7 @@ namespace {
 /// user or the server.
 QString machineSetting(const QString& name)
 {
-    return foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), name)
+    return common::Registry::RegLesen(common::Registry::Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), name)
         .toString()
         .trimmed();
 }

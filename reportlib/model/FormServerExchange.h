@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace zarp::foundation {
+namespace zarp::common {
 class TextStream;
 }
 
@@ -132,7 +132,7 @@ private:
     QString m_sHost, m_sPort;
     std::optional<QList<Listed>> m_files;
     std::unique_ptr<platform::AtomicFile::Writer> m_binary;
-    std::unique_ptr<foundation::TextStream> m_text;
+    std::unique_ptr<common::TextStream> m_text;
     int m_nProgress = 0;
     bool m_bTransfer = false;   // this call runs an HTTP transfer
     QString m_sCurrentLocal;    // local path the transfer was handling

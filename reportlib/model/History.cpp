@@ -22,7 +22,7 @@ void History::RemoveHist(int n)
     for (int i = 1; i <= count; ++i)
         if (i != n)
             kept << HistItem(i);
-    m_entries = foundation::csvSep();
+    m_entries = common::csvSep();
     for (const QString& entry : kept)
         AddHist(entry);
 }

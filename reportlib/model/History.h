@@ -24,7 +24,7 @@ public:
     int16_t Count() const { return m_entries.Count(); }
 
 private:
-    foundation::csvSep m_entries;
+    common::csvSep m_entries;
 };
 
 }  // namespace zarp::model

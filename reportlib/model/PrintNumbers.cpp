@@ -108,7 +108,7 @@ double valueOf(const QString& text)
 {
     if (const std::optional<double> v = readNumber(text))
         return *v;
-    return foundation::MessModule::ZahlWert(text);
+    return common::MessModule::ZahlWert(text);
 }
 
 std::optional<double> leadingNumber(const QString& text)
@@ -146,7 +146,7 @@ QString withPointSign(const QString& text)
     if (commaDecimal(text))
         return QString(text).replace(u',', u'.');
     QString s = text;
-    return s.replace(foundation::MessModule::LocaleInfo(14), QStringLiteral("."));
+    return s.replace(common::MessModule::LocaleInfo(14), QStringLiteral("."));
 }
 
 namespace {
@@ -154,7 +154,7 @@ namespace {
 // gives the length; -1 where only the general formatting can write it.
 int writeWithDecimals(char* out, double v, int32_t d)
 {
-    const double rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
+    const double rounded = common::MessModule::Runden(v, static_cast<int16_t>(d));
     // The rounded value is the double nearest to n * 10^-d. With at most 15
     // digits in n, its 15 significant digits are those of n, so the pattern
     // writes n with the point set d places from the right.
@@ -189,7 +189,7 @@ QString withDecimals(double v, int32_t d)
     const int len = writeWithDecimals(out, v, d);
     if (len >= 0)
         return QString::fromLatin1(out, len);
-    return foundation::MessModule::formatFixed(foundation::MessModule::Runden(v, static_cast<int16_t>(d)), d);
+    return common::MessModule::formatFixed(common::MessModule::Runden(v, static_cast<int16_t>(d)), d);
 }
 
 void appendWithDecimals(QString& out, double v, int32_t d)

@@ -34,7 +34,7 @@ void ReportFileContext::showMessage(int nText, const QString& sExtra, int icon) 
 
 void ReportFileContext::showText(const QString& text, int icon) const
 {
-    prompter.message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+    prompter.message(text, common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                      static_cast<platform::Prompter::Icon>(icon));
 }
 

@@ -42,7 +42,7 @@ constexpr std::array<ArtRow, 24> kArt{{
 // in the open report's language, not the session's.
 QString artRowText(const ArtRow& z)
 {
-    return z.text ? foundation::reportText(z.text) : QString::fromLatin1(z.word);
+    return z.text ? common::reportText(z.text) : QString::fromLatin1(z.word);
 }
 
 // A quick filter over the entries of one column of the table: length, first
@@ -72,7 +72,7 @@ struct ArtTable {
 const ArtTable& artTable()
 {
     static ArtTable t;
-    const int32_t reportLanguage = foundation::commonState().reportLanguage;
+    const int32_t reportLanguage = common::commonState().reportLanguage;
     const int32_t language = reportLanguage ? reportLanguage : platform::ownStringTable().LangNr;
     if (t.language != language || t.codes.isEmpty()) {
         t = ArtTable{};

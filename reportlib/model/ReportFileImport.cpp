@@ -48,7 +48,7 @@ QString rangeBound(QString s)
     const auto v = vb::parseLocaleNumber(s, loc);
     if (!v)
         throw vb::VbError(13, QStringLiteral("Type mismatch"));
-    return vb::formatNumber(foundation::MessModule::Runden(*v, 5), loc).replace(loc.decimalPoint(), QStringLiteral("."));
+    return vb::formatNumber(common::MessModule::Runden(*v, 5), loc).replace(loc.decimalPoint(), QStringLiteral("."));
 }
 
 QString measuredValues(QString f)
@@ -79,7 +79,7 @@ void ReportFileImport::SendImportData(const QString& sStr)
             k = i;
     const auto info = Prompter::Icon::Information;
     auto tell = [this](const QString& text, Prompter::Icon icon) {
-        m_ctx.prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+        m_ctx.prompter.message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     if (!k) {
         m_reader.setPosition(0, 1);
@@ -144,11 +144,11 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
     // The lines are in the part report's own order already: passing them
     // through the host's column list would empty every column it lacks.
     auto& mm = foundation::lib<foundation::FieldRights>();
-    const foundation::csvSep hostList = mm.MerkSym;
-    mm.MerkSym = foundation::csvSep();
+    const common::csvSep hostList = mm.MerkSym;
+    mm.MerkSym = common::csvSep();
     struct Restore {
-        foundation::csvSep& list;
-        const foundation::csvSep& saved;
+        common::csvSep& list;
+        const common::csvSep& saved;
         ~Restore() { list = saved; }
     } restore{mm.MerkSym, hostList};
     int written = 0;
@@ -175,7 +175,7 @@ void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
         m->GridEnable(nTeil, true);
         m->tabStrip_Click();
     }
-    m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), foundation::commonState().AppTitle,
+    m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), common::commonState().AppTitle,
                            Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
@@ -456,11 +456,11 @@ void ReportFileImport::OpenBerichtFile(const QString& sPfad)
         showPage();
     };
     auto& prompter = m_ctx.prompter;
-    const QString& title = foundation::commonState().AppTitle;
+    const QString& title = common::commonState().AppTitle;
     switch (DateiArtVonPfad(sPfad)) {
     case BerichtDateiArt::Bfr: {
         QString typ;
-        if (auto stream = foundation::modTextFile::OpenTextFileForReading(sPfad)) {
+        if (auto stream = common::modTextFile::OpenTextFileForReading(sPfad)) {
             while (!stream->AtEndOfStream() && typ.isEmpty()) {
                 const QString row = stream->ReadLine();
                 if (row.contains(u"TYP="))

@@ -81,7 +81,7 @@ void ReportFileKopie::AddMerkTb(const QString& sStr)
         if (auto* m = m_ctx.mask())
             tryStep([&] { m->GridEnable(m_nKopieTeil, true); });
         m_ctx.host.setBusy(false);
-        m_ctx.prompter.message(ResText(kTextImported), foundation::commonState().AppTitle,
+        m_ctx.prompter.message(ResText(kTextImported), common::commonState().AppTitle,
                                Prompter::Buttons::OkOnly, Prompter::Icon::None);
     }
     m_sTestplanZeilen.clear();

@@ -213,10 +213,10 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
     try {
         if (auto* m = m_ctx.mask())
             m->setToolmode(4);
-        LineSource source(foundation::modTextFile::nativePath(sFile));
+        LineSource source(common::modTextFile::nativePath(sFile));
         // A folder, a pipe or an unreadable file says what it is.
         if (!source.open())
-            throw vb::VbError(QFileInfo::exists(foundation::modTextFile::nativePath(sFile)) ? 75 : 53, source.openError());
+            throw vb::VbError(QFileInfo::exists(common::modTextFile::nativePath(sFile)) ? 75 : 53, source.openError());
         m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
         bool stoppedEarly = false;
         QString line;
@@ -496,7 +496,7 @@ void ReportFileReader::applyCoverData(const QString& sWert)
 
 QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
-    foundation::csvSep typSym;
+    common::csvSep typSym;
     typSym.setQuellstring(report().zrpZarp()->SymString());
     const QStringList values = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
@@ -566,7 +566,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
-        const auto answer = m_ctx.prompter.message(question, foundation::commonState().AppTitle,
+        const auto answer = m_ctx.prompter.message(question, common::commonState().AppTitle,
                                                    Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (answer == Prompter::No) {
             if (m_ctx.opening.m_bImportModus) {
@@ -593,7 +593,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     }
     if (m_ctx.typ.InitState() > 0)
         m_ctx.prompter.message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
-                               foundation::commonState().AppTitle, Prompter::Buttons::OkOnly,
+                               common::commonState().AppTitle, Prompter::Buttons::OkOnly,
                                Prompter::Icon::Information);
     return 0;
 }
@@ -763,7 +763,7 @@ void ReportFileReader::ApplySecurityMode(bool bGesperrt)
         if (m)
             m->ArrangeFields();
     } catch (const std::exception& e) {
-        m_ctx.prompter.message(errorText(e), foundation::commonState().AppTitle);
+        m_ctx.prompter.message(errorText(e), common::commonState().AppTitle);
     }
 }
 

@@ -195,7 +195,7 @@ private:
 }  // namespace
 
 struct ReportFileWriter::FileSink {
-    foundation::TextStream* datei = nullptr;  // null: the host, or only looking
+    common::TextStream* datei = nullptr;  // null: the host, or only looking
     bool probe = false;     // only looking: the lines go nowhere
     bool marker = false;    // characters with a marker become it
     bool checkAnsi = false; // the file is ANSI: note what it cannot hold
@@ -331,7 +331,7 @@ QString ReportFileWriter::BackupPfad() const
     QString name = fileNamePart(m_ctx.typ.berichtstyp()) + u'_' + fileNamePart(id) + QStringLiteral("_backup");
     if (name.startsWith(u'.'))
         name[0] = u'_';
-    return foundation::modTextFile::nativePath(folder) + name;
+    return common::modTextFile::nativePath(folder) + name;
 }
 
 int16_t ReportFileWriter::ErzeugeStr(int16_t nFile, const QString& sStr)
@@ -380,7 +380,7 @@ int16_t ReportFileWriter::emitLine(int16_t nFile, const QString& sStr)
 QString ReportFileWriter::VerloreneZeichen(FremdeZeichen zeichen)
 {
     const Bericht* b = m_ctx.typ.bericht();
-    if (!b || b->UnicodeDatei() || foundation::commonState().UnicodeDateien)
+    if (!b || b->UnicodeDatei() || common::commonState().UnicodeDateien)
         return {};
     QString lost;
     write(QStringLiteral("?"), {true, zeichen == FremdeZeichen::AlsMarker, false}, &lost);
@@ -406,7 +406,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
     const bool copyMode = sFile == u"33";
     const bool toHost = sFile.isEmpty() || copyMode;
     const QString target = toHost ? QString() : (sFile == u"tmp" ? BackupPfad() : sFile);
-    const QString title = foundation::commonState().AppTitle;
+    const QString title = common::commonState().AppTitle;
     // The bar and the action text go on every way out, and before a message
     // about the failure: a bar left standing would say the save still runs.
     struct ProgressShown {
@@ -462,12 +462,12 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
     };
     try {
         // Left by an exception, the stream drops its temporary file: the old file stays.
-        std::unique_ptr<foundation::TextStream> stream;
+        std::unique_ptr<common::TextStream> stream;
         if (!toHost) {
             // The XML export writes its own file: no report file is made
             // over it, not even for a moment.
             if (!m_xmlSink && !d.probe) {
-                stream = foundation::modTextFile::CreateTextFile(target, platform::FileAccess::Data, d.unicode);
+                stream = common::modTextFile::CreateTextFile(target, platform::FileAccess::Data, d.unicode);
                 sink.datei = stream.get();
             }
             sink.probe = d.probe;

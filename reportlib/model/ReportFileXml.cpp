@@ -65,7 +65,7 @@ bool ReportFileXml::SaveXml(const QString& sFile)
     if (!platform::AtomicFile::write(sFile, bytes)) {
         m_ctx.prompter.message(
             platform::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),
-            foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+            common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
             platform::Prompter::Icon::Critical);
         return false;
     }
@@ -77,14 +77,14 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
     foundation::callLog().AddLog(QStringLiteral("x = .xmllesen (\"") + sFile + QStringLiteral("\")"));
     auto wrongFormat = [this] {
         m_ctx.prompter.message(platform::ResourceModule::ResText(kTextWrongXml),
-                               foundation::commonState().AppTitle,
+                               common::commonState().AppTitle,
                                platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return int16_t(0);
     };
     // The whole file is checked before its first line reaches the report:
     // a broken file leaves the open report as it was.
     auto refuse = [this](const QString& text) {
-        m_ctx.prompter.message(text, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_ctx.prompter.message(text, common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                platform::Prompter::Icon::Critical);
         return int16_t(0);
     };
@@ -94,7 +94,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
         // would never end, a device never stop giving bytes.
         QFile f;
         QString why;
-        if (!platform::TextFile::openRegular(f, foundation::modTextFile::nativePath(sFile), &why))
+        if (!platform::TextFile::openRegular(f, common::modTextFile::nativePath(sFile), &why))
             return refuse(platform::ResourceModule::ResText(kTextCannotLoad) + QStringLiteral(" = ") + why);
         const auto bytes = platform::TextFile::readAtMost(f, ReportXml::kMaxBytes);
         if (!bytes)
@@ -114,7 +114,7 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
             m_ctx.prompter.message(
                 platform::ResourceModule::ResText(kTextXmlTooDeep)
                     .replace(QStringLiteral("%s"), QString::number(ReportXml::kMaxDepth)),
-                foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                 platform::Prompter::Icon::Critical);
             return 0;
         }

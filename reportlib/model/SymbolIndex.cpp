@@ -2,7 +2,7 @@
 
 namespace zarp::model {
 
-int SymbolIndex::find(const foundation::csvSep& list, const QString& sym)
+int SymbolIndex::find(const common::csvSep& list, const QString& sym)
 {
     const QStringList& items = list.items();
     // QList compares shared data by pointer first, so the usual unchanged

@@ -16,7 +16,7 @@ namespace zarp::model {
 class SymbolIndex {
 public:
     /// Position of the first item equal to sym in 0..list.Count() - 1, or -1.
-    int find(const foundation::csvSep& list, const QString& sym);
+    int find(const common::csvSep& list, const QString& sym);
 
 private:
     QStringList m_items;

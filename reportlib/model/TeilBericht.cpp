@@ -148,7 +148,7 @@ bool TeilBericht::SetSymString(int16_t n, const QString& sym, const QString& tex
     if (i < 0)
         return false;
     ZarpPosi& line = lineAt(n);
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(line.DatenStr());
     items.setVaris(i, text);
     line.setDatenStr(items.quellstring());

@@ -112,14 +112,14 @@ public:
     /// limits in brackets and gives, by mode, the marked list, the marked
     /// count or the marked percentage. With a non-empty analysis text every
     /// position, empty ones included, keeps its place.
-    QString BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const;
-    QString Mittelwert(const foundation::csvSep& list) const;
-    QString Minimum(const foundation::csvSep& list) const;
-    QString Maximum(const foundation::csvSep& list) const;
-    QString Spannweite(const foundation::csvSep& list) const;
+    QString BewerteWerte(const common::csvSep& list, int16_t mode, const QString& analyse) const;
+    QString Mittelwert(const common::csvSep& list) const;
+    QString Minimum(const common::csvSep& list) const;
+    QString Maximum(const common::csvSep& list) const;
+    QString Spannweite(const common::csvSep& list) const;
     /// Capability index (mode 1) of the values; mode 0 only forms the
     /// standard deviation. Keeps the standard deviation text (Standardabweichung).
-    QString Cmk(const foundation::csvSep& list, int16_t mode);
+    QString Cmk(const common::csvSep& list, int16_t mode);
     /// Standard deviation text left by the last Cmk.
     const QString& Standardabweichung() const { return m_stdAbw; }
     /// Tolerance texts of the line last prepared by MathInit, as written.
@@ -196,7 +196,7 @@ public:
     /// (single line, several lines, nest cell).
     QString WertZelle(int16_t row, const QString& key, const QString& cell, const QString& analyse);
     /// One print key applied to one value list built from itemText.
-    QString DruckWert(const foundation::csvSep& list, const QString& itemText, const QString& key, int16_t mode,
+    QString DruckWert(const common::csvSep& list, const QString& itemText, const QString& key, int16_t mode,
                       int16_t row, const QString& analyse);
     /// Sample column "stp" k n: value n of every sample of column "ist" k,
     /// each followed by CR.
@@ -239,7 +239,7 @@ private:
     int16_t m_anzMerk = 0;
     int16_t m_capacity = 500;
     // Only setSymbols changes the symbol line, and it keeps both forms.
-    foundation::csvSep m_symbols;
+    common::csvSep m_symbols;
     QString m_symbolsText;
     mutable SymbolIndex m_symbolIndex;
     // The line slots 0..capacity, each empty or holding a line. Lines live

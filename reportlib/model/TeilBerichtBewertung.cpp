@@ -36,7 +36,7 @@ constexpr int kCmkMinValues = 50;
 constexpr int kCmkTooFewText = 2320;
 
 // Non-empty items 0..Count() - 1 of a value list, read as numbers.
-std::vector<double> listValues(const foundation::csvSep& list)
+std::vector<double> listValues(const common::csvSep& list)
 {
     const QStringList& items = list.items();
     std::vector<double> values;
@@ -52,7 +52,7 @@ std::vector<double> listValues(const foundation::csvSep& list)
 QString statText(double x)
 {
     const int32_t d = PrintNumbers::decimals();
-    return d < 0 ? MM::FormatWert(x) : PrintNumbers::withDecimals(x, d);
+    return d < 0 ? common::MessModule::FormatWert(x) : PrintNumbers::withDecimals(x, d);
 }
 
 // The symbols of a line whose values the evaluation judges, and those of
@@ -74,8 +74,8 @@ QString failingCounterpart(const QString& evaluation)
     if (word.compare(kInOrder, Qt::CaseInsensitive) == 0)
         return kNotInOrder;
     // The report's own words first, then those of the session's language.
-    if (word.compare(foundation::reportText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
-        return foundation::reportText(TeilBericht::kTextNotInOrder);
+    if (word.compare(common::reportText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
+        return common::reportText(TeilBericht::kTextNotInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
     return {};
@@ -92,8 +92,8 @@ QString passingCounterpart(const QString& evaluation)
         return QStringLiteral("OK");
     if (word.compare(kNotInOrder, Qt::CaseInsensitive) == 0)
         return kInOrder;
-    if (word.compare(foundation::reportText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
-        return foundation::reportText(TeilBericht::kTextInOrder);
+    if (word.compare(common::reportText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
+        return common::reportText(TeilBericht::kTextInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextInOrder);
     return {};
@@ -104,7 +104,7 @@ QString passingCounterpart(const QString& evaluation)
 bool TeilBericht::isRejected(const QString& evaluation)
 {
     return evaluation.compare(kNotInOrder, Qt::CaseInsensitive) == 0 ||
-           foundation::isReportText(evaluation, kTextNotInOrder, Qt::CaseInsensitive);
+           common::isReportText(evaluation, kTextNotInOrder, Qt::CaseInsensitive);
 }
 
 TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row)
@@ -160,13 +160,13 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
     const bool unjudged = now.evaluation.trimmed().isEmpty() && SymPosi(QStringLiteral("nok")) < 0;
     QString target;
     if (now.values == ValuesJudged::kOutside) {
-        target = unjudged ? foundation::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
+        target = unjudged ? common::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
     } else if (now.values == ValuesJudged::kInside) {
         // A line not yet judged passes; a failing evaluation passes again
         // only where the values had failed it, never one the user gave a
         // line whose values passed.
         if (unjudged)
-            target = foundation::reportText(kTextInOrder);
+            target = common::reportText(kTextInOrder);
         else if (before.values == ValuesJudged::kOutside)
             target = passingCounterpart(now.evaluation);
     }
@@ -282,7 +282,7 @@ int32_t TeilBericht::limitText(const QString& text)
     return index;
 }
 
-QString TeilBericht::BewerteWerte(const foundation::csvSep& list, int16_t mode, const QString& analyse) const
+QString TeilBericht::BewerteWerte(const common::csvSep& list, int16_t mode, const QString& analyse) const
 {
     const QStringList& items = list.items();
     QVarLengthArray<QStringView, 64> views;
@@ -303,7 +303,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     const int32_t d = PrintNumbers::decimals();
     const bool gridModeAlle = foundation::lib<foundation::HostModes>().GridModeAlle == 1;
     // Only texts printed without fixed decimals need the user's decimal sign.
-    const QString decimalSign = d < 0 ? MM::LocaleInfo(14) : QString();
+    const QString decimalSign = d < 0 ? common::MessModule::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
 
     int marked = 0;
@@ -336,7 +336,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     // standard format; "." as decimal sign in either case.
     auto written = [&](const QString& t, double v) {
         if (mode == kListeStandard)
-            return MM::FormatWert(v);
+            return common::MessModule::FormatWert(v);
         QString w = PrintNumbers::fitToDecimals(t);
         if (d < 0)
             w.replace(decimalSign, QStringLiteral("."));
@@ -434,7 +434,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
                 }
                 const double v = *number;
                 if (mode == kListeStandard) {
-                    item = MM::FormatWert(v);
+                    item = common::MessModule::FormatWert(v);
                 } else if (d >= 0 && PrintNumbers::isWrittenWithDecimals(item, d)) {
                     // A number printed as it stands.
                 } else {
@@ -456,11 +456,11 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     else if (mode == kAnzahl)
         result = QString::number(marked);
     else if (counted > 0)
-        result = MM::FormatWert(marked * 100.0 / counted);
+        result = common::MessModule::FormatWert(marked * 100.0 / counted);
     return PrintNumbers::fitToDecimals(result);
 }
 
-QString TeilBericht::Mittelwert(const foundation::csvSep& list) const
+QString TeilBericht::Mittelwert(const common::csvSep& list) const
 {
     const std::vector<double> values = listValues(list);
     if (values.empty())
@@ -468,10 +468,10 @@ QString TeilBericht::Mittelwert(const foundation::csvSep& list) const
     double sum = 0;
     for (double v : values)
         sum += v;
-    return PrintNumbers::fitToDecimals(MM::FormatWert(sum / double(values.size())));
+    return PrintNumbers::fitToDecimals(common::MessModule::FormatWert(sum / double(values.size())));
 }
 
-QString TeilBericht::Minimum(const foundation::csvSep& list) const
+QString TeilBericht::Minimum(const common::csvSep& list) const
 {
     const std::vector<double> values = listValues(list);
     if (values.empty())
@@ -483,7 +483,7 @@ QString TeilBericht::Minimum(const foundation::csvSep& list) const
     return statText(m);
 }
 
-QString TeilBericht::Maximum(const foundation::csvSep& list) const
+QString TeilBericht::Maximum(const common::csvSep& list) const
 {
     const std::vector<double> values = listValues(list);
     if (values.empty())
@@ -495,7 +495,7 @@ QString TeilBericht::Maximum(const foundation::csvSep& list) const
     return statText(m);
 }
 
-QString TeilBericht::Spannweite(const foundation::csvSep& list) const
+QString TeilBericht::Spannweite(const common::csvSep& list) const
 {
     const std::vector<double> values = listValues(list);
     if (values.empty())
@@ -511,7 +511,7 @@ QString TeilBericht::Spannweite(const foundation::csvSep& list) const
     return statText(hi - lo);
 }
 
-QString TeilBericht::Cmk(const foundation::csvSep& list, int16_t mode)
+QString TeilBericht::Cmk(const common::csvSep& list, int16_t mode)
 {
     if (mode == 1 && list.items().size() - 1 < kCmkMinValues) {
         m_stdAbw.clear();
@@ -536,11 +536,11 @@ QString TeilBericht::Cmk(const foundation::csvSep& list, int16_t mode)
         allEqual = allEqual && v == values.front();
     }
     if (c <= 0 || allEqual) {
-        m_stdAbw = MM::FormatWert(0);
+        m_stdAbw = common::MessModule::FormatWert(0);
         return QString();
     }
     const double s = std::sqrt(c / double(n - 1));
-    m_stdAbw = MM::FormatWert(s);
+    m_stdAbw = common::MessModule::FormatWert(s);
     if (m_bOtOffen && m_bUtOffen)
         return QString();
     const double toUpper = (m_dblSoll + m_dblOt - mean) / (3 * s);
@@ -552,7 +552,7 @@ QString TeilBericht::Cmk(const foundation::csvSep& list, int16_t mode)
         cmk = toLower;
     else
         cmk = std::min(toUpper, toLower);
-    return PrintNumbers::fitToDecimals(MM::FormatWert(cmk));
+    return PrintNumbers::fitToDecimals(common::MessModule::FormatWert(cmk));
 }
 
 }  // namespace zarp::model

@@ -17,8 +17,6 @@
 
 namespace zarp::model {
 
-namespace MM = foundation::MessModule;
-
 namespace {
 
 constexpr QChar kCr = u'\r';
@@ -26,9 +24,9 @@ constexpr QChar kCr = u'\r';
 const QString kSampleError = QStringLiteral("Err");
 
 // A list split from text with the separator appended, as the cells are read.
-foundation::csvSep valueList(const QString& text, const QString& sep)
+common::csvSep valueList(const QString& text, const QString& sep)
 {
-    foundation::csvSep list;
+    common::csvSep list;
     list.setTrenner(sep);
     list.setQuellstring(text + sep);
     return list;
@@ -66,7 +64,7 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
         else
             result = FormatZelle(row, GetSymString(row, sym), analyse);
     } else if (sym.startsWith(u"doku")) {
-        if (MM::IstJa(GetSymString(row, QStringLiteral("dteil"))))
+        if (common::MessModule::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
     } else if (sym == u"ot" || sym == u"sollwert" || sym == u"ut") {
         // A number with the line's decimals; any other text as typed, so
@@ -117,7 +115,7 @@ QString TeilBericht::Toleranz() const
     auto prepared = [d](const QString& t) {
         if (d < 0 || !PrintNumbers::isNumber(t))
             return withPoint(t);
-        return MM::FormatWert(PrintNumbers::numberValue(t), PrintNumbers::decimalsPattern(d));
+        return common::MessModule::FormatWert(PrintNumbers::numberValue(t), PrintNumbers::decimalsPattern(d));
     };
     const QString o = unsigned_(upperRaw);
     const QString u = unsigned_(lowerRaw);
@@ -205,7 +203,7 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
             }
             return DruckWert(valueList(cell, QStringLiteral(";")), cell, key, kListe, row, QString());
         }
-        const foundation::csvSep lineList = valueList(cell, QString(kCr));
+        const common::csvSep lineList = valueList(cell, QString(kCr));
         const QStringList& lines = lineList.items();
         QString out;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
@@ -221,12 +219,12 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
     // A sample rated with a verdict word, of the report's language or the
     // session's, prints no value.
-    const QString verdicts[] = {foundation::reportText(kTextInOrder), foundation::reportText(kTextNotInOrder),
+    const QString verdicts[] = {common::reportText(kTextInOrder), common::reportText(kTextNotInOrder),
                                 platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder)};
     const auto rated = [&](const QString& sample) {
         return std::any_of(std::begin(verdicts), std::end(verdicts), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
     };
-    const foundation::csvSep sampleList = valueList(body, QStringLiteral(";"));
+    const common::csvSep sampleList = valueList(body, QStringLiteral(";"));
     const QStringList& samples = sampleList.items();
     QString out;
     for (qsizetype i = 0; i + 1 < samples.size(); ++i) {
@@ -239,7 +237,7 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     return out;
 }
 
-QString TeilBericht::DruckWert(const foundation::csvSep& list, const QString& itemText, const QString& key,
+QString TeilBericht::DruckWert(const common::csvSep& list, const QString& itemText, const QString& key,
                                int16_t mode, int16_t row, const QString& analyse)
 {
     const QStringView k = key.startsWith(u'#') ? QStringView(key).mid(1) : QStringView(key);

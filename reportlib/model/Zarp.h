@@ -41,7 +41,7 @@ public:
     /// Appends a header entry; a 22nd one throws vb::VbError 9.
     void AddKopf(const QString& sym, const QString& label);
     /// Makes the given list (the open report's own) the symbol list.
-    void csvSym(std::shared_ptr<foundation::csvSep> symbols) { m_symbols = std::move(symbols); }
+    void csvSym(std::shared_ptr<common::csvSep> symbols) { m_symbols = std::move(symbols); }
     /// Redraws the header when a grid change in part report n may touch it.
     void InGridSpec(int16_t n, int16_t row, const QString& text);
     /// True when sym is the symbol of a header entry (case-sensitive).
@@ -86,8 +86,8 @@ private:
     std::array<QString, kMaxKopf> m_kopfLabel;
     int16_t m_anzKopf = 0;
     QString m_id;
-    std::shared_ptr<foundation::csvSep> m_symbols;
-    foundation::csvSep m_values;
+    std::shared_ptr<common::csvSep> m_symbols;
+    common::csvSep m_values;
     mutable SymbolIndex m_symbolIndex;
 };
 

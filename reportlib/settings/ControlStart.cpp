@@ -11,7 +11,7 @@ namespace zarp::settings {
 
 void startControl(platform::Prompter& prompter)
 {
-    vb::step([] { platform::ownStringTable().LangNr = foundation::userLanguageId(); });
+    vb::step([] { platform::ownStringTable().LangNr = common::userLanguageId(); });
     vb::step([&prompter] { foundation::MessModule::StartOrdner(prompter); });
 }
 

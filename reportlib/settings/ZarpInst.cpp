@@ -49,7 +49,7 @@ platform::SaveOutcome store(const QList<QPair<QString, QString>>& values)
 void tellNotSaved(platform::Prompter& prompter, const platform::SaveOutcome& outcome, const QString& what)
 {
     using platform::ResourceModule::ResText;
-    prompter.message(outcome.message(what, ResText(kTextGesperrt), ResText(kTextNichtSchreibbar)), foundation::commonState().AppTitle,
+    prompter.message(outcome.message(what, ResText(kTextGesperrt), ResText(kTextNichtSchreibbar)), common::commonState().AppTitle,
                      platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
@@ -68,7 +68,7 @@ void setCheck(SettingsPages& p, const QString& box, const QString& text)
 QString lockReleaseUser()
 {
     const QString user =
-        foundation::Registry::RegLesen(foundation::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("LockReleaseUser")).toString();
+        common::Registry::RegLesen(common::Registry::Root::LocalMachine, kSettingsKey, QStringLiteral("LockReleaseUser")).toString();
     return user.isEmpty() ? QStringLiteral("vuzoro") : user;
 }
 
@@ -135,7 +135,7 @@ void ZarpInst::SetFlag_Event(const QString&, int16_t iMode)
     if (iMode == 26)
         m_bVersioniert = true;
     else if (iMode == 27)
-        foundation::commonState().UnicodeDateien = true;
+        common::commonState().UnicodeDateien = true;
 }
 
 void ZarpInst::SetLanguage(int32_t nLangNr)
@@ -215,7 +215,7 @@ void ZarpInst::AddInst(const QString& sStr)
         p[QStringLiteral("Label14")].visible = admin;
         p[QStringLiteral("cmdFreeLockFiles")].visible = admin;
     });
-    foundation::csvSep items;
+    common::csvSep items;
     items.setQuellstring(sStr);
     const auto item = [&](int i) { return items.varis(int16_t(i)); };
     // Positions 0, 1, 2, 4, 5 and 6.
@@ -327,7 +327,7 @@ void ZarpInst::AddInst(const QString& sStr)
 
 void ZarpInst::DoWork()
 {
-    foundation::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel);
+    common::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel);
     // The update panel shows the control's picture from now on.
     m_pages[QStringLiteral("picIcon")].value = 1;
     // The controls that carry positions of the settings string stand out.
@@ -346,7 +346,7 @@ void ZarpInst::DoWork()
 QString ZarpInst::ErzeugeInstStr() const
 {
     const SettingsPages& p = m_pages;
-    foundation::csvSep list;
+    common::csvSep list;
     const auto put = [&](int i, const QString& v) { list.setVaris(int16_t(i), v); };
     const auto checkOf = [&](const char* box) { return QString::number(p.at(QString::fromLatin1(box)).value); };
     const auto textOf = [&](const char* box) { return p.at(QString::fromLatin1(box)).text; };
@@ -406,7 +406,7 @@ void ZarpInst::btnSave_Click()
     QString s = ErzeugeInstStr();
     // On the desktop the decimals are the user's own.
     if (model::session().StandAlone) {
-        foundation::csvSep list;
+        common::csvSep list;
         list.setQuellstring(s);
         keep(QStringLiteral("Nachkomma"), list.varis(16));
         if (!p.at(QStringLiteral("txtNachkomma")).text.isEmpty())

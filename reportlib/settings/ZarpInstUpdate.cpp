@@ -45,7 +45,7 @@ public:
     void hourglass(bool bOn) override { m_c.m_pages.setHourglass(bOn); }
     void message(const QString& sText, bool bCritical) override
     {
-        m_c.m_prompter.message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_c.m_prompter.message(sText, common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
     }
 
@@ -91,7 +91,7 @@ bool ZarpInst::CheckBerTyp(const QString& sBerTyp, const QString& sVersion)
             return false;
         const bool aktuell = stand->aktuell(m_iUpdateModus);
         if (m_bUpdateJetzt && aktuell &&
-            m_prompter.message(m_sUpdateFrage, foundation::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
+            m_prompter.message(m_sUpdateFrage, common::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
                                platform::Prompter::Icon::Question) != platform::Prompter::Answer::Yes)
             return true;
         // Without the notice the update waits.

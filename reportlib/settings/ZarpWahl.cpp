@@ -51,11 +51,11 @@ std::function<int32_t(const QString&)>& textWidth()
 /// the moment; the search keys and the count switch under "Zarp".
 QString viewSetting(const QString& key)
 {
-    return platform::UserSettings().get(foundation::commonState().AppTitle, QStringLiteral("Settings"), key);
+    return platform::UserSettings().get(common::commonState().AppTitle, QStringLiteral("Settings"), key);
 }
 void saveViewSetting(const QString& key, const QString& value)
 {
-    platform::UserSettings().save(foundation::commonState().AppTitle, QStringLiteral("Settings"), key, value);
+    platform::UserSettings().save(common::commonState().AppTitle, QStringLiteral("Settings"), key, value);
 }
 
 /// The items of a "^" list before its last "^" (the host ends its lists with one).

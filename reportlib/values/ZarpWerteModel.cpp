@@ -27,7 +27,6 @@ namespace zarp::values {
 
 using platform::ResourceModule::ResText;
 using vb::step;
-namespace MM = foundation::MessModule;
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
@@ -38,10 +37,10 @@ QString argString(const com::Args& a, size_t i) { return i < a.size() ? a[i].toS
 
 /// A cell that takes part in charts and means: not empty and a number
 /// ("," read as ".").
-bool numericCell(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(s), QLocale::c()); }
+bool numericCell(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(common::MessModule::KommaZuPunkt(s), QLocale::c()); }
 
 /// nominal + deviation as the limits show it: three decimals, read back.
-double limitOf(double nominal, double deviation) { return MM::ZahlWert(MM::FormatWert(nominal + deviation, QStringLiteral("###0.000"))); }
+double limitOf(double nominal, double deviation) { return common::MessModule::ZahlWert(common::MessModule::FormatWert(nominal + deviation, QStringLiteral("###0.000"))); }
 
 int screenTwips()
 {
@@ -301,7 +300,7 @@ void ZarpWerteModel::setWerteStr(QString& sText)
                 m_nStp = int16_t(size);
             else
                 m_prompter.message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
-                                   foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                                   common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                    platform::Prompter::Icon::Critical);
         } else if (!sText.isEmpty()) {
             mode = 1;
@@ -371,7 +370,7 @@ bool ZarpWerteModel::inTolerance(const QString& value) const
 {
     if (value.isEmpty())
         return true;
-    const double x = MM::ZahlWert(value);
+    const double x = common::MessModule::ZahlWert(value);
     if (!m_bOtOpen && x > m_dSoll + m_dOt + 1e-8)
         return false;
     if (!m_bUtOpen && x < m_dSoll + m_dUt - 1e-8)
@@ -396,8 +395,8 @@ void ZarpWerteModel::SendScrollStr(int16_t nBereich, int16_t nRow, const QString
         int count = 0;
         for (qsizetype i = 1; i < cells.size(); ++i)
             if (numericCell(cells[i]))
-                sum += MM::ZahlWert(MM::KommaZuPunkt(cells[i])), ++count;
-        raw = count ? MM::FormatWert(sum / count, QStringLiteral("0.000")) : QString();
+                sum += common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(cells[i])), ++count;
+        raw = count ? common::MessModule::FormatWert(sum / count, QStringLiteral("0.000")) : QString();
         step([&] { m_mask->FillScrollCell(nBereich, nRow, 1, raw); });
     } else {
         raw = sStr.section(u'^', 0, 0);
@@ -428,7 +427,7 @@ bool ZarpWerteModel::checkTooLong(const QString& joined)
     if (joined != m_sToldTooLong) {
         m_sToldTooLong = joined;
         m_prompter.message(ResText(2496).replace(QStringLiteral("%s"), QString::number(m_iMaxLength)),
-                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Critical);
     }
     return true;
@@ -487,7 +486,7 @@ void ZarpWerteModel::columnCharts(int k)
     for (int16_t r = 1; r <= rows; ++r) {
         const QString cell = m_mask->GetGridData(1, r).split(u'^').value(k);
         if (numericCell(cell))
-            addToCharts(MM::ZahlWert(MM::KommaZuPunkt(cell)));
+            addToCharts(common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(cell)));
     }
     setLimitsOfCharts();
     emit chartsChanged();
@@ -575,7 +574,7 @@ void ZarpWerteModel::Clear()
 void ZarpWerteModel::writeEvaluation(int textNumber)
 {
     if (m_mask)
-        step([&] { m_mask->SetScrollCell(1, m_nRow, m_nCol, foundation::reportText(textNumber)); });
+        step([&] { m_mask->SetScrollCell(1, m_nRow, m_nCol, common::reportText(textNumber)); });
     emit changed();
 }
 

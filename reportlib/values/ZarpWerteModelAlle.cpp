@@ -15,7 +15,6 @@ namespace zarp::values {
 
 using platform::ResourceModule::ResText;
 using vb::step;
-namespace MM = foundation::MessModule;
 
 namespace {
 const QString kEmptyRating = QString::fromUtf8("°°°°°°°°");
@@ -80,7 +79,7 @@ void ZarpWerteModel::WerteStrAlleMerkmale(const QString& sText, const QString& s
         } else {
             const int colons = int(text.count(u':'));
             if (colons != n && colons != 0) {
-                m_prompter.message(ResText(2180), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                m_prompter.message(ResText(2180), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                    platform::Prompter::Icon::Critical);
                 m_bFehler = true;
                 return;
@@ -132,8 +131,8 @@ void ZarpWerteModel::rowCharts(int16_t r)
     const QStringList cells = m_mask->GetGridData(1, r).split(u'^');
     for (qsizetype i = 2; i < cells.size(); ++i) {
         const QString& cell = cells[i];
-        if (!cell.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(cell), QLocale::c()))
-            addToCharts(MM::ZahlWert(MM::KommaZuPunkt(cell)));
+        if (!cell.trimmed().isEmpty() && vb::IsNumeric(common::MessModule::KommaZuPunkt(cell), QLocale::c()))
+            addToCharts(common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(cell)));
     }
     emit chartsChanged();
     emit changed();

@@ -23,7 +23,6 @@ namespace zarp::values {
 
 using platform::FlexGrid;
 using platform::ResourceModule::ResText;
-namespace MM = foundation::MessModule;
 
 namespace {
 
@@ -37,7 +36,7 @@ std::function<void(frmAnalyse&)>& showHook()
 }
 
 /// A value cell the comparison can judge: not empty and a number ("," read as ".").
-bool readable(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(MM::KommaZuPunkt(s), QLocale::c()); }
+bool readable(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(common::MessModule::KommaZuPunkt(s), QLocale::c()); }
 
 }  // namespace
 
@@ -319,7 +318,7 @@ void frmAnalyse::FillGrid(int16_t option)
     m_grid.setVisible(true);
     m_bPaint = true;
     if (m_grid.rows() <= 1)
-        m_prompter.message(ResText(2207), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_prompter.message(ResText(2207), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Information);
 }
 
@@ -532,7 +531,7 @@ void frmAnalyse::btnErgebnis_Click()
                 unread = true;
                 continue;
             }
-            const double x = MM::ZahlWert(MM::KommaZuPunkt(v.trimmed()));
+            const double x = common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(v.trimmed()));
             if (x < n + l - 1e-8 || x > n + u + 1e-8)
                 fails = true;
         }

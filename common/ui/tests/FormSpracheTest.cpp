@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-using namespace zarp::foundation;
+using namespace zarp::common;
 using ResourceModule::FormSprache;
 using ResourceModule::kTagProperty;
 

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         control.reset();
-        zarp::foundation::SystemClock::setForTesting({});
+        zarp::common::SystemClock::setForTesting({});
         IsolatedTest::TearDown();
         zarp::mask::resetMaskLibraryState();
     }
@@ -82,7 +82,7 @@ TEST_F(FehlhistCommands, MaskModesReportTheShownAreaAndKeepTheTopAreaFromDeletio
 TEST_F(FehlhistCommands, AStoredActionCarriesItsDateInTheDataForm)
 {
     // A regional short date would read 3/5/2026 here.
-    zarp::foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); });
+    zarp::common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); });
     control->setPpMode(1);
     control->AddMaskPos(QStringLiteral("Stored,prf_fehl_ts,-1,0,2000,285,20,73,1,0,,0"));
     control->AddMaskPos(QStringLiteral("Text,text,-1,0,2000,285,20,73,1,0,,0"));

@@ -269,7 +269,7 @@ TEST_F(GridEditingTest, RangePercentagesAndPictures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ist);
-        const double p = zarp::foundation::MessModule::Runden(GridEditor::BereichsProzent(10, c.ot, c.ut, c.ist), 5);
+        const double p = zarp::common::MessModule::Runden(GridEditor::BereichsProzent(10, c.ot, c.ut, c.ist), 5);
         EXPECT_DOUBLE_EQ(p, c.percent);
         EXPECT_EQ(GridEditor::rangeImage(p, c.mode), c.image);
     }

@@ -450,7 +450,7 @@ TEST_F(FieldInputTest, PreviousEntriesSurviveTwoControlLifetimes)
         m.input().previousEntries().setVaris(2, QStringLiteral("second run"));
     });
     lifetime(QStringLiteral("vda25"), [](Menue& m) {
-        const foundation::csvSep& list = m.input().previousEntries();
+        const common::csvSep& list = m.input().previousEntries();
         EXPECT_EQ(list.varis(0), QStringLiteral("vda25"));
         EXPECT_EQ(list.varis(1), QStringLiteral("EMPB-1"));
         EXPECT_EQ(list.varis(2), QStringLiteral("second run"));

@@ -15,7 +15,7 @@ namespace zarp::mask {
 
 using platform::Prompter;
 using platform::ResourceModule::ResText;
-namespace SymbolFonts = foundation::SymbolFonts;
+namespace SymbolFonts = common::SymbolFonts;
 
 namespace {
 
@@ -101,7 +101,7 @@ QString ExtraCharInputModel::textBlockFolder() { return installFolder() + QStrin
 bool ExtraCharInputModel::readTextBlock(const QString& path, EditBox& box)
 {
     try {
-        auto stream = foundation::modTextFile::OpenTextFileForReading(path);
+        auto stream = common::modTextFile::OpenTextFileForReading(path);
         if (!stream)
             return false;
         while (!stream->AtEndOfStream())
@@ -115,7 +115,7 @@ bool ExtraCharInputModel::readTextBlock(const QString& path, EditBox& box)
 
 bool ExtraCharInputModel::writeTextBlock(const QString& path, const QString& text)
 {
-    return platform::TextFile::write(foundation::modTextFile::nativePath(path), text + QStringLiteral("\r\n"),
+    return platform::TextFile::write(common::modTextFile::nativePath(path), text + QStringLiteral("\r\n"),
                                      platform::TextEncoding::Utf16Le);
 }
 

@@ -8,7 +8,7 @@
 namespace zarp::mask::forms {
 
 /// Text numbers in tags, for Module1::LoadFormLanguage.
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 /// A form measured in twips at the screen's 96 dots per inch.
 inline int px(int twips) { return twips / 15; }

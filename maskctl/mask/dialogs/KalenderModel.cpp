@@ -6,7 +6,7 @@
 
 namespace zarp::mask {
 
-KalenderModel::KalenderModel(QDate today) : m_today(today.isValid() ? today : foundation::SystemClock::now().date()) {}
+KalenderModel::KalenderModel(QDate today) : m_today(today.isValid() ? today : common::SystemClock::now().date()) {}
 
 QDate KalenderModel::readDate(const QString& sText)
 {

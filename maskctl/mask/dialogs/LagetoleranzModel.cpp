@@ -6,7 +6,7 @@
 namespace zarp::mask {
 
 using platform::ResourceModule::ResText;
-namespace SymbolFonts = foundation::SymbolFonts;
+namespace SymbolFonts = common::SymbolFonts;
 
 namespace {
 

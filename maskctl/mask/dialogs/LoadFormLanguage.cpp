@@ -22,7 +22,7 @@
 
 namespace zarp::mask::Module1 {
 
-using foundation::ResourceModule::kTagProperty;
+using common::ResourceModule::kTagProperty;
 using platform::ResourceModule::ResText;
 
 namespace {
@@ -91,7 +91,7 @@ void translate(QWidget* w)
             if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
                 assign(item->data(Qt::UserRole).toString(), [item](const QString& t) { item->setText(t); }, true);
     } else {
-        assign(tagOf(w), [w](const QString& t) { foundation::ResourceModule::setCaption(w, t); }, true);
+        assign(tagOf(w), [w](const QString& t) { common::ResourceModule::setCaption(w, t); }, true);
         assign(w->toolTip(), [w](const QString& t) { w->setToolTip(t); }, true);
     }
 }
@@ -104,7 +104,7 @@ void LoadFormLanguage(QWidget* frm)
         return;
     assign(tagOf(frm), [frm](const QString& t) { frm->setWindowTitle(t); }, false);
     for (QWidget* w : frm->findChildren<QWidget*>())
-        if (!foundation::ResourceModule::isInnerPart(w))
+        if (!common::ResourceModule::isInnerPart(w))
             translate(w);
 }
 

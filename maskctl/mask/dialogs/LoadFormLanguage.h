@@ -6,7 +6,7 @@ namespace zarp::mask::Module1 {
 
 /// Texts of a dialog of the mask library in the current language, from the
 /// text numbers stored in the form at design time (the tag property of
-/// foundation::ResourceModule::kTagProperty, tool tips and captions that
+/// common::ResourceModule::kTagProperty, tool tips and captions that
 /// hold numbers):
 /// - the form: its window title from its tag;
 /// - labels: caption from the tag;

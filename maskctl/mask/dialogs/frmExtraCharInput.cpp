@@ -22,7 +22,7 @@ namespace zarp::mask {
 
 using forms::px;
 using forms::tagged;
-namespace SymbolFonts = foundation::SymbolFonts;
+namespace SymbolFonts = common::SymbolFonts;
 
 namespace {
 

@@ -206,7 +206,7 @@ TEST(Rek, HeaderValuesAreMadeOnFirstUseOrSetWhole)
 {
     Rek r;
     EXPECT_EQ(r.Kopfdaten().Count(), 0);
-    zarp::foundation::csvSep header;
+    zarp::common::csvSep header;
     header.setQuellstring(QStringLiteral("Teil^4711^"));
     r.setKopfdaten(header);
     EXPECT_EQ(r.Kopfdaten().varis(1), QStringLiteral("4711"));

@@ -30,7 +30,7 @@ protected:
     {
         IsolatedTest::TearDown();
         resetMaskLibraryState();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
     }
     /// Registers folder as the suite's installation folder.
     static void installAt(const QString& folder)

@@ -57,7 +57,7 @@ TEST(Module1, CheckDatumAcceptsDdMmYy)
 
 TEST(Module1, MaxAndMinOfAValueList)
 {
-    zarp::foundation::csvSep list;
+    zarp::common::csvSep list;
     list.setQuellstring(QStringLiteral("3^-1^^7.5^"));
     EXPECT_EQ(Module1::MaxWert(list), QStringLiteral("7.5000"));
     EXPECT_EQ(Module1::MinWert(list), QStringLiteral("-1.0000"));
@@ -76,7 +76,7 @@ using StartLog = MaskTest;
 TEST_F(StartLog, MinusOneStartsANewUtf16Log)
 {
     QDir().mkpath(path(QStringLiteral("install/tmp")));
-    zarp::foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    zarp::common::SystemClock::setForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     Module1::WriteStartLog(Variant(int16_t(-1)));
     Module1::WriteStartLog(Variant(QStringLiteral("SetFocusX 3")));
     Module1::WriteStartLog(Variant(QStringLiteral("-1")));

@@ -37,7 +37,7 @@
 namespace zarp::control {
 
 using foundation::lib;
-using foundation::commonState;
+using common::commonState;
 using platform::ResourceModule::ResText;
 using Prompter = platform::Prompter;
 
@@ -293,7 +293,7 @@ void Attachments::mnuSicht_Click(int index)
         if (m_bVorschau && m_drawingViewer.isOpen())
             m_drawingViewer.printShown();
         else if (controlState().SpicerVorhanden && !m_sAnhang.isEmpty())
-            DrawingAttachmentViewer::printFile(foundation::MessModule::AnlagenDatei(m_sAnhang));
+            DrawingAttachmentViewer::printFile(common::MessModule::AnlagenDatei(m_sAnhang));
         break;
     case 3:
         m_bCADImportWahl = true;
@@ -331,7 +331,7 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
         if (m_c.prompter().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
-    foundation::MessModule::DateiOeffnen(foundation::MessModule::AnlagenDatei(sPfad), m_c.prompter());
+    common::MessModule::DateiOeffnen(common::MessModule::AnlagenDatei(sPfad), m_c.prompter());
 }
 
 void Attachments::AnhangLoeschen(const QString& sPfad)
@@ -453,12 +453,12 @@ void Attachments::NormalView()
     // it cannot read falls back to the own preview, which says why.
     if (controlState().SpicerVorhanden && DrawingAttachmentViewer::showsKind(m_sAnhang)) {
         try {
-            m_drawingViewer.open(foundation::MessModule::AnlagenDatei(m_sAnhang), controlState().CADViewInverse);
+            m_drawingViewer.open(common::MessModule::AnlagenDatei(m_sAnhang), controlState().CADViewInverse);
         } catch (...) {
             m_drawingViewer.close();
         }
     }
-    m_sVorschauPfad = foundation::MessModule::AnlagenDatei(m_sAnhang);
+    m_sVorschauPfad = common::MessModule::AnlagenDatei(m_sAnhang);
     m_bVorschau = true;
     TwipsRect label = m_layout.rect(QStringLiteral("lblCADZeichnung"));
     label.visible = true;
@@ -632,7 +632,7 @@ void Attachments::ZoomAktRow(int16_t row)
         // The control's own preview has no balloons to mark.
         if (!m_drawingViewer.isOpen())
             return;
-        const QString decimal = foundation::MessModule::LocaleInfo(14);
+        const QString decimal = common::MessModule::LocaleInfo(14);
         const auto x = vb::parseLocaleNumber(QString(record.XCadKoordinate).replace(u'.', decimal));
         const auto y = vb::parseLocaleNumber(QString(record.YCadKoordinate).replace(u'.', decimal));
         if (!x || !y)

@@ -34,7 +34,7 @@
 namespace zarp::control {
 
 using foundation::lib;
-using foundation::commonState;
+using common::commonState;
 using platform::Prompter;
 
 namespace {
@@ -66,7 +66,7 @@ model::Bericht* need(model::Bericht* b)
 }
 
 QString resText(int n) { return platform::ResourceModule::ResText(n); }
-QString todayStamp() { return foundation::SystemClock::now().toString(QStringLiteral("dd.MM.yy")); }
+QString todayStamp() { return common::SystemClock::now().toString(QStringLiteral("dd.MM.yy")); }
 
 void informBox(Prompter& prompter, int nText, Prompter::Icon icon)
 {
@@ -74,7 +74,7 @@ void informBox(Prompter& prompter, int nText, Prompter::Icon icon)
 }
 
 /// Today as the report fields store dates.
-QString shortToday() { return foundation::SystemClock::dataDate(foundation::SystemClock::now().date()); }
+QString shortToday() { return common::SystemClock::dataDate(common::SystemClock::now().date()); }
 
 }  // namespace
 
@@ -197,7 +197,7 @@ void ControlCommands::buyerField()
 
 QString ControlCommands::historyEntry(int16_t nKind, const QString& sRemark) const
 {
-    const QDateTime now = foundation::SystemClock::now();
+    const QDateTime now = common::SystemClock::now();
     const model::Bericht* b = m_control.bericht();
     return QString::number(nKind) + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
            (b ? b->User() : QString()) + u'^' + sRemark + u'^';

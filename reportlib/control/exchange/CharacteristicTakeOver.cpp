@@ -37,7 +37,7 @@ constexpr int kSortSpalte = 7;
 
 void tellUser(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 }  // namespace

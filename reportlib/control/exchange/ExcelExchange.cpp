@@ -76,7 +76,7 @@ const QString kFalse = QStringLiteral("False");
 
 void tell(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 void vorlageAbgelehnt(Prompter& prompter, const QString& sVorlage)
@@ -133,7 +133,7 @@ void ExcelExchange::LeseSchemaDatei(const QString& path, const QString& kopf, bo
 {
     if (path.isEmpty())
         return;
-    auto stream = foundation::modTextFile::OpenTextFileForReading(path);
+    auto stream = common::modTextFile::OpenTextFileForReading(path);
     if (!stream)
         return;
     AddSchema(kopf);
@@ -186,7 +186,7 @@ std::optional<QString> ExcelExchange::ExcelVorlagePfad(const QString& sVorlage) 
     const auto& mm = foundation::lib<foundation::LibraryPaths>();
     if (mm.DatenPfad.isEmpty() || !model::ExcelSchemaReader::istEinfacherVorlagenName(sVorlage))
         return std::nullopt;
-    const QString folder = foundation::modTextFile::nativePath(mm.DatenPfad);
+    const QString folder = common::modTextFile::nativePath(mm.DatenPfad);
     // A report of another language than the installation's first takes the
     // template of its language where there is one: "vda25_masse.xltx" is
     // "vda25_masse_eng.xltx" for a report of type "vda25eng".
@@ -216,7 +216,7 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
 
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     if (daten.isEmpty()) {
-        m_c.prompter().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), foundation::commonState().AppTitle);
+        m_c.prompter().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), common::commonState().AppTitle);
         return kFalse;
     }
     const auto datei = ExcelVorlagePfad(vorlage);
@@ -237,10 +237,10 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
         return kFalse;
     }
     excelexport::ExcelExportWriter writer(*b->zrpZarp(), [this](const QString& text) {
-        m_c.prompter().message(text, foundation::commonState().AppTitle);
+        m_c.prompter().message(text, common::commonState().AppTitle);
     });
     try {
-        writer.run(*schema, *datei, foundation::modTextFile::nativePath(sPfad));
+        writer.run(*schema, *datei, common::modTextFile::nativePath(sPfad));
     } catch (const vb::VbError& e) {
         tell(m_c.prompter(), e.description(), Prompter::Icon::Critical);
         return kFalse;
@@ -339,7 +339,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
             }
             const bool geaendert = m_c.menue() && m_c.menue()->m_bChange();
             if ((!b->Id().isEmpty() || geaendert)
-                && m_c.prompter().message(ResText(kTextDiscardChanges), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+                && m_c.prompter().message(ResText(kTextDiscardChanges), common::commonState().AppTitle, Prompter::Buttons::YesNo,
                                           Prompter::Icon::Question)
                        != Prompter::Yes)
                 return false;

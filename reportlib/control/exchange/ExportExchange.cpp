@@ -64,7 +64,7 @@ constexpr int kTextInOutbox = 2843;
 using platform::Prompter;
 using platform::ResourceModule::ResText;
 
-QString appTitle() { return foundation::commonState().AppTitle; }
+QString appTitle() { return common::commonState().AppTitle; }
 
 void critical(Prompter& prompter, const QString& text) { prompter.message(text, appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical); }
 
@@ -252,7 +252,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         QStringList attachments;
         if (model::Bericht* b = m_c.bericht()) {
             for (int i = 1; i <= b->ole().Count(); ++i)
-                attachments << foundation::MessModule::AnlagenDatei(b->ole().OLEItem(i));
+                attachments << common::MessModule::AnlagenDatei(b->ole().OLEItem(i));
         }
         // Written straight under its name: an existing archive is replaced
         // only by a complete new one.
@@ -359,7 +359,7 @@ QStringList ExportExchange::berichtsAnlagen()
     if (!b)
         return found;
     for (int i = 1; i <= b->ole().Count(); ++i) {
-        const QString f = foundation::MessModule::AnlagenDatei(b->ole().OLEItem(i));
+        const QString f = common::MessModule::AnlagenDatei(b->ole().OLEItem(i));
         const QFileInfo info(f);
         if (!info.isFile()) {
             p.message(ResText(kTextNotFound).replace(QStringLiteral("%s"), f), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Warning);

@@ -45,7 +45,7 @@ void FormServerPanel::hidePanel()
 
 void FormServerPanel::message(const QString& sText, bool bCritical)
 {
-    m_c.prompter().message(sText, foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+    m_c.prompter().message(sText, common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            bCritical ? platform::Prompter::Icon::Critical : platform::Prompter::Icon::None);
 }
 

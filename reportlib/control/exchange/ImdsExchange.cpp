@@ -57,7 +57,7 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         // The hand-over is over: a late progress value changes nothing.
         m_bWartenFertig = true;
     } catch (const std::exception&) {
-        m_c.prompter().message(QStringLiteral("Fehler beim lesen der Datei"), foundation::commonState().AppTitle,
+        m_c.prompter().message(QStringLiteral("Fehler beim lesen der Datei"), common::commonState().AppTitle,
                                platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     }
 }

@@ -50,7 +50,7 @@ const QString kDialogTitle = QStringLiteral("Tessaro. Dialog.");
 
 void tell(Prompter& prompter, int nText, Prompter::Icon icon, const QString& title = {})
 {
-    prompter.message(ResText(nText), title.isEmpty() ? foundation::commonState().AppTitle : title, Prompter::Buttons::OkOnly, icon);
+    prompter.message(ResText(nText), title.isEmpty() ? common::commonState().AppTitle : title, Prompter::Buttons::OkOnly, icon);
 }
 
 bool fileExists(const QString& sPfad) { return QFileInfo(platform::PathHelper::toSlashes(sPfad)).isFile(); }

@@ -27,7 +27,7 @@
 
 namespace zarp::control::exchange {
 
-using foundation::commonState;
+using common::commonState;
 using foundation::lib;
 using platform::Prompter;
 
@@ -108,7 +108,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
     if (mm.IqsImportPfad.endsWith(QStringLiteral(".zip"))) {
         const iqs::IqsArchiveOutcome archive =
             iqs::IqsArchiveImport().unpack(platform::PathHelper::toSlashes(mm.IqsImportPfad), platform::PathHelper::toSlashes(lib<foundation::LibraryPaths>().LogPfad) + QStringLiteral("iqs/"),
-                                           attachmentFolder(), foundation::SystemClock::now());
+                                           attachmentFolder(), common::SystemClock::now());
         if (archive.status == iqs::IqsArchiveOutcome::Status::Refused) {
             // Said here: the mask's events end quietly on an error.
             QString text = platform::ResourceModule::ResText(archive.textNumber);

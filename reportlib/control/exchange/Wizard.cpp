@@ -40,7 +40,7 @@ void Wizard::run()
         // says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        m_c.prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_c.prompter().message(e.description(), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                platform::Prompter::Icon::Warning);
     }
 }

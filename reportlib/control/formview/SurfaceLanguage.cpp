@@ -26,7 +26,7 @@
 namespace zarp::control {
 
 using foundation::callLog;
-using foundation::commonState;
+using common::commonState;
 using foundation::lib;
 
 namespace {

@@ -237,8 +237,8 @@ void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const 
     } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
             // The words the cell takes, in the report's language.
-            const QString appr = foundation::reportText(kTextAppr);
-            const QString rej = foundation::reportText(kTextRej);
+            const QString appr = common::reportText(kTextAppr);
+            const QString rej = common::reportText(kTextRej);
             dialogs::frmKatalog verdicts;
             verdicts.FillKatalog(3, appr + u'^' + rej + u'^');
             verdicts.Show();

@@ -321,7 +321,7 @@ void MaskData::stampAreaFields(int16_t iIndex)
     model::Bericht* b = m_c.bericht();
     if (!b)
         noObject();
-    const QString today = foundation::SystemClock::dataDate(foundation::SystemClock::now().date());
+    const QString today = common::SystemClock::dataDate(common::SystemClock::now().date());
     for (int16_t g = 0; g < b->GetAutoFelderUbound(); ++g) {
         auto group = b->GetAutoFelderArray(g);
         if (!group)

@@ -29,7 +29,7 @@ void Sketch::SkizzeAnzeigen(const QString& sPfad)
     m_picSkizze = QImage();
     try {
         if (!sPfad.isEmpty()) {
-            m_picSkizze = foundation::MessModule::BildLaden(sPfad);
+            m_picSkizze = common::MessModule::BildLaden(sPfad);
             if (m_picSkizze.isNull())
                 return;  // the box keeps what it showed
         }
@@ -48,7 +48,7 @@ void Sketch::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
         foundation::ClsDialog dialog(m_c.prompter());
         dialog.setCancelError(false);
         dialog.setDialogTitle(ResText(kTextInsertDraft));
-        dialog.setInitDir(foundation::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));
+        dialog.setInitDir(common::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));
         dialog.setFilter(ResText(kTextGraphicsFiles) + QStringLiteral(" | *.*"));
         dialog.setDefaultExt(QString());
         dialog.setFileName(sStr);
@@ -58,7 +58,7 @@ void Sketch::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
     QString result;
     if (!chosen.isEmpty()) {
         result = chosen;
-        m_picSkizze = foundation::MessModule::BildLaden(chosen);
+        m_picSkizze = common::MessModule::BildLaden(chosen);
         m_sSkizzePfad = chosen;
         m_c.notifySurfaceChanged();
     }

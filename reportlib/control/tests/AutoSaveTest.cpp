@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         c = makeControl();
         desktopStart(*c);
         folder = AutoSaveFiles::folder();
@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         c.reset();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
     void openExample()

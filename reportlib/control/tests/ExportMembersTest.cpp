@@ -56,7 +56,7 @@ protected:
         printform::resetPrintOutputs();
         prompter = std::make_unique<testing::TestPrompter>();
         scope = std::make_unique<platform::PrompterScope>(*prompter);
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         auto& user = platform::RegistryStore::user();
         user.setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\HXZARP"), QStringLiteral("LogFile"), path(QStringLiteral("calls.log")));
         bin = path(QStringLiteral("bin"));
@@ -94,7 +94,7 @@ protected:
         prompter.reset();
         exports::frmLogin::setShower({});
         printform::resetPrintOutputs();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
     Variant call(QStringView name, com::Args args) { return c->invoke(name, MemberKind::Method, args); }

@@ -32,7 +32,7 @@ protected:
         ControlTest::SetUp();
         // Numbers are judged in the user's locale: the golden files are made in C.
         QLocale::setDefault(QLocale::c());
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
         c = makeControl();
         desktopStart(*c);
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
@@ -45,7 +45,7 @@ protected:
     {
         iqs::frmIQS_ImportExport::setShower({});
         c.reset();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         QLocale::setDefault(QLocale::c());
         ControlTest::TearDown();
     }

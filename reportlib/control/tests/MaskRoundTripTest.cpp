@@ -36,11 +36,11 @@ protected:
         platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"),
                                                      QStringLiteral("zarp_formspath"), path(QStringLiteral("data/")));
         control::testenv::resetStates();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
     }
     void TearDown() override
     {
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         control::testenv::resetStates();
         IsolatedTest::TearDown();
     }

@@ -78,12 +78,12 @@ protected:
         HostedWindowControl::SetUp();
         com::ClassFactory::instance().registerClass(ZarpMess::staticClassInfo());
         ZarpMessSurface::install();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
     }
     void TearDown() override
     {
         HostedWindowControl::TearDown();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         com::ClassFactory::instance().revokeClass(ZarpMess::staticClassInfo().clsid);
         testenv::resetStates();
     }

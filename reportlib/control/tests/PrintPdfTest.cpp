@@ -78,7 +78,7 @@ protected:
         ControlTest::SetUp();
         printform::resetPrintOutputs();
         scope = std::make_unique<platform::PrompterScope>(prompter);
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         c = makeControl();
         desktopStart(*c);
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
@@ -92,7 +92,7 @@ protected:
         c.reset();
         scope.reset();
         printform::resetPrintOutputs();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
     QString in(const QString& name) const { return dir.filePath(name); }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         c = makeControl();
         desktopStart(*c);
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         c.reset();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
     model::Bericht* report() const { return c->bericht(); }
@@ -126,7 +126,7 @@ TEST_F(ReportCommands, PropertiesKeepTheFirstStampAndTakeTheLastSaver)
     EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^^"));
 
     report()->setUser(QStringLiteral("mmeier"));
-    foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 0, 0)); });
+    common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 0, 0)); });
     c->commands().vmsDialog_VarCommand(2);
     EXPECT_EQ(report()->Props(), QStringLiteral("05.03.26/kvogt^09.03.26/mmeier^"));
 }

@@ -111,7 +111,7 @@ TEST_F(SettingsMembers, AddInstSetsTheDecimalsAndThePrintAndCopyFlagsByPosition)
 TEST_F(SettingsMembers, AnEmptyStringLeavesAutoSaveAndVersioningAndEmptiesTheRest)
 {
     addInst(withItems({{1, "1"}, {2, "10"}, {6, "1"}, {15, "/work"}, {28, "1"}, {29, "1.5"}, {30, "0.1"}, {31, "20"}}, 32));
-    const QString dec = foundation::MessModule::LocaleInfo(14);
+    const QString dec = common::MessModule::LocaleInfo(14);
     EXPECT_TRUE(c->autoSave().on());
     EXPECT_EQ(c->autoSave().minutes(), 10);
     EXPECT_EQ(c->hostSettings().nFormularUpdateMode, 1);

@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         c = makeControl();
         desktopStart(*c);
         c->setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
@@ -87,7 +87,7 @@ protected:
         iqs::frmIQS_ImportExport::setShower({});
         dialogs::frmKatalog::setShower({});
         c.reset();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
     void command(const char* name)

@@ -336,7 +336,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     EXPECT_FALSE(c->attachments().viewMenu().visible[0]);
     // Other files open at once; an upper-case .SMF is not a viewer kind.
     QStringList opened;
-    auto previous = foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
         opened << u.toLocalFile();
         return true;
     });
@@ -346,7 +346,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_EQ(opened, QStringList{doc});
-    foundation::MessModule::setDokumentOeffner(previous);
+    common::MessModule::setDokumentOeffner(previous);
 }
 
 TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
@@ -360,7 +360,7 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     ASSERT_GE(bar.count(), 1);
     const auto entry = bar.entry(bar.count());
     QStringList opened;
-    auto previous = foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
         opened << u.toLocalFile();
         return true;
     });
@@ -371,7 +371,7 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
     EXPECT_EQ(opened, QStringList{doc});
     EXPECT_TRUE(prompter.allAnswered());
-    foundation::MessModule::setDokumentOeffner(previous);
+    common::MessModule::setDokumentOeffner(previous);
 }
 
 TEST_F(SurfaceParts, CadFileEventAddsTheFilesBeforeTheLastCaret)

@@ -83,7 +83,7 @@ void AttachmentPreview::setFile(const QString& path)
         render();
         return;
     }
-    const QString native = foundation::modTextFile::nativePath(path);
+    const QString native = common::modTextFile::nativePath(path);
     const QString suffix = QFileInfo(native).suffix().toLower();
     if (suffix == u"pdf") {
         m_kind = Kind::Pdf;
@@ -105,7 +105,7 @@ void AttachmentPreview::render()
     // follow below it.
     const QSize area(std::max(100, m_scroll->viewport()->width() - 20), std::max(100, m_scroll->viewport()->height() - 10));
     if (m_kind == Kind::Pdf) {
-        const QString native = foundation::modTextFile::nativePath(m_path);
+        const QString native = common::modTextFile::nativePath(m_path);
         QPdfDocument doc;
         double aspect = 0.707;
         if (doc.load(native) == QPdfDocument::Error::None && doc.pageCount() > 0 && doc.pagePointSize(0).height() > 0)
@@ -120,8 +120,8 @@ void AttachmentPreview::render()
     }
     if (m_kind == Kind::NoPreview) {
         QString text = platform::ResourceModule::ResText(kTextNoPreview) + u'\n' + m_path;
-        if (!QFileInfo::exists(foundation::modTextFile::nativePath(m_path)))
-            text += u'\n' + foundation::MessModule::ShellFehlerText(2);
+        if (!QFileInfo::exists(common::modTextFile::nativePath(m_path)))
+            text += u'\n' + common::MessModule::ShellFehlerText(2);
         m_message->setText(text);
         m_message->show();
         m_scroll->hide();

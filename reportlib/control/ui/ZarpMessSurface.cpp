@@ -386,7 +386,7 @@ void ZarpMessSurface::build()
         try {
             foundation::MessModule::DruckKalibrierung(printer);
         } catch (const vb::VbError& e) {
-            m_control->prompter().message(e.description(), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+            m_control->prompter().message(e.description(), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                           platform::Prompter::Icon::Critical);
         }
     });
@@ -788,7 +788,7 @@ void ZarpMessSurface::keyReleaseEvent(QKeyEvent* event)
         m_keyPressedHere = 0;
     if (pressedHere && !keyFromPart(this) && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         m_control->prompter().inform(platform::ResourceModule::ResText(key == Qt::Key_Escape ? kTextEsc : kTextEnter),
-                                     foundation::commonState().AppTitle, platform::Prompter::Icon::None);
+                                     common::commonState().AppTitle, platform::Prompter::Icon::None);
         return;
     }
     QWidget::keyReleaseEvent(event);

@@ -157,7 +157,7 @@ bool AutoSave::RestoreAutoSave()
             const QString which = platform::ResourceModule::ResText(kTextRestoreWhich)
                                       .replace(QStringLiteral("%1"), id.isEmpty() ? QStringLiteral("-") : id)
                                       .replace(QStringLiteral("%2"), fi.lastModified().toString(QStringLiteral("dd.MM.yy hh:mm")));
-            load = m_c.prompter().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, foundation::commonState().AppTitle,
+            load = m_c.prompter().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, common::commonState().AppTitle,
                                           platform::Prompter::Buttons::YesNo,
                                           platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
         }
@@ -182,7 +182,7 @@ bool AutoSave::RestoreAutoSave()
             restored = true;
             try {
                 if (model::Bericht* b = m_c.bericht()) {
-                    const QDateTime now = foundation::SystemClock::now();
+                    const QDateTime now = common::SystemClock::now();
                     b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
                                       now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
                 }
@@ -195,7 +195,7 @@ bool AutoSave::RestoreAutoSave()
         // Kept under a new name, whichever the answer; a failed move leaves
         // the file to be offered again.
         const model::Bericht* b = m_c.bericht();
-        QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), foundation::SystemClock::now()));
+        QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), common::SystemClock::now()));
     }
     return result;
 }

@@ -76,7 +76,7 @@ void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNu
         if (!MaterialblattFrei() &&
             !m_c.prompter().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
                                      platform::ResourceModule::ResText(kTextSheetReplace),
-                                     foundation::commonState().AppTitle))
+                                     common::commonState().AppTitle))
             return;
         for (const auto& p : kSheetPairs)
             put(QLatin1String(p.second), m_c.openZarp()->VariSym(QLatin1String(p.first)));

@@ -240,9 +240,9 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
             m_c.onReBind(nGrid);
         }
     } catch (const std::exception& e) {
-        m_c.prompter().message(QString::fromUtf8(e.what()), foundation::commonState().AppTitle);
+        m_c.prompter().message(QString::fromUtf8(e.what()), common::commonState().AppTitle);
     } catch (...) {
-        m_c.prompter().message(QStringLiteral("Error"), foundation::commonState().AppTitle);
+        m_c.prompter().message(QStringLiteral("Error"), common::commonState().AppTitle);
     }
     finish();
     return result;

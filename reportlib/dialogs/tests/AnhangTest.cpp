@@ -243,7 +243,7 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
     const QString a = file(QStringLiteral("a.pdf"));
     report.ole().AddOLE(a, {});
     QList<QUrl> opened;
-    auto previous = zarp::foundation::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = zarp::common::MessModule::setDokumentOeffner([&](const QUrl& u) {
         opened << u;
         return true;
     });
@@ -267,7 +267,7 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
     d.openTile(2, true);
     d.openTile(2, false);  // no viewer: the double click leaves it
     EXPECT_EQ(drawn, QStringList{drawing});
-    zarp::foundation::MessModule::setDokumentOeffner(previous);
+    zarp::common::MessModule::setDokumentOeffner(previous);
 }
 
 }  // namespace

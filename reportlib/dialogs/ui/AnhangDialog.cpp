@@ -25,7 +25,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 namespace {
 
@@ -66,7 +66,7 @@ AnhangDialog::AnhangDialog(frmOLE_Objekte& model, QWidget* parent)
     auto* ok = button("btnOK", 1048, 7440, 8280);
     auto* cancel = button("btnCancel", 1017, 8880, 8280);
     ok->setDefault(true);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
 
     // The places of this machine stand in for its drives.
     QStringList places{QDir::homePath(), QDir::rootPath()};

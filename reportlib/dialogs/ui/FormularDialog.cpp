@@ -17,7 +17,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 namespace {
 
@@ -119,7 +119,7 @@ FormularDialog::FormularDialog(frmFormular& model, QWidget* parent)
     layout->addLayout(languages, 1);
     layout->addLayout(bottom);
     setFixedSize(qRound(platform::Twips::toPixelsX(6750, *this)), qRound(platform::Twips::toPixelsX(8040, *this)));
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
 
     for (const frmFormular::Formular& f : model.formulare()) {
         auto* item = new QTreeWidgetItem(m_forms, {QString(), f.name, f.beschreibung});

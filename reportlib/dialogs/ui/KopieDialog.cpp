@@ -19,7 +19,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 using KopieFarbe = frmZarpKopie::Farbe;
 using KopieNode = frmZarpKopie::Node;
 
@@ -105,7 +105,7 @@ KopieDialog::KopieDialog(frmZarpKopie& model, QWidget* parent)
     layout->addWidget(m_phase1);
     layout->addWidget(m_phase2);
     layout->addLayout(buttons);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     // The arrows carry no text number of their own, only their tool tips.
     m_add->setToolTip(platform::ownStringTable().ResText(1021));
     m_sub->setToolTip(platform::ownStringTable().ResText(1022));

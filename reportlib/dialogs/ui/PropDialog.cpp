@@ -16,7 +16,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 namespace {
 
@@ -82,7 +82,7 @@ PropDialog::PropDialog(frmProp& model, QWidget* parent)
     m_sperre->setFont(bold);
     m_sperre->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     m_sperre->setVisible(model.sperreShown);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     connect(m_more, &QPushButton::clicked, this, &PropDialog::showHistory);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

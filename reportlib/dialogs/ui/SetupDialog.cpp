@@ -16,7 +16,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 SetupDialog::SetupDialog(frmSetup& model, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model)
@@ -68,7 +68,7 @@ SetupDialog::SetupDialog(frmSetup& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     auto take = [this, size, bold, type, buyer] {
         m_model.size = size->currentText();
         m_model.bold = bold->isChecked();

@@ -13,13 +13,13 @@ TextEingabeDialog::TextEingabeDialog(frmTextEingabe& model, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_model(model), m_box(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmTextEingabe"));
-    foundation::ResourceModule::tagged(this, 1040);
+    common::ResourceModule::tagged(this, 1040);
     m_box->setObjectName(QStringLiteral("txtTextEingabe"));
     m_box->setPlainText(model.Text());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     connect(m_box, &QPlainTextEdit::textChanged, this, [this] {
         m_model.setText(m_box->toPlainText());
         if (m_model.Text() != m_box->toPlainText()) {

@@ -16,7 +16,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 namespace {
 
@@ -83,7 +83,7 @@ TitelDialog::TitelDialog(frmTitel& model, QWidget* parent)
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
     setFixedSize(qRound(platform::Twips::toPixelsX(11505, *this)), qRound(platform::Twips::toPixelsX(5505, *this)));
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

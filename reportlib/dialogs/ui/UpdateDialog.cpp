@@ -15,7 +15,7 @@
 
 namespace zarp::dialogs {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 namespace {
 
@@ -93,7 +93,7 @@ UpdateDialog::UpdateDialog(frmUpdate& model, QWidget* parent)
     layout->addStretch();
     layout->addLayout(buttons);
     resize(qRound(platform::Twips::toPixelsX(6180, *this)), qRound(platform::Twips::toPixelsX(4080, *this)));
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
 
     const bool warn = model.warnForm();
     warning->setVisible(warn);

@@ -10,7 +10,7 @@ namespace zarp::dialogs {
 
 frmLoad::frmLoad(QWidget* parent) : QDialog(parent), m_typ(new QLabel(this)), m_bar(new QProgressBar(this))
 {
-    using foundation::ResourceModule::tagged;
+    using common::ResourceModule::tagged;
     setObjectName(QStringLiteral("frmLoad"));
     tagged(this, 1100);
     auto* label = tagged(new QLabel(QStringLiteral("1101"), this), 1101);
@@ -24,7 +24,7 @@ frmLoad::frmLoad(QWidget* parent) : QDialog(parent), m_typ(new QLabel(this)), m_
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_typ, 0, 1);
     layout->addWidget(m_bar, 1, 0, 1, 2);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
 }
 
 }  // namespace zarp::dialogs

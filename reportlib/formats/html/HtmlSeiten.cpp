@@ -38,7 +38,7 @@ constexpr int kTextMadeWith = 2960;
 constexpr int kTextCoverSheet = 2961;
 
 // The words of the pages are read where the report is read: in its language.
-using foundation::reportText;
+using common::reportText;
 
 // The heading fields of a generated part-report page and the cover symbols
 // they show, first choice first: a report type names its supplier and its
@@ -77,13 +77,13 @@ QString alsUtf8(QString text)
 /// switched on, every page is UTF-16 with its byte order mark.
 void schreibe(const QString& path, const QString& text)
 {
-    if (!foundation::commonState().UnicodeDateien && !platform::TextFile::notInAnsi(text).isEmpty()) {
+    if (!common::commonState().UnicodeDateien && !platform::TextFile::notInAnsi(text).isEmpty()) {
         QString error;
-        if (!platform::AtomicFile::write(foundation::modTextFile::nativePath(path), alsUtf8(text).toUtf8(), &error))
+        if (!platform::AtomicFile::write(common::modTextFile::nativePath(path), alsUtf8(text).toUtf8(), &error))
             throw std::runtime_error(error.toStdString());
         return;
     }
-    auto out = foundation::modTextFile::CreateTextFile(path);
+    auto out = common::modTextFile::CreateTextFile(path);
     out->Write(text);
     out->Close();
 }
@@ -177,7 +177,7 @@ QString HtmlSeiten::vorlagenOrdner() const
 {
     if (m_datenPfad.isEmpty())
         return {};
-    QString folder = foundation::modTextFile::nativePath(m_datenPfad);
+    QString folder = common::modTextFile::nativePath(m_datenPfad);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder + QStringLiteral("vorlagen/");
@@ -236,7 +236,7 @@ bool HtmlSeiten::HtmlKopf(const QString& path) const
             return false;
         }
         const QString kopf = vorlage(QStringLiteral("zarpkopf"));
-        auto in = kopf.isEmpty() ? nullptr : foundation::modTextFile::OpenTextFileForReading(kopf);
+        auto in = kopf.isEmpty() ? nullptr : common::modTextFile::OpenTextFileForReading(kopf);
         if (!in) {
             schreibe(path, QString());
             m_prompter.message(platform::ResourceModule::ResText(kTextKopfFehlt), QString(), platform::Prompter::Buttons::OkOnly,
@@ -324,7 +324,7 @@ bool HtmlSeiten::HtmlTeilberichtVorlage(const QString& path, int16_t n, const QS
 bool HtmlSeiten::fuelleVorlage(const QString& datei, const QString& path, const QString& sName, bool teilbericht,
                                const model::TeilBericht* tb, int16_t n) const
 {
-    auto in = foundation::modTextFile::OpenTextFileForReading(datei);
+    auto in = common::modTextFile::OpenTextFileForReading(datei);
     if (!in)
         return false;
     QStringList out;

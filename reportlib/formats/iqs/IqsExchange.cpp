@@ -87,7 +87,7 @@ void IqsExchange::IqsImport(const QString& sFile, int16_t nTeilBericht, const QS
     if (!rows.isEmpty())
         rows.removeLast();
     if (rows.isEmpty()) {
-        m_prompter.message(platform::ResourceModule::ResText(kTextNoMapping), foundation::commonState().AppTitle,
+        m_prompter.message(platform::ResourceModule::ResText(kTextNoMapping), common::commonState().AppTitle,
                            platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
         return;
     }
@@ -156,7 +156,7 @@ bool IqsExchange::IqsExportArchive(const QString& zipFile)
 bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write)
 {
     Busy busy(m_context.busy);
-    const QString title = foundation::commonState().AppTitle;
+    const QString title = common::commonState().AppTitle;
     auto fail = [&](const QString& reason) {
         busy.end();
         m_prompter.message(platform::ResourceModule::ResText(kTextExportFailed) + u'\n' + reason, title,
@@ -182,7 +182,7 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
                 input.attachments << report->ole().OLEItem(n);
         }
         input.records = model::modelState().MerkmalDaten;
-        input.today = foundation::SystemClock::now().date();
+        input.today = common::SystemClock::now().date();
         input.fileFacts = &IqsExchange::fileFacts;
         const QByteArray bytes = exportIqsXml(input, &leftOut);
         leftOutLines = describe(leftOut, input.zarp);

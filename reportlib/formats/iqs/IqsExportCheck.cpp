@@ -19,7 +19,7 @@ bool IqsExportCheck::marked(const QString& format)
 
 bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown& shown, QList<Change>* made)
 {
-    const QString title = foundation::commonState().AppTitle;
+    const QString title = common::commonState().AppTitle;
     bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
     const QString kFormat = QStringLiteral("format"), kOk = QStringLiteral("ok");
     auto hasFormat = [&](const model::TeilBericht& tb) { return tb.Symbols().contains(kFormat); };

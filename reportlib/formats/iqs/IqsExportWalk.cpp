@@ -17,7 +17,7 @@
 
 namespace zarp::iqs {
 
-using foundation::MessModule::eitherDecimal;
+using common::MessModule::eitherDecimal;
 
 namespace {
 
@@ -51,13 +51,13 @@ bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
     return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y" || lower == u"ok" ||
-           foundation::isReportText(ok, model::TeilBericht::kTextInOrder);
+           common::isReportText(ok, model::TeilBericht::kTextInOrder);
 }
 
 bool negative(const QString& ok)
 {
     return ok == u"n" || ok == u"n.i.O." || ok.compare(u"NOK", Qt::CaseInsensitive) == 0 ||
-           foundation::isReportText(ok, model::TeilBericht::kTextNotInOrder);
+           common::isReportText(ok, model::TeilBericht::kTextNotInOrder);
 }
 
 bool validTagCharacter(QChar c, bool first)

@@ -29,9 +29,9 @@
 
 namespace zarp::iqs {
 
-using foundation::commonState;
-using foundation::MessModule::eitherDecimal;
-using foundation::MessModule::Runden;
+using common::commonState;
+using common::MessModule::eitherDecimal;
+using common::MessModule::Runden;
 using platform::Prompter;
 using platform::ResourceModule::ResText;
 

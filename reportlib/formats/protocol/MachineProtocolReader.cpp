@@ -461,7 +461,7 @@ QString WinkelDezimal(const QString& sWinkel)
     }
     if (!ok)
         return QStringLiteral("-1");
-    return vb::formatNumber(foundation::MessModule::Runden(wert, 3), loc).replace(u',', u'.');
+    return vb::formatNumber(common::MessModule::Runden(wert, 3), loc).replace(u',', u'.');
 }
 
 }  // namespace zarp::import

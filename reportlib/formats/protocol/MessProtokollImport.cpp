@@ -68,7 +68,7 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const
         r.suchSpalten = typ->m_sSearchCols;
         r.modus = typ->m_sWriteMode;
         if (r.modus == u"5" || r.modus == u"6") {
-            const bool ersetzen = prompter.message(ResText(kTextReplaceValues), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+            const bool ersetzen = prompter.message(ResText(kTextReplaceValues), common::commonState().AppTitle, Prompter::Buttons::YesNo,
                                                    Prompter::Icon::Question)
                                   == Prompter::Yes;
             r.modus = r.modus == u"5" ? (ersetzen ? QStringLiteral("1") : QStringLiteral("2"))
@@ -176,12 +176,12 @@ QStringList MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalte
 
 void MessProtokollImport::tell(const QString& text, int icon) const
 {
-    m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
+    m_file.prompter().message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
 }
 
 QString MessProtokollImport::zeile(const model::TeilBericht& tb, const ProtocolRecord& r)
 {
-    foundation::csvSep liste;
+    common::csvSep liste;
     for (const auto& [sym, wert] : r.values)
         if (const int16_t p = tb.SymPosi(sym); p >= 0)
             liste.setVaris(p, wert);
@@ -276,7 +276,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                 // part report as it was.
                 if (!abweichend.isEmpty() &&
                     m_file.prompter().message(ResText(kTextOtherNominal).arg(abweichend.join(u'\n')),
-                                              foundation::commonState().AppTitle, Prompter::Buttons::OkCancel, Prompter::Icon::Warning,
+                                              common::commonState().AppTitle, Prompter::Buttons::OkCancel, Prompter::Icon::Warning,
                                               2) != Prompter::Ok)
                     return;
             } else {
@@ -333,7 +333,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                     (format == MachineFormat::Wer || format == MachineFormat::Dz3 || format == MachineFormat::Prn)) {
                     if (const int16_t f = tb.SymPosi(QStringLiteral("format")); f >= 0)
                         for (QString& z : gehalten) {
-                            foundation::csvSep liste;
+                            common::csvSep liste;
                             liste.setQuellstring(z);
                             if (liste.varis(f).isEmpty()) {
                                 liste.setVaris(f, DefaultWerteFormat());

@@ -116,7 +116,7 @@ bool ProtocolReaderObject::importSta(const QString& sFile)
             // merged as a measured one.
             vb::Trim(ohnePlus(6)).isEmpty() ? QString() : staZahl(felder[6]),
         };
-        foundation::csvSep line;
+        common::csvSep line;
         for (size_t i = 0; i < werte.size(); ++i)
             if (positionen[i] >= 0)
                 line.setVaris(positionen[i], werte[i]);

@@ -90,7 +90,7 @@ void setzen(Merkmal& m, Feld feld, const QString& text)
         break;
     case Feld::Soll:
         if (const auto v = dfqZahl(text))
-            m.soll = foundation::MessModule::Runden(*v, 3);
+            m.soll = common::MessModule::Runden(*v, 3);
         break;
     case Feld::Ugw:
         if (const auto v = dfqZahl(text))
@@ -121,8 +121,8 @@ void setzen(Merkmal& m, Feld feld, const QString& text)
 double abweichung(const std::optional<double>& grenze, const std::optional<double>& abmass, double soll)
 {
     if (grenze)
-        return foundation::MessModule::Runden(*grenze - soll, 5);
-    return abmass ? foundation::MessModule::Runden(*abmass, 5) : 0.0;
+        return common::MessModule::Runden(*grenze - soll, 5);
+    return abmass ? common::MessModule::Runden(*abmass, 5) : 0.0;
 }
 
 /// Attributes of a value that is no measurement: 255 not valid, 256
@@ -247,7 +247,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 const auto v = dfqZahl(text);
                 if (!v)
                     return beenden(ProtocolStatus::BadValue, vorher);
-                probe = zahlText(foundation::MessModule::Runden(*v, 5));
+                probe = zahlText(common::MessModule::Runden(*v, 5));
             }
             m.werte.push_back(probe);
             m.hatWerte = true;
@@ -298,7 +298,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 const auto v = dfqZahl(wert);
                 if (!v)
                     return beenden(ProtocolStatus::BadValue, vorher);
-                probe = zahlText(foundation::MessModule::Runden(*v, 5));
+                probe = zahlText(common::MessModule::Runden(*v, 5));
             }
             Merkmal& m = merkmale[size_t(b)];
             if (m.werte.size() < size_t(z))
@@ -343,7 +343,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             m.oab = vorgabe.oab;
         }
         const double soll = m.soll.value_or(0);
-        foundation::csvSep line;
+        common::csvSep line;
         const auto setze = [&](int16_t pos, const QString& wert) {
             if (pos >= 0)
                 line.setVaris(pos, wert);

@@ -89,7 +89,7 @@ void WordTabellenImport::ImportWordTabelle(const QString& sPfad, const QString& 
 {
     foundation::callLog().AddLog(QStringLiteral(".ImportWordTabelle \"") + sPfad + QStringLiteral("\", \"") + sTeilbericht + u'"');
     auto tell = [this](const QString& text, Prompter::Icon icon) {
-        m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+        m_file.prompter().message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
     };
     model::Bericht* bericht = m_typ.bericht();
     const int16_t n = bericht && bericht->zrpZarp() ? teilberichtNr(*bericht->zrpZarp(), sTeilbericht) : int16_t(0);

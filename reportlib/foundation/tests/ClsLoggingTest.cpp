@@ -117,7 +117,7 @@ TEST_F(ClsLoggingTest, SaveLogFileStartsANewDatedFileEachTime)
     log.StartLogging();
     ASSERT_TRUE(log.IsLogging());
     const QString dated = path(QStringLiteral("call_12-12-2009_14-05-09.log"));
-    EXPECT_EQ(QFileInfo(modTextFile::nativePath(log.logFile())).canonicalFilePath(), QFileInfo(dated).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(zarp::common::modTextFile::nativePath(log.logFile())).canonicalFilePath(), QFileInfo(dated).canonicalFilePath());
     EXPECT_EQ(TextFile::readLines(dated), QStringList{QStringLiteral("HxZarp " ZARP_TEST_VERSION " - 12.12.2009 14:05:09")});
     EXPECT_EQ(bytesOf(file), QByteArray("keep\r\n"));
 
@@ -162,7 +162,7 @@ TEST_F(StartLogTest, TheTextOneStartsANewLogOthersAppend)
     writeBytes(file, "alt\r\n");
     for (bool unicode : {false, true}) {
         SCOPED_TRACE(unicode);
-        commonState().UnicodeDateien = unicode;
+        zarp::common::commonState().UnicodeDateien = unicode;
         {
             zarp::testing::TestPrompter prompter;
             prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("hxzarp.log"));

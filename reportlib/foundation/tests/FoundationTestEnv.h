@@ -6,17 +6,17 @@
 namespace zarp::foundation::testenv {
 
 /// CommonTest with a fresh report library state as well.
-class FoundationTest : public CommonTest {
+class FoundationTest : public common::testenv::CommonTest {
 protected:
     void SetUp() override
     {
-        CommonTest::SetUp();
+        common::testenv::CommonTest::SetUp();
         resetLibraryState();
     }
 
     void TearDown() override
     {
-        CommonTest::TearDown();
+        common::testenv::CommonTest::TearDown();
         resetLibraryState();
     }
 };

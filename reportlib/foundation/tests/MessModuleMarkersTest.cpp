@@ -90,7 +90,7 @@ TEST_F(MarkersTest, AReaderSeesEveryMarkerAsItsSignInTheReportsOrTheSessionsName
     // A German report in an English session: numbers and names of either
     // language are signs; anything else between tildes stays as it is.
     zarp::platform::ownStringTable().LangNr = 1033;
-    commonState().reportLanguage = 1031;
+    zarp::common::commonState().reportLanguage = 1031;
     const struct {
         const char* in;
         const char* out;

@@ -86,7 +86,7 @@ CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
     // A control created before any host chose a language gives the library
     // the user's language; a language set by the host stays.
     if (platform::ownStringTable().LangNr == 0)
-        platform::ownStringTable().LangNr = userLanguageId();
+        platform::ownStringTable().LangNr = common::userLanguageId();
 
     resize(320, 266);  // 4800 x 3990 twips at 96 dpi
     m_model = new TreeNodeItemModel(m_nodes, this);

@@ -30,7 +30,7 @@ DownloadDialog::DownloadDialog(MessModule::DownloadProgress& model, QWidget* par
       m_cancel(new QPushButton(platform::ResourceModule::ResText(kTextCancel), this))
 {
     setObjectName(QStringLiteral("frmDownload"));
-    setWindowTitle(model.title().isEmpty() ? commonState().AppTitle : model.title());
+    setWindowTitle(model.title().isEmpty() ? common::commonState().AppTitle : model.title());
     setWindowModality(Qt::ApplicationModal);
     m_label->setObjectName(QStringLiteral("lblDatei"));
     m_label->setTextFormat(Qt::PlainText);

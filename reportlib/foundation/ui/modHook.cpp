@@ -201,12 +201,12 @@ void WriteDebugLog(const QString& text)
         return;
     QString lines;
     if (first) {
-        const QDateTime now = SystemClock::now();
+        const QDateTime now = common::SystemClock::now();
         lines += QStringLiteral("'HXZARP %1.%2.%3; %4 - %5\r\n")
                      .arg(ZARP_VERSION_MAJOR)
                      .arg(ZARP_VERSION_MINOR)
                      .arg(ZARP_VERSION_PATCH)
-                     .arg(SystemClock::shortDate(now.date()), SystemClock::longTime(now.time()));
+                     .arg(common::SystemClock::shortDate(now.date()), common::SystemClock::longTime(now.time()));
     }
     lines += text + QStringLiteral("\r\n");
     f.write(platform::TextFile::encodeRaw(lines, platform::TextEncoding::Ansi));

@@ -281,7 +281,7 @@ TEST_F(BerichtTest, LanguageWordsAndSuffixesFindTheTypeFile)
         EXPECT_EQ(b->BerTyp(), c.berTyp);
         EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, c.key);
         EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().SprachZusatz, c.suffix);
-        EXPECT_EQ(foundation::commonState().reportLanguage, c.language);
+        EXPECT_EQ(common::commonState().reportLanguage, c.language);
     }
     QDir(dir.path() + QStringLiteral("/daten")).removeRecursively();
     typ(QStringLiteral("vda25spa"), {QStringLiteral("INDEX=s")});

@@ -78,7 +78,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     EXPECT_EQ(b.GetAutoFelderUbound(), 3);  // the signer's name, login and day
     EXPECT_EQ(box.items, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Englisch")}));
     EXPECT_TRUE(box.enabled);
-    EXPECT_EQ(foundation::commonState().AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));
+    EXPECT_EQ(common::commonState().AppTitle, QStringLiteral("ZARP. Report Edition. (vda25)"));
     EXPECT_FALSE(engine.m_bLaden);
 
     // Five pages per print language (cover sheet and four part reports), the

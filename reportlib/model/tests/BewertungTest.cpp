@@ -111,7 +111,7 @@ TEST_F(Bewertung, CountsOfHundredsPrintWhole)
 TEST_F(Bewertung, BeforeAnyLineIsPrintedNoDecimalsAreShown)
 {
     foundation::resetLibraryState();
-    foundation::commonState().StdFormat = QStringLiteral("0.0000");
+    common::commonState().StdFormat = QStringLiteral("0.0000");
     TeilBericht tb;
     fillOneLine(tb);
     EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.05")), TeilBericht::kListe, QString()), QStringLiteral("10"));
@@ -166,9 +166,9 @@ TEST_F(Bewertung, MeanAndStandardDeviationAgreeWithAnIndependentComputation)
         fillOneLine(tb);
         const auto list = valueList(QString::fromUtf8(c.values));
         // Four decimals as printed: within half a unit of the last place.
-        EXPECT_NEAR(foundation::MessModule::ZahlWert(tb.Mittelwert(list)), c.mean, 0.5e-4 + 1e-12);
+        EXPECT_NEAR(common::MessModule::ZahlWert(tb.Mittelwert(list)), c.mean, 0.5e-4 + 1e-12);
         tb.Cmk(list, 0);
-        EXPECT_NEAR(foundation::MessModule::ZahlWert(tb.Standardabweichung()), c.stdev, 0.5e-4 + 1e-12);
+        EXPECT_NEAR(common::MessModule::ZahlWert(tb.Standardabweichung()), c.stdev, 0.5e-4 + 1e-12);
     }
 }
 
@@ -372,7 +372,7 @@ TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
         const TeilBericht::EvaluationInputs before = tb.evaluationInputs(1);
         ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QStringLiteral("10.05;10.2")));
         const QString written = tb.reviewEvaluation(1, before);
-        EXPECT_EQ(written, marks ? QString() : foundation::reportText(TeilBericht::kTextNotInOrder));
+        EXPECT_EQ(written, marks ? QString() : common::reportText(TeilBericht::kTextNotInOrder));
         EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), written);
         if (!marks) {
             EXPECT_FALSE(written.isEmpty());

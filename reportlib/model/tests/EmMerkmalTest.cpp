@@ -14,10 +14,10 @@ protected:
     /// A record with the symbols of a short characteristic line.
     static void setUp(EmMerkmal& m, const QString& data)
     {
-        auto symbols = std::make_shared<foundation::csvSep>();
+        auto symbols = std::make_shared<common::csvSep>();
         symbols->setQuellstring(QStringLiteral("nr^sollwert^ot^ut^format^ist1^eh^"));
         m.setSymbols(symbols);
-        auto d = std::make_shared<foundation::csvSep>();
+        auto d = std::make_shared<common::csvSep>();
         d->setQuellstring(data);
         m.setDaten(d);
     }
@@ -231,9 +231,9 @@ TEST_F(EmMerkmalTest, RawValuesAreWritableAndTheCountFollowsThem)
 TEST_F(EmMerkmalTest, DataStringsInGridAndNormOrder)
 {
     EmMerkmal m;
-    auto symbols = std::make_shared<foundation::csvSep>();
+    auto symbols = std::make_shared<common::csvSep>();
     symbols->setQuellstring(QStringLiteral("nr^sollwert^ot^"));
-    auto grid = std::make_shared<foundation::csvSep>();
+    auto grid = std::make_shared<common::csvSep>();
     grid->setQuellstring(QStringLiteral("ot^nr^sollwert^"));
     m.setSymbols(symbols);
     m.setGridSymbols(grid);

@@ -38,7 +38,7 @@ inline void freshLibrary()
     foundation::resetLibraryState();
     resetModelState();
     auto& mm = foundation::lib<foundation::ValueFormat>();
-    foundation::commonState().StdFormat = QStringLiteral("0.0000");
+    common::commonState().StdFormat = QStringLiteral("0.0000");
     mm.WertTrenner[0] = QStringLiteral(";");
     mm.WertNachkomma = -1;
     platform::ownStringTable().LangNr = 1033;
@@ -87,9 +87,9 @@ inline void fillOneLine(TeilBericht& tb, const std::map<QString, QString>& overr
 }
 
 /// A value list as the print values build one: text plus separator.
-inline foundation::csvSep valueList(const QString& text, const QString& sep = QStringLiteral(";"))
+inline common::csvSep valueList(const QString& text, const QString& sep = QStringLiteral(";"))
 {
-    foundation::csvSep list;
+    common::csvSep list;
     list.setTrenner(sep);
     list.setQuellstring(text + sep);
     return list;

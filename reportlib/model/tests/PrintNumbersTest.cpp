@@ -31,7 +31,7 @@ protected:
     // its value writes, and a number in the locale.
     static void expectShortcutHolds(const QString& text, int32_t d)
     {
-        const double v = foundation::MessModule::ZahlWert(text);
+        const double v = common::MessModule::ZahlWert(text);
         const QString formatted = PrintNumbers::withDecimals(v, d);
         EXPECT_EQ(PrintNumbers::withDecimals(text, v, d), formatted) << text.toStdString() << " with " << d;
         if (PrintNumbers::isWrittenWithDecimals(text, d)) {
@@ -105,12 +105,12 @@ TEST_F(PrintNumbersTest, RoundedValuesAreWrittenAsTheFullFormatterWritesThem)
     auto check = [](double v, int32_t d) {
         double rounded = 0;
         try {
-            rounded = foundation::MessModule::Runden(v, static_cast<int16_t>(d));
+            rounded = common::MessModule::Runden(v, static_cast<int16_t>(d));
         } catch (...) {
             return;  // overflow: no text either way
         }
         EXPECT_EQ(PrintNumbers::withDecimals(v, d).toStdString(),
-                  foundation::MessModule::general::FormatWert(rounded, PrintNumbers::decimalsPattern(d)).toStdString())
+                  common::MessModule::general::FormatWert(rounded, PrintNumbers::decimalsPattern(d)).toStdString())
             << std::hexfloat << v << " with " << d;
     };
     for (double v : fixed)
@@ -158,7 +158,6 @@ TEST_F(PrintNumbersTest, MeasuredValuesPrintTheSameWithAndWithoutTheShortcut)
 // read and write it, and as the list path prints it.
 TEST_F(PrintNumbersTest, CellValuesPrintAsTheFullRulesReadThem)
 {
-    namespace MM = foundation::MessModule;
     std::mt19937 gen(16);
     const QString words[] = {QStringLiteral("n.gep."), QStringLiteral("n.M."), QStringLiteral("i.O."),
                              QStringLiteral("n.i.O.")};
@@ -197,7 +196,7 @@ TEST_F(PrintNumbersTest, CellValuesPrintAsTheFullRulesReadThem)
                 }
                 const QString t = number();
                 items << t;
-                const double v = MM::general::ZahlWert(t);
+                const double v = common::MessModule::general::ZahlWert(t);
                 QString w = PrintNumbers::isWrittenWithDecimals(t, d) ? t : PrintNumbers::withDecimals(v, d);
                 // Nominal 10 +0.1/-0.1 with the tolerance of values on a limit.
                 if (v > 10.1 + 1e-8 || v < 9.9 - 1e-8)

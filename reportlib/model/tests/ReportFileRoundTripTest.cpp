@@ -108,7 +108,7 @@ TEST_F(ReportFileRoundTripTest, ValuesSurviveReportFileAndXml)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        foundation::commonState().UnicodeDateien = c.unicode;
+        common::commonState().UnicodeDateien = c.unicode;
         fill(c.value);
         const QString bfr = tmp(QStringLiteral("r.bfr"));
         ASSERT_TRUE(engine.SendMessWerte(bfr));

@@ -80,7 +80,7 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        foundation::commonState().UnicodeDateien = c.unicode;
+        common::commonState().UnicodeDateien = c.unicode;
         engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         control.clearAttachmentMenu();
         QByteArray original = readAll(example(QString::fromLatin1(c.file)));

@@ -53,7 +53,7 @@ TEST_F(SampleReportTest, LoadWithoutMessagesAndSaveBackByteIdentically)
     for (const Sample& s : files) {
         for (const bool unicode : {false, true}) {
             SCOPED_TRACE(std::string(s.name) + (unicode ? ", UTF-16" : ", ANSI"));
-            foundation::commonState().UnicodeDateien = unicode;
+            common::commonState().UnicodeDateien = unicode;
             foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QString::fromLatin1(s.sprachZusatz);
             freshAttachments();
             QByteArray original = readAll(s.path);

@@ -32,12 +32,12 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        symbols = std::make_shared<foundation::csvSep>();
+        symbols = std::make_shared<common::csvSep>();
         symbols->setQuellstring(QStringLiteral("a^b^c^"));
         zarp.csvSym(symbols);
         zarp.setDataString(QStringLiteral("1^^3^"));
     }
-    std::shared_ptr<foundation::csvSep> symbols;
+    std::shared_ptr<common::csvSep> symbols;
     Zarp zarp;
 };
 

@@ -32,9 +32,9 @@ constexpr double kQs9000teStampSize = 10;
 bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, QString& text)
 {
     if (sym == u"tol_verl" && s.m_bNurToleranzFail)
-        text = foundation::reportText(2257);
+        text = common::reportText(2257);
     else if (sym == u"tol_verl" && s.m_bDruckMerkmalAuswahl)
-        text = foundation::reportText(2330);
+        text = common::reportText(2330);
     else if (sym == u"a_name2_zusatz")
         text = field(QStringLiteral("a_name2"));
     else if (sym == u"a_name1_zusatz")
@@ -42,7 +42,7 @@ bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, Q
     else if (sym == u"l_zeich_nr_zusatz")
         text = field(QStringLiteral("l_zeich_nr"));
     else if (sym == u"ungueltig")
-        text = model::session().Ungueltig ? foundation::reportText(2256) : QString();
+        text = model::session().Ungueltig ? common::reportText(2256) : QString();
     else
         return false;
     return true;
@@ -69,13 +69,13 @@ QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& fi
             continue;
         const QString v = coverValue(s, stamp.sym);
         if (v == u"ja" && upper)
-            return foundation::reportText(stamp.text);
+            return common::reportText(stamp.text);
         if (v == u"nein")
             return QString();
         return field(sym);
     }
     if (sym == u"frei7" && (coverValue(s, "frei5") == u"ja" || coverValue(s, "frei6") == u"ja"))
-        return foundation::reportText(2297);
+        return common::reportText(2297);
     return field(sym);
 }
 

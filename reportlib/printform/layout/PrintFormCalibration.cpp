@@ -69,7 +69,7 @@ std::optional<QString> PrintForm::calibrationPath() const
     const auto path = model::Bericht::TypOrdnerDatei(m_sName + QStringLiteral(".kdn"), m_sPelmoraPath);
     if (!path)
         return std::nullopt;
-    return foundation::modTextFile::nativePath(*path);
+    return common::modTextFile::nativePath(*path);
 }
 
 void PrintForm::ReadPrivateData(const QString& sName)
@@ -78,7 +78,7 @@ void PrintForm::ReadPrivateData(const QString& sName)
     if (!path || !QFileInfo::exists(*path))
         return;
     try {
-        auto stream = foundation::modTextFile::OpenTextFileForReading(*path);
+        auto stream = common::modTextFile::OpenTextFileForReading(*path);
         if (!stream)
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
         while (!stream->AtEndOfStream())
@@ -115,7 +115,7 @@ void PrintForm::readCalibrationLine(const QString& line)
             return;
         }
         const QString path = line.contains(u'/') || line.contains(u'\\') ? v : templatesFolder() + v;
-        m_picLogo = foundation::MessModule::BildLaden(path);
+        m_picLogo = common::MessModule::BildLaden(path);
         m_bLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD="), v)) {
         const QStringList f = splitCalibrationList(line, v);
@@ -124,7 +124,7 @@ void PrintForm::readCalibrationLine(const QString& line)
         m_sngLogoWidth = float(calibrationNumber(f.value(2)));
         m_sngLogoHeight = float(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO_ZIZI="), v)) {
-        m_picZiziLogo = foundation::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
+        m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
         m_bZiziLogo = true;
         foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD_ZIZI="), v)) {
@@ -152,7 +152,7 @@ bool PrintForm::WritePrivateData()
         // anything else a site put into the file stay where they are.
         QStringList lines;
         platform::TextEncoding encoding =
-            foundation::commonState().UnicodeDateien ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Ansi;
+            common::commonState().UnicodeDateien ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Ansi;
         bool ok = true;
         if (QFileInfo::exists(*path)) {
             platform::TextEncoding found = encoding;
@@ -196,7 +196,7 @@ bool PrintForm::WritePrivateData()
         error = *path + QStringLiteral(" (") + error + u')';
     }
     m_prompter.message(platform::ResourceModule::ResText(kTextKalibrierungNichtGeschrieben) + u' ' + error,
-                       foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                       common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                        platform::Prompter::Icon::Critical);
     return false;
 }

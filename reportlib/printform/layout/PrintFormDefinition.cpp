@@ -35,7 +35,7 @@ void PrintForm::setSFileName(const QString& sPath)
     m_nAnzPos = 0;
     m_nFormat = 1;
 
-    auto stream = foundation::modTextFile::OpenTextFileForReading(sPath);
+    auto stream = common::modTextFile::OpenTextFileForReading(sPath);
     if (!stream)
         throw vb::VbError(53, QStringLiteral("File not found: ") + sPath);
     QString form, printForm, grund, kreuz;

@@ -282,7 +282,7 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const auto path = signaturePicturePath(fields.at(1));
     if (!path)
         return;
-    const QImage picture = foundation::MessModule::BildLaden(*path);
+    const QImage picture = common::MessModule::BildLaden(*path);
     if (picture.isNull())
         return;
     const double dx = dateField ? 2000 : 0;

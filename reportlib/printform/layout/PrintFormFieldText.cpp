@@ -59,14 +59,13 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
     const model::Zarp& zarp = *m_zrpAktZarp;
     if (!sDel.isEmpty() && sDel.contains(u'#')) {
         const QString v = zarp.VariSym(sSym);
-        namespace mm = foundation::MessModule;
-        if (sDel.startsWith(QStringLiteral("#ja:")) && mm::IstJa(v))
+        if (sDel.startsWith(QStringLiteral("#ja:")) && common::MessModule::IstJa(v))
             return sDel.mid(4);
-        if (sDel.startsWith(QStringLiteral("#nein:")) && mm::IstNein(v))
+        if (sDel.startsWith(QStringLiteral("#nein:")) && common::MessModule::IstNein(v))
             return sDel.mid(6);
-        if (sDel == u"#ja" && mm::IstJa(v))
+        if (sDel == u"#ja" && common::MessModule::IstJa(v))
             return kCross;
-        if (sDel == u"#nein" && mm::IstNein(v))
+        if (sDel == u"#nein" && common::MessModule::IstNein(v))
             return kCross;
         if (sDel == u"#io" || sDel == u"#nio" || sDel == u"#nnio") {
             if (v.isEmpty())

@@ -201,7 +201,7 @@ void PrintForm::LoadForm()
     try {
         FormViewAccess::clear(m_controls.m_picBox);
         m_formLoad = true;
-        m_picForm = foundation::MessModule::BildLaden(m_sFormName);
+        m_picForm = common::MessModule::BildLaden(m_sFormName);
         Set_Zoom();
         m_bFormGeladen = true;
         // The pages numbered when the report was opened still hold unless

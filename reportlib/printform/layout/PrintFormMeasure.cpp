@@ -460,7 +460,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     }
     if (roundingFailed) {
         m_prompter.message(platform::ownStringTable().ResText(2093) + u' ' + failedText,
-                           foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+                           common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Critical);
         return 0;
     }

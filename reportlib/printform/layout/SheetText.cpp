@@ -31,10 +31,10 @@ int markerNumber(const QString& inner) { return foundation::MessModule::SymbolNu
 
 char16_t specialCharacterOf(int number)
 {
-    return number >= 2266 && number <= 2278 ? char16_t(foundation::SymbolFonts::markerSign(number)) : 0;
+    return number >= 2266 && number <= 2278 ? char16_t(common::SymbolFonts::markerSign(number)) : 0;
 }
 
-QString markersAsCharacters(const QString& text) { return foundation::SymbolFonts::markersAsSigns(text, markerNumber); }
+QString markersAsCharacters(const QString& text) { return common::SymbolFonts::markersAsSigns(text, markerNumber); }
 
 QString exchangePartner(const QString& sym)
 {
@@ -120,12 +120,11 @@ int16_t nestLinesPerValue(int16_t values, const QString& type)
 
 QString crossMarkText(const QString& sep, const QString& value)
 {
-    namespace mm = foundation::MessModule;
-    if ((sep == u"#ja" && mm::IstJa(value)) || (sep == u"#nein" && mm::IstNein(value)))
+    if ((sep == u"#ja" && common::MessModule::IstJa(value)) || (sep == u"#nein" && common::MessModule::IstNein(value)))
         return QStringLiteral("x");
-    if (sep.startsWith(QStringLiteral("#ja:")) && mm::IstJa(value))
+    if (sep.startsWith(QStringLiteral("#ja:")) && common::MessModule::IstJa(value))
         return sep.mid(4);
-    if (sep.startsWith(QStringLiteral("#nein:")) && mm::IstNein(value))
+    if (sep.startsWith(QStringLiteral("#nein:")) && common::MessModule::IstNein(value))
         return sep.mid(6);
     return QString();
 }
@@ -171,10 +170,10 @@ ProcessCell processCell(const model::TeilBericht& tb, int16_t row, const QString
                 return cell;
             const int16_t kind = !values.ot.isEmpty() && !values.ut.isEmpty() ? 0 : (!values.ot.isEmpty() ? 1 : 2);
             double deviation =
-                foundation::MessModule::AbweichungProzent(vb::Val(values.soll), vb::Val(values.ot), vb::Val(values.ut), vb::Val(value));
+                common::MessModule::AbweichungProzent(vb::Val(values.soll), vb::Val(values.ot), vb::Val(values.ut), vb::Val(value));
             if (wholePercent)
                 deviation = vb::roundHalfEven(deviation);
-            const int16_t index = PrintForm::ToleranceBarIndex(foundation::MessModule::Runden(deviation, 5), kind, 1);
+            const int16_t index = PrintForm::ToleranceBarIndex(common::MessModule::Runden(deviation, 5), kind, 1);
             if (index > 0) {
                 cell.picture = index;
                 cell.width = 1550;

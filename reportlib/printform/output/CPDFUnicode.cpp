@@ -122,10 +122,10 @@ CPDFUnicode::~CPDFUnicode() = default;
 
 void CPDFUnicode::ReadPaths()
 {
-    using foundation::Registry::Root;
-    m_sSuitePath = suitePathOverride ? *suitePathOverride : foundation::Registry::suiteInstallFolder();
+    using common::Registry::Root;
+    m_sSuitePath = suitePathOverride ? *suitePathOverride : common::Registry::suiteInstallFolder();
     m_sFontDir = fontDirOverride ? *fontDirOverride
-                                 : foundation::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk"),
+                                 : common::Registry::RegLesen(Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk"),
                                                                   QStringLiteral("SystemFontDir"))
                                        .toString();
     // The suite's "PDF" folder when it holds the code pages, else the ones

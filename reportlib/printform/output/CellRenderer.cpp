@@ -417,7 +417,7 @@ void CellRenderer::drawSeveralValues(const QString& segment)
         } else if (symbol == u"mass") {
             m_exponentText.clear();
             for (const QChar c : v) {
-                if (!foundation::MessModule::TasteGanzzahl(int16_t(c.unicode()))) {
+                if (!common::MessModule::TasteGanzzahl(int16_t(c.unicode()))) {
                     m_exponent = true;
                     m_exponentText += c;
                 } else if (m_exponent) {

@@ -136,7 +136,7 @@ void PageOutput::paintFormPicture()
             return;
         }
     }
-    const QImage picture = path.isEmpty() ? s.m_picForm : foundation::MessModule::BildLaden(s.m_sPrintForm);
+    const QImage picture = path.isEmpty() ? s.m_picForm : common::MessModule::BildLaden(s.m_sPrintForm);
     if (picture.isNull())
         throw vb::VbError(481, QStringLiteral("Invalid picture"));
     p.PaintPicture(picture, m_printer->ScaleLeft(), m_printer->ScaleTop(), m_printer->ScaleWidth(), m_printer->ScaleHeight());

@@ -214,7 +214,7 @@ void ArrangmentModel::FillArrangement(IArrangement& a) const
         a.DeclareTable(zarp, QStringLiteral("Anzahl^logo^ident^projekt^artikel^bezeichnung^material^farbe^bemerkung"), QStringLiteral("^^^^^^^^"));
         v = {count,
              request.m_sPfad + QStringLiteral("daten\\Brisol-Etikett.gif"),
-             foundation::SystemClock::shortDate(foundation::SystemClock::now().date()) + u'/' + V(QStringLiteral("l_sach_nr")),
+             common::SystemClock::shortDate(common::SystemClock::now().date()) + u'/' + V(QStringLiteral("l_sach_nr")),
              V(QStringLiteral("l_zeich_nr")),
              V(QStringLiteral("l_sach_nr")),
              V(QStringLiteral("l_ben")),

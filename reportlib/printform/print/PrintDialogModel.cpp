@@ -641,7 +641,7 @@ int PrintDialogModel::copies() const
 
 QString PrintDialogModel::historyEntry(const QString& device) const
 {
-    const QDateTime now = foundation::SystemClock::now();
+    const QDateTime now = common::SystemClock::now();
     return QStringLiteral("1^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("HH:mm:ss")) + u'^' +
            (m_berBericht ? m_berBericht->User() : QString()) + u'^' + device + u'^';
 }

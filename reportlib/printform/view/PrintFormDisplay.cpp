@@ -84,7 +84,7 @@ bool PrintForm::prepareDisplay()
             m_sFormName = m_sZusatzForm;
             step([&] { Cls(); });
             m_formLoad = true;
-            step([&] { m_picForm = foundation::MessModule::BildLaden(m_sFormName); });
+            step([&] { m_picForm = common::MessModule::BildLaden(m_sFormName); });
             m_bFormGeladen = true;
             step([&] { FormViewAccess::set(m_controls.m_picBox, "BackColor", kButtonFace); });
             m_bZusatzFormGeladen = true;

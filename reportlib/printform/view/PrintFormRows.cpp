@@ -214,9 +214,9 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
     QString target;
     // The words the line takes, in the report's language.
     if (red)
-        target = foundation::reportText(model::TeilBericht::kTextNotInOrder);
+        target = common::reportText(model::TeilBericht::kTextNotInOrder);
     else if (model::TeilBericht::isRejected(ok))
-        target = foundation::reportText(model::TeilBericht::kTextInOrder);
+        target = common::reportText(model::TeilBericht::kTextInOrder);
     // Written only when it changes the line, so a repaint never changes
     // data; a change reaches the mask's grid and marks the report changed.
     if (target.isEmpty() || ok == target)

@@ -165,7 +165,7 @@ TEST_F(SettingsRules, TheDefinitionDialogsChangeTheListsOnlyWhenAccepted)
     givesUp = false;
     answer = titel;
     c->btnDefKopf_Click();
-    foundation::csvSep built;
+    common::csvSep built;
     built.setQuellstring(c->ErzeugeInstStr());
     EXPECT_EQ(built.varis(4), titel);
     EXPECT_EQ(built.varis(5), QStringLiteral("l_b_nr$f_typ$"));

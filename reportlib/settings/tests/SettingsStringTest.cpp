@@ -110,7 +110,7 @@ TEST_F(SettingsString, PrintSaveAndCopyInvalidReadTheDigitOneAsCheckedAndSaveWri
     addInst(withItems({{19, "1"}, {20, "1"}}, 21));
     EXPECT_EQ(value("chkPrintSave"), 1);
     EXPECT_EQ(value("chkUngueltig"), 1);
-    foundation::csvSep built;
+    common::csvSep built;
     built.setQuellstring(c->ErzeugeInstStr());
     EXPECT_EQ(built.varis(19), QStringLiteral("ja"));
     EXPECT_EQ(built.varis(20), QStringLiteral("ja"));
@@ -139,7 +139,7 @@ TEST_F(SettingsString, ABuiltStringPassedBackShowsTheSamePages)
 
     // Without the versioned selection, position 32 is not written.
     c->pages()[QStringLiteral("chkVersionierung")].value = 0;
-    foundation::csvSep again;
+    common::csvSep again;
     again.setQuellstring(c->ErzeugeInstStr());
     EXPECT_EQ(again.Count(), 32);
 }

@@ -143,7 +143,7 @@ TEST_F(SettingsWidget, SaveFromTheWindowHandsTheHostTheChangedString)
     events.clear();
     QTest::mouseClick(part<QPushButton>("btnSave"), Qt::LeftButton);
     ASSERT_EQ(events.size(), 2);
-    foundation::csvSep sent;
+    common::csvSep sent;
     sent.setQuellstring(events[0].mid(9, events[0].size() - 10));
     EXPECT_EQ(sent.varis(15), QStringLiteral("/work"));
     EXPECT_EQ(sent.varis(11), QStringLiteral("2"));

@@ -113,7 +113,7 @@ void DisplayUrwert::Display()
     m_lastScale = QRect(int(std::lround(x0)), int(std::lround(top)), int(std::lround(L)), 1);
 
     // A tolerance of 0 on the value's side has no share: no bar.
-    const double v = foundation::MessModule::ZahlWert(m_urwert);
+    const double v = common::MessModule::ZahlWert(m_urwert);
     const double divisor = v > m_soll ? m_ot : m_ut;
     if (divisor == 0)
         return;

@@ -290,16 +290,16 @@ TEST_F(DialogFormsTest, CalendarReturnsThePickedDay)
 TEST_F(DialogFormsTest, LoadFormLanguageSkipsWhatIsNoNumberAndGoesOn)
 {
     QWidget form;
-    form.setProperty(zarp::foundation::ResourceModule::kTagProperty, QStringLiteral("1136"));
+    form.setProperty(zarp::common::ResourceModule::kTagProperty, QStringLiteral("1136"));
     auto* odd = new QLabel(QStringLiteral("design"), &form);
-    odd->setProperty(zarp::foundation::ResourceModule::kTagProperty, QStringLiteral("abc"));
+    odd->setProperty(zarp::common::ResourceModule::kTagProperty, QStringLiteral("abc"));
     auto* label = new QLabel(QStringLiteral("design"), &form);
-    label->setProperty(zarp::foundation::ResourceModule::kTagProperty, QStringLiteral("1137"));
+    label->setProperty(zarp::common::ResourceModule::kTagProperty, QStringLiteral("1137"));
     auto* button = new QPushButton(QStringLiteral("design"), &form);
-    button->setProperty(zarp::foundation::ResourceModule::kTagProperty, QStringLiteral("0"));
+    button->setProperty(zarp::common::ResourceModule::kTagProperty, QStringLiteral("0"));
     button->setToolTip(QStringLiteral("1099x"));
     auto* check = new QCheckBox(QStringLiteral("design"), &form);
-    check->setProperty(zarp::foundation::ResourceModule::kTagProperty, QStringLiteral("1133"));
+    check->setProperty(zarp::common::ResourceModule::kTagProperty, QStringLiteral("1133"));
     check->setToolTip(QStringLiteral("1101"));
     Module1::LoadFormLanguage(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Sort"));

@@ -837,7 +837,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     if (dx != 0 || dy != 0) {
                         const double nx = std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0);
                         const double degrees = std::acos(nx) * 180.0 / M_PI;
-                        m_objEntity.m_strRotation = own(std::to_string(qint64(foundation::MessModule::Runden(degrees, 0))));
+                        m_objEntity.m_strRotation = own(std::to_string(qint64(common::MessModule::Runden(degrees, 0))));
                     }
                 }
                 i += 2;

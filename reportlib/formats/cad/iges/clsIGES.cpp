@@ -506,7 +506,7 @@ int16_t clsIGES::Stempeln(int16_t MerkmalNr)
 {
     const QStringList& h = header();
     if (h.size() > 14 && unitOf(h[13]).isEmpty()) {
-        m_prompter.message(resText(2202), foundation::commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
+        m_prompter.message(resText(2202), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
         TempDateienLoeschen();
         return -1;
     }
@@ -530,7 +530,7 @@ void clsIGES::TempDateienLoeschen()
             continue;
         // Files this reader never opened are not its own to delete.
         if (numbers[i]->isEmpty()) {
-            m_prompter.message(QStringLiteral("Bad file name or number"), foundation::commonState().AppTitle,
+            m_prompter.message(QStringLiteral("Bad file name or number"), common::commonState().AppTitle,
                                platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
             return;
         }

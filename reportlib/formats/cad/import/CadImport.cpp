@@ -193,7 +193,7 @@ bool CadImport::gleicheZeichnung(const QString& a, const QString& b) { return a.
 
 void CadImport::tell(const QString& text, int icon) const
 {
-    m_file.prompter().message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
+    m_file.prompter().message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon(icon));
 }
 
 void CadImport::fehler(const QString& beschreibung) const
@@ -567,7 +567,7 @@ bool zeichnungAnhaengen(Prompter& prompter, const cad::clsCADXML& reader, const 
     if (!reader.CAD_FilePathAbsolut && !ordner.isEmpty() && pfad.startsWith(ordner + u'/'))
         return true;
     const QString frage = ResText(kTextDrawingOutside).replace(QStringLiteral("%s"), reader.CAD_FilePath);
-    return prompter.message(frage, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
+    return prompter.message(frage, common::commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes;
 }
 
 }  // namespace
@@ -701,7 +701,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             QString kind;
             // The kind is a word of the report: in its language.
             if (art)
-                kind = unit == u"mm" ? foundation::reportText(kCadTextDistance) : unit == u"\u00b0" ? foundation::reportText(kCadTextAngle) : QStringLiteral("?");
+                kind = unit == u"mm" ? common::reportText(kCadTextDistance) : unit == u"\u00b0" ? common::reportText(kCadTextAngle) : QStringLiteral("?");
             Zellen z(*tb);
             z.set(QStringLiteral("pos"), r.nr);
             z.set(QStringLiteral("merkbez"), reader.merkbez(v));

@@ -196,7 +196,7 @@ void frmCAD::Form_Load()
         version = args[0].array()[1].toString();
         // The version's first three characters as the user writes a number.
         QString head = version.left(3);
-        head.replace(u'.', foundation::MessModule::LocaleInfo(14));
+        head.replace(u'.', common::MessModule::LocaleInfo(14));
         if (const auto v = vb::parseLocaleNumber(head))
             m_dSpicerVersion = *v;
     } catch (const std::exception&) {

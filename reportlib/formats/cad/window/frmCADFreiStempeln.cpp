@@ -46,7 +46,7 @@ void frmCADFreiStempeln::btnCancel_Click()
 
 void frmCADFreiStempeln::decimalKey(int16_t& KeyAscii)
 {
-    if (!foundation::MessModule::TasteDezimal(KeyAscii))
+    if (!common::MessModule::TasteDezimal(KeyAscii))
         KeyAscii = 0;
 }
 

@@ -132,8 +132,8 @@ void frmCAD::SpicerView_ObjectEvent(const QString& name, const com::Args& values
             m_lMausX = value(2).toLong();
             m_lMausY = value(3).toLong();
             const QPointF p = toDrawing(m_lMausX, m_lMausY, m_dExtentX1, m_dExtentY1, m_dExtentX2, m_dExtentY2);
-            lblX = userNumber(foundation::MessModule::Runden(p.x(), 5));
-            lblY = userNumber(foundation::MessModule::Runden(p.y(), 5));
+            lblX = userNumber(common::MessModule::Runden(p.x(), 5));
+            lblY = userNumber(common::MessModule::Runden(p.y(), 5));
             emit stateChanged();
         }
     } else if (name == u"UserZoom") {
@@ -204,8 +204,8 @@ bool frmCAD::chooseZeroPoint()
         const auto idx = int16_t(i);
         const double x = vb::Val(reader(u"XKoordinate", idx).toString());
         const double y = vb::Val(reader(u"YKoordinate", idx).toString());
-        list.AddValues(reader(u"sollwert", idx).toString() + QStringLiteral("^§") + userNumber(foundation::MessModule::Runden(x, 4))
-                       + QStringLiteral("^§") + userNumber(foundation::MessModule::Runden(y, 4)));
+        list.AddValues(reader(u"sollwert", idx).toString() + QStringLiteral("^§") + userNumber(common::MessModule::Runden(x, 4))
+                       + QStringLiteral("^§") + userNumber(common::MessModule::Runden(y, 4)));
     }
     list.SortCol(1);
     list.showModal();
@@ -219,8 +219,8 @@ bool frmCAD::chooseZeroPoint()
         };
         m_dBotLeftXKoordinate = clicked.x() - number(row.subItem(2));
         m_dBotLeftYKoordinate = clicked.y() - number(row.subItem(3));
-        lblX = userNumber(foundation::MessModule::Runden(m_dBotLeftXKoordinate, 5));
-        lblY = userNumber(foundation::MessModule::Runden(m_dBotLeftYKoordinate, 5));
+        lblX = userNumber(common::MessModule::Runden(m_dBotLeftXKoordinate, 5));
+        lblY = userNumber(common::MessModule::Runden(m_dBotLeftYKoordinate, 5));
     }
     m_bNullpunktWahl = false;
     // Every way out, Cancel too, brings the markers back (at the zero point

@@ -183,7 +183,7 @@ void frmCADSkalierung::filterFactorKey(const QString& box, int16_t& KeyAscii)
         return;
     }
     // Factors are never negative.
-    if (KeyAscii == '-' || foundation::MessModule::TasteGanzzahl(KeyAscii))
+    if (KeyAscii == '-' || common::MessModule::TasteGanzzahl(KeyAscii))
         KeyAscii = 0;
     // A full box takes only Backspace.
     if (KeyAscii != 8 && box.size() >= kMaxFactorChars)

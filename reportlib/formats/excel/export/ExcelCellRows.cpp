@@ -135,15 +135,15 @@ void ExcelExportWriter::composedRow(int16_t i)
                         const QString& mode = e.parts[3];
                         if (mode == u"1") {
                             const QString& when = at(e.parts, 5);
-                            if ((when == u"is_ok" && foundation::isReportText(value, model::TeilBericht::kTextInOrder))
-                                || (when == u"is_nok" && foundation::isReportText(value, model::TeilBericht::kTextNotInOrder))) {
+                            if ((when == u"is_ok" && common::isReportText(value, model::TeilBericht::kTextInOrder))
+                                || (when == u"is_nok" && common::isReportText(value, model::TeilBericht::kTextNotInOrder))) {
                                 const QString box = vb::formatNumber(vb::Val(at(e.parts, 4)) + m_checkBoxOffset);
                                 m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
                             }
                         } else if (mode == u"2" || mode == u"3") {
                             const bool low = mode == u"2";
                             const double limit = nominal + (low ? lower : upper);
-                            text += foundation::MessModule::formatFixed(limit, std::max(nominalDecimals, low ? lowerDecimals : upperDecimals))
+                            text += common::MessModule::formatFixed(limit, std::max(nominalDecimals, low ? lowerDecimals : upperDecimals))
                                     + e.separator;
                         } else if (mode == u"4") {
                             const QString& when = at(e.parts, 5);

@@ -107,7 +107,7 @@ std::optional<NumberCell> numberCell(const QString& text)
     // "007" is a code, not seven; "1." is no number either.
     if (digits == 0 || (whole > 1 && body[0] == u'0') || decimalSign == body.size() - 1 || significant > 15)
         return std::nullopt;
-    const auto value = foundation::MessModule::eitherDecimal(text);
+    const auto value = common::MessModule::eitherDecimal(text);
     if (!value)
         return std::nullopt;
     const int decimals = decimalsOf(text);
@@ -164,10 +164,10 @@ ExcelExportWriter::ExcelExportWriter(const model::Zarp& zarp, WriteFailure write
 
 bool ExcelExportWriter::isOk(const QString& value)
 {
-    return foundation::isReportText(value, kTextOk) || value == u"j" || value == u"i" || value == u"y";
+    return common::isReportText(value, kTextOk) || value == u"j" || value == u"i" || value == u"y";
 }
 
-bool ExcelExportWriter::isNotOk(const QString& value) { return foundation::isReportText(value, kTextNotOk) || value == u"n"; }
+bool ExcelExportWriter::isNotOk(const QString& value) { return common::isReportText(value, kTextNotOk) || value == u"n"; }
 
 QString ExcelExportWriter::run(model::SchemaSyntax schema, const QString& templatePath, const QString& target)
 {

@@ -46,12 +46,12 @@ const QString kExcelExport = QStringLiteral("EXCELEXPORT=");
 
 Prompter::Answer frage(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    return prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::YesNo, icon);
+    return prompter.message(text, common::commonState().AppTitle, Prompter::Buttons::YesNo, icon);
 }
 
 void sage(Prompter& prompter, const QString& text, Prompter::Icon icon)
 {
-    prompter.message(text, foundation::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
+    prompter.message(text, common::commonState().AppTitle, Prompter::Buttons::OkOnly, icon);
 }
 
 /// One ROW entry of a batch schema.
@@ -81,7 +81,7 @@ QString ExcelBerichteImport::exportDatei(const QString& sOrdner, const QString& 
         name.remove(0, 1);
     if (name.trimmed().isEmpty())
         return {};
-    const QString ordner = foundation::modTextFile::nativePath(sOrdner);
+    const QString ordner = common::modTextFile::nativePath(sOrdner);
     const QString datei = QDir(ordner).absoluteFilePath(name + QStringLiteral(".xlsx"));
     // One component: the file lies directly in its folder.
     if (QFileInfo(datei).absolutePath() != QDir(ordner).absolutePath())
@@ -213,13 +213,13 @@ bool ExcelBerichteImport::einlesen(const model::SchemaSyntax& schemaIn, const Ei
         m_host.befehl(809, QString());
         if (const auto antwort = m_host.hostAntwort()) {
             m_host.neuerBericht();
-            auto f = foundation::modTextFile::CreateTextFile(e.logDatei, platform::FileAccess::Private);
+            auto f = common::modTextFile::CreateTextFile(e.logDatei, platform::FileAccess::Private);
             f->WriteLine(QStringLiteral("ERROR DATA"));
             for (const QString& eintrag : log)
                 f->WriteLine(eintrag);
             f->Close();
             sage(m_prompter, u'\'' + mappe + QStringLiteral("' ") + ResText(kTextBadImportFile), Prompter::Icon::Critical);
-            foundation::MessModule::DateiOeffnen(e.logDatei, m_prompter);
+            common::MessModule::DateiOeffnen(e.logDatei, m_prompter);
             return false;
         }
         exportLauf(e);

@@ -274,7 +274,7 @@ void ExcelSchemaImport::kopfEintrag(const QStringList& p)
         if (wert == kopfWert(sym))
             return;
         if (!m_bGefragt) {
-            if (m_prompter.message(ResText(kTextReplaceFields), foundation::commonState().AppTitle, Prompter::Buttons::YesNo,
+            if (m_prompter.message(ResText(kTextReplaceFields), common::commonState().AppTitle, Prompter::Buttons::YesNo,
                                    Prompter::Icon::Question)
                 != Prompter::Yes)
                 throw Abbruch{ResText(kTextImportError)};
@@ -380,7 +380,7 @@ void ExcelSchemaImport::art2(const QStringList& p)
     const model::TeilBericht& tb = teilBericht(n);
     if (anzahl == u"max" || zahl16(anzahl) == -1) {
         for (int zeile = erste;; ++zeile) {
-            foundation::csvSep liste;
+            common::csvSep liste;
             bool wert = false;
             for (const QString& beschreibung : spalten) {
                 const QStringList d = beschreibung.split(u'$');
@@ -398,8 +398,8 @@ void ExcelSchemaImport::art2(const QStringList& p)
                     }
                     const QString marke = d.value(4);
                     v = !an ? QString()
-                            : marke == u"is_ok"  ? foundation::reportText(model::TeilBericht::kTextInOrder)
-                            : marke == u"is_nok" ? foundation::reportText(model::TeilBericht::kTextNotInOrder)
+                            : marke == u"is_ok"  ? common::reportText(model::TeilBericht::kTextInOrder)
+                            : marke == u"is_nok" ? common::reportText(model::TeilBericht::kTextNotInOrder)
                                                  : QString();
                 } else {
                     v = zelle(blatt, adresse);
@@ -501,7 +501,7 @@ void ExcelSchemaImport::art3(const QStringList& p)
             if (e > ende)
                 break;
             const model::clsMerkmalData& r = *records[b];
-            foundation::csvSep liste;
+            common::csvSep liste;
             const std::pair<const char16_t*, const QString*> felder[] = {
                 {u"pos", &r.nr},     {u"spezifikation", &r.Bemerkung}, {u"merkbez", &r.Bezeichnung}, {u"sollwert", &r.sollwert},
                 {u"ot", &r.ot},      {u"ut", &r.ut},                   {u"mass", &r.Einheit},

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QString evil = QStringLiteral("<evil attr=\"x\">&");
     model::Zarp zarp;
-    auto symbols = std::make_shared<foundation::csvSep>();
+    auto symbols = std::make_shared<common::csvSep>();
     symbols->setQuellstring(QStringLiteral("l_b_nr^b^x_ma^Mass_ok^"));
     zarp.csvSym(symbols);
     zarp.setDataString(evil + u'^' + evil + u'^' + evil + QStringLiteral("^ja^"));

@@ -226,7 +226,7 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         // The report's language, whatever the session speaks.
-        foundation::commonState().reportLanguage = c.language;
+        common::commonState().reportLanguage = c.language;
         platform::ownStringTable().LangNr = c.language == 1033 ? 1031 : 1033;
         const QString nav = path(QStringLiteral("nav"));
         ASSERT_TRUE(s.HtmlNavleiste(nav));
@@ -246,7 +246,7 @@ TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCav
 {
     // A VDA volume 2 report names its supplier and contact with its own
     // cover symbols; the session is English, the report German.
-    foundation::commonState().reportLanguage = 1031;
+    common::commonState().reportLanguage = 1031;
     platform::ownStringTable().LangNr = 1033;
     ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"), QStringLiteral("l_tel_lief"),
                      QStringLiteral("l_mail_lief")},

@@ -21,7 +21,7 @@ inline QString sampleTemplates() { return QStringLiteral(ZARP_SOURCE_DIR "/resou
 /// given, part reports by name with their symbol line and lines.
 struct ReportFixture {
     model::Zarp zarp;
-    std::shared_ptr<foundation::csvSep> symbols = std::make_shared<foundation::csvSep>();
+    std::shared_ptr<common::csvSep> symbols = std::make_shared<common::csvSep>();
 
     ReportFixture(const QStringList& syms, const QStringList& values)
     {

@@ -28,12 +28,12 @@ protected:
     void SetUp() override
     {
         IqsReportTest::SetUp();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); });
         load(QStringLiteral("vda25_erstmuster.bfr"));
     }
     void TearDown() override
     {
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         IqsReportTest::TearDown();
     }
     /// The host's table from a fixture file, one line each.

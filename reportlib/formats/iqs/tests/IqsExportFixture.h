@@ -64,7 +64,7 @@ public:
     model::Zarp zarp;
 
 private:
-    std::shared_ptr<foundation::csvSep> m_symbols = std::make_shared<foundation::csvSep>();
+    std::shared_ptr<common::csvSep> m_symbols = std::make_shared<common::csvSep>();
 };
 
 /// Mapping rows from host lines ("0#tag#symbol#type#length#occurrence#level#value#description").

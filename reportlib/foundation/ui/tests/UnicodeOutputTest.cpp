@@ -136,7 +136,7 @@ TEST(modHelpUnicode, PrintUnicodeDrawsAtTheCurrentPositionOnly)
 TEST(modHelpUnicode, MsgBoxUsesTheApplicationTitleByDefault)
 {
     resetLibraryState();
-    commonState().AppTitle = QStringLiteral("HxZarp VDA");
+    zarp::common::commonState().AppTitle = QStringLiteral("HxZarp VDA");
     zarp::testing::TestPrompter prompts;
     prompts.answerMessage(zarp::platform::Prompter::No, QStringLiteral("Ω"));
     prompts.answerMessage(zarp::platform::Prompter::Ok);

@@ -40,7 +40,7 @@ protected:
             syms << s;
             values << v;
         }
-        auto list = std::make_shared<foundation::csvSep>();
+        auto list = std::make_shared<common::csvSep>();
         list->setQuellstring(syms.join(u'^') + u'^');
         zarp->csvSym(list);
         zarp->setDataString(values.join(u'^') + u'^');

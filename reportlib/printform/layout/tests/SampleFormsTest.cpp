@@ -221,10 +221,10 @@ TEST_F(SampleFormsTest, PicturesAndPdfBackgroundsExistForEverySheet)
     load(QStringLiteral("vda25"));
     for (const auto& sheet : host.sheets) {
         SCOPED_TRACE(sheet->sName().toStdString());
-        const QString picture = foundation::modTextFile::nativePath(sheet->sFormName());
+        const QString picture = common::modTextFile::nativePath(sheet->sFormName());
         EXPECT_TRUE(picture.endsWith(QStringLiteral(".svg")));
         EXPECT_EQ(sheet->m_sPrintForm, sheet->sFormName());
-        const QImage image = foundation::MessModule::BildLaden(sheet->sFormName());
+        const QImage image = common::MessModule::BildLaden(sheet->sFormName());
         EXPECT_FALSE(image.isNull());
 
         QFile xml(picture.left(picture.size() - 4) + QStringLiteral(".xml"));
@@ -261,7 +261,7 @@ TEST_F(SampleFormsTest, SamplePartReportsCountTheirPrintedPages)
     load(QStringLiteral("vda25"));
     model::Zarp& zarp = *bericht->zrpZarp();
     // The cover fields of the sample mask that name the enclosed part reports.
-    auto cover = std::make_shared<foundation::csvSep>();
+    auto cover = std::make_shared<common::csvSep>();
     cover->setQuellstring(QStringLiteral("an_mass^an_funktion^an_werkstoff^"));
     zarp.csvSym(cover);
     zarp.setDataString(QStringLiteral("^nein^^"));

@@ -283,7 +283,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
         bool frame = false;
         for (const auto& m : marker.globalMatch(tb->GetSymString(k, QStringLiteral("merkbez"))))
-            frame = frame || foundation::SymbolFonts::markerToleranceCode(m.captured(1).toInt()) != 0;
+            frame = frame || common::SymbolFonts::markerToleranceCode(m.captured(1).toInt()) != 0;
         framed += tb->Posi(k)->Page() == 1 && frame;
     }
     EXPECT_GE(framed, 3);
@@ -348,7 +348,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     // The buyer's copy of an invalid report: the names change places, the
     // buyer's second address line is left out, the stamp stands large.
     auto cover = std::make_shared<model::Zarp>();
-    auto symbols = std::make_shared<foundation::csvSep>();
+    auto symbols = std::make_shared<common::csvSep>();
     symbols->setQuellstring(QStringLiteral("zrp_verw^l_b_nr^l_sach_nr^l_grund_neuteil^l_name1^a_name1^a_adr2^"));
     cover->csvSym(symbols);
     cover->setDataString(QStringLiteral("Abnehmer^EMPB-1142^Welle-7^ja^Zulieferer^Kundenwerk^Nebenweg^"));

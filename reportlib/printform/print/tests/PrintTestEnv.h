@@ -75,7 +75,7 @@ protected:
         IsolatedTest::SetUp();
         model::testenv::freshLibrary();
         resetPrintOutputs();
-        foundation::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        common::SystemClock::setForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
         auto& mm = foundation::lib<foundation::LibraryPaths>();
         mm.DatenPfad = platform::Installation::root() + u'/';
         mm.LogPfad = dir.path() + u'/';
@@ -103,7 +103,7 @@ protected:
         engine.reset();
         typ.reset();
         resetPrintOutputs();
-        foundation::SystemClock::setForTesting({});
+        common::SystemClock::setForTesting({});
         foundation::resetLibraryState();
         model::resetModelState();
         IsolatedTest::TearDown();

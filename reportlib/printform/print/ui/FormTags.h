@@ -4,6 +4,6 @@
 
 namespace zarp::printform::forms {
 
-using foundation::ResourceModule::tagged;
+using common::ResourceModule::tagged;
 
 }  // namespace zarp::printform::forms

@@ -57,7 +57,7 @@ frmArrangment::frmArrangment(const LabelRequest& request, const model::Bericht* 
     buttons->addWidget(print);
     buttons->addWidget(close);
     top->addLayout(buttons);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     connect(back, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(print, &QPushButton::clicked, this, &frmArrangment::printLabels);

@@ -164,7 +164,7 @@ frmPrint::frmPrint(PrintDialogModel& model, QWidget* parent) : QDialog(parent), 
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     m_timer = new QTimer(this);
     m_timer->setInterval(2000);
     m_timer->setSingleShot(true);

@@ -55,7 +55,7 @@ frmPrintAnwahl::frmPrintAnwahl(platform::Prompter& prompter, QWidget* parent) : 
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
-    foundation::ResourceModule::FormSprache(this);
+    common::ResourceModule::FormSprache(this);
     connect(ok, &QPushButton::clicked, this, &frmPrintAnwahl::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -219,7 +219,7 @@ TEST_F(CellGrammarTest, PenBeyondTheWholeNumberRangeFailsAfterWhatWasDrawn)
 TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
 {
     auto zarp = std::make_shared<model::Zarp>();
-    auto cover = std::make_shared<foundation::csvSep>();
+    auto cover = std::make_shared<common::csvSep>();
     cover->setQuellstring(QStringLiteral("l_b_nr^l_kunde^"));
     zarp->csvSym(cover);
     zarp->setDataString(QStringLiteral("EMPB-2026-1142 Erstmusterpruefbericht^Musterwerke AG^"));

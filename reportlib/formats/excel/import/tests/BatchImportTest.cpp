@@ -39,7 +39,7 @@ public:
 
     RecordingHost()
     {
-        auto symbols = std::make_shared<foundation::csvSep>();
+        auto symbols = std::make_shared<common::csvSep>();
         symbols->setQuellstring(QStringLiteral("l_b_nr^l_lieferant^l_b_datum^arbeitsweise^l_grund_neuteil^"));
         report.zrpZarp()->csvSym(symbols);
     }
@@ -91,14 +91,14 @@ protected:
         settings.vorlage = QStringLiteral("gewaehlt.xltx");
         settings.exportPfad = path(QStringLiteral("gewaehlt")) + u'/';
         settings.logDatei = path(QStringLiteral("ExcelImport.log"));
-        foundation::MessModule::setDokumentOeffner([this](const QUrl& u) {
+        common::MessModule::setDokumentOeffner([this](const QUrl& u) {
             opened << u;
             return true;
         });
     }
     void TearDown() override
     {
-        foundation::MessModule::setDokumentOeffner({});
+        common::MessModule::setDokumentOeffner({});
         IsolatedTest::TearDown();
     }
     bool run(const QString& file)
