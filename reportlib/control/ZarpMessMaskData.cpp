@@ -3,6 +3,7 @@
 #include "common/CommonState.h"
 #include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/maskdata/ReportAccess.h"
 
 #include "reportlib/values/frmAnalyse.h"
 
@@ -49,28 +50,15 @@ constexpr int kTextHistFailed = 2061;  // "Unable to create history entry of the
 QString numText(int32_t n) { return QString::number(n); }
 QString vbBool(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 void logLine(const QString& line) { foundation::callLog().AddLog(line); }
-[[noreturn]] void noObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
-
-/// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
-QStringList caretItems(const QString& s) { return s.split(u'^'); }
+using reportaccess::caretItems;
+using reportaccess::noObject;
 
 constexpr auto argString = maskArgString;
 constexpr auto argInt = maskArgInt;
 constexpr auto argBool = maskArgBool;
 
-/// Part report n of the report; a missing one fails like a missing object.
-model::TeilBericht* partOf(model::Zarp* z, int16_t n)
-{
-    model::TeilBericht* tb = z->teilBericht(n);
-    if (!tb)
-        noObject();
-    return tb;
-}
-
-printform::PrintForm* sheetOf(const std::shared_ptr<model::IPrintForm>& form)
-{
-    return dynamic_cast<printform::PrintForm*>(form.get());
-}
+using reportaccess::partOf;
+using reportaccess::sheetOf;
 
 }  // namespace
 

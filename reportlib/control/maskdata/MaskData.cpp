@@ -3,6 +3,7 @@
 // the host's feeds of grid rows and field values.
 
 #include "reportlib/control/maskdata/MaskData.h"
+#include "reportlib/control/maskdata/ReportAccess.h"
 
 #include "common/SystemClock.h"
 #include "platform/vb/Conversions.h"
@@ -36,28 +37,15 @@ using foundation::lib;
 namespace {
 
 QString numText(int32_t n) { return QString::number(n); }
-[[noreturn]] void noObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
-
-/// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
-QStringList caretItems(const QString& s) { return s.split(u'^'); }
+using reportaccess::caretItems;
+using reportaccess::noObject;
 
 constexpr auto argString = maskArgString;
 constexpr auto argInt = maskArgInt;
 constexpr auto argBool = maskArgBool;
 
-/// Part report n of the report; a missing one fails like a missing object.
-model::TeilBericht* partOf(model::Zarp* z, int16_t n)
-{
-    model::TeilBericht* tb = z->teilBericht(n);
-    if (!tb)
-        noObject();
-    return tb;
-}
-
-printform::PrintForm* sheetOf(const std::shared_ptr<model::IPrintForm>& form)
-{
-    return dynamic_cast<printform::PrintForm*>(form.get());
-}
+using reportaccess::partOf;
+using reportaccess::sheetOf;
 
 }  // namespace
 
