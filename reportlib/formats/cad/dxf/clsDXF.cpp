@@ -427,6 +427,10 @@ public:
         return s.value;
     }
 
+    /// Asks for the slot a name's look-up starts at ahead of time: names
+    /// looked up one after the other lie anywhere in the table.
+    void prefetch(std::string_view name) const { __builtin_prefetch(&m_slots[hashOf(name) & (m_slots.size() - 1)]); }
+
     /// The value of a name; null when it is not there.
     V* find(std::string_view name)
     {
@@ -1042,7 +1046,11 @@ void clsDXF::ApplyBlockReferences()
     // each block's name is kept for the placement below.
     NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
     std::vector<const Named*> ownName(m_arrBlock.size(), nullptr);
+    // Slots are asked for this many names ahead.
+    constexpr size_t kAhead = 8;
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (b + kAhead + 1 < m_arrBlock.size())
+            named.prefetch(m_arrBlock[b + kAhead].m_strName.bytes());
         if (!m_arrBlock[b].m_strName.empty()) {
             Named& entry = named[m_arrBlock[b].m_strName.bytes()];
             if (entry.block == kNone)
@@ -1064,6 +1072,8 @@ void clsDXF::ApplyBlockReferences()
     std::unordered_map<std::string_view, std::vector<size_t>> standingIn;
     std::vector<std::string_view> drawn;
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
+        if (n + kAhead < m_arrInsert.size())
+            named.prefetch(m_arrInsert[n + kAhead].m_strBlockName.bytes());
         const clsDXFInsert& ins = m_arrInsert[n];
         if (!ins.m_strOwnerBlock.empty()) {
             standingIn[ins.m_strOwnerBlock.bytes()].push_back(n);
@@ -1093,6 +1103,8 @@ void clsDXF::ApplyBlockReferences()
     // A missing factor is DXF's default 1.
     const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (b + kAhead < ownName.size() && ownName[b + kAhead])
+            __builtin_prefetch(ownName[b + kAhead]);
         clsDXFBlock& block = m_arrBlock[b];
         if (block.m_strName.empty())
             continue;
