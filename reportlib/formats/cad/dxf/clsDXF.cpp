@@ -418,7 +418,7 @@ public:
         const quint32 h = hashOf(name);
         Slot& s = slotOf(name, h);
         if (!s.used()) {
-            s = Slot{name.data(), quint32(name.size()) + 1, h, V{}};
+            s = Slot{name.data(), quint32(name.size()) + 1, h, headOf(name), V{}};
             if (++m_count * 2 > m_slots.size()) {
                 grow();
                 return slotOf(name, h).value;
@@ -439,19 +439,30 @@ public:
     }
 
 private:
-    /// A name's bytes are compared only where its hash matches: they lie
-    /// elsewhere in the drawing, and a slot is small enough that most
-    /// look-ups touch one line of memory.
+    /// A name's bytes are compared only where its hash matches, and a
+    /// name of up to eight bytes in the slot itself: its bytes lie
+    /// elsewhere in the drawing. A slot is small enough that most look-ups
+    /// touch one line of memory.
     struct Slot {
         const char* data = nullptr;
         /// The name's length + 1; 0: the slot is free.
         quint32 sizeAndOne = 0;
         quint32 hash = 0;
+        /// The name's first eight bytes, zeros after a shorter one.
+        quint64 head = 0;
         V value{};
 
         bool used() const { return sizeAndOne != 0; }
         std::string_view name() const { return {data, sizeAndOne - 1}; }
     };
+
+    static quint64 headOf(std::string_view name)
+    {
+        quint64 h = 0;
+        if (!name.empty())
+            std::memcpy(&h, name.data(), std::min<size_t>(name.size(), sizeof h));
+        return h;
+    }
 
     static quint32 hashOf(std::string_view name)
     {
@@ -468,7 +479,10 @@ private:
         const size_t mask = m_slots.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
-            if (!s.used() || (s.hash == h && s.name() == name))
+            if (!s.used())
+                return s;
+            if (s.hash == h && s.sizeAndOne == name.size() + 1 && s.head == headOf(name)
+                && (name.size() <= sizeof s.head || s.name() == name))
                 return s;
         }
     }
