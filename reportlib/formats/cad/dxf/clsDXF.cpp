@@ -415,47 +415,74 @@ public:
     /// The value of a name; a default value for a name not there yet.
     V& operator[](std::string_view name)
     {
-        Slot& s = slotOf(name);
-        if (!s.used) {
-            s = Slot{name, V{}, true};
+        const quint32 h = hashOf(name);
+        Slot& s = slotOf(name, h);
+        if (!s.used()) {
+            s = Slot{name.data(), quint32(name.size()) + 1, h, headOf(name), V{}};
             if (++m_count * 2 > m_slots.size()) {
                 grow();
-                return slotOf(name).value;
+                return slotOf(name, h).value;
             }
         }
         return s.value;
     }
 
+    /// Asks for the slot a name's look-up starts at ahead of time: names
+    /// looked up one after the other lie anywhere in the table.
+    void prefetch(std::string_view name) const { __builtin_prefetch(&m_slots[hashOf(name) & (m_slots.size() - 1)]); }
+
     /// The value of a name; null when it is not there.
     V* find(std::string_view name)
     {
-        Slot& s = slotOf(name);
-        return s.used ? &s.value : nullptr;
+        Slot& s = slotOf(name, hashOf(name));
+        return s.used() ? &s.value : nullptr;
     }
 
 private:
+    /// A name's bytes are compared only where its hash matches, and a
+    /// name of up to eight bytes in the slot itself: its bytes lie
+    /// elsewhere in the drawing. A slot is small enough that most look-ups
+    /// touch one line of memory.
     struct Slot {
-        std::string_view name;
+        const char* data = nullptr;
+        /// The name's length + 1; 0: the slot is free.
+        quint32 sizeAndOne = 0;
+        quint32 hash = 0;
+        /// The name's first eight bytes, zeros after a shorter one.
+        quint64 head = 0;
         V value{};
-        bool used = false;
+
+        bool used() const { return sizeAndOne != 0; }
+        std::string_view name() const { return {data, sizeAndOne - 1}; }
     };
 
-    static size_t hashOf(std::string_view name)
+    static quint64 headOf(std::string_view name)
+    {
+        quint64 h = 0;
+        if (!name.empty())
+            std::memcpy(&h, name.data(), std::min<size_t>(name.size(), sizeof h));
+        return h;
+    }
+
+    static quint32 hashOf(std::string_view name)
     {
         // FNV-1a: names are short.
         quint64 h = 1469598103934665603ULL;
         for (char c : name)
             h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        return size_t(h ^ (h >> 29));
+        return quint32(h ^ (h >> 29));
     }
 
     /// The slot holding the name, or the free one where it would go.
-    Slot& slotOf(std::string_view name)
+    Slot& slotOf(std::string_view name, quint32 h)
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
-            if (!s.used || s.name == name)
+            if (!s.used())
+                return s;
+            if (s.hash == h && s.sizeAndOne == name.size() + 1 && s.head == headOf(name)
+                && (name.size() <= sizeof s.head || s.name() == name))
                 return s;
         }
     }
@@ -465,8 +492,8 @@ private:
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
         for (Slot& s : old)
-            if (s.used)
-                slotOf(s.name) = std::move(s);
+            if (s.used())
+                slotOf(s.name(), s.hash) = std::move(s);
     }
 
     std::vector<Slot> m_slots;
@@ -595,7 +622,7 @@ void clsDXF::Clear()
     m_arrInsert.clear();
     m_texts.clear();
     m_objEntity = clsDXFEntity{};
-    m_objInsert = clsDXFEntity{};
+    m_objInsert = clsDXFInsert{};
     m_hasEntity = m_hasInsert = false;
     m_bR12 = false;
     m_r12 = R12State{};
@@ -773,7 +800,6 @@ bool clsDXF::ReadDXFFile(const QString& path)
                 continue;
             }
             if (v == "INSERT") {
-                m_objInsert.m_strType = Text{"INSERT"};
                 if (inBlock)
                     m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
@@ -845,7 +871,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (Text clsDXFEntity::*field = insertField(c.bytes())) {
+            if (Text clsDXFInsert::*field = insertField(code)) {
                 m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
@@ -865,27 +891,26 @@ void clsDXF::closeInsert()
     if (!m_hasInsert)
         return;
     m_arrInsert.push_back(std::move(m_objInsert));
-    m_objInsert = clsDXFEntity{};
+    m_objInsert = clsDXFInsert{};
     m_hasInsert = false;
 }
 
-clsDXF::Text clsDXF::clsDXFEntity::*clsDXF::insertField(std::string_view code)
+clsDXF::Text clsDXF::clsDXFInsert::*clsDXF::insertField(int code)
 {
-    // The codes as numbers: a line is one of them exactly when codeOf
-    // gives its number.
-    switch (codeOf(Line{code})) {
-    case 2: return &clsDXFEntity::m_strBlockName;
-    case 10: return &clsDXFEntity::m_strXKoordinate;
-    case 20: return &clsDXFEntity::m_strYKoordinate;
-    case 30: return &clsDXFEntity::m_strZKoordinate;
-    case 41: return &clsDXFEntity::m_strSecondXKoordinate;
-    case 42: return &clsDXFEntity::m_strSecondYKoordinate;
-    case 43: return &clsDXFEntity::m_strSecondZKoordinate;
-    case 50: return &clsDXFEntity::m_strRotation;
-    case 210: return &clsDXFEntity::m_strNormalX;
-    case 220: return &clsDXFEntity::m_strNormalY;
-    case 230: return &clsDXFEntity::m_strNormalZ;
-    case 67: return &clsDXFEntity::m_strSpace;
+    // The code as codeOf gives it: a line is one of these exactly when
+    // codeOf gives its number. The Z scale factor (43) places nothing.
+    switch (code) {
+    case 2: return &clsDXFInsert::m_strBlockName;
+    case 10: return &clsDXFInsert::m_strXKoordinate;
+    case 20: return &clsDXFInsert::m_strYKoordinate;
+    case 30: return &clsDXFInsert::m_strZKoordinate;
+    case 41: return &clsDXFInsert::m_strScaleX;
+    case 42: return &clsDXFInsert::m_strScaleY;
+    case 50: return &clsDXFInsert::m_strRotation;
+    case 210: return &clsDXFInsert::m_strNormalX;
+    case 220: return &clsDXFInsert::m_strNormalY;
+    case 230: return &clsDXFInsert::m_strNormalZ;
+    case 67: return &clsDXFInsert::m_strSpace;
     default: return nullptr;
     }
 }
@@ -924,6 +949,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         // here, so that its codes are not taken for theirs.
         s.inBlockHeader = false;
         s.expect = nullptr;
+        s.expectInsert = nullptr;
         s.expectBase = nullptr;
         closeR12Entity();
         closeInsert();
@@ -941,7 +967,6 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
             m_hasEntity = true;
             s.inText = true;
         } else if (t == "INSERT") {
-            m_objInsert.m_strType = Text{"INSERT"};
             if (s.inBlock)
                 m_objInsert.m_strOwnerBlock = s.blockName;
             m_hasInsert = true;
@@ -956,15 +981,15 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
             m_arrBlock.back().m_strName = s.blockName;
         } else if (s.expectBase) {
             m_arrBlock.back().*s.expectBase = keep(t, encoding);
+        } else if (s.expectInsert) {
+            m_objInsert.*s.expectInsert = keep(t, encoding);
         } else if (s.expect) {
-            // Through a reference: GCC 12 assigns the member of a copy when
-            // the conditional stands in the assignment itself.
-            clsDXFEntity& target = s.inInsert ? m_objInsert : m_objEntity;
-            target.*s.expect = keep(t, encoding);
+            m_objEntity.*s.expect = keep(t, encoding);
         }
         s.expectBlockName = false;
         s.expectBase = nullptr;
         s.expect = nullptr;
+        s.expectInsert = nullptr;
         return;
     }
     if (s.inBlockHeader) {
@@ -974,7 +999,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     }
     if (s.inInsert) {
-        s.expect = insertField(t.bytes());
+        s.expectInsert = insertField(codeOf(t));
         return;
     }
     if (!s.inText)
@@ -1026,20 +1051,24 @@ void clsDXF::ApplyBlockReferences()
     // block inserted several times still gives one record.
     // For each name the first block of that name and the first INSERT
     // (among those reached, see below) that places it; none: kNone.
-    constexpr size_t kNone = size_t(-1);
+    constexpr quint32 kNone = quint32(-1);
     struct Named {
-        size_t block = kNone;
-        size_t firstInsert = kNone;
+        quint32 block = kNone;
+        quint32 firstInsert = kNone;
     };
     // Room for every name there is: the table never grows, so the entry of
     // each block's name is kept for the placement below.
     NameTable<Named> named(m_arrBlock.size() + m_arrInsert.size());
     std::vector<const Named*> ownName(m_arrBlock.size(), nullptr);
+    // Slots are asked for this many names ahead.
+    constexpr size_t kAhead = 8;
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (b + kAhead + 1 < m_arrBlock.size())
+            named.prefetch(m_arrBlock[b + kAhead].m_strName.bytes());
         if (!m_arrBlock[b].m_strName.empty()) {
             Named& entry = named[m_arrBlock[b].m_strName.bytes()];
             if (entry.block == kNone)
-                entry.block = b;
+                entry.block = quint32(b);
             ownName[b] = &entry;
         }
     }
@@ -1047,16 +1076,23 @@ void clsDXF::ApplyBlockReferences()
     // Only the INSERTs the drawing's model space reaches place anything: its
     // own (not those on a paper-space sheet), and those in the blocks these
     // place, and so on. An INSERT in a block that nothing inserts draws
-    // nothing.
-    std::vector<bool> reached(m_arrInsert.size(), false);
+    // nothing. The drawing's own come in file order; those reached through
+    // blocks later, each once (it stands in one block), and take the place
+    // only when they come first in the file.
+    const auto reach = [&](size_t n) {
+        Named& entry = named[m_arrInsert[n].m_strBlockName.bytes()];
+        entry.firstInsert = std::min(entry.firstInsert, quint32(n));
+    };
     std::unordered_map<std::string_view, std::vector<size_t>> standingIn;
     std::vector<std::string_view> drawn;
     for (size_t n = 0; n < m_arrInsert.size(); ++n) {
-        const clsDXFEntity& ins = m_arrInsert[n];
+        if (n + kAhead < m_arrInsert.size())
+            named.prefetch(m_arrInsert[n + kAhead].m_strBlockName.bytes());
+        const clsDXFInsert& ins = m_arrInsert[n];
         if (!ins.m_strOwnerBlock.empty()) {
             standingIn[ins.m_strOwnerBlock.bytes()].push_back(n);
         } else if (numberOf(ins.m_strSpace) != 1) {
-            reached[n] = true;
+            reach(n);
             drawn.push_back(ins.m_strBlockName.bytes());
         }
     }
@@ -1073,21 +1109,16 @@ void clsDXF::ApplyBlockReferences()
         if (in == standingIn.end())
             continue;
         for (size_t n : in->second) {
-            reached[n] = true;
+            reach(n);
             drawn.push_back(m_arrInsert[n].m_strBlockName.bytes());
-        }
-    }
-    for (size_t n = 0; n < m_arrInsert.size(); ++n) {
-        if (reached[n]) {
-            Named& entry = named[m_arrInsert[n].m_strBlockName.bytes()];
-            if (entry.firstInsert == kNone)
-                entry.firstInsert = n;
         }
     }
 
     // A missing factor is DXF's default 1.
     const auto factor = [](const Text& text) { return text.empty() ? 1.0 : numberOf(text); };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
+        if (b + kAhead < ownName.size() && ownName[b + kAhead])
+            __builtin_prefetch(ownName[b + kAhead]);
         clsDXFBlock& block = m_arrBlock[b];
         if (block.m_strName.empty())
             continue;
@@ -1098,7 +1129,7 @@ void clsDXF::ApplyBlockReferences()
             const Named* n = depth == 0 ? ownName[b] : named.find(name);
             if (!n || n->firstInsert == kNone)
                 break;
-            const clsDXFEntity& ins = m_arrInsert[n->firstInsert];
+            const clsDXFInsert& ins = m_arrInsert[n->firstInsert];
             const size_t placed = n->block;
             const QPointF base = placed == kNone ? QPointF()
                                                  : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
@@ -1106,7 +1137,7 @@ void clsDXF::ApplyBlockReferences()
                                                              ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
             const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
-                                                               factor(ins.m_strSecondXKoordinate), factor(ins.m_strSecondYKoordinate),
+                                                               factor(ins.m_strScaleX), factor(ins.m_strScaleY),
                                                                numberOf(ins.m_strRotation), ocs);
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
             if (ins.m_strOwnerBlock.empty())

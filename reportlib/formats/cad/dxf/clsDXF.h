@@ -115,8 +115,7 @@ private:
     /// Drawings and texts are held until Clear.
     using Text = dxf::Line;
 
-    /// One entity as the reader keeps it: a TEXT/MTEXT, or an INSERT whose
-    /// second coordinates hold its scale factors (41, 42, 43).
+    /// One TEXT/MTEXT entity as the reader keeps it while reading it.
     struct clsDXFEntity {
         Text m_strHeight;
         Text m_strRotation;
@@ -128,14 +127,26 @@ private:
         Text m_strSecondZKoordinate;
         Text m_strType;
         Text m_strValue;
-        /// INSERT: the block it places.
-        Text m_strBlockName;
         Text m_strTextFont;
-        /// INSERT: the block it stands in (empty: the drawing itself).
+    };
+    /// What placing a block needs of an INSERT. A drawing holds one for
+    /// each block placed, and the placement walks them several times: the
+    /// names the walks compare lie first, together.
+    struct clsDXFInsert {
+        /// The block it places.
+        Text m_strBlockName;
+        /// The block it stands in (empty: the drawing itself).
         Text m_strOwnerBlock;
-        /// INSERT: 1 when it stands on a paper-space sheet (67).
+        /// 1 when it stands on a paper-space sheet (67).
         Text m_strSpace;
-        /// INSERT: its extrusion direction (210, 220, 230).
+        Text m_strXKoordinate;
+        Text m_strYKoordinate;
+        Text m_strZKoordinate;
+        /// Its scale factors along X and Y (41, 42).
+        Text m_strScaleX;
+        Text m_strScaleY;
+        Text m_strRotation;
+        /// Its extrusion direction (210, 220, 230).
         Text m_strNormalX;
         Text m_strNormalY;
         Text m_strNormalZ;
@@ -171,15 +182,17 @@ private:
         bool inText = false;
         bool inInsert = false;
         Text blockName;
-        /// The field of the text or INSERT being read the next value line goes to (none: not kept).
+        /// The field of the text being read the next value line goes to (none: not kept).
         Text clsDXFEntity::*expect = nullptr;
+        /// The field of the INSERT being read the next value line goes to (none: not kept).
+        Text clsDXFInsert::*expectInsert = nullptr;
         /// The base point coordinate of the block the next value line goes to.
         Text clsDXFBlock::*expectBase = nullptr;
         bool expectBlockName = false;
     };
 
     /// The field of an INSERT a group code fills (none: not kept).
-    static Text clsDXFEntity::*insertField(std::string_view code);
+    static Text clsDXFInsert::*insertField(int code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);
@@ -203,12 +216,12 @@ private:
     platform::Prompter& m_prompter;
     DxfSwitches m_switches;
     std::vector<clsDXFBlock> m_arrBlock{1};
-    std::vector<clsDXFEntity> m_arrInsert;
+    std::vector<clsDXFInsert> m_arrInsert;
     /// The texts of all blocks, block after block.
     std::vector<clsDXFText> m_texts;
     clsDXFEntity m_objEntity;
     bool m_hasEntity = false;
-    clsDXFEntity m_objInsert;
+    clsDXFInsert m_objInsert;
     bool m_hasInsert = false;
     bool m_bR12 = false;
     R12State m_r12;
