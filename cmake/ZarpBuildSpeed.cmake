@@ -63,10 +63,9 @@ function(zarp_build_speed target)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(ZARP_PRECOMPILED_HEADERS)
-    # Most targets have no Q_OBJECT class, so their moc file is empty; loading
-    # the precompiled header (130-160 MB) would be all the work of it.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # The moc file uses the shared header too: AUTOMOC stays on only where moc
+    # has work (zarp_drop_unneeded_automoc), and a moc file parses the same Qt
+    # headers again otherwise (about 4 s each instead of about 1).
     # A shared header that a target's flags make unusable would silently
     # be parsed again in every file of it.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Werror=invalid-pch>)
