@@ -14,6 +14,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/control/exchange/ImportExchange.h"
 #include "common/CommonState.h"
+#include "common/MessModuleDocuments.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/formats/iqs/IqsArchiveImport.h"
@@ -54,6 +55,7 @@ IqsCommand::IqsCommand(ControlContext& control, ImportExchange& imports) : m_c(c
     context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
         iqs::IqsImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), [this] { return m_c.mask(); }, std::move(rows)).run(sFile, nTeil, sFolder);
     };
+    context.attachmentFile = &common::MessModule::AnlagenDatei;
     m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_c.prompter());
     m_iqs = m_own.get();
 }

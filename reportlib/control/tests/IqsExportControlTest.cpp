@@ -4,6 +4,7 @@
 
 #include "common/SystemClock.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/registry/Installation.h"
 #include "platform/zip/ZipArchive.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/formats/iqs/frmIQS_ImportExport.h"
@@ -11,8 +12,10 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QProcess>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -87,6 +90,29 @@ TEST_F(IqsExportControl, TheCommandExportsWithTheHostsTableToAFileOrAnArchive)
 
     EXPECT_EQ(exportTo(path(QStringLiteral("iqs.zip"))), QStringLiteral("Data exported successfully."));
     EXPECT_EQ(platform::zip::ZipArchive::entryNames(path(QStringLiteral("iqs.zip"))), QStringList{QStringLiteral("iqs.xml")});
+}
+
+// Reports keep their attachments by names relative to the installation; the
+// archive finds the drawing there, whatever the working folder.
+TEST_F(IqsExportControl, AnAttachmentStoredRelativeToTheInstallationTravelsInTheArchive)
+{
+    const QString folder = platform::Installation::root() + QStringLiteral("/anlagen");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString drawing = folder + QStringLiteral("/teil-4711.igs");
+    writeBytes(drawing, "IGES");
+    c->bericht()->ole().Clear();
+    c->bericht()->ole().AddOLE(QStringLiteral("anlagen\\teil-4711.igs"), QString());
+    supply(QStringLiteral("deckblatt.map"));
+    const QString zip = path(QStringLiteral("mit_zeichnung.zip"));
+    EXPECT_EQ(exportTo(zip), QStringLiteral("Data exported successfully."));
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(zip), (QStringList{QStringLiteral("mit_zeichnung.xml"), QStringLiteral("teil-4711.igs")}));
+    // The XML lists the file by its name on disk.
+    QProcess unzip;
+    unzip.start(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-p"), zip, QStringLiteral("mit_zeichnung.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray xml = unzip.readAllStandardOutput();
+    EXPECT_TRUE(xml.contains("<DATEI_NAME>'teil-4711.igs'</DATEI_NAME>")) << xml.toStdString();
+    QFile::remove(drawing);
 }
 
 TEST_F(IqsExportControl, WithoutTheHostsTableTheExportSaysSoAndWritesNothing)

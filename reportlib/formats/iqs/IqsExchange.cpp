@@ -127,7 +127,7 @@ bool IqsExchange::IqsExportArchive(const QString& zipFile)
         for (const QString& a : input.attachments) {
             if (!isArchiveAttachment(a))
                 continue;
-            const QString file = platform::PathHelper::toSlashes(a);
+            const QString file = attachmentFile(a);
             if (!QFileInfo(file).isFile())
                 throw IqsExportError{kTextNoAttachment, {a}, {}};
             files << file;
@@ -151,6 +151,11 @@ bool IqsExchange::IqsExportArchive(const QString& zipFile)
             throw IqsExportError{kTextNotWritten, {zipFile, e.description()}, {}};
         }
     });
+}
+
+QString IqsExchange::attachmentFile(const QString& stored) const
+{
+    return platform::PathHelper::toSlashes(m_context.attachmentFile ? m_context.attachmentFile(stored) : stored);
 }
 
 bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write)
@@ -183,7 +188,7 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         }
         input.records = model::modelState().MerkmalDaten;
         input.today = common::SystemClock::now().date();
-        input.fileFacts = &IqsExchange::fileFacts;
+        input.fileFacts = [this](const QString& stored) { return fileFacts(attachmentFile(stored)); };
         const QByteArray bytes = exportIqsXml(input, &leftOut);
         leftOutLines = describe(leftOut, input.zarp);
         write(bytes, input);

@@ -34,6 +34,10 @@ public:
         /// Reads a file into a new report through the mapping rows (without
         /// the spare row); the import needs the control's engines.
         std::function<void(const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows)> import;
+        /// Where an attachment path as the report stores it lies on disk
+        /// (reports keep names relative to the installation); unset: the
+        /// path itself.
+        std::function<QString(const QString& stored)> attachmentFile;
     };
 
     /// prompter tells the user how an exchange went.
@@ -54,13 +58,14 @@ public:
     /// drawing (".igs") file, by its path in any case.
     static bool isArchiveAttachment(const QString& path);
 
-    /// The facts of an attached file, its path in the form reports store.
+    /// The facts of an attached file on disk.
     static std::optional<IqsExportInput::FileFacts> fileFacts(const QString& path);
 
 private:
     /// Builds the XML and hands it to write, which throws IqsExportError on
     /// failure; then tells the user how it went. False on failure.
     bool exportWith(const std::function<void(const QByteArray&, const IqsExportInput&)>& write);
+    QString attachmentFile(const QString& stored) const;
 
     Context m_context;
     platform::Prompter& m_prompter;
