@@ -47,11 +47,11 @@ namespace {
 
 constexpr int kTextHistFailed = 2061;  // "Unable to create history entry of the following type:"
 
-QString numText(int32_t n) { return QString::number(n); }
 QString vbBool(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 void logLine(const QString& line) { foundation::callLog().AddLog(line); }
 using reportaccess::caretItems;
 using reportaccess::noObject;
+using reportaccess::numText;
 
 constexpr auto argString = maskArgString;
 constexpr auto argInt = maskArgInt;

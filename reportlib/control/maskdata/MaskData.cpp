@@ -36,9 +36,9 @@ using foundation::lib;
 
 namespace {
 
-QString numText(int32_t n) { return QString::number(n); }
 using reportaccess::caretItems;
 using reportaccess::noObject;
+using reportaccess::numText;
 
 constexpr auto argString = maskArgString;
 constexpr auto argInt = maskArgInt;

@@ -15,6 +15,9 @@ namespace zarp::control::reportaccess {
 
 [[noreturn]] inline void noObject() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 
+/// A number as the mask's events hand it on.
+inline QString numText(int32_t n) { return QString::number(n); }
+
 /// The "^"-items of a list; a list "a^b^" gives "a", "b", "".
 inline QStringList caretItems(const QString& s) { return s.split(u'^'); }
 

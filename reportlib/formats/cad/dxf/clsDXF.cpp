@@ -1178,23 +1178,16 @@ void clsDXF::joinBlocks()
             } else {
                 const QString value = valueOf(e);
                 // The text further left (lower) comes first whatever the
-                // file order.
-                if (alongX(e.m_strRotation)) {
-                    if (numberOf(x) > numberOf(e.m_strXKoordinate)) {
-                        text = value + u' ' + text;
-                        x = e.m_strXKoordinate;
-                    } else {
-                        text += u' ';
-                        text += value;
-                    }
+                // file order; the record keeps the first text's position.
+                const bool byX = alongX(e.m_strRotation);
+                Text& first = byX ? x : y;
+                const Text& at = byX ? e.m_strXKoordinate : e.m_strYKoordinate;
+                if (numberOf(first) > numberOf(at)) {
+                    text = value + u' ' + text;
+                    first = at;
                 } else {
-                    if (numberOf(y) > numberOf(e.m_strYKoordinate)) {
-                        text = value + u' ' + text;
-                        y = e.m_strYKoordinate;
-                    } else {
-                        text += u' ';
-                        text += value;
-                    }
+                    text += u' ';
+                    text += value;
                 }
             }
             if (collecting && (k + 1 == count || m_switches.everyTextOwnRecord)) {
