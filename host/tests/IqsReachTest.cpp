@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -132,4 +133,37 @@ TEST_F(IqsReach, AnExportMarksLinesOfOtherTabsWithoutShowingTheirGridsOnTheCover
     exportTo(w, path(QStringLiteral("out.xml")));
     QApplication::processEvents();
     EXPECT_EQ(gridsShown(w), 0);
+}
+
+// The report keeps its drawing by a name relative to the installation, as
+// the sample's attachments are: the archive export finds it there.
+TEST_F(IqsReach, AnArchiveCarriesADrawingTheReportNamesRelativeToTheInstallation)
+{
+    const QString drawing = install() + QStringLiteral("/anlagen/teil-301.igs");
+    {
+        QFile f(drawing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("IGES");
+    }
+    const QString report = sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("bericht.bfr"));
+    {
+        QFile f(report);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        ASSERT_TRUE(bytes.contains("OLE=anlagen\\Z-301-117_C.pdf"));
+        bytes.replace("OLE=anlagen\\Z-301-117_C.pdf", "OLE=anlagen\\teil-301.igs");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    MainWindow w;
+    openShown(w, report);
+    const QString zip = path(QStringLiteral("iqs.zip"));
+    exportTo(w, zip);
+    QProcess unzip;
+    unzip.start(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-Z1"), zip});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("iqs.xml"), QStringLiteral("teil-301.igs")}));
+    QFile::remove(drawing);
 }
