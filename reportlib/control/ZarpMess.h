@@ -72,6 +72,8 @@ public:
     bool m_bInit = false;
     vb::Variant xmldom;
     int16_t m_iOption = 0;
+    /// A host may also Set xmldom to an object; it is kept like any value.
+    void setXmldomObject(vb::Variant::ObjectRef o) { xmldom = vb::Variant(std::move(o)); }
 
     // --- members in the order of the interface ---
     QString GetDefWahlKopf(const QString& strMode);

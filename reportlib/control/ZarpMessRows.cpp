@@ -5,10 +5,9 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/ControlParts.h"
 #include "reportlib/settings/ZarpInst.h"
 #include "reportlib/settings/ZarpWahl.h"
-#include "reportlib/control/exchange/ExportExchange.h"
-#include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpSTA.h"
 
@@ -33,10 +32,7 @@ SurfaceLanguage& languageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o
 FullPageView& fullPageOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).fullPageView(); }
 ReportPrinting& printingOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).printing(); }
 ControlCommands& commandsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).commands(); }
-exchange::ImportExchange& importsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imports(); }
-exchange::ExportExchange& exportsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).exports(); }
 exchange::ExcelExchange& excelOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).excel(); }
-exchange::WordExchange& wordOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).word(); }
 exchange::ImdsExchange& imdsOf(com::ComObject& o) { return static_cast<ZarpMess&>(o).imds(); }
 
 /// The control's own rows with its parts' rows in their places in the interface.
@@ -55,6 +51,7 @@ com::RowList memberRows()
         rows.field<&Z::m_bAlleFormen>("m_bAlleFormen", var(2)),
         rows.field<&Z::m_bInit>("m_bInit", var(3)),
         rows.field<&Z::xmldom>("xmldom", var(4)),
+        rows.property<&Z::setXmldomObject>("xmldom", var(4)),
         rows.field<&Z::m_iOption>("m_iOption", var(6)),
 
         rows.method<&Z::GetDefWahlKopf>("GetDefWahlKopf", met(1), byRef("strMode")),
@@ -163,9 +160,6 @@ com::RowList memberRows()
         rows.method<&Z::NewFormsFlag_Event>("NewFormsFlag_Event", met(115)),
         rows.method<&Z::AutoIdFlag_Event>("AutoIdFlag_Event", met(116)),
         rows.method<&Z::RightFlag_Event>("RightFlag_Event", met(117)),
-        rows.method<&Z::SendMessWerteMitMarkern>("SendMessWerteMitMarkern", met(119), byRef("sFile")),
-        rows.property<&Z::VerloreneZeichen>("VerloreneZeichen", pro(120), byRef("bMitMarkern")),
-        rows.property<&Z::UnicodeBericht, &Z::setUnicodeBericht>("UnicodeBericht", pro(121)),
     }});
 }
 
@@ -179,14 +173,10 @@ com::RowList partRows()
     const com::Rows<&fullPageOf> fullPage;
     const com::Rows<&printingOf> printing;
     const com::Rows<&commandsOf> commands;
-    const com::Rows<&importsOf> imports;
-    const com::Rows<&exportsOf> exports;
     const com::Rows<&excelOf> excel;
-    const com::Rows<&wordOf> word;
     const com::Rows<&imdsOf> imds;
-    using I = exchange::ImportExchange;
-    using E = exchange::ExportExchange;
     return {
+        // The closed form view: the desktop's View menu reads it and clears it to reopen the view.
         layout.property<&SurfaceLayout::setFormClose, &SurfaceLayout::formClose>("m_bFormClose", var(7)),
         layout.property<&SurfaceLayout::setFormminhoehe>("formminhoehe", pro(29)),
         layout.property<&SurfaceLayout::setFormhoehe>("formhoehe", pro(30)),
@@ -202,33 +192,12 @@ com::RowList partRows()
 
         commands.method<&ControlCommands::vmsDialog_VarCommand>("vmsDialog_VarCommand", met(101), byRef("nNr")),
 
-        // The measuring-protocol import and the helpers every import shares.
-        imports.method<&I::ImportMessProtokoll>("ImportMessProtokoll", met(150), byRef("sPfad"), byRef("sTeilbericht")),
-        imports.method<&I::WinkelDezimal>("WinkelDezimal", met(151), byRef("sWinkel")),
-        imports.method<&I::MergeIstWerte>("MergeIstWerte", met(153), byRef("sZeile"), byRef("sSuchSpalten"), byRef("nTeilbericht"),
-                                          byRef("sModus")),
-
-        exports.method<&E::HtmlStart>("HtmlStart", met(180), byRef("path")),
-        exports.method<&E::HtmlKopf>("HtmlKopf", met(181), byRef("path")),
-        exports.method<&E::HtmlNavleiste>("HtmlNavleiste", met(182), byRef("path")),
-        exports.method<&E::HtmlDeckblatt>("HtmlDeckblatt", met(183), byRef("path")),
-        exports.method<&E::HtmlTeilberichtVorlage>("HtmlTeilberichtVorlage", met(184), byRef("path"), byRef("nTeilbericht"), byRef("sName")),
-        exports.method<&E::HtmlTeilbericht>("HtmlTeilbericht", met(185), byRef("path"), byRef("nTeilbericht"), byRef("sKuerzel")),
-        exports.method<&E::ExportQDX>("ExportQDX", met(186), byRef("path")),
-        exports.method<&E::ExportDFQ>("ExportDFQ", met(187), byRef("sFile"), byRef("nTeilbericht")),
-        exports.method<&E::ZipBericht>("ZipBericht", met(188), byRef("path")),
-        exports.method<&E::SendLotusNotes>("SendLotusNotes", met(189), byRef("path")),
-        exports.method<&E::SendMAPI>("SendMAPI", met(190), byRef("path")),
-
         excel.field<&exchange::ExcelExchange::m_bServerSyntaxFile>("m_bServerSyntaxFile", var(5)),
         excel.method<&exchange::ExcelExchange::Add_ExcelExportData>("Add_ExcelExportData", met(8), byRef("strTmp")),
         excel.method<&exchange::ExcelExchange::Set_ExcelImported_Event>("Set_ExcelImported_Event", met(9), byRef("strValue")),
         excel.method<&exchange::ExcelExchange::AddSchema>("AddSchema", met(95), byRef("synzeile")),
 
-        word.method<&exchange::WordExchange::ImportWordTabelle>("ImportWordTabelle", met(155), byRef("sPfad"), byRef("sTeilbericht")),
-
         imds.method<&exchange::ImdsExchange::ProgressBar_Event>("ProgressBar_Event", met(21), byRef("wert")),
-        imds.method<&exchange::ImdsExchange::ImportEDS>("ImportEDS", met(170), byRef("sPfad")),
     };
 }
 

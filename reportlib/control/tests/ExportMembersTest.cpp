@@ -1,6 +1,6 @@
 // The report control's exports through a fake host (QDX, DFQ, report XML
 // and ".zfs"), and the mail of an export through a fake "xdg-email" or the
-// outbox, on the sample report; every member called by name.
+// outbox, on the sample report.
 #include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
@@ -34,9 +34,7 @@
 namespace zarp::control {
 namespace {
 
-using com::MemberKind;
 using platform::Prompter;
-using vb::Variant;
 
 class ExportMembers : public testenv::ControlTest {
 protected:
@@ -97,7 +95,7 @@ protected:
         common::SystemClock::setForTesting({});
         ControlTest::TearDown();
     }
-    Variant call(QStringView name, com::Args args) { return c->invoke(name, MemberKind::Method, args); }
+    exchange::ExportExchange& exports() { return c->exports(); }
     int reportLines()
     {
         sendData = 0;
@@ -157,7 +155,7 @@ TEST_F(ExportMembers, QdxRaises717Then718EachAfterAWholeRunOfTheReport)
     for (const auto& [target, companion] : cases) {
         SCOPED_TRACE(target.toStdString());
         host.clear();
-        EXPECT_TRUE(call(u"ExportQDX", {Variant(target)}).toBool());
+        EXPECT_TRUE(exports().ExportQDX(target));
         EXPECT_EQ(host, (QStringList{QStringLiteral("%1 lines, 717 %2").arg(lines).arg(target),
                                      QStringLiteral("%1 lines, 718 %2").arg(lines).arg(companion)}));
     }
@@ -167,14 +165,14 @@ TEST_F(ExportMembers, QdxAsksBeforeOverwritingAndNoEndsIt)
 {
     const QString target = made(QStringLiteral("r.qdx"));
     prompter->answerMessage(Prompter::No, QStringLiteral("The file already exists. Overwrite the file?"));
-    EXPECT_FALSE(call(u"ExportQDX", {Variant(target)}).toBool());
+    EXPECT_FALSE(exports().ExportQDX(target));
     EXPECT_TRUE(host.isEmpty());
 }
 
 TEST_F(ExportMembers, DfqRaises712WithThePathThePartNumberAndCarets)
 {
     const int lines = reportLines();
-    EXPECT_EQ(call(u"ExportDFQ", {Variant(QStringLiteral("c:\\out\\r1.dfq")), Variant(int16_t(2))}).toString(), QStringLiteral("c:\\out\\r1.dfq^2^"));
+    EXPECT_EQ(exports().ExportDFQ(QStringLiteral("c:\\out\\r1.dfq"), 2), QStringLiteral("c:\\out\\r1.dfq^2^"));
     EXPECT_EQ(host, QStringList{QStringLiteral("%1 lines, 712 c:\\out\\r1.dfq^2^").arg(lines)});
 }
 
@@ -182,13 +180,18 @@ TEST_F(ExportMembers, AHostThatNeverAnswersEndsTheExportWith2287AndUnlocksEditin
 {
     answer = false;
     c->hostWait().setPatience(std::chrono::milliseconds(20));
-    const std::pair<const char16_t*, QString> exports[] = {{u"ExportQDX", path(QStringLiteral("r.qdx"))},
-                                                            {u"ZipBericht", path(QStringLiteral("r.xml"))}};
-    for (const auto& [member, target] : exports) {
-        SCOPED_TRACE(QString::fromUtf16(member).toStdString());
+    using Export = bool (exchange::ExportExchange::*)(const QString&);
+    const struct {
+        const char* name;
+        Export member;
+        QString target;
+    } cases[] = {{"ExportQDX", &exchange::ExportExchange::ExportQDX, path(QStringLiteral("r.qdx"))},
+                 {"ZipBericht", &exchange::ExportExchange::ZipBericht, path(QStringLiteral("r.xml"))}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
         prompter->answerMessage(Prompter::No, QStringLiteral("has not answered"));
         prompter->answerMessage(Prompter::Ok, QStringLiteral("Export failed"));
-        EXPECT_FALSE(call(member, {Variant(target)}).toBool());
+        EXPECT_FALSE((exports().*k.member)(k.target));
         EXPECT_TRUE(prompter->allAnswered());
         EXPECT_FALSE(model::controlSession().EditLocked);
         EXPECT_TRUE(c->editLock().surface().maskEnabled);
@@ -200,7 +203,7 @@ TEST_F(ExportMembers, WithoutFlag21ZipBerichtIsTheHostsXmlAlone)
 {
     writeXml = false;
     const QString xml = path(QStringLiteral("r.xml"));
-    EXPECT_TRUE(call(u"ZipBericht", {Variant(xml)}).toBool());
+    EXPECT_TRUE(exports().ZipBericht(xml));
     EXPECT_EQ(host.size(), 1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("r.zfs"))));
 }
@@ -220,7 +223,7 @@ TEST_F(ExportMembers, ZfsHoldsTheXmlTheTifAttachmentsAndThePdfAndReplacesAnOldAr
     const QString ownXml = made(QStringLiteral("x.pdf.d/r.xml"), "the user's own XML");
     const QString ownPdf = made(QStringLiteral("x.pdf.d/r.pdf"), "the user's own PDF");
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Files have been successfully packed to a ZIP file"));
-    EXPECT_TRUE(call(u"ZipBericht", {Variant(folder + QStringLiteral("/r.xml"))}).toBool());
+    EXPECT_TRUE(exports().ZipBericht(folder + QStringLiteral("/r.xml")));
     EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), zfs}), 0);
     EXPECT_EQ(platform::zip::ZipArchive::entryNames(zfs), (QStringList{QStringLiteral("r.xml"), QStringLiteral("X.TIF"), QStringLiteral("r.pdf")}));
     QProcess packedXml;
@@ -244,7 +247,7 @@ TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
     const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("a_b_c.bfr");
     c->SendMessWerte(file);
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Data export successful."));
-    call(u"SendMAPI", {Variant(file)});
+    exports().SendMAPI(file);
     EXPECT_EQ(clientArgs(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Bericht"), QStringLiteral("--body"),
                                          QStringLiteral("Anbei"), QStringLiteral("--attach"), outbox() + QStringLiteral("/a_b_c.bfr"),
                                          QStringLiteral("a@x"), QStringLiteral("b@y")}));
@@ -268,7 +271,7 @@ TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
     prompter->answerMessage(Prompter::Ok, QStringLiteral("File: '") + gone + QStringLiteral("' not found."));
     prompter->answerMessage(Prompter::Yes, QStringLiteral("first.tif\n") + path(QStringLiteral("att/third.txt")));
     prompter->answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
-    call(u"SendMAPI", {Variant(file)});
+    exports().SendMAPI(file);
     const QJsonObject o = parsedEml(onlyEml());
     EXPECT_EQ(o[QStringLiteral("to")].toArray(), (QJsonArray{QStringLiteral("a@x"), QStringLiteral("b@y")}));
     EXPECT_EQ(o[QStringLiteral("names")].toArray(), (QJsonArray{QStringLiteral("ZARP.bfr"), QStringLiteral("first.tif"), QStringLiteral("third.txt")}));
@@ -287,7 +290,7 @@ TEST_F(ExportMembers, AnHtmlMailCarriesThePlainZipOfThePagesAndDeletesThem)
     const QStringList list = c->exports().htmlDateien();
     ASSERT_EQ(list.size(), 4 + 4 + 3 + 1);  // four pages, four part reports, three pictures, the spare slot
     prompter->answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
-    call(u"SendMAPI", {Variant(QStringLiteral("html"))});
+    exports().SendMAPI(QStringLiteral("html"));
     const QJsonObject o = parsedEml(onlyEml());
     const QString id = c->bericht()->Id();
     EXPECT_EQ(o[QStringLiteral("names")].toArray(), QJsonArray{QStringLiteral("ZARP_") + id + QStringLiteral(".zip")});
@@ -316,7 +319,7 @@ TEST_F(ExportMembers, TheLogonDialogsCloseBoxEndsTheMailAndThePasswordStaysOutOf
     c->SendMessWerte(file);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Failed to send message."));
-    call(u"SendMAPI", {Variant(file)});
+    exports().SendMAPI(file);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("client.txt"))));
     EXPECT_FALSE(QFile::exists(file));
 
@@ -328,29 +331,45 @@ TEST_F(ExportMembers, TheLogonDialogsCloseBoxEndsTheMailAndThePasswordStaysOutOf
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     prompter->answerMessage(Prompter::Ok, QStringLiteral("Data export successful."));
-    call(u"SendMAPI", {Variant(file)});
+    exports().SendMAPI(file);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("client.txt"))));
     const QByteArray log = bytesOf(path(QStringLiteral("calls.log")));
     EXPECT_TRUE(log.contains(".SendMAPI"));
     EXPECT_FALSE(log.contains("Geheim-4711"));
 }
 
-/// The built library as a host sees it: the pages of an example report by
-/// name, the table's captions from the mask's grid.
-class HostedExports : public testenv::HostedControl {};
+/// The control with the real mask control (its library registered): the
+/// pages of an example report, the table's captions from the mask's grid.
+class ExportsWithTheMask : public testenv::HxZarpLibrary {
+protected:
+    void SetUp() override
+    {
+        HxZarpLibrary::SetUp();
+        testenv::resetStates();
+    }
+    void TearDown() override
+    {
+        testenv::resetStates();
+        HxZarpLibrary::TearDown();
+    }
+};
 
-TEST_F(HostedExports, AHostWritesThePagesOfAnExampleReportByName)
+TEST_F(ExportsWithTheMask, ThePagesOfAnExampleReportTakeTheGridsCaptions)
 {
-    call(u"Clear", MemberKind::Method);
-    ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"))}).toBool());
+    ZarpMess c;
+    ASSERT_NE(c.maskObject(), nullptr);
+    testenv::desktopStart(c);
+    c.DoWork();
+    c.Clear();
+    ASSERT_TRUE(c.LoadMessWerte(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
     const QString start = path(QStringLiteral("start.htm"));
-    EXPECT_TRUE(call(u"HtmlStart", MemberKind::Method, {Variant(start)}).toBool());
+    EXPECT_TRUE(c.exports().HtmlStart(start));
     EXPECT_TRUE(bytesOf(start).contains("src=\"data/zarpkopf_20261124_0912\""));
 
     testing::TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Data exported successfully."));
     const QString page = path(QStringLiteral("masse.htm"));
-    EXPECT_EQ(call(u"HtmlTeilbericht", MemberKind::Method, {Variant(page), Variant(int16_t(2)), Variant(QStringLiteral("ma"))}).toString(), page);
+    EXPECT_EQ(c.exports().HtmlTeilbericht(page, 2, QStringLiteral("ma")), page);
     const QByteArray html = bytesOf(page);
     // Thirteen column symbols: twelve columns, captioned as the grid shows them.
     EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 12);

@@ -1,10 +1,9 @@
-// Characters that the report file's code page lacks, as a host meets them:
-// the control created by ProgID and called by name says which characters a
-// save would lose, refuses to turn them into "?", and keeps them as UTF-16
-// or as their special-character markers when the host asks for that.
+// Characters that the report file's code page lacks: the control says which
+// characters a save would lose, refuses to turn them into "?", and keeps
+// them as UTF-16 or as their special-character markers when asked to.
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/TextFile.h"
-#include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +12,37 @@
 
 namespace {
 
-using zarp::com::MemberKind;
 using zarp::platform::Prompter;
 using zarp::platform::TextEncoding;
 using zarp::platform::TextFile;
 using zarp::testing::TestPrompter;
-using zarp::vb::Variant;
 
 const QString kLagerSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
 
-class HxZarpForeignCharacters : public zarp::control::testenv::HostedControl {
+class ForeignCharacters : public zarp::control::testenv::ControlTest {
 protected:
+    std::shared_ptr<zarp::control::ZarpMess> c;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        ControlTest::TearDown();
+    }
     void open(const QString& file)
     {
-        call(u"Clear", MemberKind::Method);
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+        c->Clear();
+        ASSERT_TRUE(c->LoadMessWerte(file));
     }
-    void setField(const char* sym, const QString& value)
-    {
-        call(u"SetFeldValue", MemberKind::Method, {Variant(QString::fromLatin1(sym)), Variant(value)});
-    }
-    QString field(const char* sym) { return call(u"ZarpSymValue", MemberKind::PropertyGet, {Variant(QString::fromLatin1(sym))}).toString(); }
-    QString lost(bool withMarkers) { return call(u"VerloreneZeichen", MemberKind::PropertyGet, {Variant(withMarkers)}).toString(); }
+    void setField(const char* sym, const QString& value) { c->SetFeldValue(QString::fromLatin1(sym), value); }
+    QString field(const char* sym) { return c->ZarpSymValue(QString::fromLatin1(sym)); }
+    QString lost(bool withMarkers) { return c->VerloreneZeichen(withMarkers); }
     // Lines of every kind in the sample's dimension part report, loaded
     // and saved: the bytes stay as they were.
     void checkLinesOfEveryKind()
@@ -42,7 +50,7 @@ protected:
         // The sample as this system writes it: the reference for the bytes.
         open(kLagerSample);
         const QString written = path(QStringLiteral("written.bfr"));
-        call(u"SendMessWerte", MemberKind::Method, {Variant(written)});
+        c->SendMessWerte(written);
         QStringList lines = TextFile::decodeAnsi(bytesOf(written)).split(QStringLiteral("\r\n"));
         qsizetype first = -1;
         for (qsizetype i = 0; i < lines.size() && first < 0; ++i)
@@ -76,14 +84,14 @@ protected:
         open(source);
         EXPECT_EQ(lost(false), QString());
         const QString saved = path(QStringLiteral("saved.bfr"));
-        call(u"SendMessWerte", MemberKind::Method, {Variant(saved)});
+        c->SendMessWerte(saved);
         EXPECT_EQ(bytesOf(saved), mixed);
 
         // One line the code page cannot hold, after all the others.
         lines.insert(first + 1 + added.size(), QString(line).replace(QStringLiteral("^Nutbreite^"), QStringLiteral("^Nutbreite ≤ 3^")));
         writeBytes(source, TextFile::encode(lines.join(QStringLiteral("\r\n")), TextEncoding::Utf16Le));
         open(source);
-        call(u"UnicodeBericht", MemberKind::PropertyLet, {Variant(false)});
+        c->setUnicodeBericht(false);
         EXPECT_EQ(lost(false), QStringLiteral("≤"));
     }
     /// The file's text and the encoding it was written in.
@@ -93,53 +101,56 @@ protected:
     }
 };
 
-TEST_F(HxZarpForeignCharacters, ASaveThatWouldLoseCharactersWritesNothingAndNamesThem)
+TEST_F(ForeignCharacters, ASaveThatWouldLoseCharactersWritesNothingAndNamesThem)
 {
     open(kLagerSample);
     setField("l_kunde", QStringLiteral("Kunde ≤ 5 ≥ 3 ≤"));
     EXPECT_EQ(lost(false), QStringLiteral("≤≥"));
     EXPECT_EQ(lost(true), QString()) << "both have markers";
-    EXPECT_FALSE(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool());
+    EXPECT_FALSE(c->UnicodeBericht());
 
     const QString file = path(QStringLiteral("kunde.bfr"));
     writeBytes(file, "alt");
     {
         TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QStringLiteral("cannot hold the characters ≤≥"));
-        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        c->SendMessWerte(file);
     }
     EXPECT_EQ(bytesOf(file), QByteArray("alt")) << "the old file stays";
 }
 
-TEST_F(HxZarpForeignCharacters, MarkersOrUnicodeKeepTheCharacters)
+TEST_F(ForeignCharacters, MarkersOrUnicodeKeepTheCharacters)
 {
     const struct {
         const char* name;
-        const char* member;
+        bool markers;
         bool unicode;
         TextEncoding encoding;
         const char* stored;
         const char* reopened;
     } cases[] = {
-        {"markers", "SendMessWerteMitMarkern", false, TextEncoding::Ansi, "^Kunde ~2266~ 5 ~2267~ 3^", "Kunde ~2266~ 5 ~2267~ 3"},
-        {"unicode", "SendMessWerte", true, TextEncoding::Utf16Le, "^Kunde ≤ 5 ≥ 3^", "Kunde ≤ 5 ≥ 3"},
+        {"markers", true, false, TextEncoding::Ansi, "^Kunde ~2266~ 5 ~2267~ 3^", "Kunde ~2266~ 5 ~2267~ 3"},
+        {"unicode", false, true, TextEncoding::Utf16Le, "^Kunde ≤ 5 ≥ 3^", "Kunde ≤ 5 ≥ 3"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
         open(kLagerSample);
         setField("l_kunde", QStringLiteral("Kunde ≤ 5 ≥ 3"));
-        if (c.unicode)
-            call(u"UnicodeBericht", MemberKind::PropertyLet, {Variant(true)});
-        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".bfr"));
-        call(QString::fromLatin1(c.member), MemberKind::Method, {Variant(file)});
+        if (k.unicode)
+            c->setUnicodeBericht(true);
+        const QString file = path(QString::fromLatin1(k.name) + QStringLiteral(".bfr"));
+        if (k.markers)
+            c->SendMessWerteMitMarkern(file);
+        else
+            c->SendMessWerte(file);
         TextEncoding encoding = TextEncoding::Ansi;
         const QString text = textOf(file, &encoding);
-        EXPECT_EQ(encoding, c.encoding);
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.stored))) << text.left(2000).toStdString();
+        EXPECT_EQ(encoding, k.encoding);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(k.stored))) << text.left(2000).toStdString();
         EXPECT_FALSE(text.contains(u'?'));
         open(file);
-        EXPECT_EQ(field("l_kunde"), QString::fromUtf8(c.reopened));
-        EXPECT_EQ(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool(), c.unicode);
+        EXPECT_EQ(field("l_kunde"), QString::fromUtf8(k.reopened));
+        EXPECT_EQ(c->UnicodeBericht(), k.unicode);
     }
 }
 
@@ -147,7 +158,7 @@ TEST_F(HxZarpForeignCharacters, MarkersOrUnicodeKeepTheCharacters)
 // own bytes; the others are encoded on their way. Lines of every kind, one
 // after another, keep their place and their bytes, and the lines that a
 // code page cannot hold are still found among thousands that it can.
-TEST_F(HxZarpForeignCharacters, LinesOfEveryKindKeepTheirPlaceAndBytes)
+TEST_F(ForeignCharacters, LinesOfEveryKindKeepTheirPlaceAndBytes)
 {
     // Without a column list of the host the lines keep the part report's
     // column order; the desktop hands over its list, and the lines are
@@ -155,14 +166,14 @@ TEST_F(HxZarpForeignCharacters, LinesOfEveryKindKeepTheirPlaceAndBytes)
     for (const bool hostList : {false, true}) {
         SCOPED_TRACE(hostList ? "host column order" : "own column order");
         if (hostList)
-            call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")))});
+            c->setSetMerkSym(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
         checkLinesOfEveryKind();
         if (HasFatalFailure())
             return;
     }
 }
 
-TEST_F(HxZarpForeignCharacters, AUnicodeReportIsSavedAsUnicodeAgain)
+TEST_F(ForeignCharacters, AUnicodeReportIsSavedAsUnicodeAgain)
 {
     // The sample as a UTF-16 file, as another program version writes it,
     // with a customer name in Chinese.
@@ -186,9 +197,9 @@ TEST_F(HxZarpForeignCharacters, AUnicodeReportIsSavedAsUnicodeAgain)
 
     open(file);
     ASSERT_EQ(field("l_kunde"), QStringLiteral("上海汽车"));
-    EXPECT_TRUE(call(u"UnicodeBericht", MemberKind::PropertyGet).toBool());
+    EXPECT_TRUE(c->UnicodeBericht());
     EXPECT_EQ(lost(false), QString()) << "nothing is lost: the file stays UTF-16";
-    call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+    c->SendMessWerte(file);
     TextEncoding encoding = TextEncoding::Ansi;
     EXPECT_TRUE(textOf(file, &encoding).contains(QStringLiteral("^上海汽车^")));
     EXPECT_EQ(encoding, TextEncoding::Utf16Le);

@@ -1,9 +1,11 @@
-// The IMDS hand-over as a host meets it: the control created by ProgID,
-// ImportEDS called by name, the lines heard through SendData and
-// VarCommand, the progress answered through ProgressBar_Event while the
-// waiting window shows.
+// The IMDS hand-over as a host meets it: the lines heard through SendData
+// and VarCommand, the progress answered by name through ProgressBar_Event
+// while the library's waiting window shows.
 #include "platform/testsupport/TestPrompter.h"
-#include "reportlib/control/tests/HostedLibrary.h"
+#include "reportlib/control/exchange/ImdsExchange.h"
+#include "reportlib/control/tests/ControlTestEnv.h"
+#include "reportlib/dialogs/frmWaiting.h"
+#include "reportlib/dialogs/ui/WaitingDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +35,9 @@ void closeLeftOver()
         d->done(0);
 }
 
-class HxZarpImds : public zarp::control::testenv::HostedControl {
+class ImdsHandover : public zarp::control::testenv::ControlTest {
 protected:
+    std::shared_ptr<zarp::control::ZarpMess> c;
     QStringList sent;
     QList<int> commands;
     /// What the fake host does when it gets VarCommand 600.
@@ -42,7 +45,11 @@ protected:
 
     void SetUp() override
     {
-        HostedControl::SetUp();
+        ControlTest::SetUp();
+        zarp::dialogs::WaitingDialog::install();
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
         QObject::connect(c.get(), &zarp::com::ComObject::eventRaised, c.get(), [this](int, const QString& name, zarp::com::Args& args) {
             if (name == u"SendData")
                 sent << args[0].toString();
@@ -62,11 +69,17 @@ protected:
         f.write(bytes);
         return p;
     }
-    void progress(int value) { call(u"ProgressBar_Event", MemberKind::Method, {Variant(QString::number(value))}); }
-    void importEds(const QString& p) { call(u"ImportEDS", MemberKind::Method, {Variant(p)}); }
+    void TearDown() override
+    {
+        c.reset();
+        zarp::dialogs::frmWaiting::setShower({});
+        ControlTest::TearDown();
+    }
+    void progress(int value) { c->invoke(u"ProgressBar_Event", MemberKind::Method, {Variant(QString::number(value))}); }
+    void importEds(const QString& p) { c->imds().ImportEDS(p); }
 };
 
-TEST_F(HxZarpImds, SendsTheKindLineAndTheLinesBeforeContactIdsThenWaitsForTheHostsProgress)
+TEST_F(ImdsHandover, SendsTheKindLineAndTheLinesBeforeContactIdsThenWaitsForTheHostsProgress)
 {
     const QByteArray data("Header;1\r\nPart;2\r\nMaterial;3\r\nCONTACT_IDs;9\r\nAfter;4\r\n");
     struct Row {
@@ -110,7 +123,7 @@ TEST_F(HxZarpImds, SendsTheKindLineAndTheLinesBeforeContactIdsThenWaitsForTheHos
     on600 = nullptr;
 }
 
-TEST_F(HxZarpImds, AWindowThatWouldShowAfterTheHostFinishedOrWithoutStepsDoesNotShow)
+TEST_F(ImdsHandover, AWindowThatWouldShowAfterTheHostFinishedOrWithoutStepsDoesNotShow)
 {
     struct Row {
         const char* name;
@@ -143,7 +156,7 @@ TEST_F(HxZarpImds, AWindowThatWouldShowAfterTheHostFinishedOrWithoutStepsDoesNot
     on600 = nullptr;
 }
 
-TEST_F(HxZarpImds, AMissingFileSaysSoAfterTheKindLineAndDoesNotSend600)
+TEST_F(ImdsHandover, AMissingFileSaysSoAfterTheKindLineAndDoesNotSend600)
 {
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(zarp::platform::Prompter::Answer::Ok, QStringLiteral("Fehler beim lesen der Datei"));

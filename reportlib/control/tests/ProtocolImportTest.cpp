@@ -1,10 +1,9 @@
 // The measuring-machine protocol import and the line helpers of the imports
-// as a host reaches them: the built library's control created by ProgID and
-// called by name on a sample report.
+// on a sample report opened as the desktop opens it.
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/TextFile.h"
+#include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/control/tests/ControlTestEnv.h"
-#include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportFileFormat.h"
 
@@ -15,50 +14,56 @@
 
 namespace {
 
-using zarp::com::MemberKind;
-using zarp::vb::Variant;
 using zarp::testing::TestPrompter;
 using Answer = zarp::platform::Prompter::Answer;
 
 const QString kSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
 const QString kMasse = QStringLiteral("Ma\u00dfe");
 
-class InProcessProtocolImport : public zarp::control::testenv::ControlTest {};
-
-class HxZarpProtocolImport : public zarp::control::testenv::HostedControl {
+class ProtocolImport : public zarp::control::testenv::ControlTest {
 protected:
+    std::shared_ptr<zarp::control::ZarpMess> c;
+
     void SetUp() override
     {
-        HostedControl::SetUp();
+        ControlTest::SetUp();
         QLocale::setDefault(QLocale::c());
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        ControlTest::TearDown();
     }
     /// File > Open as the desktop does it, with the column list it hands for the type.
     void open(const QString& file)
     {
-        call(u"Clear", MemberKind::Method);
-        call(u"SetMerkSym", MemberKind::PropertyLet, {Variant(zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("vda25")))});
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
-        call(u"DoPruef", MemberKind::Method);
+        c->Clear();
+        ASSERT_TRUE(zarp::control::testenv::loadAsTheDesktop(*c, file));
+        c->DoPruef();
     }
     QStringList saved(const QString& name)
     {
         const QString file = path(name);
-        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        c->SendMessWerte(file);
         return zarp::platform::TextFile::decodeAnsi(bytesOf(file)).split(QStringLiteral("\r\n"));
     }
+    void importProtocol(const QString& file) { c->imports().ImportMessProtokoll(file, kMasse); }
     void importProtocol(const QString& file, const QString& message)
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, message);
-        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(file), Variant(kMasse)});
+        importProtocol(file);
         EXPECT_TRUE(prompter.allAnswered());
     }
 };
 
-// The member reaches the import with the control's protocol types (the
-// installation's CLP type asks whether values are replaced) and its message
-// is shown; formats/protocol/tests hold what the import makes of a file.
-TEST_F(HxZarpProtocolImport, ImportMessProtokollByNameImportsWithTheControlsTypes)
+// The import runs with the control's protocol types (the installation's CLP
+// type asks whether values are replaced) and its message is shown;
+// formats/protocol/tests hold what the import makes of a file.
+TEST_F(ProtocolImport, TheImportUsesTheControlsTypes)
 {
     open(kSample);
     const QString clp = path(QStringLiteral("lauf.clp"));
@@ -70,7 +75,7 @@ TEST_F(HxZarpProtocolImport, ImportMessProtokollByNameImportsWithTheControlsType
     TestPrompter prompter;
     prompter.answerMessage(Answer::No, QStringLiteral("Replace actual values?"));
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    call(u"ImportMessProtokoll", MemberKind::Method, {Variant(clp), Variant(kMasse)});
+    importProtocol(clp);
     EXPECT_TRUE(prompter.allAnswered());
     const QStringList gesamt = saved(QStringLiteral("after.bfr")).filter(QStringLiteral("Gesamtl"));
     ASSERT_EQ(gesamt.size(), 1);
@@ -82,7 +87,7 @@ TEST_F(HxZarpProtocolImport, ImportMessProtokollByNameImportsWithTheControlsType
 // A DFQ characteristic numbered 1 whose nominal value is not that of line 1
 // ("Gesamtl\u00e4nge", 148): the host's prompter is asked, naming it, before
 // anything is written; Cancel leaves the report as it was, OK merges.
-TEST_F(HxZarpProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelLeavesTheReport)
+TEST_F(ProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelLeavesTheReport)
 {
     open(kSample);
     const QString dfq = path(QStringLiteral("bohrung.dfq"));
@@ -97,7 +102,7 @@ TEST_F(HxZarpProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelL
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Cancel, listed);
-        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(dfq), Variant(kMasse)});
+        importProtocol(dfq);
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_EQ(prompter.seen().size(), 1);
     }
@@ -105,7 +110,7 @@ TEST_F(HxZarpProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelL
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, listed).answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        call(u"ImportMessProtokoll", MemberKind::Method, {Variant(dfq), Variant(kMasse)});
+        importProtocol(dfq);
         EXPECT_TRUE(prompter.allAnswered());
     }
     const QStringList gesamt = saved(QStringLiteral("merged.bfr")).filter(QStringLiteral("Gesamtl"));
@@ -113,22 +118,20 @@ TEST_F(HxZarpProtocolImport, ADfqCharacteristicOfAnotherNominalIsNamedAndCancelL
     EXPECT_TRUE(gesamt.first().contains(QStringLiteral("25.02;25.04"))) << gesamt.first().toStdString();
 }
 
-TEST_F(HxZarpProtocolImport, LineHelpersAnswerByName)
+TEST_F(ProtocolImport, LineHelpers)
 {
-    EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("1\u00f830'36\""))}).toString(), QStringLiteral("1.51"));
-    EXPECT_EQ(call(u"WinkelDezimal", MemberKind::Method, {Variant(QStringLiteral("12.5"))}).toString(), QStringLiteral("-1"));
+    auto& imports = c->imports();
+    EXPECT_EQ(imports.WinkelDezimal(QStringLiteral("1\u00f830'36\"")), QStringLiteral("1.51"));
+    EXPECT_EQ(imports.WinkelDezimal(QStringLiteral("12.5")), QStringLiteral("-1"));
 
     // No import holds lines: nothing matches.
     open(kSample);
-    EXPECT_FALSE(call(u"MergeIstWerte", MemberKind::Method,
-                      {Variant(QStringLiteral("1^^^^^^^5^")), Variant(QStringLiteral("pos")), Variant(int16_t(2)), Variant(QStringLiteral("1"))})
-                     .toBool());
+    EXPECT_FALSE(imports.MergeIstWerte(QStringLiteral("1^^^^^^^5^"), QStringLiteral("pos"), 2, QStringLiteral("1")));
 }
 
 /// The imports' value lines follow the host's column list while it has one.
-TEST_F(InProcessProtocolImport, ValueLinesFollowTheHostColumns)
+TEST_F(ProtocolImport, ValueLinesFollowTheHostColumns)
 {
-    const auto c = makeControl();
     c->setSetMerkSym(QStringLiteral("pos^merkbez^sollwert^ist1^"));
     EXPECT_EQ(zarp::model::ReportFileEngine::MapSymOrder(QStringLiteral("D10^1^9.98^"), QStringLiteral("merkbez^pos^ist1^")),
               QStringLiteral("1^D10^^9.98^^"));

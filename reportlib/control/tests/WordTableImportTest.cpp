@@ -1,7 +1,9 @@
-// The Word table import as a host reaches it: ImportWordTabelle called by
-// name reaches the Word format engine with the control's open report. What
-// the engine reads from a document is tested in reportlib/formats/word/tests.
+// The Word table import of the control: ImportWordTabelle reaches the Word
+// format engine with the control's open report. What the engine reads from
+// a document is tested in reportlib/formats/word/tests.
 #include "ControlTestEnv.h"
+
+#include "reportlib/control/exchange/WordExchange.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
@@ -53,24 +55,22 @@ protected:
 
 }  // namespace
 
-TEST_F(WordTableImport, CalledByNameTheImportAppendsTheDocumentsCharacteristicsAndTellsSo)
+TEST_F(WordTableImport, TheImportAppendsTheDocumentsCharacteristicsAndTellsSo)
 {
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    c->invoke(u"ImportWordTabelle", com::MemberKind::Method,
-              {vb::Variant(kFixtures + QStringLiteral("tabellen.docx")), vb::Variant(QStringLiteral("Ma\u00dfe"))});
+    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("Ma\u00dfe"));
     EXPECT_TRUE(prompter.allAnswered());
     ASSERT_EQ(lines().size(), 5);
     EXPECT_EQ(lines().first(), QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^^A^^E1^"));
 }
 
-TEST_F(WordTableImport, CalledByNameAnUnknownPartReportIsToldAndNothingIsWritten)
+TEST_F(WordTableImport, AnUnknownPartReportIsToldAndNothingIsWritten)
 {
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("'ma\u00dfe' Part report not found."))
         .answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
-    c->invoke(u"ImportWordTabelle", com::MemberKind::Method,
-              {vb::Variant(kFixtures + QStringLiteral("tabellen.docx")), vb::Variant(QStringLiteral("ma\u00dfe"))});
+    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfe"));
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_TRUE(lines().isEmpty());
 }
