@@ -6,6 +6,7 @@
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/ui/AnhangDialog.h"
+#include "reportlib/dialogs/ui/ExtraCharInputDialog.h"
 #include "reportlib/dialogs/ui/FormatDialog.h"
 #include "reportlib/dialogs/ui/FormularDialog.h"
 #include "reportlib/dialogs/ui/KatalogDialog.h"
@@ -46,6 +47,7 @@ namespace {
 const bool g_dialogsInstalled = [] {
     dialogs::KatalogDialog::install();
     dialogs::FormatDialog::install();
+    dialogs::ExtraCharInputDialog::install();
     dialogs::WaitingDialog::install();
     foundation::DownloadDialog::install();
     dialogs::FormularDialog::install();

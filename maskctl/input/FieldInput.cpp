@@ -73,7 +73,6 @@ com::RowList FieldInput::memberRows()
         rows.method<&FieldInput::SaveDataToFile>("SaveDataToFile", 0x60030284, byRef("sFile")),
         rows.method<&FieldInput::SetF2Feld>("SetF2Feld", 0x6003030f),
         rows.method<&FieldInput::MerkSave>("MerkSave", 0x6003032e),
-        rows.method<&FieldInput::TextEntryDialog>("TextEntryDialog", 0x60030400, byVal("nMaxLength"), byVal("sText")),
         rows.method<&FieldInput::Work>("Work", 0x600302f5),
         rows.method<&FieldInput::setReadOnlyRow>("setReadOnly", 0x60030334, byRef("strSym"), byRef("nMode")),
         rows.method<&FieldInput::Clear>("Clear", 0x600302bd),

@@ -289,10 +289,6 @@ public:
     /// the edited text, or nothing after Cancel or while the mask has no
     /// window.
     std::optional<QString> askSonderzeichen(const QString& text, int16_t maxLength);
-    /// The same dialog for a text of the report control (its "text"
-    /// evaluation button): the text after OK; the text handed in after
-    /// Cancel or while the mask has no window.
-    QString TextEntryDialog(int16_t nMaxLength, const QString& sText);
     /// The dialogs the keys and buttons open (not owned; null: none shown).
     void setDialogs(IMaskDialogs* dialogs) { m_dialogs = dialogs; }
     IMaskDialogs* dialogs() const { return m_dialogs; }

@@ -453,15 +453,4 @@ std::optional<QString> FieldInput::askSonderzeichen(const QString& text, int16_t
     return answer.text;
 }
 
-QString FieldInput::TextEntryDialog(int16_t nMaxLength, const QString& sText)
-{
-    if (!m_dialogs)
-        return sText;
-    IMaskDialogs::SonderzeichenRequest r;
-    r.text = sText;
-    r.maxLength = nMaxLength;
-    const IMaskDialogs::SonderzeichenResult answer = m_dialogs->showSonderzeichen(r);
-    return answer.wasCancel ? sText : answer.text;
-}
-
 }  // namespace zarp::mask

@@ -257,31 +257,6 @@ TEST_F(HxMenueLibrary, RedrawingAMaskWithoutPagesKeepsItsFieldsShown)
     EXPECT_TRUE(field->isVisibleTo(surface));
 }
 
-TEST_F(HxMenueLibrary, TheTextEntryDialogOpensOverTheMaskForTheReportControl)
-{
-    auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
-    QWidget window;
-    ASSERT_NE(control->surfaceWidget(&window), nullptr);
-    // The user sees the library's own window, edits the text and confirms.
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        shown = QString::fromLatin1(modal->metaObject()->className());
-        for (QLineEdit* box : modal->findChildren<QLineEdit*>())
-            if (box->isVisible())
-                box->setText(QStringLiteral("edited"));
-        for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->isDefault())
-                b->click();
-        if (modal->isVisible())
-            static_cast<QDialog*>(modal)->reject();
-    });
-    const Variant text = control->invoke(u"TextEntryDialog", Method, {Variant(int16_t(20)), Variant(QStringLiteral("cell"))});
-    EXPECT_EQ(shown, QStringLiteral("zarp::mask::frmExtraCharInput"));
-    EXPECT_EQ(text.toString(), QStringLiteral("edited"));
-}
-
 TEST_F(MaskGridByProgId, F8InACellOrItsEditorOpensTheSpecialCharacterDialogForThatCell)
 {
     for (const bool inEditor : {false, true}) {

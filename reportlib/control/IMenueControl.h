@@ -123,9 +123,6 @@ public:
     virtual bool CheckBlockFelder(const QString& /*sSym*/) { return false; }
     /// Replaces row nRow of grid nIndex by the "^" row sStr.
     virtual void SetScrollRow(int16_t /*nIndex*/, const QString& /*sStr*/, int16_t /*nRow*/) {}
-    /// The mask's text entry dialog with special characters and text
-    /// blocks: the text after OK, sText after Cancel.
-    virtual QString TextEntryDialog(int16_t /*nMaxLength*/, const QString& sText) { return sText; }
 };
 
 }  // namespace zarp::control

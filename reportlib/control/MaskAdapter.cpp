@@ -177,10 +177,6 @@ void MaskAdapter::set_m_bRightValue(bool bValue) { call("m_bRightValue", kLet, {
 void MaskAdapter::setModernDesign(bool bOn) { call("SetModernDesign", kLet, {flag(bOn)}); }
 void MaskAdapter::setCADMode(bool bOn) { call("m_bCADMode", kLet, {flag(bOn)}); }
 int16_t MaskAdapter::GetColLenth(int16_t nnr, int16_t nCol) { return int16_t(call("GetColLenth", kMethod, {i16(nnr), i16(nCol)}).toInteger()); }
-QString MaskAdapter::TextEntryDialog(int16_t nMaxLength, const QString& sText)
-{
-    return call("TextEntryDialog", kMethod, {i16(nMaxLength), str(sText)}).toString();
-}
 void MaskAdapter::set_m_bBlock(bool bValue) { call("m_bBlock", kLet, {flag(bValue)}); }
 void MaskAdapter::set_m_bSourceUngueltig(bool bValue) { call("m_bSourceUngueltig", kLet, {flag(bValue)}); }
 void MaskAdapter::set_m_bMessWertErfassung(bool bValue) { call("m_bMessWertErfassung", kLet, {flag(bValue)}); }

@@ -140,7 +140,6 @@ public:
     void setModernDesign(bool bOn) override;
     void setCADMode(bool bOn) override;
     int16_t GetColLenth(int16_t nnr, int16_t nCol) override;
-    QString TextEntryDialog(int16_t nMaxLength, const QString& sText) override;
 
     /// Hands every event of the mask control to the handler (name, arguments
     /// by reference); replaces an earlier handler.

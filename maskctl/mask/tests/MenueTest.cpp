@@ -372,9 +372,8 @@ TEST_F(MenueTest, EachMemberIsDeclaredOnceAcrossTheParts)
         const auto [it, added] = idOfName.emplace(member.name.toLower(), member.dispId);
         EXPECT_EQ(it->second, member.dispId);
     }
-    // The members of the control's interface and the text entry dialog
-    // that the report control opens over the mask.
-    EXPECT_EQ(idOfName.size(), 157u);
+    // The members of the control's interface.
+    EXPECT_EQ(idOfName.size(), 156u);
     EXPECT_EQ(table->events().size(), 55u);
 }
 

@@ -16,6 +16,7 @@
 #include "reportlib/control/HostWait.h"
 #include "reportlib/control/maskdata/Sketch.h"
 #include "reportlib/control/values/MeasuredValues.h"
+#include "reportlib/dialogs/frmExtraCharInput.h"
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/HostModes.h"
@@ -223,12 +224,18 @@ void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const 
         });
     };
     if (kat == u"text") {
+        int16_t maxLength = 0;
         vb::step([&] {
-            // The dialog is the mask library's: it opens over the mask.
-            if (!m_c.menue())
-                return;
-            const int16_t maxLength = m_c.menue()->GetColLenth(nnr, int16_t(nCol - 1));
-            write(m_c.menue()->TextEntryDialog(maxLength, sText));
+            if (m_c.menue())
+                maxLength = m_c.menue()->GetColLenth(nnr, int16_t(nCol - 1));
+        });
+        vb::step([&] {
+            dialogs::frmExtraCharInput dialog(m_c.prompter());
+            dialog.m_nMaxLength = maxLength;
+            dialog.m_strText = sText;
+            dialog.Show();
+            if (!dialog.m_bWasCancel)
+                write(dialog.m_strText);
         });
     } else if (kat == u"form") {
         vb::step([&] { write(FormatDialog(sText)); });

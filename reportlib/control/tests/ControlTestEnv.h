@@ -108,10 +108,12 @@ public:
         m_log.add(QStringLiteral("SetCellText(%1,%2,%3,%4,%5)").arg(n).arg(r).arg(c).arg(t, model::testenv::b(b)));
     }
     void SetCellFocus(int16_t n, int16_t r, int16_t c) override { m_log.add(QStringLiteral("SetCellFocus(%1,%2,%3)").arg(n).arg(r).arg(c)); }
-    QString TextEntryDialog(int16_t maxLength, const QString& t) override
+    /// Maximum lengths of grid columns by (grid, column from 0); 0 for the others.
+    std::map<std::pair<int16_t, int16_t>, int16_t> colLengths;
+    int16_t GetColLenth(int16_t n, int16_t c) override
     {
-        m_log.add(QStringLiteral("TextEntryDialog(%1,%2)").arg(maxLength).arg(t));
-        return t + QStringLiteral("+");
+        const auto it = colLengths.find({n, c});
+        return it == colLengths.end() ? 0 : it->second;
     }
     void SetScrollCell(int16_t n, int16_t r, int16_t c, const QString& t) override
     {

@@ -267,7 +267,7 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
         QString answer;  ///< what the user types or picks
         QString cell;    ///< what the cell holds afterwards
     } cases[] = {
-        {3, "Supplier result", QStringLiteral("zarp::mask::frmExtraCharInput"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
+        {3, "Supplier result", QStringLiteral("zarp::dialogs::ExtraCharInputDialog"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
         {2, "Result", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
     };
     for (const auto& k : cases) {

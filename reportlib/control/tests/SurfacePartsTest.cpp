@@ -8,6 +8,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/control/AttachmentBar.h"
+#include "reportlib/dialogs/frmExtraCharInput.h"
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/FormSheetState.h"
@@ -538,6 +539,14 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
                     vb::Variant(QStringLiteral("T")), vb::Variant(kat)};
         c->maskEvent(QStringLiteral("ButClick"), a);
     };
+    // The text dialog: the column's length and the cell's text, edited.
+    mask.colLengths[{2, 4}] = 6;
+    QString textAsked;
+    dialogs::frmExtraCharInput::setShower([&](dialogs::frmExtraCharInput& d) {
+        textAsked = QString::number(d.m_nMaxLength) + u' ' + d.m_strText;
+        d.setBox(d.text() + u'+', 4, 0);
+        d.ok();
+    });
     dialogs::frmFormat::setShower([](dialogs::frmFormat& format) {
         format.setText(QStringLiteral("0.00"));
         format.accept();
@@ -556,6 +565,12 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
     EXPECT_EQ(cells, (QStringList{QStringLiteral("SetScrollCell(2,3,5,alt+)"), QStringLiteral("SetScrollCell(2,3,5,0.00)"),
                                   QStringLiteral("SetScrollCell(2,3,5,n.i.O.)")}));
     EXPECT_EQ(verdicts, (QStringList{QStringLiteral("i.O."), QStringLiteral("n.i.O.")}));
+    EXPECT_EQ(textAsked, QStringLiteral("6 alt"));
+    // A cancelled text dialog leaves the cell.
+    dialogs::frmExtraCharInput::setShower([](dialogs::frmExtraCharInput& d) { d.setBox(QStringLiteral("neu"), 3, 0); });
+    click(QStringLiteral("text"));
+    EXPECT_EQ(calls.calls.filter(QStringLiteral("SetScrollCell")).size(), 3);
+    dialogs::frmExtraCharInput::setShower({});
     dialogs::frmKatalog::setShower({});
     dialogs::frmFormat::setShower({});
     EXPECT_TRUE(events.isEmpty());
