@@ -318,6 +318,7 @@ void ZarpMess::DoPruef()
         m_menue->setToolbar(!m_host.bSteuerung);
     if (m_bTeileliste) {
         m_parts->autoSave.switchOff();
+        m_parts->attachments.hideToolbar();
         if (m_mask)
             m_mask->setToolmode(6);
     } else if (m_mask) {

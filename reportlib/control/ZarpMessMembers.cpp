@@ -194,6 +194,10 @@ void ZarpMess::setZarpwinapp(bool value)
     if (m_menue)
         m_menue->setWinstart(value);
     model::setStandAlone(value);
+    // A host that says whether it is the desktop has no attachment toolbar,
+    // whichever it says.
+    m_parts->attachments.hideToolbar();
+    emit surfaceChanged();
 }
 
 void ZarpMess::setAdoaccess(bool value)

@@ -46,6 +46,10 @@ public:
     const AttachmentBar& bar() const { return m_anhang; }
     int16_t anzAnhang() const { return m_nAnzAnhang; }
     bool labelShown() const { return m_bLblAnhang; }
+    /// The attachment toolbar is shown; once hidden (for the desktop, or a
+    /// parts list) it stays hidden for the life of the control.
+    bool toolbarShown() const { return m_bToolbarShown; }
+    void hideToolbar() { m_bToolbarShown = false; }
     const QString& label() const { return m_sLblAnhang; }
     /// Click on the toolbar's button (its key).
     void toolbarAnhang_ButtonClick(const QString& key);
@@ -115,6 +119,7 @@ private:
     AttachmentBar m_anhang;
     int16_t m_nAnzAnhang = 0;
     bool m_bLblAnhang = false;
+    bool m_bToolbarShown = true;
     QString m_sLblAnhang;
     bool m_bDokMenusAn = true;
     DrawingAttachmentViewer m_drawingViewer;

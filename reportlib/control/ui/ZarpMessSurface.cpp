@@ -846,6 +846,7 @@ void ZarpMessSurface::refresh()
     m_language->setEnabled(surface.languageEnabled);
     m_anlagen->setEnabled(surface.enclosureEnabled);
     m_toolbar->setEnabled(surface.attachmentBarEnabled && c.attachmentsEnabled());
+    m_toolbar->setVisible(c.attachments().toolbarShown());
     m_auto->setVisible(c.autoSave().labelShown());
     m_anhang->setVisible(c.attachments().labelShown());
     m_spec->update();
