@@ -23,11 +23,16 @@ using zarp::vb::Variant;
 
 namespace {
 
-/// Types text as a user does: each key goes to the widget that has the focus then.
+/// Types text as a user does: each key goes to the widget that has the
+/// focus then; a letter beyond ASCII comes as its text alone, as a keyboard
+/// layout gives it.
 void typeText(const QString& text)
 {
     for (const QChar ch : text) {
-        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QApplication::processEvents();
     }
 }
@@ -103,9 +108,10 @@ protected:
             for (const auto& word : page) {
                 if (word.text != name)
                     continue;
+                // The row's first line and the line its cells wrap onto.
                 QStringList row;
                 for (const auto& other : page)
-                    if (std::abs(other.yMin - word.yMin) < 2)
+                    if (other.yMin > word.yMin - 2 && other.yMin < word.yMin + 19)
                         row << QString(other.text).remove(u'[').remove(u']');
                 return row;
             }
@@ -145,9 +151,9 @@ TEST_F(ValuesOnPaperTest, AValueWithADecimalCommaPrintsAsTypedAndItsVerdictFollo
     EXPECT_TRUE(printed.contains(QStringLiteral("i.O."))) << printed.join(u' ').toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("n.i.O."))) << printed.join(u' ').toStdString();
 
-    // The nominal moved away and back, as in the number column it is typed.
+    // The nominal moved away and back, as the user types it.
     typeRow(grid, row, {{nominal, QStringLiteral("57,5")}});
-    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("57.5"));
+    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("57,5"));
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("n.i.O."));
     typeRow(grid, row, {{nominal, QStringLiteral("54,5")}});
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("i.O."));
@@ -178,9 +184,9 @@ TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndIsJudg
              {upper, QStringLiteral("+0,1")},
              {lower, QStringLiteral("-0,1")},
              {value, QStringLiteral("12,7")}});
-    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("12.5"));
-    EXPECT_EQ(shownCell(grid, row, upper), QStringLiteral("+0.1"));
-    EXPECT_EQ(shownCell(grid, row, lower), QStringLiteral("-0.1"));
+    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("12,5"));
+    EXPECT_EQ(shownCell(grid, row, upper), QStringLiteral("+0,1"));
+    EXPECT_EQ(shownCell(grid, row, lower), QStringLiteral("-0,1"));
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("rej."));
     // Written with the line's one decimal, as the sample's own limits are:
     // a positive upper tolerance without its sign.
@@ -192,4 +198,56 @@ TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndIsJudg
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("appr."));
     printed = printedRow(w, QStringLiteral("Probe"));
     EXPECT_TRUE(printed.contains(QStringLiteral("appr."))) << printed.join(u' ').toStdString();
+}
+
+TEST_F(ValuesOnPaperTest, NominalsAndTolerancesThatAreNoPlainNumbersStayAsTyped)
+{
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))));
+    w.resize(1400, 900);
+    QApplication::processEvents();
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int name = column(grid, "Merkmal"), nominal = column(grid, "Sollwert"), upper = column(grid, "OT"), lower = column(grid, "UT");
+    const struct {
+        const char* name;
+        const char* nominal;
+        const char* upper;
+        const char* lower;
+        std::vector<const char*> printed;  // words of the printed row
+    } rows[] = {
+        {"Probegewinde", "M8", "", "", {"M8"}},
+        {"Probezentrierung", "Ø 10 H7", "", "", {"Ø", "10", "H7"}},
+        {"Probesitz", "62 H7", "+0,03", "0", {"62", "H7", "0.03", "0.00"}},
+        {"Probe", "12,5", "+0,1", "-0,1", {"12.5", "0.1", "-0.1"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int row = grid->model()->rowCount() - 1;
+        for (const auto& [col, text] : {std::pair{name, r.name}, std::pair{nominal, r.nominal}, std::pair{upper, r.upper}, std::pair{lower, r.lower}}) {
+            if (!*text)
+                continue;
+            clickCell(grid, row, col);
+            typeText(QString::fromUtf8(text));
+        }
+        clickCell(grid, 0, 1);
+        EXPECT_EQ(shownCell(grid, row, nominal), QString::fromUtf8(r.nominal));
+        EXPECT_EQ(shownCell(grid, row, upper), QString::fromUtf8(r.upper));
+        EXPECT_EQ(shownCell(grid, row, lower), QString::fromUtf8(r.lower));
+    }
+    w.mnuFileSave_Click();
+    const QString saved = QString::fromLatin1(bytesOf(w.fileName()));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString line;
+        for (const QString& l : saved.split(QStringLiteral("\r\n")))
+            if (l.contains(u'^' + QString::fromUtf8(r.name) + u'^'))
+                line = l;
+        // The file is in the report's code page: Ø is its own byte there.
+        EXPECT_TRUE(line.contains(u'^' + QString::fromUtf8(r.nominal) + u'^')) << line.toStdString();
+        const QStringList printed = printedRow(w, QString::fromUtf8(r.name));
+        for (const char* word : r.printed)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(word))) << word << ": " << printed.join(u' ').toStdString();
+    }
 }

@@ -63,9 +63,10 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
                            QStringLiteral("m_sBerichtstyp=vda25"), QStringLiteral("m_sF2pfad=") + data,
                            QStringLiteral("SetF2Feld"), QStringLiteral("GridModeAlle=0")}));
     // The header line of the first field and the nominal column of the
-    // dimension grid as the mask control receives them: a number column.
+    // dimension grid as the mask control receives them: a text column, so
+    // that nominals such as M8 or 62 H7 stay as typed.
     EXPECT_TRUE(log.calls.contains(QStringLiteral("AddMaskPos(Bericht-Nr.,l_b_nr,-1,0,2200,285,30,73,1,0,,3,,,,,1)")));
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("AddScrollData(2,POSI=sollwert,Sollwert,20,1000,0,G,0,0,1,0,,false)")));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("AddScrollData(2,POSI=sollwert,Sollwert,20,1000,0,I,0,0,1,0,,false)")));
 
     const Bericht& b = *engine.bericht();
     EXPECT_EQ(teil(1), QStringLiteral("Ergebnisse"));
