@@ -203,7 +203,9 @@ WORDS = {
     "depth": ("Tiefenmaß", "Depth gauge"),
 }
 
-# merkbez (de, en), unit, art code, nominal, upper tol., lower tol., decimals,
+# merkbez (de, en), unit, art code (or (de, en): the roughness codes print
+# their fixed German kind words, so the English report names the kind in
+# its text instead), nominal, upper tol., lower tol., decimals,
 # cell kind, gauge; "soll" empty and ut empty: an upper limit only. A
 # geometric tolerance (a frame marker ~2150~ to ~2163~ in merkbez) is its
 # nominal alone: the printed frame shows the nominal in its value box, and
@@ -230,8 +232,8 @@ DIMENSIONS = [
     (("~2155~ Ø 62 zu Ø 40", "~2155~ Ø 62 to Ø 40"), "mm", "110", "0.03", "", "", 3, "plain", "cmm"),
     (("~2156~ Nut zu C", "~2156~ groove to C"), "mm", "111", "0.1", "", "", 3, "plain", "cmm"),
     (("~2161~ Deckelfläche", "~2161~ cover face"), "mm", "105", "0.3", "", "", 2, "nest3", "cmm"),
-    (("Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", "150", "", "6.3", "", 1, "plain", "rough"),
-    (("Rauheit Dichtfläche Ra ~2266~ 1.6", "Roughness sealing face Ra ~2266~ 1.6"), "µm", "152", "", "1.6", "", 2, "plain", "rough"),
+    (("Lagersitz Rz ~2266~ 6.3", "Roughness bearing seat Rz ~2266~ 6.3"), "µm", ("150", ""), "", "6.3", "", 1, "plain", "rough"),
+    (("Rauheit Dichtfläche Ra ~2266~ 1.6", "Roughness sealing face Ra ~2266~ 1.6"), "µm", ("152", ""), "", "1.6", "", 2, "plain", "rough"),
     (("Gratfreiheit Kanten", "Edges free of burrs"), "", "", "", "", "", 0, "attr", "visual"),
     (("Formschräge ~2267~ 1°", "Draft angle ~2267~ 1°"), "°", "203", "1", "", "0", 1, "nest3", "angle"),
     (("Nutbreite", "Groove width"), "mm", "200", "3.2", "+0.1", "0", 2, "plain", "caliper"),
@@ -334,7 +336,7 @@ def realistic_rows(lang):
     masse = []
     for i, (name, unit, art, soll, ot, ut, dec, kind, gauge) in enumerate(DIMENSIONS):
         low = i == WALL
-        row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art, "sollwert": soll, "ot": ot, "ut": ut,
+        row = {"pos": str(i + 1), "merkbez": name[lang], "mass": unit, "art": art[lang] if isinstance(art, tuple) else art, "sollwert": soll, "ot": ot, "ut": ut,
                "ist1": cell(rnd, kind, name[lang], soll, ot, ut, dec, lang, low), "ok": w("nok") if low else w("ok"), "pmittel": w(gauge),
                "format": marking(kind)}
         if low:
