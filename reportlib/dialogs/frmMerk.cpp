@@ -41,6 +41,8 @@ bool frmMerk::zweiterTeilbericht(const QString& berTyp)
     return kinds.contains(berTyp.toLower());
 }
 
+bool frmMerk::standAlone() { return model::session().StandAlone; }
+
 void frmMerk::Load()
 {
     if (m_bLoaded)
@@ -91,8 +93,7 @@ void frmMerk::Load()
     comHerkunft.index = m_nHerkunft >= 0 && m_nHerkunft < comHerkunft.items.size() ? int(m_nHerkunft) : -1;
     comHerkunft.text = comHerkunft.items.value(m_nHerkunft);
 
-    m_bStandAlone = model::session().StandAlone;
-    if (m_bStandAlone) {
+    if (standAlone()) {
         for (Control* c : {&fraHxData, &lblText1, &txtArtNr, &cmdKatalog, &lblText2, &txtArtBez, &Label1, &txtVersion, &lblHerkunft,
                            &comHerkunft, &frmModul, &frmWoher, &optVonCaq, &optNachCaq, &lblTb, &comBericht, &chkPPNeu, &chkOver,
                            &chkNew, &btnHerkunft, &btnOK})
@@ -166,7 +167,7 @@ void frmMerk::optModul_Click(int index)
 
 void frmMerk::comHerkunft_Click(int nPos)
 {
-    if (m_bStandAlone || nPos < 0 || nPos >= comHerkunft.items.size())
+    if (standAlone() || nPos < 0 || nPos >= comHerkunft.items.size())
         return;
     optModul_Click(nPos);
 }
@@ -185,7 +186,7 @@ void frmMerk::optNachCaq_Click()
     optVonCaq.value = false;
     optNachCaq.value = true;
     // The desktop program offers no export: the direction stays as the caller set it.
-    if (m_bStandAlone)
+    if (standAlone())
         return;
     m_nMode = 0;
     for (Control* c : {&chkOver, &chkPPNeu, &chkNew})
@@ -200,14 +201,14 @@ void frmMerk::setTeilberichtText(const QString& text)
 
 void frmMerk::cmdKatalog_Click()
 {
-    if (m_bStandAlone || !ArtikelKat)
+    if (standAlone() || !ArtikelKat)
         return;
     ArtikelKat(m_nHerkunft, txtArtNr.text, txtArtBez.text, txtVersion.text);
 }
 
 void frmMerk::btnOK_Click()
 {
-    if (m_bStandAlone)
+    if (standAlone())
         return;
     m_bHerkunft = true;
     // The position just past the last entry reads as empty, so an empty
@@ -239,7 +240,7 @@ void frmMerk::cmdZurueck_Click()
 
 void frmMerk::btnHerkunft_Click()
 {
-    if (m_bStandAlone)
+    if (standAlone())
         return;
     m_bHerkunft = true;
     hidden = true;

@@ -71,7 +71,7 @@ public:
     /// OK, Cancel, Back, btnHerkunft or the close box ended the modal run.
     bool hidden = false;
     /// Stand-alone desktop mode: only Back and Cancel react.
-    bool standAlone() const { return m_bStandAlone; }
+    static bool standAlone();
 
     /// Loads the window's state from the inputs (once; Show and CheckMode
     /// load it when the caller did not).
@@ -103,7 +103,6 @@ private:
     void fillTeilberichte();
 
     bool m_bLoaded = false;
-    bool m_bStandAlone = false;
     QString m_sImportPrefix, m_sExportPrefix, m_sWarnung;
 };
 

@@ -104,6 +104,8 @@ QString frmOLE_Objekte::normalised(const QString& path)
     return p;
 }
 
+bool frmOLE_Objekte::standAlone() { return model::session().StandAlone; }
+
 bool frmOLE_Objekte::place(size_t index)
 {
     Tile& t = m_tiles[index];
@@ -142,9 +144,6 @@ void frmOLE_Objekte::linkFailed(Tile& tile, const QString& path)
 
 void frmOLE_Objekte::Work()
 {
-    // A host that switched attachments on hands them to the user also in
-    // stand-alone desktop mode.
-    m_bStandAlone = model::session().StandAlone && !m_bAnlagenAn;
     if (!berBericht)
         return;
     const auto& mm = foundation::lib<foundation::HostModes>();
@@ -249,7 +248,7 @@ bool frmOLE_Objekte::addFromFileList(const QString& folder, const QString& name)
 
 void frmOLE_Objekte::addDropped(const QStringList& paths)
 {
-    if (m_bStandAlone)
+    if (standAlone())
         return;
     for (const QString& p : paths)
         if (!AddObjekt(p))
@@ -279,7 +278,7 @@ void frmOLE_Objekte::addNetwork()
 
 void frmOLE_Objekte::deleteTile(int k)
 {
-    if (m_bStandAlone || k < 1 || k > int(m_tiles.size()))
+    if (standAlone() || k < 1 || k > int(m_tiles.size()))
         return;
     Tile& t = m_tiles[size_t(k - 1)];
     t.path.clear();
@@ -317,7 +316,7 @@ void frmOLE_Objekte::deleteAll()
 
 void frmOLE_Objekte::openTile(int k, bool view)
 {
-    if (m_bStandAlone || k < 1 || k > int(m_tiles.size()))
+    if (standAlone() || k < 1 || k > int(m_tiles.size()))
         return;
     const Tile& t = m_tiles[size_t(k - 1)];
     if (t.path.isEmpty())

@@ -69,9 +69,6 @@ public:
     model::Bericht* berBericht = nullptr;
     QString m_sArbeitsPfad;
     bool m_bGespert = false;
-    /// The host switched attachments on (flag 14): the page is editable
-    /// also in stand-alone desktop mode.
-    bool m_bAnlagenAn = false;
     /// The drawing viewer is there: a double click opens drawings in it.
     bool cadViewerDa = false;
     /// Opens the drawing window view-only on a file (modal).
@@ -90,10 +87,10 @@ public:
     int16_t anzahlObjekte() const { return int16_t(m_tiles.size()); }
     /// Paths of the places, one empty entry after the last.
     const QStringList& pfade() const { return m_sPfade; }
-    /// Stand-alone desktop mode when the page was built: only Cancel reacts.
-    bool standAlone() const { return m_bStandAlone; }
+    /// Stand-alone desktop mode: only Cancel reacts.
+    static bool standAlone();
     /// Adding, deleting and Accept are offered.
-    bool editable() const { return !m_bGespert && !m_bStandAlone; }
+    bool editable() const { return !m_bGespert && !standAlone(); }
     /// A file was added from the file list or a tile deleted (the report
     /// control then marks the mask as changed, also after Cancel).
     bool anhangGeaendert() const { return m_bAnhangGeaendert; }
@@ -130,7 +127,6 @@ private:
     std::vector<Tile> m_tiles;
     QStringList m_sPfade{QString()};
     int m_iZeileOben = 0;
-    bool m_bStandAlone = false;
     bool m_bAnhangGeaendert = false;
     // Entries the page could not show (beyond its places), with their
     // aliases: Accept keeps them after the shown ones, in their order.

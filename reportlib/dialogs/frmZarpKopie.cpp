@@ -272,9 +272,10 @@ QString frmZarpKopie::typSymbole(const QString& masterTyp, const QString& teilNa
     return out;
 }
 
+bool frmZarpKopie::standAlone() { return model::session().StandAlone; }
+
 void frmZarpKopie::Work()
 {
-    m_bStandAlone = model::session().StandAlone;
     if (!m_berBericht || !m_berBericht->zrpZarp())
         return;
     buildQuelle();
@@ -405,7 +406,7 @@ void frmZarpKopie::buildZiel()
 
 void frmZarpKopie::clickQuelle(Node* node, bool ctrl)
 {
-    if (m_bStandAlone || !node)
+    if (standAlone() || !node)
         return;
     phase = 2;
     const Farbe f = node->farbe == Farbe::Blau ? Farbe::Markiert : Farbe::Blau;
@@ -426,7 +427,7 @@ void frmZarpKopie::clickQuelle(Node* node, bool ctrl)
 
 void frmZarpKopie::clickZiel(Node* node)
 {
-    if (m_bStandAlone)
+    if (standAlone())
         return;
     if (!node || node == m_ziel.get()) {
         m_selZiel = nullptr;
@@ -453,7 +454,7 @@ void frmZarpKopie::clearMarks()
 void frmZarpKopie::add()
 {
     Node* t = m_selZiel;
-    if (m_bStandAlone || !t)
+    if (standAlone() || !t)
         return;
     std::vector<Node*> all;
     if (m_quelle->farbe == Farbe::Markiert)
@@ -547,7 +548,7 @@ void frmZarpKopie::add()
 void frmZarpKopie::sub()
 {
     Node* t = m_selZiel;
-    if (m_bStandAlone || !t)
+    if (standAlone() || !t)
         return;
     if (tagIs(t, u'M')) {
         remove(t);
@@ -568,7 +569,7 @@ void frmZarpKopie::sub()
 
 void frmZarpKopie::neu()
 {
-    if (m_bStandAlone || !ask(1603))
+    if (standAlone() || !ask(1603))
         return;
     std::vector<Node*> all;
     preorder(*m_ziel, all);
@@ -593,7 +594,7 @@ void frmZarpKopie::neu()
 
 void frmZarpKopie::copy()
 {
-    if (m_bStandAlone || !m_berBericht)
+    if (standAlone() || !m_berBericht)
         return;
     auto& zarp = *m_berBericht->zrpZarp();
     QString coverData;

@@ -78,7 +78,7 @@ public:
     bool addEnabled = false;
     bool subEnabled = false;
     /// Stand-alone desktop mode: only Back and Cancel react.
-    bool standAlone() const { return m_bStandAlone; }
+    static bool standAlone();
     Node* selectedTarget() const { return m_selZiel; }
 
     /// A click on a master node; ctrl: the Ctrl key alone was held.
@@ -123,7 +123,6 @@ private:
     bool m_bEigenerInhalt = false;
     bool m_bDeckblattKopiert = false;
     bool m_bInhaltKopiert = false;
-    bool m_bStandAlone = false;
     // The report's own report-data and contents nodes and what they held:
     // putting them back restores these values.
     Node* m_eigeneKopfdaten = nullptr;

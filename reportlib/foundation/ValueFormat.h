@@ -18,8 +18,8 @@ struct ValueFormat {
     int16_t NachkommaFest = -1;        ///< fixed decimals; -1 = none
     /// Takes a decimals setting: mode "ja" (follow the line), "nein" (the
     /// fixed count `anzahl`), anything else none. The one writer of the two
-    /// fields above: the report control's start and a saved settings change
-    /// on the desktop, which reaches the open report at once.
+    /// fields above is the report control's AddInst: a settings change saved
+    /// by the settings control reaches them at its next call.
     void setNachkomma(const QString& mode, const QString& anzahl);
 };
 

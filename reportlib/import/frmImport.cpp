@@ -65,6 +65,17 @@ std::vector<ImportControl*> frmImport::gruppe(int16_t n)
     }
 }
 
+std::vector<ImportControl*> frmImport::allControls()
+{
+    std::vector<ImportControl*> all{&Frame, &chkTyp, &cmdZurueck, &cmdOK, &cmdCancel};
+    for (ImportControl* o : optionen())
+        all.push_back(o);
+    for (int16_t n = 1; n <= 5; ++n)
+        for (ImportControl* c : gruppe(n))
+            all.push_back(c);
+    return all;
+}
+
 ImportControl& frmImport::pfadBox(int16_t n)
 {
     switch (n) {
@@ -110,12 +121,9 @@ void frmImport::Form_Load()
     DateiPfadTeilImport.text = mm().ImportTeilPfad;
     txtEDSPfad.text = mm().ImportEDSPfad;
 
-    const bool alone = model::session().StandAlone;
     int16_t n = m_iResult;
     if (n < 1 || n > 5 || (n == 5 && !SPCFreigabe))
         n = 1;
-    if (alone && n != 2)
-        n = 3;
     optionClick(n);
 
     const QStringList schemas = m_sSyntaxSchema.split(u'^');
@@ -137,16 +145,12 @@ void frmImport::Form_Load()
     if (!EDSFreigabe)
         for (ImportControl* c : {&optEDS, &lblDatei4, &txtEDSPfad, &cmdDatei4, &lblEDSWeb})
             c->enabled = false;
-    if (alone) {
-        // The desktop opens a report through its own File > Open, which
-        // keeps the file name its Save writes to, and has no host to hand
-        // IMDS files or part numbers to: those options stay off. The
-        // workbook and the file imports work on the open report.
-        for (int16_t i : {1, 4, 5})
-            for (ImportControl* c : gruppe(i))
-                c->enabled = false;
-        for (ImportControl* c : {&bfrimport, &optEDS, &optQDEImport})
+    if (model::session().StandAlone) {
+        // The stand-alone desktop has no import partner: only Back and Cancel.
+        for (ImportControl* c : allControls())
             c->enabled = false;
+        cmdZurueck.enabled = true;
+        cmdCancel.enabled = true;
     }
     if (!SPCFreigabe)
         for (ImportControl* c : {&optQDEImport, &lblArtikelNr, &txtArtikelNr, &lblTeilbericht2, &ComboTeilberichtImport2})

@@ -105,6 +105,8 @@ private:
     std::array<ImportControl*, 5> optionen();
     /// The controls that belong to option n besides its option button.
     std::vector<ImportControl*> gruppe(int16_t n);
+    /// Every control of the dialog, the frame and the buttons included.
+    std::vector<ImportControl*> allControls();
     ImportControl& pfadBox(int16_t n);
     static void select(ImportControl& list, int index);
 

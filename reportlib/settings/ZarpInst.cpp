@@ -12,7 +12,6 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
-#include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/ReportSession.h"
@@ -202,11 +201,10 @@ void ZarpInst::AddInst(const QString& sStr)
             return;
         for (const QString& n : p.names())
             p[n].enabled = false;
-        for (const char* n : {"TabStrip1", "Tab(1)", "Tab(2)", "Tab(3)", "Tab(4)", "Tab(5)", "frmTab(0)", "LabelPath", "txtarbeitspfad", "CmdPfad",
-                              "frmNachkomma", "Label3", "Label4", "Label5", "optNachkomma(0)", "optNachkomma(1)", "optNachkomma(2)", "txtNachkomma",
-                              "btnCancel", "btnInfo", "btnSave", "frmAllgemein", "Label10", "Label16", "Label17", "Label18", "Label19",
-                              "chkFont_Fontsize", "chkSeitenAnzahl", "chkmailanhang", "txtNestAnzahl", "chkAutoMatBlatt", "fraUpdate", "lblTop", "picIcon", "lblWas",
-                              "lblUpdate", "prgUP"})
+        for (const char* n : {"TabStrip1", "frmTab(0)", "LabelPath", "txtarbeitspfad", "CmdPfad", "frmNachkomma", "Label3", "Label4", "Label5",
+                              "optNachkomma(0)", "optNachkomma(1)", "optNachkomma(2)", "txtNachkomma", "btnCancel", "btnInfo", "btnSave",
+                              "frmAllgemein", "Label10", "Label16", "Label17", "Label18", "Label19", "chkFont_Fontsize", "chkSeitenAnzahl",
+                              "chkmailanhang", "txtNestAnzahl", "chkAutoMatBlatt"})
             p[QString::fromLatin1(n)].enabled = true;
     });
     // The release of opened reports is for the administrator alone.
@@ -418,10 +416,6 @@ void ZarpInst::btnSave_Click()
         tellNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextNichtGespeichert));
         return;
     }
-    // The open report prints with the new decimals from now on.
-    if (model::session().StandAlone)
-        foundation::lib<foundation::ValueFormat>().setNachkomma(stored(QStringLiteral("Nachkomma"), QStringLiteral("ja")),
-                                                  stored(QStringLiteral("NachkommaAnzahl"), QStringLiteral("0")));
     com::Args args{vb::Variant(s)};
     fireEvent(events::SendData, args);
     raiseEnde();

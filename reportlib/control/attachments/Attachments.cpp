@@ -181,7 +181,6 @@ void Attachments::AnhangDialog()
         {
             dialogs::frmOLE_Objekte dialog(m_c.prompter());
             dialog.m_bGespert = m_c.reportLocked() || m_c.lastAreaLocked();
-            dialog.m_bAnlagenAn = m_c.hostSettings().bAnlagenAn;
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             if (const DrawingWindowOpener open = drawingWindowOpener())

@@ -167,6 +167,29 @@ TEST_F(HxZarpEditingDialogs, TheAttachmentsButtonShowsTwentyFourTilesAndAcceptKe
     EXPECT_EQ(savedAttachments(), paths);
 }
 
+TEST_F(HxZarpEditingDialogs, InTheDesktopProgramTheAttachmentsDialogOffersOnlyCancel)
+{
+    const QStringList paths{file(QStringLiteral("a.pdf"))};
+    open(paths);
+    // The desktop program switches attachments on (OLE_Event) and is the
+    // stand-alone host.
+    call(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+    QStringList usable;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != u"frmOLE_Objekte")
+            return;
+        for (auto* part : d->findChildren<QWidget*>())
+            if (!part->objectName().isEmpty() && !part->objectName().startsWith(u"qt_") && part->isEnabled())
+                usable << part->objectName();
+        d->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    surface->findChild<QToolButton*>(QStringLiteral("toolbarAnhang"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(usable.join(u' ').toStdString(), "btnCancel");
+    EXPECT_EQ(savedAttachments(), paths);
+}
+
 TEST_F(HxZarpEditingDialogs, CancelInTheAttachmentsDialogLeavesTheListAfterADeletion)
 {
     const QStringList paths{file(QStringLiteral("a.pdf")), file(QStringLiteral("b.pdf"))};

@@ -108,6 +108,37 @@ TEST_F(SettingsMembers, AddInstSetsTheDecimalsAndThePrintAndCopyFlagsByPosition)
     }
 }
 
+// The settings control only stores the desktop user's decimals; the report
+// control takes them at its next AddInst, as it takes every user setting.
+TEST_F(SettingsMembers, DecimalsSavedOnTheDesktopReachTheLibraryAtTheNextAddInst)
+{
+    const QString desk = QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^");
+    auto settingsControl = std::make_shared<settings::ZarpInst>();
+    // The desktop sets the mode through the settings control; it holds for
+    // the whole library.
+    settingsControl->invoke(u"zarpwinapp", MemberKind::PropertyLet, {Variant(true)});
+    addInst(desk);
+    const auto& running = foundation::lib<foundation::ValueFormat>();
+    ASSERT_TRUE(running.NachkommaModus);
+    ASSERT_EQ(running.NachkommaFest, 0);
+
+    settingsControl->invoke(u"AddInst", MemberKind::Method, {Variant(desk)});
+    settingsControl->pages().choose(settings::idx("optNachkomma", 0));
+    settingsControl->pages()[QStringLiteral("txtNachkomma")].text = QStringLiteral("3");
+    settingsControl->btnSave_Click();
+    const auto stored = [](const char* key) {
+        return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(stored("Nachkomma"), QStringLiteral("nein"));
+    EXPECT_EQ(stored("NachkommaAnzahl"), QStringLiteral("3"));
+    EXPECT_TRUE(running.NachkommaModus);
+    EXPECT_EQ(running.NachkommaFest, 0);
+
+    addInst(desk);
+    EXPECT_FALSE(running.NachkommaModus);
+    EXPECT_EQ(running.NachkommaFest, 3);
+}
+
 TEST_F(SettingsMembers, AnEmptyStringLeavesAutoSaveAndVersioningAndEmptiesTheRest)
 {
     addInst(withItems({{1, "1"}, {2, "10"}, {6, "1"}, {15, "/work"}, {28, "1"}, {29, "1.5"}, {30, "0.1"}, {31, "20"}}, 32));

@@ -32,12 +32,12 @@ protected:
     void SetUp() override
     {
         zarp::foundation::resetLibraryState();
-        zarp::model::controlSession().StandAlone = false;
+        zarp::model::setStandAlone(false);
     }
     void TearDown() override
     {
         zarp::foundation::resetLibraryState();
-        zarp::model::controlSession().StandAlone = false;
+        zarp::model::setStandAlone(false);
     }
     /// A file of the test folder, created.
     QString file(const QString& name)
@@ -218,22 +218,39 @@ TEST_F(AnhangTest, StandAloneOffersOnlyCancelAndLockedRefusesAccept)
 {
     const QString a = file(QStringLiteral("a.pdf"));
     report.ole().AddOLE(a, {});
-    for (const bool standAlone : {true, false}) {
-        SCOPED_TRACE(standAlone);
-        zarp::model::controlSession().StandAlone = standAlone;
+    const QStringList all{QStringLiteral("Dir"),    QStringLiteral("Drive"),     QStringLiteral("File"),     QStringLiteral("Frame"),
+                          QStringLiteral("OLEObject1"), QStringLiteral("btnCancel"), QStringLiteral("btnOK"), QStringLiteral("cmdClear"),
+                          QStringLiteral("cmdNetzLaufwerk")};
+    const struct {
+        const char* name;
+        bool standAlone, locked;
+        QStringList usable;
+        bool deleteKeyWorks;
+    } cases[] = {
+        {"stand-alone", true, false, {QStringLiteral("btnCancel")}, false},
+        {"locked", false, true, {QStringLiteral("Frame"), QStringLiteral("OLEObject1"), QStringLiteral("btnCancel")}, true},
+        {"editable", false, false, all, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zarp::model::setStandAlone(c.standAlone);
         frmOLE_Objekte d{zarp::platform::Prompter::installed()};
         d.berBericht = &report;
-        d.m_bGespert = !standAlone;
+        d.m_bGespert = c.locked;
         d.Work();
         AnhangDialog w(d);
-        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
-        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->isEnabled());
-        EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("btnCancel"))->isEnabled());
-        EXPECT_EQ(w.page()->isEnabled(), !standAlone);
+        QStringList usable;
+        for (auto* part : w.findChildren<QWidget*>())
+            if (all.contains(part->objectName()) && part->isEnabled())
+                usable << part->objectName();
+        usable.sort();
+        EXPECT_EQ(usable.join(u' ').toStdString(), c.usable.join(u' ').toStdString());
+        if (c.usable.contains(u"btnOK"))
+            continue;
         w.accept();
         EXPECT_EQ(d.m_iResult, 0);
         d.deleteTile(1);
-        EXPECT_EQ(d.anhangGeaendert(), !standAlone);  // the Delete key still works when locked
+        EXPECT_EQ(d.anhangGeaendert(), c.deleteKeyWorks);
     }
     EXPECT_EQ(report.ole().Count(), 1);
 }

@@ -1,6 +1,9 @@
 #include "reportlib/dialogs/frmZarpKopie.h"
+#include "reportlib/dialogs/ui/KopieDialog.h"
 
+#include "platform/ui/Prompter.h"
 #include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/model/ReportSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using zarp::dialogs::frmZarpKopie;
+using zarp::dialogs::KopieDialog;
 
 namespace {
 
@@ -54,6 +58,32 @@ TEST(KopieLines, AnEmptyColumnListComesFromThePlainMasterTypesFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(frmZarpKopie::typSymbole(c.typ, c.teil, QString()), c.symbols);
+    }
+    zarp::foundation::resetLibraryState();
+}
+
+TEST(KopieWindow, StandAloneLeavesOnlyBackAndCancel)
+{
+    zarp::foundation::resetLibraryState();
+    for (const bool standAlone : {true, false}) {
+        SCOPED_TRACE(standAlone ? "stand-alone" : "host");
+        zarp::model::setStandAlone(standAlone);
+        frmZarpKopie model{zarp::platform::Prompter::installed()};
+        model.Work();
+        KopieDialog w(model);
+        QStringList usable;
+        for (auto* part : w.findChildren<QWidget*>())
+            if (!part->objectName().isEmpty() && !part->objectName().startsWith(u"qt_") && part->isEnabled())
+                usable << part->objectName();
+        usable.sort();
+        if (standAlone) {
+            EXPECT_EQ(usable.join(u' ').toStdString(), "btnCancel cmdZurueck");
+        } else {
+            // >> and << wait for a choice in the trees.
+            for (const char* n : {"fraQuell", "tvTreeQuell", "Frame1", "tvTreeZiel", "btnNeu", "btnOK", "btnCancel", "cmdZurueck"})
+                EXPECT_TRUE(usable.contains(QLatin1String(n))) << n;
+            EXPECT_FALSE(usable.contains(QStringLiteral("btnAdd")));
+        }
     }
     zarp::foundation::resetLibraryState();
 }

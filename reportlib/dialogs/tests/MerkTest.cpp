@@ -193,7 +193,7 @@ TEST_F(MerkDialogTest, TheCatalogButtonHandsOverTheOriginAndTheBoxes)
 // caller's direction stays when the export option is selected by code.
 TEST_F(MerkDialogTest, StandAloneOnlyBackAndCancelReactOnTheWindow)
 {
-    zarp::model::controlSession().StandAlone = true;
+    zarp::model::setStandAlone(true);
     auto r = report({QStringLiteral("A"), QStringLiteral("B")});
     frmMerk d{zarp::platform::Prompter::installed()};
     d.m_berBericht = r.get();
@@ -203,16 +203,12 @@ TEST_F(MerkDialogTest, StandAloneOnlyBackAndCancelReactOnTheWindow)
     d.CheckMode();
     EXPECT_EQ(d.m_nMode, 2);
     MerkDialog w(d);
-    for (const char* name : {"txtArtNr", "txtArtBez", "txtVersion"})
-        EXPECT_FALSE(w.findChild<QLineEdit*>(QLatin1String(name))->isEnabled()) << name;
-    for (const char* name : {"optModul0", "optModul1", "optVonCaq", "optNachCaq"})
-        EXPECT_FALSE(w.findChild<QRadioButton*>(QLatin1String(name))->isEnabled()) << name;
-    for (const char* name : {"comHerkunft", "comBericht"})
-        EXPECT_FALSE(w.findChild<QComboBox*>(QLatin1String(name))->isEnabled()) << name;
-    EXPECT_FALSE(w.findChild<QCheckBox*>(QStringLiteral("chkOver"))->isEnabled());
-    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
-    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("cmdZurueck"))->isEnabled());
-    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("btnCancel"))->isEnabled());
+    QStringList usable;
+    for (auto* part : w.findChildren<QWidget*>())
+        if (!part->objectName().isEmpty() && !part->objectName().startsWith(u"qt_") && part->isEnabled())
+            usable << part->objectName();
+    usable.sort();
+    EXPECT_EQ(usable.join(u' ').toStdString(), "btnCancel cmdZurueck");
     // OK reached by code does nothing either.
     d.btnOK_Click();
     EXPECT_FALSE(d.hidden);

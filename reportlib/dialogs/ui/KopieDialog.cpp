@@ -136,7 +136,7 @@ KopieDialog::KopieDialog(frmZarpKopie& model, QWidget* parent)
     if (m_model.standAlone()) {
         // Only Back and Cancel react in the desktop program.
         for (QWidget* w : findChildren<QWidget*>())
-            if (w != back && w != cancel && !qobject_cast<QGroupBox*>(w))
+            if (w != back && w != cancel)
                 w->setEnabled(false);
     }
     showTrees();

@@ -23,7 +23,7 @@ protected:
         ReportFileFixture::SetUp();
         typ.setBerichtstyp(QStringLiteral("VDA25"));
         // A host that is not the stand-alone desktop.
-        model::controlSession().StandAlone = false;
+        model::setStandAlone(false);
     }
     model::Zarp& zarp() const { return *typ.bericht()->zrpZarp(); }
     /// Loaded as the dispatcher loads it, with two protocol types.
@@ -81,27 +81,55 @@ TEST_F(ImportDialog, TheOptionRuleEnablesOnlyTheChosenGroup)
     EXPECT_FALSE(ohne.DateiPfadTeilImport.enabled);
 }
 
-TEST_F(ImportDialog, StandAloneOffersTheImportsIntoTheOpenReport)
+TEST_F(ImportDialog, StandAloneLeavesOnlyBackAndCancel)
 {
-    // The desktop opens reports by its own File > Open and has no host for
-    // IMDS files and part numbers; the file and workbook imports stay.
-    model::controlSession().StandAlone = true;
-    for (const int16_t given : {0, 1, 3, 4, 5}) {
-        SCOPED_TRACE(given);
-        frmImport d{zarp::platform::Prompter::installed()};
-        d.SPCFreigabe = d.EDSFreigabe = true;
-        d.m_sSyntaxSchema = QStringLiteral("Standard^");
-        load(d, given);
-        EXPECT_EQ(d.m_iResult, 3);
-        for (const ImportControl* c : {&d.bfrimport, &d.DateipfadImport, &d.cmdDatei1, &d.optQDEImport, &d.txtArtikelNr, &d.optEDS,
-                                       &d.txtEDSPfad})
-            EXPECT_FALSE(c->enabled);
-        for (const ImportControl* c : {&d.optTeilImport, &d.DateiPfadTeilImport, &d.cmdDatei3, &d.ComboTeilberichtImport, &d.optExcelimport,
-                                       &d.cmdOK, &d.cmdZurueck, &d.cmdCancel})
-            EXPECT_TRUE(c->enabled);
-        d.optionClick(2);
-        EXPECT_TRUE(d.cmdDatei2.enabled);
-        EXPECT_FALSE(d.DateiPfadTeilImport.enabled);
+    // Every switch on and a schema given: nothing but the desktop's flag
+    // locks a control.
+    for (const bool standAlone : {true, false}) {
+        model::setStandAlone(standAlone);
+        for (const int16_t given : {1, 2, 3, 5}) {
+            SCOPED_TRACE(::testing::Message() << (standAlone ? "stand-alone, option " : "host, option ") << given);
+            frmImport d{zarp::platform::Prompter::installed()};
+            d.SPCFreigabe = d.EDSFreigabe = true;
+            d.m_sSyntaxSchema = QStringLiteral("Standard^");
+            load(d, given);
+            EXPECT_EQ(d.m_iResult, given);
+            const std::pair<const char*, const ImportControl*> controls[] = {
+                {"Frame", &d.Frame},
+                {"bfrimport", &d.bfrimport},
+                {"DateipfadImport", &d.DateipfadImport},
+                {"cmdDatei1", &d.cmdDatei1},
+                {"optExcelimport", &d.optExcelimport},
+                {"txtboxExcelPfad", &d.txtboxExcelPfad},
+                {"cmdDatei2", &d.cmdDatei2},
+                {"ComboSchema", &d.ComboSchema},
+                {"chkTyp", &d.chkTyp},
+                {"comBericht", &d.comBericht},
+                {"optTeilImport", &d.optTeilImport},
+                {"DateiPfadTeilImport", &d.DateiPfadTeilImport},
+                {"cmdDatei3", &d.cmdDatei3},
+                {"ComboTeilberichtImport", &d.ComboTeilberichtImport},
+                {"optQDEImport", &d.optQDEImport},
+                {"txtArtikelNr", &d.txtArtikelNr},
+                {"ComboTeilberichtImport2", &d.ComboTeilberichtImport2},
+                {"optEDS", &d.optEDS},
+                {"txtEDSPfad", &d.txtEDSPfad},
+                {"cmdOK", &d.cmdOK},
+            };
+            // A host gets the options, Import and the chosen option's box.
+            const ImportControl* box[] = {nullptr, &d.DateipfadImport, &d.txtboxExcelPfad, &d.DateiPfadTeilImport, nullptr, &d.txtArtikelNr};
+            if (standAlone) {
+                for (const auto& [name, c] : controls)
+                    EXPECT_FALSE(c->enabled) << name;
+            } else {
+                const ImportControl* offered[] = {&d.Frame,        &d.bfrimport, &d.optExcelimport, &d.optTeilImport,
+                                                  &d.optQDEImport, &d.optEDS,    &d.cmdOK,          box[given]};
+                for (const ImportControl* c : offered)
+                    EXPECT_TRUE(c->enabled);
+            }
+            EXPECT_TRUE(d.cmdZurueck.enabled);
+            EXPECT_TRUE(d.cmdCancel.enabled);
+        }
     }
 }
 

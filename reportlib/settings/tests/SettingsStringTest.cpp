@@ -174,20 +174,24 @@ TEST_F(SettingsString, TheLockReleaseShowsForTheInstallationsAdministratorOnly)
 
 TEST_F(SettingsString, OnTheDesktopOnlyTheGeneralSettingsCanBeChanged)
 {
-    standAlone(true);
-    addInst(QString());
-    const char* usable[] = {"txtarbeitspfad", "CmdPfad", "optNachkomma(0)", "optNachkomma(1)", "optNachkomma(2)", "chkFont_Fontsize",
-                            "chkSeitenAnzahl", "chkmailanhang", "txtNestAnzahl", "chkAutoMatBlatt", "btnSave", "btnCancel", "btnInfo", "Tab(2)"};
-    const char* locked[] = {"chkAutoSave", "txtAutoSave", "chkRud", "chkExpSuch", "chkPrintSave", "chkUngueltig", "txtSchwellwert",
-                            "optArbeitsweise(0)", "comHerkunft(0)", "chkKopf", "optNurNeuer", "btnUpdate", "btnDefKopf", "txtFreiDef(0)",
-                            "optTll(0)", "chkEinTll", "txtVerInterval"};
-    for (const char* n : usable) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(c->pages().usable(QString::fromLatin1(n)));
-    }
-    for (const char* n : locked) {
-        SCOPED_TRACE(n);
-        EXPECT_FALSE(c->pages().usable(QString::fromLatin1(n)));
+    // A preset number of decimals, so that its box can be used too.
+    store({{"Nachkomma", "nein"}});
+    for (const bool onDesktop : {false, true}) {
+        SCOPED_TRACE(onDesktop ? "desktop" : "host");
+        standAlone(onDesktop);
+        addInst(QString());
+        QStringList usable;
+        for (const QString& n : c->pages().names())
+            if (c->pages().usable(n))
+                usable << n;
+        usable.sort();
+        if (onDesktop) {
+            EXPECT_EQ(usable.join(u' ').toStdString(), desktopControls().join(u' ').toStdString());
+        } else {
+            for (const char* n : {"Tab(2)", "chkAutoSave", "txtSchwellwert", "optArbeitsweise(0)", "comHerkunft(0)", "chkKopf", "optNurNeuer",
+                                  "btnUpdate", "btnDefKopf", "txtFreiDef(0)", "optTll(0)"})
+                EXPECT_TRUE(usable.contains(QString::fromLatin1(n))) << n;
+        }
     }
 }
 

@@ -66,6 +66,19 @@ protected:
             platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), key, value);
     }
     static QString stored(const QString& key) { return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), key); }
+    /// What the stand-alone desktop may use, sorted: the general page's
+    /// general settings and decimals, the tab strip and the three buttons.
+    static QStringList desktopControls()
+    {
+        QStringList names;
+        for (const char* n : {"TabStrip1", "frmTab(0)", "frmAllgemein", "LabelPath", "txtarbeitspfad", "CmdPfad", "Label10", "chkAutoMatBlatt",
+                              "Label16", "chkFont_Fontsize", "Label17", "chkSeitenAnzahl", "Label18", "chkmailanhang", "Label19", "txtNestAnzahl",
+                              "frmNachkomma", "Label3", "Label4", "Label5", "optNachkomma(0)", "optNachkomma(1)", "optNachkomma(2)", "txtNachkomma",
+                              "btnInfo", "btnSave", "btnCancel"})
+            names << QString::fromLatin1(n);
+        names.sort();
+        return names;
+    }
     /// A settings string with the given items and n separators.
     static QString withItems(std::map<int, QString> items, int separators)
     {

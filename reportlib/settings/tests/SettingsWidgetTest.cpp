@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -116,16 +117,17 @@ TEST_F(SettingsWidget, TheCatalogueLabelEnablesTheCatalogueBox)
 
 TEST_F(SettingsWidget, OnTheDesktopOnlyTheGeneralSettingsCanBeUsed)
 {
+    store({{"Nachkomma", "nein"}});
     standAlone(true);
     addInst(QString());
-    EXPECT_TRUE(part<QLineEdit>("txtarbeitspfad")->isEnabledTo(w.get()));
-    EXPECT_TRUE(part<QCheckBox>("chkmailanhang")->isEnabledTo(w.get()));
-    EXPECT_TRUE(part<QRadioButton>("optNachkomma(0)")->isEnabledTo(w.get()));
-    EXPECT_FALSE(part<QCheckBox>("chkAutoSave")->isEnabledTo(w.get()));
-    EXPECT_FALSE(part<QCheckBox>("chkKopf")->isEnabledTo(w.get()));
-    EXPECT_FALSE(part<QRadioButton>("optTll(0)")->isEnabledTo(w.get()));
-    EXPECT_FALSE(part<QLineEdit>("txtFreiDef(0)")->isEnabledTo(w.get()));
-    EXPECT_TRUE(part<QPushButton>("btnSave")->isEnabled());
+    QStringList usable;
+    for (auto* part : w->findChildren<QWidget*>())
+        // The tab bar's own scroll buttons are no controls of the pages.
+        if (!part->objectName().isEmpty() && !part->objectName().startsWith(u"qt_") && !qobject_cast<QTabBar*>(part->parentWidget()) &&
+            part->isEnabledTo(w.get()))
+            usable << part->objectName();
+    usable.sort();
+    EXPECT_EQ(usable.join(u' ').toStdString(), desktopControls().join(u' ').toStdString());
 }
 
 TEST_F(SettingsWidget, SaveFromTheWindowHandsTheHostTheChangedString)

@@ -27,7 +27,7 @@ protected:
     {
         IsolatedTest::SetUp();
         foundation::resetLibraryState();
-        model::controlSession().StandAlone = false;
+        model::setStandAlone(false);
         foundation::lib<foundation::DialogMemory>().ImportTeilPfad = QStringLiteral("/mess/alt.dfq");
         model.m_iResult = 3;
         model.m_sProtokoll = QStringLiteral("DFQ|*.dfq");
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        model::controlSession().StandAlone = false;
+        model::setStandAlone(false);
         IsolatedTest::TearDown();
     }
     template <class W>
@@ -103,25 +103,30 @@ TEST_F(ImportDialogWindow, TheCloseBoxAndEscapeCancel)
     }
 }
 
-TEST_F(ImportDialogWindow, StandAloneOffersTheFileImportIntoAPartReport)
+TEST_F(ImportDialogWindow, StandAloneLeavesOnlyBackAndCancelUsable)
 {
-    model::controlSession().StandAlone = true;
-    frmImport alone{zarp::platform::Prompter::installed()};
-    alone.m_sProtokoll = QStringLiteral("DFQ|*.dfq");
-    alone.Form_Load();
-    ImportDialog d(alone);
-    d.show();
-    QStringList usable;
-    for (auto* b : d.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && b->isVisibleTo(&d))
-            usable << b->objectName();
-    for (auto* e : d.findChildren<QLineEdit*>())
-        if (e->isEnabled() && e->isVisibleTo(&d))
-            usable << e->objectName();
-    usable.sort();
-    // No import schema: the workbook option stays off as in any host.
-    EXPECT_EQ(usable, (QStringList{QStringLiteral("DateiPfadTeilImport"), QStringLiteral("cmdCancel"), QStringLiteral("cmdDatei3"),
-                                   QStringLiteral("cmdOK"), QStringLiteral("cmdZurueck"), QStringLiteral("optTeilImport")}));
+    for (const bool standAlone : {true, false}) {
+        SCOPED_TRACE(standAlone ? "stand-alone" : "host");
+        model::setStandAlone(standAlone);
+        frmImport shown{zarp::platform::Prompter::installed()};
+        shown.SPCFreigabe = shown.EDSFreigabe = true;
+        shown.m_sProtokoll = QStringLiteral("DFQ|*.dfq");
+        shown.m_sSyntaxSchema = QStringLiteral("Standard^");
+        shown.m_iResult = 3;
+        shown.Form_Load();
+        ImportDialog d(shown);
+        d.show();
+        QStringList usable;
+        for (auto* w : d.findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_") && w->isEnabled() && w->isVisibleTo(&d))
+                usable << w->objectName();
+        usable.sort();
+        if (standAlone)
+            EXPECT_EQ(usable.join(u' ').toStdString(), "cmdCancel cmdZurueck");
+        else
+            for (const char* offered : {"bfrimport", "optExcelimport", "optTeilImport", "DateiPfadTeilImport", "cmdDatei3", "cmdOK", "cmdCancel"})
+                EXPECT_TRUE(usable.contains(QLatin1String(offered))) << offered;
+    }
 }
 
 }  // namespace
