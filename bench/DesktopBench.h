@@ -5,6 +5,7 @@
 #include "bench/DimensionsReport.h"
 #include "host/MainWindow.h"
 #include "platform/com/ComObject.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -31,6 +32,9 @@ struct DesktopStores {
     DesktopStores()
     {
         QFile::copy(QStringLiteral(ZARP_BINARY_DIR "/machine.reg"), dir.filePath(QStringLiteral("machine.reg")));
+        // The program finds its installation through its installation key.
+        platform::RegistryStore(dir.filePath(QStringLiteral("machine.reg")))
+            .setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"), QStringLiteral("Path"), installation.path());
         variables = {{"ZARP_MACHINE_CONFIG", dir.filePath(QStringLiteral("machine.reg"))},
                      {"ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg"))},
                      {"ZARP_USER_DIR", dir.filePath(QStringLiteral("state"))},

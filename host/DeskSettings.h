@@ -4,30 +4,11 @@
 
 namespace zarp::host {
 
-/// The program's own small settings: the splash time, the working folder,
-/// the lock rights and the supplier database connection. Kept per user under the application
-/// "ZARP Varir-Edition". The report library's settings are the settings
-/// control's (File > Properties).
+/// The program's connection to the supplier database of the header data
+/// export, kept per user under the application "ZARP Varir-Edition". The
+/// report library's settings are the settings control's (File > Properties).
 class DeskSettings {
 public:
-    /// Section "Settings", key "SplashSeconds" (default 3, 0 = no splash).
-    static int splashSeconds();
-
-    /// Section "Settings", key "WorkingFolder": the working folder typed in
-    /// File > Properties, where the report's file dialogs start ("" none).
-    static QString workingFolder();
-    static void setWorkingFolder(const QString& folder);
-
-    /// Section "Rights": what this user may do to the lock of a report,
-    /// key "Lock" (default "1") and key "Unlock" (default "0"); only "1"
-    /// grants. Unlocking undoes a released report, so nobody has it unless
-    /// the setting gives it.
-    struct Rights {
-        bool lock = true;
-        bool unlock = false;
-    };
-    static Rights rights();
-
     /// Section "Database": where the header data export writes.
     struct Database {
         QString driver;        ///< "Driver": "QSQLITE" (default) or "QPSQL"

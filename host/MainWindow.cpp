@@ -1,9 +1,6 @@
 #include "host/MainWindow.h"
 
 #include "host/CatalogDialogs.h"
-#include "host/DeskSettings.h"
-#include "host/DocumentViewer.h"
-#include "host/ExplorerRecords.h"
 #include "host/WindowPlacement.h"
 #include "platform/com/ClassFactory.h"
 #include "reportlib/dialogs/ui/frmAboutNew.h"
@@ -12,23 +9,20 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
-#include "common/Registry.h"
 #include "common/csvSep.h"
 #include "common/modTextFile.h"
-#include "reportlib/model/Bericht.h"
+#include "host/HostRegistry.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTimer>
@@ -59,7 +53,8 @@ constexpr MemberKind Let = MemberKind::PropertyLet;
 
 // text numbers: begin
 constexpr int kTextTitle = 2057;
-constexpr int kTextQuitDocument = 2034;
+constexpr int kTextHelpText = 2000;
+constexpr int kTextQuitForm = 2001;
 constexpr int kTextRegistryError = 2035;
 constexpr int kTextOpenError = 2036;
 constexpr int kTextWrongType = 2016;
@@ -77,16 +72,6 @@ constexpr int kTextNoAccess = 2059;
 constexpr int kTextAccessDenied = 2218;
 constexpr int kTextNotSaved = 2060;
 constexpr int kTextNoControl = 2062;
-constexpr int kTextPlacement = 2063;
-constexpr int kTextTypeKeyTooLong = 2065;
-constexpr int kTextReplaceFile = 2219;
-constexpr int kTextLostUnicodeOrMarkers = 2220;
-constexpr int kTextLostUnicode = 2221;
-constexpr int kTextNoHelp = 2222;
-constexpr int kTextNotReadable = 2223;
-constexpr int kTextNoViewer = 2224;
-constexpr int kTextWizard = 2240;
-constexpr int kTextIqs = 2070;
 // The about box: caption, version prefix and the maker's lines (name,
 // tagline, web, e-mail, then four lines of each of two offices).
 constexpr int kTextAboutCaption = 2044;
@@ -94,46 +79,41 @@ constexpr int kTextVersion = 2033;
 constexpr int kTextAboutName[] = {2045, 2047};
 constexpr int kTextAboutWeb[] = {2046, 2048};
 constexpr int kTextAboutOffices[] = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056};
+// text numbers: end
 
 // The fixed set-up of the two controls.
+const QString kHostVersion = QStringLiteral("4.30e");
 const QString kReportSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^-1^");
 const QString kSettingsSettings = QStringLiteral("^^^^^^^^^^^^^^^^ja^2^");
-// Position of the working folder in a settings string.
-constexpr int16_t kWorkingFolderItem = 15;
-
-/// A settings string with the user's working folder in its place.
-QString withWorkingFolder(const QString& settings)
-{
-    common::csvSep items;
-    items.setQuellstring(settings);
-    items.setVaris(kWorkingFolderItem, DeskSettings::workingFolder());
-    return items.quellstring();
-}
 const QString kFormularData = QStringLiteral("1:7:9:10:12:16:^2:9:^3:12:9:^4:7:9:12:^");
 const QString kExplorerSymbols =
     QStringLiteral("f_typ^l_b_nr^a_b_nr^l_name1^l_ben^l_sach_nr^l_zch^l_name^faellig^a_name1^a_name2^best_nr^best_dat^ls_nr^ls_dat^");
-// The labels of kExplorerSymbols, in the same order.
-constexpr int kTextExplorerLabels = 2241;
-// text numbers: end
-
-const QString kHostVersion = QStringLiteral("4.30e");
+// The labels of kExplorerSymbols, in the same order; the settings control
+// shows them as they are.
+const QString kExplorerLabels = QStringLiteral(
+    "Formulartyp^Berichtsnummer (Lieferant)^Berichtsnummer (Abnehmer)^Lieferantenname (1)^Bennenung (Lieferant)^Sachnummer (Lieferant)^"
+    "Zeichen (Lieferant)^Lieferantenname^Fälligkeitsdatum^Abnehmer (1)^Abnehmer (2)^Bestellnummer^Bestelldatum^Lieferscheinnummer^"
+    "Lieferscheindatum^");
+const QString kInstallKey = QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install");
 
 /// The characteristic column list handed to the report control: the
 /// QS-9000 list for those types, the standard list for every other.
 QString columnListFor(const QString& type) { return model::ReportFileFormat::HostSpalten(type); }
 
-/// The user string: the login name, then the lock and the unlock right of
-/// this user's settings ("1" grants, "0" not).
-QString userString()
+/// The user string: the login name with both lock rights, or nothing when
+/// the system names no user. A name that fills the whole name buffer of
+/// 255 characters is taken as it fits, without the rights.
+std::optional<QString> userString()
 {
     QString name;
     if (const passwd* pw = getpwuid(geteuid()))
         name = QString::fromLocal8Bit(pw->pw_name);
     if (name.isEmpty())
-        name = qEnvironmentVariable("USER");
-    const DeskSettings::Rights rights = DeskSettings::rights();
-    const auto flag = [](bool granted) { return granted ? u'1' : u'0'; };
-    return name + u'^' + flag(rights.lock) + u'^' + flag(rights.unlock);
+        return std::nullopt;
+    constexpr qsizetype kBuffer = 255;
+    if (name.size() >= kBuffer)
+        return name.left(kBuffer) + u'^';
+    return name + QStringLiteral("^1^1");
 }
 
 // The window's background without a report (&HC7AB8F) and with one.
@@ -180,16 +160,6 @@ QString MainWindow::text(int n) const
     }
 }
 
-QString MainWindow::explorerLabels() const
-{
-    // One label per symbol of the fixed list, each followed by "^".
-    QString labels;
-    const qsizetype count = kExplorerSymbols.count(u'^');
-    for (qsizetype i = 0; i < count; ++i)
-        labels += text(kTextExplorerLabels + int(i)) + u'^';
-    return labels;
-}
-
 QAction* MainWindow::item(const QString& name) const
 {
     const auto it = m_items.find(name);
@@ -216,6 +186,8 @@ void MainWindow::buildMenus()
     addItem(file, QStringLiteral("mnuFileNew"), 1001, QKeySequence(QStringLiteral("Ctrl+N")), &MainWindow::mnuFileNew_Click);
     addItem(file, QStringLiteral("mnuFileOpen"), 1002, QKeySequence(QStringLiteral("Ctrl+O")), &MainWindow::mnuFileOpen_Click);
     addItem(file, QStringLiteral("mnuFileOpenExplorer"), 1060, {}, &MainWindow::mnuFileOpenExplorer_Click);
+    item(QStringLiteral("mnuFileOpenExplorer"))->setVisible(false);
+    item(QStringLiteral("mnuFileOpenExplorer"))->setEnabled(false);
     addItem(file, QStringLiteral("mnuFileClose"), 1003, {}, &MainWindow::mnuFileClose_Click);
     item(QStringLiteral("mnuFileClose"))->setEnabled(false);
     file->addSeparator();
@@ -225,8 +197,6 @@ void MainWindow::buildMenus()
     connect(item(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
     item(QStringLiteral("mnuFileSaveAs"))->setEnabled(false);
     addItem(file, QStringLiteral("mnuFileProperties"), 1006, {}, &MainWindow::mnuFileProperties_Click);
-    addItem(file, QStringLiteral("mnuFileAssistent"), kTextWizard, QKeySequence(QStringLiteral("Ctrl+I")), &MainWindow::mnuFileAssistent_Click);
-    addItem(file, QStringLiteral("mnuFileIqs"), kTextIqs, {}, &MainWindow::mnuFileIqs_Click);
     file->addSeparator();
     addItem(file, QStringLiteral("mnuFilePageSetup"), 2037, {}, &MainWindow::mnuFilePageSetup_Click);
     addItem(file, QStringLiteral("mnuFilePrint"), 1008, QKeySequence(QStringLiteral("Ctrl+P")), &MainWindow::mnuFilePrint_Click);
@@ -275,13 +245,11 @@ void MainWindow::buildMenus()
     QMenu* help = menuBar()->addMenu(text(1030));
     m_items[QStringLiteral("mnuHelp")] = help->menuAction();
     addItem(help, QStringLiteral("mnuHelpContents"), 1031, {}, &MainWindow::mnuHelpContents_Click);
-    addItem(help, QStringLiteral("mnuHelpSearch"), 1032, {}, nullptr);
+    addItem(help, QStringLiteral("mnuHelpSearch"), 1032, {}, &MainWindow::mnuHelpSearch_Click);
     item(QStringLiteral("mnuHelpSearch"))->setVisible(false);
     item(QStringLiteral("mnuHelpSearch"))->setEnabled(false);
     help->addSeparator();
     addItem(help, QStringLiteral("mnuHelpAbout"), 1033, {}, &MainWindow::mnuHelpAbout_Click);
-
-    SetMenuState(0);
 }
 
 void MainWindow::buildToolbar()
@@ -326,18 +294,11 @@ void MainWindow::buildToolbar()
             }
         }
         m_buttons.emplace_back(key, a);
-        // New, Open and the report explorer show.
-        const bool shown = m_buttons.size() <= 3;
+        // Only New and Open show.
+        const bool shown = m_buttons.size() <= 2;
         a->setVisible(shown);
         a->setEnabled(shown);
     }
-    m_wizardKey = new QToolButton(menuBar());
-    m_wizardKey->setObjectName(QStringLiteral("tbMAIL"));
-    m_wizardKey->setDefaultAction(item(QStringLiteral("tb:MAIL")));
-    m_wizardKey->setAutoRaise(true);
-    m_wizardKey->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    menuBar()->setCornerWidget(m_wizardKey, Qt::TopRightCorner);
-    m_wizardKey->hide();
 }
 
 void MainWindow::setNoReportLook(bool noReport)
@@ -359,7 +320,7 @@ std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId,
 
 void MainWindow::readInstallPath()
 {
-    m_sInstallPath = common::Registry::suiteInstallFolder();
+    m_sInstallPath = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
 }
 
 // --- load, layout, unload ---------------------------------------------------------
@@ -371,19 +332,17 @@ void MainWindow::Form_Load(const QString& commandLine)
         readInstallPath();
         m_recent.restore();
         refreshRecentMenu();
-        platform::UserSettings settings;
-        const WindowPlacement p = WindowPlacement::read(settings);
-        setGeometry(WindowPlacement::onScreen(
-            QRect(toPixels(p.left, *this), toPixels(p.top, *this), toPixels(p.width, *this), toPixels(p.height, *this))));
-        if (p.fellBack)
-            statusBar()->showMessage(text(kTextPlacement), 10000);
+        restorePlacement();
         QString line = commandLine;
         line.remove(u'"');
-        line = line.trimmed();
         if (line.toLower().contains(QLatin1String(".bfr"))) {
-            // The path keeps its case; a relative one is taken from the
-            // folder the program was started in.
-            openGivenFile(QFileInfo(line).absoluteFilePath());
+            // The whole line is one path. Its case stays: on this system the
+            // case names another file.
+            m_bFromCommandLine = true;
+            m_sOpenPath = line;
+            mnuFileOpen_Click();
+            m_sOpenPath.clear();
+            m_bFromCommandLine = false;
             return;
         }
         SetMenuState(0);
@@ -391,6 +350,13 @@ void MainWindow::Form_Load(const QString& commandLine)
         m_prompter.inform(text(kTextRegistryError), text(kTextTitle), Prompter::Icon::Critical);
         mnuFileExit_Click();
     }
+}
+
+void MainWindow::restorePlacement()
+{
+    const WindowPlacement p = WindowPlacement::read(platform::UserSettings());
+    setGeometry(toPixels(p.left, *this), toPixels(p.top, *this), toPixels(std::max(p.width, int(WindowPlacement::kMinWidth)), *this),
+                toPixels(std::max(p.height, m_nMinHeight), *this));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -416,6 +382,8 @@ void MainWindow::Form_Resize()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The open report leaves through the control's quit handshake, so that
+    // unsaved work is not dropped without a word.
     if (m_ctlZarp && m_nDocState != 0) {
         const bool quitBefore = m_bQuit;
         m_bQuit = true;
@@ -444,6 +412,7 @@ void MainWindow::Form_Unload()
         platform::UserSettings settings;
         p.write(settings);
     }
+    m_bUnloaded = true;
 }
 
 // --- calls into the control -------------------------------------------------------
@@ -500,17 +469,12 @@ bool MainWindow::CreateReportControl()
     call(QStringLiteral("SetLanguage"), Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
     call(QStringLiteral("OLE_Event"), Method);
     call(QStringLiteral("IQS_event"), Method);
-    handIqsMapping();
-    call(QStringLiteral("User"), Let, {Variant(userString())});
+    if (const std::optional<QString> user = userString())
+        call(QStringLiteral("User"), Let, {Variant(*user)});
     call(QStringLiteral("adoaccess"), Let, {Variant(false)});
-    // File export for every report the program shows, opened or new.
-    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
-    // The ZIP export packs the report XML this program writes on command
-    // 708 with the PDF and the picture attachments into a ".zfs" archive.
-    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(21))});
     m_ctlZarpTmp->hide();
     SetMenuState(0);
-    call(QStringLiteral("AddInst"), Method, {Variant(withWorkingFolder(kReportSettings))});
+    call(QStringLiteral("AddInst"), Method, {Variant(kReportSettings)});
     Form_Resize();
     return true;
 }
@@ -538,16 +502,6 @@ void MainWindow::RemoveReportControl()
         });
     }
     m_ctlZarp.reset();
-}
-
-void MainWindow::handReportLanguage(const QString& type)
-{
-    // A report's language is the language word its type key ends with
-    // ("vda25eng"): the reader takes the word off the key, the control
-    // finds the type's definition through the suffix and writes it back
-    // behind the key. Handed on every report, since the control keeps it
-    // for the whole library: a German report after an English one is German.
-    call(QStringLiteral("Set_Language_Event"), Method, {Variant(model::ReportFileFormat::SprachZusatzVonTyp(type))});
 }
 
 bool MainWindow::SelectReportType(const QString& type)
@@ -598,18 +552,14 @@ void MainWindow::OnReportQuit()
         m_bSaveFailed = false;
     }
     closeDocument();
-    showToolbar(false);
-    setNoReportLook(true);
     m_bReleased = true;
     if (m_bQuit && !m_bReleasing)
         close();
 }
 
-void MainWindow::OnReportVarCommand(int16_t nr, const QString& sStr)
+void MainWindow::OnReportVarCommand(int16_t nr, const QString&)
 {
-    if (nr == 708) {
-        writeReportXml(sStr);
-    } else if (nr == 2) {
+    if (nr == 2) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         bool saved = false;
         if (!m_sFile.isEmpty()) {
@@ -640,15 +590,6 @@ void MainWindow::OnReportVarCommand(int16_t nr, const QString& sStr)
     }
 }
 
-void MainWindow::writeReportXml(const QString& path)
-{
-    // A write that fails is named by the control; with no file at the path
-    // the archive is not made and no success is claimed.
-    call(QStringLiteral("xmlprop"), Let, {Variant(true)});
-    call(QStringLiteral("SendMessWerte"), Method, {Variant(path)});
-    call(QStringLiteral("xmlprop"), Let, {Variant(false)});
-}
-
 void MainWindow::SetFormViewChecked(bool checked)
 {
     item(QStringLiteral("mnuViewBild"))->setChecked(checked);
@@ -668,7 +609,7 @@ bool MainWindow::releaseReport()
         callOrThrow(QStringLiteral("ESC_event"), Method);
     } catch (const std::exception&) {
         // Without the control's handshake the program asks itself.
-        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
+        if (m_prompter.message(text(2034), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
             OnReportQuit();
     }
     m_bReleasing = false;
@@ -684,7 +625,7 @@ void MainWindow::closeDocument()
         m_ctlZarpTmp->hide();
     m_sFile.clear();
     m_nDocState = 0;
-    showToolbar(false);
+    m_toolbar->show();
     setNoReportLook(true);
     RemoveReportControl();
 }
@@ -693,12 +634,10 @@ void MainWindow::closeDocument()
 
 void MainWindow::mnuFileNew_Click()
 {
-    if (!releaseReport())
-        return;
-    RemoveExplorerControl();
     if (!CreateReportControl())
         return;
-    showToolbar(true);
+    call(QStringLiteral("DoWork"), Method);
+    m_toolbar->hide();
     SetMenuState(2);
     readInstallPath();
     const QStringList chosen = m_prompter.openFiles(text(kTextCreateTitle), m_sInstallPath + QStringLiteral("/daten"),
@@ -707,7 +646,7 @@ void MainWindow::mnuFileNew_Click()
     if (file.isEmpty() || file == u"*.zrp") {
         item(QStringLiteral("mnuFileOpen"))->setEnabled(true);
         SetMenuState(0);
-        showToolbar(false);
+        m_toolbar->show();
         setNoReportLook(true);
         RemoveReportControl();
         return;
@@ -719,16 +658,11 @@ void MainWindow::mnuFileNew_Click()
         type = type.left(cut);
     call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
     call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
-    handReportLanguage(type);
     SetMenuState(1);
     m_nDocState = 1;
-    m_sFile.clear();
-    // The control offers the auto-save files of a report type at the start
-    // of work, so it starts once it knows the type; a restored report is
-    // then the new, unsaved report.
-    if (SelectReportType(type))
-        call(QStringLiteral("DoWork"), Method);
+    SelectReportType(type);
     LoadFieldDefaults(m_sInstallPath + QStringLiteral("/vorlagen/vda.emf"));
+    call(QStringLiteral("SetFlag_Event"), Method, {Variant(QString()), Variant(int16_t(12))});
     call(QStringLiteral("DoPruef"), Method);
 }
 
@@ -741,10 +675,10 @@ void MainWindow::mnuFileOpen_Click()
         nameToTest = m_sOpenPath.right(4);
     } else if (m_bFromCommandLine) {
         path = m_sOpenPath;
-        // The command line keeps its case: its extension is taken in any case.
+        // The command line's extension is taken in any case.
         nameToTest = m_sOpenPath.right(4).toLower();
     } else {
-        // A cancelled dialog leaves everything as it was.
+        // Asked before the open report goes: a cancelled dialog leaves it open.
         readInstallPath();
         const QString chosen =
             m_prompter.openFiles(text(kTextOpenTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextOpenFilter), false).value(0);
@@ -758,13 +692,11 @@ void MainWindow::mnuFileOpen_Click()
         return;
     RemoveExplorerControl();
 
-    showToolbar(true);
+    m_toolbar->hide();
     if (!CreateReportControl()) {
-        showToolbar(false);
+        m_toolbar->show();
         return;
     }
-    // Started before the type is known: the file the user chose opens, and
-    // no auto-save file of its type is offered in its place.
     call(QStringLiteral("DoWork"), Method);
     SetMenuState(2);
     item(QStringLiteral("mnuFileSave"))->setEnabled(true);
@@ -796,17 +728,8 @@ void MainWindow::mnuFileOpen_Click()
             m_prompter.inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
             return;
         }
-        // Refused before any name lookup builds a path of it.
-        if (model::Bericht::IstTypSchluesselZuLang(type)) {
-            closeDocument();
-            QApplication::restoreOverrideCursor();
-            m_prompter.inform(text(kTextTypeKeyTooLong).replace(QStringLiteral("%s"), model::Bericht::TypSchluesselAnfang(type)),
-                              text(kTextTitle), Prompter::Icon::Critical);
-            return;
-        }
         call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
         call(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
-        handReportLanguage(type);
         m_bTypeFromFile = true;
         SelectReportType(type);
         const bool loaded = callOrThrow(QStringLiteral("LoadMessWerte"), Method, {Variant(path)}).toBool();
@@ -839,57 +762,21 @@ void MainWindow::mnuFileOpen_Click()
     }
 }
 
-void MainWindow::openGivenFile(const QString& path)
-{
-    m_bFromCommandLine = true;
-    m_sOpenPath = path;
-    mnuFileOpen_Click();
-    m_sOpenPath.clear();
-    m_bFromCommandLine = false;
-}
-
 void MainWindow::mnuFileOpenExplorer_Click()
 {
-    // The open report goes first, through the control's handshake.
-    if (!releaseReport())
+    if (m_ctlZarpTmp && m_ctlZarpTmp->isVisible()
+        && m_prompter.message(text(kTextQuitForm), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
         return;
-    if (m_zarpInst)
-        CloseSettingsControl();
-    RemoveExplorerControl();
-    m_explorer = createControl(QStringLiteral("HxZarp.ZarpWahl"), Prompter::Icon::Critical);
-    if (!m_explorer)
-        return;
-    m_explorerConnection = connect(m_explorer.get(), &com::ComObject::eventRaised, this,
-                                   [this](int, const QString& name, Args& args) { onExplorerEvent(name, args); }, Qt::DirectConnection);
-    m_explorerTmp = hostContainer(*m_explorer, QStringLiteral("ZarpWahl"));
-    m_client->layout()->addWidget(m_explorerTmp);
-    m_explorerTmp->show();
-    m_toolbar->hide();
-    setNoReportLook(false);
-
-    // The reports of the data folder (where File > Open starts) and of the
-    // folders the recent reports came from.
-    readInstallPath();
-    QStringList folders{m_sInstallPath + QStringLiteral("/daten")};
-    for (const QString& caption : m_recent.captions())
-        folders << QFileInfo(RecentFiles::pathOf(caption)).absolutePath();
-    // A settings string without a selection list leaves the fixed one.
-    const QString wahlSyms = m_sWahlSyms.isEmpty() ? kExplorerSymbols : m_sWahlSyms;
-    const QStringList symbols = wahlSyms.split(u'^', Qt::SkipEmptyParts);
-    const std::vector<ExplorerRecord> records = readExplorerRecords(folders, symbols);
-    // The labels of the symbols as the settings control names them.
-    const QStringList knownSymbols = kExplorerSymbols.split(u'^');
-    const QStringList knownLabels = explorerLabels().split(u'^');
-    QString labels;
-    for (const QString& sym : symbols) {
-        const qsizetype at = knownSymbols.indexOf(sym);
-        labels += (at >= 0 ? knownLabels.value(at) : sym) + u'^';
-    }
-    QStringList tags;
-    m_explorerFiles.clear();
-    for (const ExplorerRecord& r : records) {
-        tags << QString::number(m_explorerFiles.size());
-        m_explorerFiles << r.file;
+    if (m_ctlZarpTmp)
+        m_ctlZarpTmp->hide();
+    if (m_zarpInstTmp)
+        m_zarpInstTmp->hide();
+    if (!m_explorer) {
+        m_explorer = createControl(QStringLiteral("HxZarp.ZarpWahl"), Prompter::Icon::Critical);
+        if (!m_explorer)
+            return;
+        m_explorerTmp = hostContainer(*m_explorer, QStringLiteral("ZarpWahl"));
+        m_client->layout()->addWidget(m_explorerTmp);
     }
     const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
         try {
@@ -898,56 +785,34 @@ void MainWindow::mnuFileOpenExplorer_Click()
             qWarning("report explorer: %s failed: %s", name, e.what());
         }
     };
-    set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
     set("sbstatusbar_Visible", Let, {Variant(false)});
     set("m_lngZarps", Let, {Variant(int32_t(0))});
-    set("ZarpSym", Let, {Variant(wahlSyms)});
-    set("ZarpLbl", Let, {Variant(labels)});
-    set("Lineal", Let, {Variant(wahlSyms)});
+    m_explorerTmp->show();
+    set("ZarpSym", Let, {Variant(m_sWahlSyms)});
+    // The labels are the settings control's; without one there are none to give.
+    if (m_zarpInst) {
+        try {
+            Args list{Variant(m_sWahlSyms)};
+            const QString labels = m_zarpInst->invoke(QStringLiteral("userzuordnung"), Method, list).toString();
+            set("ZarpLbl", Let, {Variant(labels)});
+        } catch (const std::exception& e) {
+            qWarning("settings control: userzuordnung failed: %s", e.what());
+        }
+    }
+    set("Lineal", Let, {Variant(m_sWahlSyms)});
     for (const int16_t order : {int16_t(1), int16_t(2)})
         set("AddTreeReihe", Method, {Variant(order), Variant(QStringLiteral("f_typ^l_b_nr^a_b_nr^"))});
     set("AddIdentSym", Method, {Variant(QStringLiteral("a_b_nr"))});
-    // Each row is known by its place in the file list.
-    set("listview_tag", Let, {Variant(tags.join(u','))});
-    for (const ExplorerRecord& r : records)
-        set("AddZarp", Method, {Variant(r.values.join(u'^') + u'^')});
+    set("listview_tag", Let, {Variant(QString())});
     set("DoWork", Method);
     item(QStringLiteral("mnuFileOpen"))->setEnabled(false);
     item(QStringLiteral("mnuFileClose"))->setEnabled(true);
-}
-
-void MainWindow::onExplorerEvent(const QString& name, Args& args)
-{
-    const QString event = name.toLower();
-    if (event == u"zarpwork" && !args.empty()) {
-        bool ok = false;
-        const int index = args[0].toString().toInt(&ok);
-        if (ok && index >= 0 && index < m_explorerFiles.size())
-            m_explorerChoice = m_explorerFiles[index];
-    } else if (event == u"ende") {
-        // The control goes when its event is over; the chosen report opens then.
-        const QString chosen = std::exchange(m_explorerChoice, QString());
-        QTimer::singleShot(0, this, [this, chosen] {
-            CloseExplorerControl();
-            if (!chosen.isEmpty())
-                openGivenFile(chosen);
-        });
-    }
-}
-
-void MainWindow::CloseExplorerControl()
-{
-    RemoveExplorerControl();
-    SetMenuState(0);
-    showToolbar(false);
-    setNoReportLook(true);
 }
 
 void MainWindow::RemoveExplorerControl()
 {
     if (!m_explorer)
         return;
-    disconnect(m_explorerConnection);
     try {
         m_explorer->invoke(QStringLiteral("UserControl_Terminate"), Method, {});
     } catch (const std::exception&) {
@@ -959,7 +824,6 @@ void MainWindow::RemoveExplorerControl()
     }
     m_explorerTmp = nullptr;
     m_explorer.reset();
-    m_explorerFiles.clear();
 }
 
 void MainWindow::LoadFieldDefaults(const QString& path)
@@ -989,8 +853,11 @@ void MainWindow::LoadFieldDefaults(const QString& path)
 
 void MainWindow::mnuFileClose_Click()
 {
-    if (m_explorer) {
-        CloseExplorerControl();
+    RemoveExplorerControl();
+    if (!m_ctlZarp) {
+        SetMenuState(0);
+        m_toolbar->show();
+        setNoReportLook(true);
         return;
     }
     releaseReport();
@@ -1007,34 +874,34 @@ bool MainWindow::mnuFileSaveAs_Click()
 {
     if (!m_ctlZarp)
         return false;
-    readInstallPath();
-    QString file = m_sFile;
-    bool ask = !m_bSaveDirect;
-    // An opened report is proposed under its own name in its own folder, a
-    // new one under its report number in the installation's data folder.
-    QString folder = m_sInstallPath + QStringLiteral("/daten");
-    QString proposed = QFileInfo(m_sFile).fileName();
-    if (m_sFile.isEmpty()) {
-        proposed = call(QStringLiteral("ZarpSymValue"), Get, {Variant(QStringLiteral("l_b_nr"))}).toString();
-        ask = true;
-    } else {
-        folder = QFileInfo(m_sFile).absolutePath();
-    }
-    if (ask) {
-        file = m_prompter.saveFile(text(kTextSaveTitle), folder, text(kTextSaveFilter), proposed);
-        if (file.isEmpty())
-            return false;
-        // File > Open knows report files by their extension: a name without
-        // it gets it (a report number may hold dots, so whatever follows a
-        // dot stays part of the name). The dialog asked about replacing the
-        // name it was given, not this one.
-        if (!file.endsWith(QLatin1String(".bfr"))) {
-            file += QLatin1String(".bfr");
-            if (QFileInfo::exists(file)
-                && m_prompter.message(text(kTextReplaceFile).replace(QLatin1String("%s"), file), text(kTextTitle), Prompter::Buttons::YesNo,
-                                      Prompter::Icon::Question) != Prompter::Yes)
-                return false;
+    QString file;
+    try {
+        readInstallPath();
+        file = m_sFile;
+        bool ask = !m_bSaveDirect;
+        QString proposed = m_sFile;
+        if (m_sFile.isEmpty()) {
+            proposed = callOrThrow(QStringLiteral("ZarpSymValue"), Get, {Variant(QStringLiteral("l_b_nr"))}).toString();
+            ask = true;
         }
+        if (ask) {
+            Prompter::FileRequest request;
+            request.save = true;
+            request.title = text(kTextSaveTitle);
+            request.folder = m_sInstallPath + QStringLiteral("/daten");
+            request.filters = {text(kTextSaveFilter)};
+            request.proposedName = proposed;
+            const std::optional<Prompter::FileResult> chosen = m_prompter.fileDialog(request);
+            if (!chosen || chosen->files.isEmpty())
+                return false;
+            file = chosen->files.first();
+        }
+        // Only report files are written.
+        if (!file.contains(QLatin1String(".bfr")))
+            return false;
+    } catch (const std::exception&) {
+        m_prompter.inform(text(kTextExtension), text(kTextTitle), Prompter::Icon::None);
+        return false;
     }
     const QDateTime before = QFileInfo(file).lastModified();
     // A header field hands its text to the report when it loses the focus,
@@ -1060,31 +927,11 @@ bool MainWindow::mnuFileSaveAs_Click()
         if (editing && !holder && editing->isVisible())
             editing->setFocus(Qt::OtherFocusReason);
     };
-    // The report file's code page may lack characters of the report; they
-    // are never written as "?". The control knows which; the user chooses
-    // a UTF-16 report file (the report stays one) or, where every such
-    // character has one, its special-character marker, or no save.
-    QString saveMember = QStringLiteral("SendMessWerte");
-    if (const QString lost = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(false)}).toString(); !lost.isEmpty()) {
-        const bool markersKeepAll = call(QStringLiteral("VerloreneZeichen"), Get, {Variant(true)}).toString().isEmpty();
-        const QString question = text(markersKeepAll ? kTextLostUnicodeOrMarkers : kTextLostUnicode).replace(QLatin1String("%s"), lost);
-        const Prompter::Answer answer = m_prompter.message(question, text(kTextTitle),
-                                                           markersKeepAll ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo,
-                                                           Prompter::Icon::Question);
-        if (answer == Prompter::Yes) {
-            call(QStringLiteral("UnicodeBericht"), Let, {Variant(true)});
-        } else if (answer == Prompter::No && markersKeepAll) {
-            saveMember = QStringLiteral("SendMessWerteMitMarkern");
-        } else {
-            giveFocusBack();
-            return false;
-        }
-    }
     try {
-        callOrThrow(saveMember, Method, {Variant(file)});
-    } catch (const ComError& e) {
+        callOrThrow(QStringLiteral("SendMessWerte"), Method, {Variant(file)});
+    } catch (const std::exception&) {
         giveFocusBack();
-        m_prompter.inform(text(kTextExtension) + u'\n' + e.description(), text(kTextTitle), Prompter::Icon::None);
+        m_prompter.inform(text(kTextExtension), text(kTextTitle), Prompter::Icon::None);
         return false;
     }
     giveFocusBack();
@@ -1100,13 +947,11 @@ bool MainWindow::mnuFileSaveAs_Click()
 
 void MainWindow::mnuFilePrint_Click()
 {
-    // The print dialog always offers printing into a PDF file, so a machine
-    // without printers can still print.
-    try {
-        callOrThrow(QStringLiteral("DoCommand"), Method, {Variant(QStringLiteral("PRINT"))});
-    } catch (const ComError& e) {
-        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        m_prompter.inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::Information);
+        return;
     }
+    call(QStringLiteral("DoCommand"), Method, {Variant(QStringLiteral("PRINT"))});
 }
 
 void MainWindow::mnuFilePageSetup_Click()
@@ -1142,7 +987,6 @@ void MainWindow::CreateSettingsControl()
     m_zarpInstTmp = hostContainer(*m_zarpInst, QStringLiteral("ZarpInst1"));
     m_client->installEventFilter(this);
     m_zarpInstTmp->setAutoFillBackground(true);
-    m_zarpInstTmp->hide();
     const auto set = [this](const char* name, com::MemberKind kind, Args args = {}) {
         try {
             m_zarpInst->invoke(QString::fromLatin1(name), kind, args);
@@ -1152,14 +996,14 @@ void MainWindow::CreateSettingsControl()
     };
     set("zarpwinapp", Let, {Variant(true)});
     set("SetLanguage", Method, {Variant(int32_t(platform::ownStringTable().LangNr))});
+    m_zarpInstTmp->hide();
     m_sWahlSyms = kExplorerSymbols;
     set("m_sWahlVaris", Let, {Variant(QString(kExplorerSymbols).replace(u'^', u'$'))});
-    const QString labels = explorerLabels();
-    set("AddSymData", Method, {Variant(labels), Variant(int16_t(2))});
+    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(2))});
     set("AddSymData", Method, {Variant(kExplorerSymbols), Variant(int16_t(3))});
-    set("AddSymData", Method, {Variant(labels), Variant(int16_t(4))});
+    set("AddSymData", Method, {Variant(kExplorerLabels), Variant(int16_t(4))});
     set("SetAktFormularData", Method, {Variant(kFormularData)});
-    set("AddInst", Method, {Variant(withWorkingFolder(kSettingsSettings))});
+    set("AddInst", Method, {Variant(kSettingsSettings)});
     set("DoWork", Method);
     Form_Resize();
 }
@@ -1169,12 +1013,8 @@ void MainWindow::onSettingsEvent(const QString& name, Args& args)
     const QString event = name.toLower();
     if (event == u"ende")
         CloseSettingsControl();
-    else if (event == u"senddata" && !args.empty()) {
+    else if (event == u"senddata" && !args.empty())
         TakeExplorerSymbols(args[0].toString());
-        // The saved settings (the decimals) show in the open report at once.
-        if (m_ctlZarp && m_nDocState != 0)
-            call(QStringLiteral("piczeichnen"), Method);
-    }
 }
 
 void MainWindow::TakeExplorerSymbols(const QString& sStr)
@@ -1182,11 +1022,6 @@ void MainWindow::TakeExplorerSymbols(const QString& sStr)
     common::csvSep items;
     items.setQuellstring(sStr);
     m_sWahlSyms = items.varis(5).replace(u'$', u'^');
-    // The working folder is kept for the next Properties and the report
-    // controls; the one open now takes it at once.
-    DeskSettings::setWorkingFolder(items.varis(kWorkingFolderItem));
-    if (m_ctlZarp)
-        call(QStringLiteral("AddInst"), Method, {Variant(withWorkingFolder(kReportSettings))});
 }
 
 void MainWindow::CloseSettingsControl()
@@ -1268,59 +1103,32 @@ void MainWindow::refreshRecentMenu()
 
 // --- view and help --------------------------------------------------------------
 
-void MainWindow::mnuViewVoll_Click()
-{
-    try {
-        callOrThrow(QStringLiteral("DisplayVollbild"), Method);
-    } catch (const ComError& e) {
-        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
-    }
-}
+void MainWindow::mnuViewVoll_Click() { call(QStringLiteral("DisplayVollbild"), Method); }
 
 void MainWindow::mnuViewBild_Click()
 {
     QAction* a = item(QStringLiteral("mnuViewBild"));
     const bool shown = !a->isChecked();  // the click has toggled it already
-    if (!m_ctlZarp) {
-        a->setChecked(shown);
-        return;
-    }
-    try {
-        if (shown) {
-            callOrThrow(QStringLiteral("btnClose_Click"), Method);
-            a->setChecked(false);
-        } else {
-            // The control keeps the closed state and its setting; clearing
-            // it reopens the view at the height the user last gave it.
-            callOrThrow(QStringLiteral("formhoehe"), Let, {Variant(true)});
-            callOrThrow(QStringLiteral("m_bFormClose"), Let, {Variant(false)});
-            a->setChecked(true);
-            callOrThrow(QStringLiteral("UserControl_Resize"), Method);
-        }
-    } catch (const ComError& e) {
-        a->setChecked(!call(QStringLiteral("m_bFormClose"), Get).toBool());
-        m_prompter.inform(e.description(), text(kTextTitle), Prompter::Icon::Information);
+    if (shown) {
+        call(QStringLiteral("btnClose_Click"), Method);
+        a->setChecked(false);
+    } else {
+        platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Settings"), QStringLiteral("FormClose"), QStringLiteral("0"));
+        call(QStringLiteral("formhoehe"), Let, {Variant(true)});
+        call(QStringLiteral("m_bFormClose"), Let, {Variant(false)});
+        a->setChecked(true);
+        call(QStringLiteral("UserControl_Resize"), Method);
     }
 }
 
-void MainWindow::mnuHelpContents_Click()
-{
-    // The user guide lives in the installation (a build writes it into the
-    // bundled one); a copy beside the program serves an installation
-    // without it.
-    readInstallPath();
-    const QString name = QStringLiteral("zarporvanhlp.pdf");
-    const QString inInstallation = m_sInstallPath + u'/' + name;
-    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + name;
-    if (!QFileInfo::exists(inInstallation) && !QFileInfo::exists(besideProgram)) {
-        m_prompter.inform(text(kTextNoHelp).replace(QLatin1String("%s"), inInstallation), text(kTextTitle), Prompter::Icon::Warning);
-        return;
-    }
-    ShowDocument(QFileInfo::exists(inInstallation) ? inInstallation : besideProgram);
-}
+QString MainWindow::helpDocument() { return QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"); }
+
+void MainWindow::mnuHelpContents_Click() { ShowDocument(helpDocument()); }
 
 void MainWindow::ShowDocument(const QString& path)
 {
+    // The desktop's opener reads the file itself; a file it cannot read is
+    // found out first, so that the user learns why.
     QFile probe(path);
     if (!probe.exists()) {
         m_prompter.inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
@@ -1332,23 +1140,16 @@ void MainWindow::ShowDocument(const QString& path)
         return;
     }
     probe.close();
-    // A PDF document opens in the program's own viewer: a desktop without
-    // a PDF viewer would otherwise show nothing and say nothing.
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        if (!m_documentViewer)
-            m_documentViewer = new DocumentViewer(this);
-        if (!m_documentViewer->open(path)) {
-            m_documentViewer->close();
-            m_prompter.inform(text(kTextNotReadable).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
-            return;
-        }
-        m_documentViewer->show();
-        m_documentViewer->raise();
-        m_documentViewer->activateWindow();
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        m_prompter.inform(text(kTextNoViewer).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
+    // No program for the file's type: the probe found nothing wrong, so
+    // there is no description to give.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+        m_prompter.inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
+}
+
+void MainWindow::mnuHelpSearch_Click()
+{
+    // The program names no help file.
+    m_prompter.inform(text(kTextHelpText), windowTitle(), Prompter::Icon::Information);
 }
 
 void MainWindow::mnuHelpAbout_Click()
@@ -1377,9 +1178,9 @@ void MainWindow::SetMenuState(int state)
         int on[3];  // 1 on, 0 off, -1 unchanged
     };
     static const Row rows[] = {
-        {"mnuFileNew", {1, 0, 0}},    {"mnuFileOpen", {1, 1, 0}},  {"mnuFileOpenExplorer", {1, 1, 1}}, {"mnuFileClose", {0, 0, 1}},
-        {"mnuFileSave", {0, 0, 1}},   {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},         {"mnuViewWork", {0, 1, 1}},
-        {"mnuViewVoll", {0, 1, 1}},   {"mnuViewBild", {0, 1, 1}},   {"mnuFileAssistent", {0, 1, 1}},     {"mnuFileIqs", {0, 1, 1}},
+        {"mnuFileNew", {1, 0, 0}},   {"mnuFileOpen", {1, 1, 0}},   {"mnuFileOpenExplorer", {0, -1, -1}}, {"mnuFileClose", {0, 0, 1}},
+        {"mnuFileSave", {0, 0, 1}},  {"mnuFileSaveAs", {0, 1, 1}}, {"mnuFilePrint", {0, 1, 1}},          {"mnuViewWork", {0, 1, 1}},
+        {"mnuViewVoll", {0, 1, 1}},  {"mnuViewBild", {0, 1, 1}},
     };
     for (const Row& r : rows)
         if (r.on[state] >= 0)
@@ -1485,13 +1286,22 @@ void MainWindow::Toolbar_ButtonClick(const QString& key)
         mnuFileSave_Click();
     else if (key == u"Print")
         mnuFilePrint_Click();
-    else if (key == u"CANCEL")
+    else if (key == u"M1" || key == u"M2" || key == u"M3" || key == u"M4" || key == u"Find") {
+        if (m_explorer) {
+            try {
+                Args button{Variant(key)};
+                m_explorer->invoke(QStringLiteral("ButtonClick"), Method, button);
+            } catch (const std::exception& e) {
+                qWarning("report explorer: ButtonClick failed: %s", e.what());
+            }
+        }
+    } else if (key == u"CANCEL")
         SetMenuState(0);
     else if (!m_ctlZarp)
         return;  // the other keys act on the report control
     else if (key == u"ERA") {
         call(QStringLiteral("vmsDialog_SendData"), Method, {Variant(QStringLiteral("ERA"))});
-        call(QStringLiteral("vmsDialog_VarCommand"), Method, {Variant(int16_t(1)), Variant(QString())});
+        call(QStringLiteral("vmsDialog_VarCommand"), Method, {Variant(int16_t(1))});
     } else if (key == u"NoFeld")
         call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("NOFELD"))});
     else if (key == u"SAVE1")
@@ -1508,66 +1318,6 @@ void MainWindow::Toolbar_ButtonClick(const QString& key)
         call(QStringLiteral("vmsdialog_Funktionstaste"), Let, {Variant(int16_t(119))});
     else if (key == u"PROPERTY")
         call(QStringLiteral("DisplayPropertys"), Method);
-    else if (key == u"MAIL")
-        mnuFileAssistent_Click();
-}
-
-void MainWindow::mnuFileAssistent_Click()
-{
-    // The wizard of the open report: the mask's own command, so that the
-    // report control runs it as for its toolbar key.
-    if (m_ctlZarp && m_nDocState != 0)
-        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("ASSISTENT"))});
-}
-
-void MainWindow::mnuFileIqs_Click()
-{
-    // The IQS exchange of the open report: the mask's own command, which
-    // the report control answers with its IQS dialog.
-    if (m_ctlZarp && m_nDocState != 0)
-        call(QStringLiteral("vmsdialog_toolbar"), Let, {Variant(QStringLiteral("IQS"))});
-}
-
-void MainWindow::handIqsMapping()
-{
-    // The control keeps one IQS mapping table for the library, which it
-    // releases with every control that ends: each new control is handed
-    // the installation's table, UnixMode first (it empties the table),
-    // then one line per row. Without the file the control says so when an
-    // exchange is asked for.
-    const QString path = m_sInstallPath + QStringLiteral("/daten/iqs.map");
-    QStringList rows;
-    try {
-        auto f = common::modTextFile::OpenTextFileForReading(path);
-        if (!f)
-            return;
-        while (!f->AtEndOfStream()) {
-            const QString line = f->ReadLine();
-            // Blank lines and ";" remarks are the file's own, no rows.
-            if (!line.trimmed().isEmpty() && !line.startsWith(u';'))
-                rows << line;
-        }
-        f->Close();
-    } catch (const std::exception&) {
-        return;
-    }
-    if (rows.isEmpty())
-        return;
-    call(QStringLiteral("UnixMode"), Let, {Variant(false)});
-    for (const QString& row : std::as_const(rows))
-        call(QStringLiteral("IQS_Daten_Event"), Method, {Variant(row)});
-}
-
-void MainWindow::showToolbar(bool reportOpen)
-{
-    // The toolbar's New and Open go while a report is open, as their menu
-    // items do; the wizard key works on the open report. It stands at the
-    // right end of the menu bar, so that the report keeps its height.
-    m_toolbar->setVisible(!reportOpen);
-    QAction* wizard = item(QStringLiteral("tb:MAIL"));
-    wizard->setVisible(reportOpen);
-    wizard->setEnabled(reportOpen);
-    m_wizardKey->setVisible(reportOpen);
 }
 
 }  // namespace zarp::host

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "host/DocumentViewer.h"
 #include "host/RecentFiles.h"
 #include "platform/com/ComObject.h"
 #include "platform/ui/Prompter.h"
@@ -12,10 +11,8 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
-class QToolButton;
 
 namespace zarp::host {
 
@@ -34,14 +31,16 @@ public:
 
     /// The window's load: installation folder, recent files, placement and
     /// the report named on the command line (the whole text is one path;
-    /// quotes are removed, its case is kept).
+    /// quotes are removed).
     void Form_Load(const QString& commandLine = {});
+    /// True once the window has unloaded (a failed load ends the program
+    /// before the window is shown).
+    bool unloaded() const { return m_bUnloaded; }
 
     // --- commands of the File menu ---
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
-    /// File > Report Explorer: the report files of the data folder and of
-    /// the recent files' folders in the explorer control; the chosen one opens.
+    /// File > Report Explorer (hidden: nothing shows the item).
     void mnuFileOpenExplorer_Click();
     /// Closes the open report after the control's quit handshake.
     void mnuFileClose_Click();
@@ -51,9 +50,6 @@ public:
     void mnuFilePrint_Click();
     void mnuFilePageSetup_Click();
     void mnuFileProperties_Click();
-    void mnuFileAssistent_Click();
-    /// File > IQS data import/export: the report control's IQS exchange.
-    void mnuFileIqs_Click();
     void mnuFileExit_Click();
     /// Tools > Options (the menu is never shown).
     void mnuOptions_Click();
@@ -64,12 +60,13 @@ public:
     void mnuViewVoll_Click();
     void mnuViewBild_Click();
     void mnuHelpContents_Click();
+    /// Help > Context sensitive help (hidden: the program has no help file).
+    void mnuHelpSearch_Click();
     void mnuHelpAbout_Click();
-    /// Shows one file: a PDF document in the program's own viewer, any
-    /// other in the program registered for its type.
+    /// Opens one file in the program the desktop has for its type.
     void ShowDocument(const QString& path);
-    /// The viewer of the last PDF document shown (for the program's tests).
-    DocumentViewer* documentViewer() const { return m_documentViewer; }
+    /// The help document: the user guide beside the program.
+    static QString helpDocument();
 
     // --- menu and toolbar states ---
     void SetMenuState(int state);
@@ -88,7 +85,6 @@ public:
     QWidget* settingsContainer() const { return m_zarpInstTmp; }
     /// The report explorer control while it is shown.
     com::ComObject* explorerControl() const { return m_explorer.get(); }
-    QWidget* explorerContainer() const { return m_explorerTmp; }
     /// The explorer's symbol list ("^" list), as the settings control last saved it.
     const QString& explorerSymbols() const { return m_sWahlSyms; }
     QString fileName() const { return m_sFile; }
@@ -110,20 +106,12 @@ private:
     /// (surface `name`, container `name` + "_tmp").
     QWidget* hostContainer(com::ComObject& control, const QString& name);
     bool CreateReportControl();
-    /// Hands the report control the installation's IQS mapping table
-    /// (daten/iqs.map).
-    void handIqsMapping();
     void RemoveReportControl();
     /// False when the control could not set up the type (the user was told).
     bool SelectReportType(const QString& type);
-    /// Hands the control the language of a report of type key `type`.
-    void handReportLanguage(const QString& type);
     void onControlEvent(const QString& name, com::Args& args);
     void OnReportQuit();
     void OnReportVarCommand(int16_t nr, const QString& text);
-    /// Command 708: the report XML the control packs into a ".zfs" archive,
-    /// written by the control's own XML writer to `path`.
-    void writeReportXml(const QString& path);
     void SetFormViewChecked(bool checked);
     /// The quit handshake: true when the open report is gone.
     bool releaseReport();
@@ -137,18 +125,16 @@ private:
 
     void buildMenus();
     void buildToolbar();
-    void showToolbar(bool reportOpen);
     void refreshRecentMenu();
     void setNoReportLook(bool noReport);
     /// A control by its ProgID; a failure is told to the user and gives none.
     std::shared_ptr<com::ComObject> createControl(const QString& progId, platform::Prompter::Icon icon);
     void readInstallPath();
+    /// Reads the stored placement; a stored value that is no number throws.
+    void restorePlacement();
     void Form_Resize();
     void Form_Unload();
     QString text(int n) const;
-    /// The labels of the explorer symbols in the program's language, each
-    /// followed by "^".
-    QString explorerLabels() const;
     void addItem(QMenu* menu, const QString& name, int textNumber, const QKeySequence& shortcut, void (MainWindow::*slot)());
 
     /// What the program asks the user through: the window is where the
@@ -165,7 +151,9 @@ private:
     bool m_bSaveDirect = false;
     bool m_bQuit = false;
     int m_nMinHeight = 7300;
+    QString m_sWahlSyms;
     int m_nDocState = 0;
+    bool m_bUnloaded = false;
 
     std::shared_ptr<com::ComObject> m_ctlZarp;
     QPointer<QWidget> m_ctlZarpTmp;
@@ -180,20 +168,10 @@ private:
     std::shared_ptr<com::ComObject> m_zarpInst;
     QPointer<QWidget> m_zarpInstTmp;
     QMetaObject::Connection m_settingsConnection;
-    QString m_sWahlSyms;
-    // The report explorer of File > Report Explorer, in place of the report
-    // control; its rows are the files in m_explorerFiles, tagged by index.
+    // The report explorer of File > Report Explorer, in place of the report control.
     void RemoveExplorerControl();
-    /// Removes the explorer and shows the window without a report.
-    void CloseExplorerControl();
-    void onExplorerEvent(const QString& name, com::Args& args);
-    /// Opens a report file named by the program (command line, explorer).
-    void openGivenFile(const QString& path);
     std::shared_ptr<com::ComObject> m_explorer;
     QPointer<QWidget> m_explorerTmp;
-    QMetaObject::Connection m_explorerConnection;
-    QStringList m_explorerFiles;
-    QString m_explorerChoice;
     int m_eventDepth = 0;
     QString m_lastError;
 
@@ -209,9 +187,7 @@ private:
     QAction* m_recentItems[RecentFiles::kMaxEntries] = {};
     QToolBar* m_toolbar = nullptr;
     std::vector<std::pair<QString, QAction*>> m_buttons;  // by index, key
-    QToolButton* m_wizardKey = nullptr;                   // the open report's wizard key
     QWidget* m_client = nullptr;
-    QPointer<DocumentViewer> m_documentViewer;
 };
 
 }  // namespace zarp::host

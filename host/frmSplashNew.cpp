@@ -4,7 +4,6 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -40,31 +39,13 @@ frmSplashNew::frmSplashNew(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     layout->addStretch();
     layout->addWidget(product);
     layout->addWidget(new QLabel(versionText(), this));
+    layout->addWidget(new QLabel(QCoreApplication::organizationName(), this));
     layout->addStretch();
     layout->addWidget(new QLabel(platform::ResourceModule::ResText(kTextCompany), this));
     layout->addWidget(new QLabel(platform::ResourceModule::ResText(kTextCompanyLine), this));
     resize(int(platform::Twips::toPixels(9000, logicalDpiX())), int(platform::Twips::toPixels(4575, logicalDpiY())));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    // Start-up can stop on a modal window before the main window shows
-    // (a refused report on the command line). Over the start window such a
-    // box may never get painted on X servers without a window manager, and
-    // the user has to see it anyway: the start window leaves first.
-    qApp->installEventFilter(this);
-}
-
-bool frmSplashNew::eventFilter(QObject* watched, QEvent* event)
-{
-    // The show event comes before the window is mapped, so the start window
-    // is gone before the modal one appears.
-    if (event->type() == QEvent::Show && watched != this && isVisible()) {
-        const auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->isWindow() && w->isModal()) {
-            qApp->removeEventFilter(this);
-            hide();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zarp::host

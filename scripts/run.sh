@@ -21,6 +21,9 @@ fi
 # The machine store of a development checkout lives in the build folder, so
 # that running never changes the sources.
 export ZARP_MACHINE_CONFIG="${ZARP_MACHINE_CONFIG:-$PWD/build/machine.reg}"
+# The program finds its installation through its installation key, as an
+# installer leaves it.
+build/tools/zarpregsvr --install-path "$ZARP_INSTALL_DIR"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting under a virtual X server (xvfb-run)."
   exec xvfb-run -a build/host/zarpdesk "$@"

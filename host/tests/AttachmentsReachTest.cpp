@@ -9,7 +9,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -73,65 +75,30 @@ TEST_F(AttachmentsReachTest, TheSampleReportsAttachmentsAreFilesOfTheInstallatio
     EXPECT_GE(checked, 4);
 }
 
-TEST_F(AttachmentsReachTest, AttachmentsAreAddedOpenedAndRemovedFromTheDesktop)
+TEST_F(AttachmentsReachTest, TheDesktopShowsNoAttachmentBarAndItsDialogOffersOnlyCancel)
 {
     AttachmentOpener opener;
-    const QString added = path(QStringLiteral("Werkstoffzeugnis.txt"));
-    writeBytes(added, "Werkstoffzeugnis 3.1 EN-AC 46000\n");
     MainWindow w;
     openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
     QToolButton* bar = attachmentButton(w);
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->isVisibleTo(&w));
-    const QString drawing = QFileInfo(install() + QStringLiteral("/anlagen/Z-301-117_C.pdf")).absoluteFilePath();
+    EXPECT_FALSE(bar->isVisibleTo(&w));
 
-    {
-    TestPrompter prompter;
-    int dialogs = 0;
-    zarp::testing::EachModalDialog work([&](QDialog& d) {
-        ++dialogs;
-        ASSERT_EQ(d.objectName(), QStringLiteral("frmOLE_Objekte"));
-        // Everything is offered, and the sample's files are found.
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"));
-        auto* network = d.findChild<QPushButton*>(QStringLiteral("cmdNetzLaufwerk"));
-        ASSERT_TRUE(ok && network);
-        EXPECT_TRUE(ok->isEnabled());
-        EXPECT_TRUE(network->isEnabled());
-        ASSERT_NE(tile(d, 1), nullptr);
-        ASSERT_NE(tile(d, 2), nullptr);
-        EXPECT_TRUE(tile(d, 1)->isEnabled());
-        EXPECT_EQ(d.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblFrage"))).size(), 0) << "a sample attachment is missing";
-        // Open: a file that came with the report is named before it opens.
-        prompter.answerMessage(Prompter::Yes, QStringLiteral("Z-301-117_C.pdf"));
-        QTest::mouseDClick(tile(d, 1), Qt::LeftButton);
-        // Add through the open-file dialog.
-        prompter.answerFileDialog(Prompter::FileResult{{added}, 1});
-        network->click();
-        // Remove the measuring protocol.
-        ASSERT_NE(tile(d, 2), nullptr);
-        tile(d, 2)->setFocus();
-        QTest::keyClick(tile(d, 2), Qt::Key_Delete);
-        QApplication::processEvents();
-        ok->click();
-    });
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, bar->height() / 2));
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs, 1);
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(drawing));
-    EXPECT_EQ(menuEntries(w), (QStringList{QStringLiteral("1) anlagen\\Z-301-117_C.pdf"), QStringLiteral("2) ") + added}));
-    }
-
-    // Ctrl+D in the mask opens the same dialog (the window active again
-    // once the dialog is gone).
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    TestPrompter again;
+    // Ctrl+D in the mask opens the attachments dialog: the report's files
+    // are listed, and only Cancel can be used.
+    TestPrompter prompter;  // nothing is asked
     int shown = 0;
-    zarp::testing::EachModalDialog cancel([&](QDialog& d) {
+    zarp::testing::EachModalDialog look([&](QDialog& d) {
         ++shown;
-        EXPECT_NE(d.findChild<QToolButton*>(QStringLiteral("OLEObject2")), nullptr);
-        d.reject();
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmOLE_Objekte"));
+        ASSERT_NE(tile(d, 2), nullptr);
+        QStringList enabled;
+        for (QWidget* part : d.findChildren<QWidget*>())
+            if (part->isEnabled() && part->isVisibleTo(&d) && (qobject_cast<QAbstractButton*>(part) || qobject_cast<QLineEdit*>(part)))
+                enabled << part->objectName();
+        EXPECT_EQ(enabled, QStringList{QStringLiteral("btnCancel")});
+        QTest::mouseDClick(tile(d, 1), Qt::LeftButton);
+        d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     });
     QWidget* field = nullptr;
     for (QWidget* box : w.reportContainer()->findChildren<QWidget*>())
@@ -144,6 +111,8 @@ TEST_F(AttachmentsReachTest, AttachmentsAreAddedOpenedAndRemovedFromTheDesktop)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(menuEntries(w), (QStringList{QStringLiteral("1) anlagen\\Z-301-117_C.pdf"), QStringLiteral("2) anlagen\\KMG-Protokoll_EMPB-2026-1142.pdf")}));
 }
 
 #include "AttachmentsReachTest.moc"

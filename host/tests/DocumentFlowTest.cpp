@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 using zarp::com::MemberKind;
@@ -151,16 +153,27 @@ TEST_F(DeskWindowTest, NewFromTheVda25TypeSetsUpAnUnsavedReport)
     EXPECT_TRUE(enabled(w, "mnuFileOpen"));
     EXPECT_FALSE(enabled(w, "mnuFileClose"));
 
-    // The first save asks for a name and proposes the report number; the
-    // next one writes to the same file.
+    // The first save asks for a name; the report stays a new one: its menu
+    // state and the recent files do not change, the mask's next save
+    // writes to the same file without asking.
     const QString target = path(QStringLiteral("neu.bfr"));
     {
         TestPrompter prompter;
-        prompter.answerSave(target);
+        prompter.answerFileDialog(Prompter::FileResult{{target}, 1});
         EXPECT_TRUE(w.mnuFileSaveAs_Click());
     }
     EXPECT_EQ(w.fileName(), target);
     EXPECT_TRUE(linesOf(target).value(0).startsWith(QStringLiteral("TYP=")));
+    EXPECT_FALSE(enabled(w, "mnuFileSave"));
+    EXPECT_FALSE(enabled(w, "mnuFileClose"));
+    EXPECT_TRUE(enabled(w, "mnuFileSaveAs"));
+    EXPECT_TRUE(w.recentFiles().captions().isEmpty());
+    QFile::remove(target);
+    {
+        TestPrompter prompter;  // no dialog
+        w.reportControl()->invoke(u"vmsDialog_VarCommand", MemberKind::Method, {Variant(int16_t(2))});
+    }
+    EXPECT_TRUE(QFile::exists(target));
 }
 
 TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
@@ -259,7 +272,7 @@ TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
         EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
     }
     {
-        // A 1 MB type key is refused by its start before any lookup of it.
+        // A 1 MB type key: the report control refuses it by its start.
         const QString longType = path(QStringLiteral("langtyp.bfr"));
         QFile f(longType);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -268,10 +281,10 @@ TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
         MainWindow w;
         w.Form_Load();
         TestPrompter prompter;
-        prompter.answerOpen({longType})
-            .answerMessage(Prompter::Ok, QStringLiteral("The report type key '") + QString(40, u'x') + QStringLiteral("…' is too long."));
+        prompter.answerOpen({longType}).answerMessage(Prompter::Ok, QString(40, u'x'));
         w.mnuFileOpen_Click();
         EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_LT(prompter.seen().value(1).text.size(), 1000);
         EXPECT_FALSE(w.docOpen());
         EXPECT_TRUE(w.fileName().isEmpty());
         EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
@@ -315,17 +328,17 @@ TEST_F(DeskWindowTest, MenuStatesFollowTheTable)
     EXPECT_TRUE(w.item(QStringLiteral("tb:New"))->isVisible());
     EXPECT_TRUE(w.item(QStringLiteral("tb:Open"))->isVisible());
     EXPECT_FALSE(w.item(QStringLiteral("tb:Save"))->isVisible());
+    EXPECT_FALSE(w.item(QStringLiteral("tb:Explorer"))->isVisible());
+    // The menu holds the program's items and no others.
+    QStringList fileItems;
+    for (QAction* a : w.menuBar()->actions().value(0)->menu()->actions())
+        if (a->isVisible() && !a->isSeparator())
+            fileItems << a->text();
+    EXPECT_EQ(fileItems, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open"), QStringLiteral("&Close"), QStringLiteral("&Save"),
+                                      QStringLiteral("Save &as"), QStringLiteral("&Properties"), QStringLiteral("Select printer"),
+                                      QStringLiteral("&Print..."), QStringLiteral("&Quit")}));
     w.Toolbar_ButtonClick(QStringLiteral("open"));
     EXPECT_EQ(w.reportControl(), nullptr);
-}
-
-TEST_F(DeskWindowTest, HelpNamesAMissingDocument)
-{
-    MainWindow w;
-    TestPrompter prompter;
-    const QString missing = path(QStringLiteral("zarporvanhlp.pdf"));
-    prompter.answerMessage(Prompter::Ok, QStringLiteral("File: '") + missing + QStringLiteral("' not found."));
-    w.ShowDocument(missing);
 }
 
 TEST_F(DeskWindowTest, AQuitWhoseSaveFailedAsksBeforeDroppingTheReport)
@@ -397,51 +410,24 @@ TEST_F(DeskWindowTest, FieldDefaultsOfTheInstallationFillANewReport)
     EXPECT_EQ(headerValue(w, "l_werk"), QString());   // two "=": ignored
 }
 
-TEST_F(DeskWindowTest, TheSuiteKeyNamesTheInstallationBeforeTheEditionKey)
+TEST_F(DeskWindowTest, TheInstallationKeyAloneNamesTheInstallation)
 {
-    // The same installation the report and mask controls find.
-    const QString suite = path(QStringLiteral("suite"));
-    QDir().mkpath(suite);
-    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
-                                                       QStringLiteral("Path"), path(QStringLiteral("edition")));
-    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path"), suite);
-    MainWindow w;
-    w.Form_Load();
-    EXPECT_EQ(w.installPath(), suite);
-}
-
-TEST_F(DeskWindowTest, NewOffersTheAutoSaveFileOfItsTypeAndRestoresItOnYes)
-{
-    // The control keeps its auto-save files in the data folder's "tmp".
-    const QString folder = path(QStringLiteral("data/HxZarp/tmp/"));
-    const struct {
-        const char* name;
-        Prompter::Answer answer;
-        const char* reportNumber;
-    } cases[] = {
-        {"yes restores the report", Prompter::Yes, "EMPB-2026-1142"},
-        {"no starts an empty report", Prompter::No, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir().mkpath(folder);
-        const QString autoSave = folder + QStringLiteral("autosave.vda25.20261124-0912");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), autoSave));
+    // The suite's key is the report library's; the program reads its own.
+    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Main"), QStringLiteral("Path"),
+                                                       path(QStringLiteral("suite")));
+    {
         MainWindow w;
         w.Form_Load();
-        {
-            TestPrompter prompter;
-            prompter.answerOpen({install() + QStringLiteral("/daten/vda25.zrp")})
-                .answerMessage(c.answer, QStringLiteral("Report 20261124-0912 of "));
-            w.mnuFileNew_Click();
-        }
-        ASSERT_NE(w.reportControl(), nullptr);
-        EXPECT_EQ(headerValue(w, "l_b_nr"), QString::fromLatin1(c.reportNumber));
-        // Still a new report: the first save asks for a name.
-        EXPECT_TRUE(w.fileName().isEmpty());
-        EXPECT_FALSE(w.docOpen());
-        // Kept under another name either way, so it is not offered again.
-        EXPECT_FALSE(QFile::exists(autoSave));
-        QDir(folder).removeRecursively();
+        EXPECT_EQ(w.installPath(), install());
     }
+    // Without the program's key the path is empty and the dialogs start in "/daten".
+    zarp::platform::RegistryStore::machine().deleteKey(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"));
+    MainWindow w;
+    w.Form_Load();
+    EXPECT_TRUE(w.installPath().isEmpty());
+    TestPrompter prompter;
+    prompter.answerOpen({});
+    w.mnuFileOpen_Click();
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].start, QStringLiteral("/daten"));
 }

@@ -1,17 +1,17 @@
-// Help > Contents as the user reaches it: the user guide of the
-// installation opens in the program's own viewer, whatever viewer the
-// desktop has; a missing or unreadable guide is named.
+// Help > Contents as the user reaches it: the user guide beside the program
+// opens in the program the desktop has for it; a guide that is missing or
+// cannot be read is named, and a desktop without such a program says so.
 #include "host/tests/DeskTestEnv.h"
 
-#include "host/DocumentViewer.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QUrl>
+
+#include <unistd.h>
 
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
@@ -28,60 +28,67 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(DeskWindowTest, HelpContentsShowsTheUserGuideOfTheInstallationInTheProgramsOwnViewer)
+TEST_F(DeskWindowTest, HelpContentsOpensTheUserGuideBesideTheProgram)
 {
-    // The desktop's opener stands for a desktop without a PDF viewer: it
-    // takes the file and shows nothing.
+    const QString guide = MainWindow::helpDocument();
+    EXPECT_EQ(guide, QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"));
+    ASSERT_TRUE(QFile::exists(guide)) << "the build writes the guide beside the program";
+    EXPECT_TRUE(bytesOf(guide).startsWith("%PDF"));
     FileOpener opener;
     MainWindow w;
     w.Form_Load();
+    TestPrompter prompter;  // nothing is asked
     w.item(QStringLiteral("mnuHelpContents"))->trigger();
-    EXPECT_TRUE(opener.opened.isEmpty());
-    auto* viewer = qobject_cast<zarp::host::DocumentViewer*>(w.documentViewer());
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->path(), install() + QStringLiteral("/zarporvanhlp.pdf"));
-    // Two to four pages of guide.
-    EXPECT_GE(viewer->pageCount(), 2);
-    EXPECT_LE(viewer->pageCount(), 4);
-    viewer->close();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(guide));
+    EXPECT_TRUE(prompter.allAnswered());
 }
 
 TEST_F(DeskWindowTest, ADocumentThatCannotBeShownIsNamedWithTheReason)
 {
-    FileOpener opener;
     MainWindow w;
-    const QString damaged = path(QStringLiteral("zarporvanhlp.pdf"));
-    writeBytes(damaged, "not a PDF");
+    FileOpener opener;
     {
+        SCOPED_TRACE("missing");
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Ok, QStringLiteral("The document ") + damaged + QStringLiteral(" cannot be opened: it is damaged or not a PDF file."));
-        w.ShowDocument(damaged);
+        const QString missing = path(QStringLiteral("zarporvanhlp.pdf"));
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("File: '") + missing + QStringLiteral("' not found."));
+        w.ShowDocument(missing);
+        EXPECT_TRUE(prompter.allAnswered());
     }
-    ASSERT_NE(w.documentViewer(), nullptr);
-    EXPECT_FALSE(w.documentViewer()->isVisible());
-    // Another kind of file goes to the desktop's opener.
-    const QString sheet = path(QStringLiteral("sheet.txt"));
-    writeBytes(sheet, "text");
-    w.ShowDocument(sheet);
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0].toLocalFile(), sheet);
+    if (geteuid() != 0) {
+        SCOPED_TRACE("no access");
+        const QString locked = path(QStringLiteral("gesperrt.pdf"));
+        writeBytes(locked, "%PDF-1.4\n");
+        QFile::setPermissions(locked, {});
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot access '") + locked + QStringLiteral("'\n\nAccess denied."));
+        w.ShowDocument(locked);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(DeskWindowTest, HelpContentsNamesAMissingUserGuide)
+TEST_F(DeskWindowTest, ADocumentWithoutAProgramForItsTypeEndsInAnEmptyErrorMessage)
 {
-    // An installation of the test's own, without the guide.
-    const QString own = path(QStringLiteral("install"));
-    QDir().mkpath(own + QStringLiteral("/daten"));
-    zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
-                                                       QStringLiteral("Path"), own);
-    FileOpener opener;
+    // A handler that refuses stands for a desktop without a program for the type.
+    class Refuser : public QObject {
+    public:
+        Refuser() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "nothing"); }
+        ~Refuser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    };
+    const QString picture = path(QStringLiteral("FOTO.JPEG"));
+    writeBytes(picture, "\xFF\xD8\xFF");
     MainWindow w;
-    w.Form_Load();
     TestPrompter prompter;
-    prompter.answerMessage(Prompter::Ok, QStringLiteral("The user guide ") + own + QStringLiteral("/zarporvanhlp.pdf is missing"));
-    w.item(QStringLiteral("mnuHelpContents"))->trigger();
-    EXPECT_TRUE(opener.opened.isEmpty());
+    {
+        Refuser refuser;  // no slot of that name: the opener fails
+        prompter.answerMessage(Prompter::Ok, QString());
+        w.ShowDocument(picture);
+    }
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_FALSE(prompter.seen().isEmpty());
+    EXPECT_EQ(prompter.seen().last().text, QString());
 }
 
 #include "HelpContentsTest.moc"

@@ -458,7 +458,7 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         QString answer;
         QString cell;
     } cases[] = {
-        {3, "Supplier result", "zarp::mask::frmExtraCharInput", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
+        {3, "Supplier result", "zarp::dialogs::ExtraCharInputDialog", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
         {2, "Format", "zarp::dialogs::FormatDialog", QStringLiteral("cmk"), QStringLiteral("#var #cmk")},
         {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
     };
@@ -670,10 +670,10 @@ namespace {
 /// that the window loses the focus as it does for a user.
 class RealDialogPrompter : public zarp::testing::TestPrompter {
 public:
-    QString saveFile(const QString& title, const QString& folder, const QString& filter, const QString& suggestedName) override
+    std::optional<FileResult> fileDialog(const FileRequest& request) override
     {
         showDialog();
-        return TestPrompter::saveFile(title, folder, filter, suggestedName);
+        return TestPrompter::fileDialog(request);
     }
     static void showDialog()
     {
@@ -728,7 +728,7 @@ TEST_F(MaskEditingTest, AfterADialogTheNextKeyGoesOnInTheCellBeingEdited)
     const QString target = path(QStringLiteral("saved.bfr"));
     {
         RealDialogPrompter prompter;
-        prompter.answerSave(target);
+        prompter.answerFileDialog(zarp::platform::Prompter::FileResult{{target}, 1});
         ASSERT_TRUE(w.mnuFileSaveAs_Click());
     }
     EXPECT_TRUE(bytesOf(target).contains("^78^"));

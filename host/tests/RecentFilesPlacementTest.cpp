@@ -4,10 +4,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/testsupport/TestPrompter.h"
 #include "platform/ui/Twips.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -83,23 +82,21 @@ TEST_F(RecentList, AGapEndsTheListAndTheMenuShowsIt)
     EXPECT_FALSE(w.item(QStringLiteral("zuletztdatei2"))->isVisible());
 }
 
-TEST_F(RecentList, PlacementFallsBackOnBadValuesAndKeepsTheMinimum)
+TEST_F(RecentList, TheWindowTakesItsStoredPlacementWithTheMinimumSize)
 {
     struct Row {
+        const char* name;
         const char* left;
         const char* top;
         const char* width;
         const char* height;
-        WindowPlacement expected;
+        WindowPlacement expected;  // twips
     };
     const std::vector<Row> rows{
-        // Nothing stored: the first start's size, not the smallest.
-        {nullptr, nullptr, nullptr, nullptr, {1000, 1000, WindowPlacement::kDefaultWidth, WindowPlacement::kDefaultHeight, false}},
-        {"2000", "1500", "12000", "9000", {2000, 1500, 12000, 9000, false}},
-        {"500", "600", "5000", "5000", {500, 600, 7300, 7300, false}},
-        {"-30000", "-30000", "8000", "8000", {-30000, -30000, 8000, 8000, false}},  // off-screen is taken as stored
-        {"abc", "1500", "", "9000", {1000, 1500, WindowPlacement::kDefaultWidth, 9000, true}},
-        {"2000", "1,5e3x", "9000", "zwölf", {2000, 1000, 9000, WindowPlacement::kDefaultHeight, true}},
+        {"nothing stored", nullptr, nullptr, nullptr, nullptr, {1000, 1000, 7300, 7300}},
+        {"stored", "2000", "1500", "12000", "9000", {2000, 1500, 12000, 9000}},
+        {"below the minimum", "500", "600", "5000", "5000", {500, 600, 7300, 7300}},
+        {"off-screen, taken as stored", "-30000", "-30000", "8000", "8000", {-30000, -30000, 8000, 8000}},
     };
     zarp::platform::UserSettings s;
     for (const Row& r : rows) {
@@ -109,68 +106,55 @@ TEST_F(RecentList, PlacementFallsBackOnBadValuesAndKeepsTheMinimum)
         for (int i = 0; i < 4; ++i)
             if (values[i])
                 s.save(WindowPlacement::app(), QStringLiteral("Settings"), QString::fromLatin1(keys[i]), QString::fromUtf8(values[i]));
-        const WindowPlacement p = WindowPlacement::read(s);
-        EXPECT_EQ(p.left, r.expected.left) << r.left;
-        EXPECT_EQ(p.top, r.expected.top) << r.top;
-        EXPECT_EQ(p.width, r.expected.width) << r.width;
-        EXPECT_EQ(p.height, r.expected.height) << r.height;
-        EXPECT_EQ(p.fellBack, r.expected.fellBack) << r.left;
-    }
-}
-
-TEST_F(RecentList, TheWindowOpensDespiteABadPlacementAndStoresItsOwnOnClose)
-{
-    zarp::platform::UserSettings s;
-    s.save(WindowPlacement::app(), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("breit"));
-    {
-        zarp::host::MainWindow w;
-        w.Form_Load();  // no question, no quitting
-        w.show();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_GE(w.width(), w.minimumWidth());
-        EXPECT_TRUE(w.close());
-    }
-    const WindowPlacement stored = WindowPlacement::read(s);
-    EXPECT_FALSE(stored.fellBack);
-    EXPECT_GE(stored.width, WindowPlacement::kMinWidth);
-}
-
-TEST_F(RecentList, TheWindowOpensOnAScreenWhateverPositionWasStored)
-{
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    struct Row {
-        const char* name;
-        int left;
-        int top;
-        int width;
-        int height;
-        bool keptAsStored;
-    };
-    const std::vector<Row> rows{
-        {"on screen", 1500, 1200, 7300, 7300, true},
-        {"far right", 300000, 1000, 7300, 7300, false},
-        {"negative far left", -300000, 1000, 8000, 7300, false},
-        {"far below and taller than the screen", 1000, 500000, 7300, 40000, false},
-    };
-    zarp::platform::UserSettings s;
-    for (const Row& r : rows) {
-        WindowPlacement stored;
-        stored.left = r.left;
-        stored.top = r.top;
-        stored.width = r.width;
-        stored.height = r.height;
-        stored.write(s);
         zarp::host::MainWindow w;
         w.Form_Load();
         const auto px = [&w](int twips) { return qRound(zarp::platform::Twips::toPixels(twips, w.logicalDpiX())); };
-        const QRect wanted(px(r.left), px(r.top), px(r.width), px(r.height));
+        EXPECT_EQ(w.geometry(), QRect(px(r.expected.left), px(r.expected.top), px(r.expected.width), px(r.expected.height))) << r.name;
+        EXPECT_FALSE(w.unloaded()) << r.name;
+    }
+}
+
+TEST_F(RecentList, AStoredPlacementThatIsNoNumberEndsTheStart)
+{
+    zarp::platform::UserSettings s;
+    s.save(WindowPlacement::app(), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("breit"));
+    EXPECT_THROW(WindowPlacement::read(s), std::runtime_error);
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(zarp::platform::Prompter::Ok, QStringLiteral("Error in registry"));
+    zarp::host::MainWindow w;
+    w.Form_Load();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(w.unloaded());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RecentList, ClosingStoresThePlacementUnlessMinimised)
+{
+    zarp::platform::UserSettings s;
+    {
+        zarp::host::MainWindow w;
+        w.Form_Load();
+        w.show();
+        w.setGeometry(w.geometry().translated(40, 30));
+        const auto tw = [&w](int pixels) { return qRound(zarp::platform::Twips::fromPixels(pixels, w.logicalDpiX())); };
         const QRect g = w.geometry();
-        if (r.keptAsStored) {
-            EXPECT_EQ(g, wanted) << r.name;
-        } else {
-            EXPECT_TRUE(area.contains(g)) << r.name << " at " << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height();
-            EXPECT_EQ(g.width(), std::min(wanted.width(), area.width())) << r.name;
-            EXPECT_EQ(g.height(), std::min(wanted.height(), area.height())) << r.name;
+        EXPECT_TRUE(w.close());
+        const WindowPlacement stored = WindowPlacement::read(s);
+        EXPECT_EQ(stored.left, tw(g.x()));
+        EXPECT_EQ(stored.top, tw(g.y()));
+        EXPECT_EQ(stored.width, tw(g.width()));
+    }
+    const WindowPlacement before = WindowPlacement::read(s);
+    {
+        zarp::host::MainWindow w;
+        w.Form_Load();
+        w.showMinimized();
+        w.setGeometry(w.geometry().translated(100, 100));
+        if (w.isMinimized()) {
+            EXPECT_TRUE(w.close());
+            const WindowPlacement after = WindowPlacement::read(s);
+            EXPECT_EQ(after.left, before.left);
+            EXPECT_EQ(after.top, before.top);
         }
     }
 }

@@ -80,7 +80,7 @@ TEST_F(DeskWindowTest, AnEnglishReportStaysEnglishThroughSaveAndReopen)
     const QString file = path(QStringLiteral("englisch.bfr"));
     {
         TestPrompter prompter;
-        prompter.answerSave(file);
+        prompter.answerFileDialog(Prompter::FileResult{{file}, 1});
         ASSERT_TRUE(w.mnuFileSaveAs_Click());
     }
     EXPECT_EQ(reportlanguage::partReportsOf(file), reportlanguage::kEnglishParts);

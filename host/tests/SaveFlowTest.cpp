@@ -41,40 +41,39 @@ protected:
     static QProgressBar* progressBar(MainWindow& w) { return w.reportContainer()->findChild<QProgressBar*>(QStringLiteral("prgBar")); }
 };
 
-TEST_F(DeskSaveTest, SaveAsAddsTheReportExtensionToAGivenName)
+TEST_F(DeskSaveTest, SaveAsWritesOnlyNamesOfReportFiles)
 {
     const struct {
         const char* name;
         const char* given;
-        const char* written;
+        bool written;
     } cases[] = {
-        {"the proposed report number", "PPAP-2027-0001", "PPAP-2027-0001.bfr"},
-        {"a name with the extension", "bericht.bfr", "bericht.bfr"},
-        {"a report number with a dot", "EMPB-2027.7", "EMPB-2027.7.bfr"},
-        {"another extension", "bericht.txt", "bericht.txt.bfr"},
+        {"a name with the extension", "bericht.bfr", true},
+        {"the proposed report number", "PPAP-2027-0001", false},
+        {"the extension in capitals", "bericht.BFR", false},
+        {"another extension", "bericht.txt", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindow w;
         newReport(w);
-        w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QStringLiteral("PPAP-2027-0001"))});
         const QString given = path(QString::fromLatin1(c.given));
-        const QString written = path(QString::fromLatin1(c.written));
         {
+            // Nothing is said either way.
             TestPrompter prompter;
-            prompter.answerSave(given);
-            EXPECT_TRUE(w.mnuFileSaveAs_Click());
+            prompter.answerFileDialog(Prompter::FileResult{{given}, 1});
+            EXPECT_EQ(w.mnuFileSaveAs_Click(), c.written);
+            EXPECT_TRUE(prompter.allAnswered());
         }
-        EXPECT_TRUE(QFile::exists(written));
-        EXPECT_EQ(w.fileName(), written);
-        QFile::remove(written);
+        EXPECT_EQ(QFile::exists(given), c.written);
+        EXPECT_EQ(w.fileName(), c.written ? given : QString());
+        QFile::remove(given);
     }
 }
 
-TEST_F(DeskSaveTest, SaveAsProposesTheReportsOwnFolderAndName)
+TEST_F(DeskSaveTest, SaveAsProposesTheReportsFileOrItsNumberInTheDataFolder)
 {
-    // An opened report: its own name in its own folder, whatever folder
-    // the program was started in.
+    // An opened report: its own file, in whatever folder it is.
     QDir(dir.path()).mkpath(QStringLiteral("reports/2027"));
     const QString opened = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("reports/2027/lager.bfr"));
     MainWindow w;
@@ -82,41 +81,25 @@ TEST_F(DeskSaveTest, SaveAsProposesTheReportsOwnFolderAndName)
     ASSERT_TRUE(w.docOpen());
     {
         TestPrompter prompter;
-        prompter.answerSave(QString());
+        prompter.answerFileDialog(std::nullopt);
         EXPECT_FALSE(w.mnuFileSaveAs_Click());
-        ASSERT_EQ(prompter.seen().size(), 1);
-        EXPECT_EQ(QDir::cleanPath(prompter.seen()[0].start), QFileInfo(opened).absoluteFilePath());
+        const Prompter::FileRequest& r = prompter.lastFileRequest();
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.title, QStringLiteral("Save ZARP"));
+        EXPECT_EQ(r.proposedName, opened);
+        EXPECT_EQ(r.folder, install() + QStringLiteral("/daten"));
+        // An existing name is taken without a question.
+        EXPECT_FALSE(r.overwritePrompt);
     }
-    // A new report: its report number in the installation's data folder.
+    // A new report: its report number, in the installation's data folder.
     MainWindow fresh;
     newReport(fresh);
     fresh.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_b_nr")), Variant(QStringLiteral("PPAP-2027-0001"))});
     TestPrompter prompter;
-    prompter.answerSave(QString());
+    prompter.answerFileDialog(std::nullopt);
     EXPECT_FALSE(fresh.mnuFileSaveAs_Click());
-    ASSERT_EQ(prompter.seen().size(), 1);
-    EXPECT_EQ(prompter.seen()[0].start, fresh.installPath() + QStringLiteral("/daten/PPAP-2027-0001"));
-}
-
-TEST_F(DeskSaveTest, AnAddedExtensionDoesNotReplaceAFileUnasked)
-{
-    const QString given = path(QStringLiteral("PPAP-2027-0001"));
-    writeBytes(given + QStringLiteral(".bfr"), "alt");
-    MainWindow w;
-    newReport(w);
-    {
-        TestPrompter prompter;
-        prompter.answerSave(given).answerMessage(Prompter::No, QStringLiteral("PPAP-2027-0001.bfr already exists"));
-        EXPECT_FALSE(w.mnuFileSaveAs_Click());
-    }
-    EXPECT_EQ(bytesOf(given + QStringLiteral(".bfr")), QByteArray("alt"));
-    EXPECT_TRUE(w.fileName().isEmpty());
-    {
-        TestPrompter prompter;
-        prompter.answerSave(given).answerMessage(Prompter::Yes, QStringLiteral("PPAP-2027-0001.bfr already exists"));
-        EXPECT_TRUE(w.mnuFileSaveAs_Click());
-    }
-    EXPECT_TRUE(bytesOf(given + QStringLiteral(".bfr")).startsWith("TYP="));
+    EXPECT_EQ(prompter.lastFileRequest().proposedName, QStringLiteral("PPAP-2027-0001"));
+    EXPECT_EQ(prompter.lastFileRequest().folder, install() + QStringLiteral("/daten"));
 }
 
 TEST_F(DeskSaveTest, TheProgressBarIsGoneWhenASaveFailed)
@@ -171,37 +154,25 @@ TEST_F(DeskSaveTest, TheProgressBarIsGoneWhenASaveFailed)
 
 TEST_F(DeskSaveTest, CharactersTheCodePageLacksAreNeverSavedAsQuestionMarks)
 {
-    const struct {
-        const char* name;
-        Prompter::Answer answer;
-        bool written;
-        const char* reopened;
-    } cases[] = {
-        {"cancel writes nothing", Prompter::Cancel, false, ""},
-        {"yes saves a Unicode report", Prompter::Yes, true, "Kunde ≤ 5"},
-        {"no stores the markers", Prompter::No, true, "Kunde ~2266~ 5"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("kunde.bfr"));
-        const QByteArray before = bytesOf(file);
-        {
-            MainWindow w;
-            openThroughFileMenu(w, file);
-            ASSERT_TRUE(w.docOpen());
-            w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_kunde")), Variant(QStringLiteral("Kunde ≤ 5"))});
-            TestPrompter prompter;
-            prompter.answerMessage(c.answer, QStringLiteral("cannot store these characters of the report: ≤"));
-            w.mnuFileSave_Click();
-        }
-        EXPECT_EQ(bytesOf(file) != before, c.written);
-        EXPECT_FALSE(bytesOf(file).contains('?'));
-        if (!c.written)
-            continue;
-        MainWindow again;
-        openThroughFileMenu(again, file);
-        EXPECT_EQ(fieldValue(again, "l_kunde"), QString::fromUtf8(c.reopened));
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("kunde.bfr"));
+    const QByteArray before = bytesOf(file);
+    MainWindow w;
+    openThroughFileMenu(w, file);
+    ASSERT_TRUE(w.docOpen());
+    w.reportControl()->invoke(u"SetFeldValue", MemberKind::Method, {Variant(QStringLiteral("l_kunde")), Variant(QStringLiteral("Kunde ≤ 5"))});
+    {
+        // The control names what the file could not hold and writes nothing.
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("≤"));
+        w.mnuFileSave_Click();
+        EXPECT_TRUE(prompter.allAnswered());
     }
+    EXPECT_EQ(bytesOf(file), before);
+    // The edit is still the report's: leaving offers to save it.
+    TestPrompter prompter;
+    prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?")).answerMessage(Prompter::No, QStringLiteral("Save changes?"));
+    w.mnuFileClose_Click();
+    EXPECT_FALSE(w.docOpen());
 }
 
 TEST_F(DeskSaveTest, AUnicodeReportOpenedAndSavedStaysUnicode)

@@ -1,4 +1,4 @@
-#include "host/frmSplashNew.h"
+#include "host/Module1.h"
 #include "host/tests/DeskTestEnv.h"
 #include "platform/ui/QtPrompter.h"
 
@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 using zarp::host::MainWindow;
-using zarp::host::frmSplashNew;
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr char kFivePartReports[] = "TYP=VDA25\r\nKOPFDATA=\r\nBERICHT=Ergebniss
 /// whether the start window was on the screen while the box was.
 class MessageWatch {
 public:
-    explicit MessageWatch(const QWidget& splash) : m_splash(splash)
+    explicit MessageWatch(std::function<bool()> splashShown) : m_splashShown(std::move(splashShown))
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
@@ -40,7 +41,7 @@ private:
         if (!box || !box->isVisible())
             return;
         ++messages;
-        if (m_splash.isVisible())
+        if (m_splashShown())
             ++withSplashShown;
         QAbstractButton* b = box->defaultButton();
         if (!b)
@@ -51,46 +52,34 @@ private:
             box->close();
     }
 
-    const QWidget& m_splash;
+    std::function<bool()> m_splashShown;
     QTimer m_timer;
 };
 
 }  // namespace
 
-/// The program's start: start window shown, the report named on the command
-/// line opened on real message boxes.
+/// The program's start on real message boxes: the start window is gone
+/// before the main window loads, so a message of the report named on the
+/// command line is never hidden behind it.
 class StartWindowTest : public DeskWindowTest {};
 
-TEST_F(StartWindowTest, AMessageWhileTheCommandLineReportOpensIsNotShownWithTheStartWindow)
+TEST_F(StartWindowTest, AMessageWhileTheCommandLineReportOpensComesAfterTheStartWindow)
 {
-    struct Case {
-        const char* what;
-        bool refused;            // the report is refused with a message
-        bool splashShownAfter;   // the start window is still up once it is open
+    const QString report = path(QStringLiteral("fuenf.bfr"));
+    writeBytes(report, kFivePartReports);
+    zarp::platform::QtPrompter prompter;
+    zarp::platform::PrompterScope scope(prompter);
+    const auto splashShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmSplashNew" && top->isVisible())
+                return true;
+        return false;
     };
-    const Case cases[] = {
-        {"refused report", true, false},
-        {"good report", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QString report;
-        if (c.refused) {
-            report = path(QStringLiteral("fuenf.bfr"));
-            writeBytes(report, kFivePartReports);
-        } else {
-            report = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
-        }
-        zarp::platform::QtPrompter prompter;
-        zarp::platform::PrompterScope scope(prompter);
-        frmSplashNew splash;
-        splash.show();
-        MessageWatch watch(splash);
-        MainWindow w;
-        w.Form_Load(report);
-        EXPECT_EQ(watch.messages > 0, c.refused);
-        EXPECT_EQ(watch.withSplashShown, 0);
-        EXPECT_EQ(splash.isVisible(), c.splashShownAfter);
-        EXPECT_EQ(w.docOpen(), !c.refused);
-    }
+    MessageWatch watch(splashShown);
+    const std::unique_ptr<MainWindow> w = zarp::host::Module1::Main(report);
+    EXPECT_GT(watch.messages, 0);
+    EXPECT_EQ(watch.withSplashShown, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->docOpen());
+    EXPECT_TRUE(w->isVisible());
 }

@@ -78,6 +78,17 @@ protected:
         return nullptr;
     }
 
+    /// A copy of the sample opened and shown in a roomy window, with its
+    /// dimensions grid in front.
+    void openDimensions(MainWindow& w, const QString& example, QTableView*& grid)
+    {
+        ASSERT_NO_FATAL_FAILURE(openShown(w, sample(example, QStringLiteral("report.bfr"))));
+        w.resize(1400, 900);
+        QApplication::processEvents();
+        grid = dimensionsGrid(w);
+        ASSERT_NE(grid, nullptr);
+    }
+
     /// Column of the grid by its caption; fails the test when missing.
     static int column(QTableView* grid, const char* caption)
     {
@@ -125,11 +136,8 @@ TEST_F(ValuesOnPaperTest, AValueWithADecimalCommaPrintsAsTypedAndItsVerdictFollo
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     MainWindow w;
-    ASSERT_NO_FATAL_FAILURE(openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))));
-    w.resize(1400, 900);
-    QApplication::processEvents();
-    QTableView* grid = dimensionsGrid(w);
-    ASSERT_NE(grid, nullptr);
+    QTableView* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDimensions(w, QStringLiteral("vda25_lagergehaeuse.bfr"), grid));
     const int name = column(grid, "Merkmal"), value = column(grid, "Istwerte Lieferant"), verdict = column(grid, "Bewertung");
     const int nominal = column(grid, "Sollwert");
     // Row 3 of the dimensions: overall height, 54.5 -0.15 / +0.15, in order.
@@ -169,11 +177,8 @@ TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndIsJudg
 {
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     MainWindow w;
-    ASSERT_NO_FATAL_FAILURE(openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("report.bfr"))));
-    w.resize(1400, 900);
-    QApplication::processEvents();
-    QTableView* grid = dimensionsGrid(w);
-    ASSERT_NE(grid, nullptr);
+    QTableView* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDimensions(w, QStringLiteral("vda25eng_bearing_housing.bfr"), grid));
     const int name = column(grid, "Characteristic"), nominal = column(grid, "Nominal"), upper = column(grid, "Upper tol.");
     const int lower = column(grid, "Lower tol."), value = column(grid, "Supplier actuals"), verdict = column(grid, "Result");
     // The entry row at the end of the grid becomes a new line.
@@ -204,11 +209,8 @@ TEST_F(ValuesOnPaperTest, NominalsAndTolerancesThatAreNoPlainNumbersStayAsTyped)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     MainWindow w;
-    ASSERT_NO_FATAL_FAILURE(openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))));
-    w.resize(1400, 900);
-    QApplication::processEvents();
-    QTableView* grid = dimensionsGrid(w);
-    ASSERT_NE(grid, nullptr);
+    QTableView* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDimensions(w, QStringLiteral("vda25_lagergehaeuse.bfr"), grid));
     const int name = column(grid, "Merkmal"), nominal = column(grid, "Sollwert"), upper = column(grid, "OT"), lower = column(grid, "UT");
     const struct {
         const char* name;

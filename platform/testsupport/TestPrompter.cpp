@@ -79,9 +79,11 @@ std::optional<QString> TestPrompter::input(const QString& prompt, const QString&
     return q ? std::get<std::optional<QString>>(q->value) : std::nullopt;
 }
 
-QStringList TestPrompter::openFiles(const QString& title, const QString&, const QString&, bool)
+QStringList TestPrompter::openFiles(const QString& title, const QString& folder, const QString&, bool)
 {
     const Queued* q = take(QStringLiteral("open"), title, title);
+    if (!m_seen.isEmpty())
+        m_seen.last().start = folder;
     return q ? std::get<QStringList>(q->value) : QStringList();
 }
 

@@ -20,7 +20,7 @@ public:
         QString kind;   // "message", "input", "open", "save", "folder", "file", "printer"
         QString text;   // message text or dialog title
         QString title;
-        QString start;  // a save dialog's proposed file: folder and name as the dialog starts with them
+        QString start;  // a save dialog's proposed file (folder and name), an open dialog's folder, as the dialog starts with them
     };
 
     TestPrompter();

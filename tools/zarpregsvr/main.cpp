@@ -1,6 +1,9 @@
 // Registers component libraries into the machine store, as an installer
-// does: zarpregsvr [--unregister] [--skip-missing] library...
+// does: zarpregsvr [--unregister] [--skip-missing] [--install-path folder] library...
+// --install-path names the installation folder in the desktop program's
+// installation key.
 #include "platform/com/ClassFactory.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -15,8 +18,24 @@ int main(int argc, char** argv)
     const bool unregister = args.removeAll(QStringLiteral("--unregister")) > 0;
     // Libraries that do not carry the entry points yet are skipped, not fatal.
     const bool skipMissing = args.removeAll(QStringLiteral("--skip-missing")) > 0;
+    const qsizetype installAt = args.indexOf(QStringLiteral("--install-path"));
+    if (installAt >= 0) {
+        if (installAt + 1 >= args.size()) {
+            std::fprintf(stderr, "zarpregsvr: --install-path needs a folder\n");
+            return 2;
+        }
+        const QString folder = args.takeAt(installAt + 1);
+        args.removeAt(installAt);
+        if (!zarp::platform::RegistryStore::machine().setString(QStringLiteral("Software\\Tarvenwerk\\ZARP Varir-Edition\\Install"),
+                                                                  QStringLiteral("Path"), folder)) {
+            std::fprintf(stderr, "zarpregsvr: the installation key could not be written\n");
+            return 1;
+        }
+        if (args.isEmpty())
+            return 0;
+    }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: zarpregsvr [--unregister] [--skip-missing] library...\n");
+        std::fprintf(stderr, "usage: zarpregsvr [--unregister] [--skip-missing] [--install-path folder] library...\n");
         return 2;
     }
     auto& factory = zarp::com::ClassFactory::instance();
