@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -37,14 +38,15 @@ protected:
             work(d);
         });
     }
-    /// The IQS command with export chosen, to `target`.
-    void exportTo(const QString& target)
+    /// The IQS command with export chosen, to `target`. The sample's line
+    /// whose trial fit is still open gets "n.i.O." for the export; after an
+    /// import every line has its rating and nothing is asked.
+    void exportTo(const QString& target, bool unrated = true)
     {
         TestPrompter prompter;
         prompter.answerFileDialog(FileResult{{target}, 1});
-        // The line whose trial fit is still open (and, after an import, the
-        // result lines, which carry no samples) get "n.i.O." for the export.
-        prompter.answerMessage(Answer::Yes, QStringLiteral("Set all unevaluated characteristics to the status 'n.i.O.'?"));
+        if (unrated)
+            prompter.answerMessage(Answer::Yes, QStringLiteral("Set all unevaluated characteristics to the status 'n.i.O.'?"));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data exported successfully."));
         const QStringList seen = iqs([](QDialog* d) {
             d->findChild<QRadioButton*>(QStringLiteral("optExport"))->click();
@@ -88,18 +90,47 @@ TEST_F(HostedIqsExchangeAtStart, WithoutAFileNothingIsAskedOrChanged)
     }
 }
 
-TEST_F(HostedIqsExchange, TheEnglishSampleGoesToIqsAndComesBackAsTheSameDocument)
+namespace {
+
+/// Per characteristic of an IQS file, its number through the report, its
+/// part-report code ("-" for none) and its own number.
+QStringList characteristicsOf(const QByteArray& file)
+{
+    static const QRegularExpression merkmal(QStringLiteral("<MERKMAL>(.*?)</MERKMAL>"), QRegularExpression::DotMatchesEverythingOption);
+    const auto child = [](const QString& m, const char* tag) {
+        const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(QString::fromLatin1(tag)));
+        const auto found = e.match(m);
+        return found.hasMatch() ? found.captured(1) : QStringLiteral("-");
+    };
+    QStringList out;
+    for (const auto& m : merkmal.globalMatch(QString::fromLatin1(file)))
+        out << child(m.captured(1), "MERKMAL_ID") + u' ' + child(m.captured(1), "TEILBERICHT") + u' ' + child(m.captured(1), "MERKMAL_NR");
+    return out;
+}
+
+}  // namespace
+
+// Exported, imported into the part report the dialog offers first (the
+// results) and exported again, the English sample's lines keep their part
+// reports, their numbers and their order; a further round changes nothing.
+TEST_F(HostedIqsExchange, TheEnglishSampleGoesToIqsAndEveryLineComesBackIntoItsOwnPartReport)
 {
     ASSERT_NO_FATAL_FAILURE(openEnglishSample());
     const QString first = path(QStringLiteral("first.xml"));
     exportTo(first);
     const QByteArray written = bytesOf(first);
     ASSERT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<IQS_ERSTMUSTER>"));
-    EXPECT_EQ(written.count("<MERKMAL>"), 53);
+    const QStringList lines = characteristicsOf(written);
+    ASSERT_EQ(lines.size(), 53);
+    // Three results without a code, 30 dimensions, 9 functions, 11 materials.
+    EXPECT_EQ(lines.first(), QStringLiteral("1 - 1"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("4 1 1"));
+    EXPECT_EQ(lines.value(33), QStringLiteral("34 2 1"));
+    EXPECT_EQ(lines.last(), QStringLiteral("53 3 11"));
 
-    {
+    const auto importFile = [&](const QString& file) {
         TestPrompter prompter;
-        prompter.answerFileDialog(FileResult{{first}, 1});
+        prompter.answerFileDialog(FileResult{{file}, 1});
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
         QStringList parts;
         const QStringList seen = iqs([&](QDialog* d) {
@@ -108,20 +139,22 @@ TEST_F(HostedIqsExchange, TheEnglishSampleGoesToIqsAndComesBackAsTheSameDocument
             auto* combo = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
             for (int i = 0; i < combo->count(); ++i)
                 parts << combo->itemText(i);
-            const int dimensions = combo->findText(QStringLiteral("Dimensions"));
-            combo->setCurrentIndex(dimensions);
-            emit combo->activated(dimensions);
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         EXPECT_EQ(seen, QStringList{kIqsDialog});
         EXPECT_EQ(parts, (QStringList{QStringLiteral("Results"), QStringLiteral("Dimensions"), QStringLiteral("Functions"),
                                       QStringLiteral("Materials")}));
         EXPECT_TRUE(prompter.allAnswered());
-    }
-
+    };
+    importFile(first);
     const QString second = path(QStringLiteral("second.xml"));
-    exportTo(second);
-    EXPECT_EQ(bytesOf(second).toStdString(), written.toStdString());
+    exportTo(second, false);
+    EXPECT_EQ(characteristicsOf(bytesOf(second)), lines);
+
+    importFile(second);
+    const QString third = path(QStringLiteral("third.xml"));
+    exportTo(third, false);
+    EXPECT_EQ(bytesOf(third).toStdString(), bytesOf(second).toStdString());
 }
 
 TEST_F(HostedIqsExchange, AnExportMarksLinesOfOtherTabsWithoutShowingTheirGridsOnTheCoverSheet)

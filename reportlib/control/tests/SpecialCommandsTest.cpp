@@ -296,54 +296,37 @@ TEST_F(SpecialCommands, ALinkPlantedAtTheWorkFolderIsRemovedAsALinkAndWhatItPoin
     EXPECT_EQ(iqs.calls, QStringList{QStringLiteral("import(%1iqs/order.xml,1,%1iqs/)").arg(mm.LogPfad)});
 }
 
-TEST_F(SpecialCommands, OldAttachmentCopiesGoByTheKeepRuleAndOtherFoldersStay)
+// Reports saved from earlier imports name their drawings and calibration
+// files in these folders: however many and however old, none is removed,
+// whatever the settings that once limited them say.
+TEST_F(SpecialCommands, AttachmentCopiesOfEarlierImportsStayHoweverManyAndOld)
 {
     dialogResult = 1;
     auto& mm = foundation::lib<foundation::LibraryPaths>();
     mm.DatenPfad = path(QStringLiteral("data/"));
     const QString keep = path(QStringLiteral("data/iqsanlagen/"));
     // The import runs on 5 March 2026, 09:07:02 (the test clock).
-    const QStringList recent{"20260301-120000", "20260210-080000", "20260204-000000"};
-    QStringList old;
-    for (int day = 1; day <= 20; ++day)
-        old << QStringLiteral("202512%1-100000").arg(day, 2, 10, QChar(u'0'));
-    struct Case {
-        const char* what;
-        QString keepImports, keepDays;  // settings; empty: the default (20 imports, 30 days)
-        QStringList gone;
-    };
-    const Case cases[] = {
-        // The new copy, the three recent ones and the 16 newest of December
-        // make 20; the 4 oldest are older than 30 days.
-        {"defaults", {}, {}, old.mid(0, 4)},
-        // Two newest (the new one and 1 March), and all younger than 60
-        // days (from 4 January): December goes.
-        {"2 imports, 60 days", QStringLiteral("2"), QStringLiteral("60"), old},
-        // Nothing is older than 100 days: only the count would remove.
-        {"2 imports, 100 days", QStringLiteral("2"), QStringLiteral("100"), {}},
-    };
-    platform::UserSettings settings;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(keep).removeRecursively();
-        for (const QString& name : recent + old + QStringList{QStringLiteral("by hand"), QStringLiteral("2025-12-01")})
-            QDir().mkpath(keep + name);
-        settings.remove(QStringLiteral("ZARP"), QStringLiteral("IQS"));
-        if (!c.keepImports.isEmpty()) {
-            settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepImports"), c.keepImports);
-            settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepDays"), c.keepDays);
-        }
-        foundation::lib<foundation::DialogMemory>().IqsImportPfad = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}, {QStringLiteral("part.igs"), "IGES"}});
-        iqs.calls.clear();
-        command("IqsImportExport");
-        ASSERT_EQ(iqs.calls.size(), 1);
-
-        QStringList expected = recent + old + QStringList{QStringLiteral("by hand"), QStringLiteral("2025-12-01"), QStringLiteral("20260305-090702")};
-        for (const QString& g : c.gone)
-            expected.removeAll(g);
-        expected.sort();
-        EXPECT_EQ(QDir(keep).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+    QStringList earlier{"20260301-120000", "20260210-080000", "20260204-000000", "20240101-000000-2"};
+    for (int day = 1; day <= 25; ++day)
+        earlier << QStringLiteral("202512%1-100000").arg(day, 2, 10, QChar(u'0'));
+    for (const QString& name : std::as_const(earlier)) {
+        QDir().mkpath(keep + name);
+        writeBytes(keep + name + QStringLiteral("/part.igs"), "IGES");
     }
+    platform::UserSettings settings;
+    settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepImports"), QStringLiteral("2"));
+    settings.save(QStringLiteral("ZARP"), QStringLiteral("IQS"), QStringLiteral("KeepDays"), QStringLiteral("1"));
+    foundation::lib<foundation::DialogMemory>().IqsImportPfad =
+        makeZip(QStringLiteral("in.zip"), {{QStringLiteral("order.xml"), "<IQS/>"}, {QStringLiteral("part.igs"), "IGES"}});
+    command("IqsImportExport");
+    ASSERT_EQ(iqs.calls.size(), 1);
+
+    QStringList expected = earlier + QStringList{QStringLiteral("20260305-090702")};
+    expected.sort();
+    EXPECT_EQ(QDir(keep).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+    for (const QString& name : std::as_const(earlier))
+        EXPECT_EQ(bytesOf(keep + name + QStringLiteral("/part.igs")), "IGES") << name.toStdString();
+    settings.remove(QStringLiteral("ZARP"), QStringLiteral("IQS"));
 }
 
 TEST_F(SpecialCommands, ImportAsksToSaveUnsavedChangesAndStopsOnEmptyMandatoryFields)

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -58,8 +57,6 @@ IqsArchiveSettings IqsArchiveSettings::read()
     IqsArchiveSettings r;
     r.maxEntries = int(std::min<qint64>(positive(s, "MaxArchiveFiles", r.maxEntries), 1000000));
     r.maxTotalBytes = std::min<qint64>(positive(s, "MaxArchiveMB", r.maxTotalBytes / (1024 * 1024)), 1024 * 1024) * 1024 * 1024;
-    r.keepImports = int(std::min<qint64>(positive(s, "KeepImports", r.keepImports), 1000000));
-    r.keepDays = int(std::min<qint64>(positive(s, "KeepDays", r.keepDays), 1000000));
     return r;
 }
 
@@ -135,34 +132,7 @@ IqsArchiveOutcome IqsArchiveImport::unpack(const QString& zipFile, const QString
             return refused(kTextNotWritable, zipFile, {target});
         }
     out.folder = target;
-    removeOldCopies(keep, now);
     return out;
-}
-
-void IqsArchiveImport::removeOldCopies(const QString& keepFolder, const QDateTime& now) const
-{
-    static const QRegularExpression copyName(QStringLiteral("^(\\d{8}-\\d{6})(-\\d+)?$"));
-    struct Copy {
-        QString name;
-        QDateTime made;
-    };
-    QList<Copy> copies;
-    for (const QString& name : QDir(keepFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = copyName.match(name);
-        const QDateTime made = m.hasMatch() ? QDateTime::fromString(m.captured(1), kStamp) : QDateTime();
-        if (made.isValid())
-            copies << Copy{name, made};
-    }
-    // Newest first; copies of the same second by their number.
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (a.made != b.made)
-            return a.made > b.made;
-        return a.name.size() != b.name.size() ? a.name.size() > b.name.size() : a.name > b.name;
-    });
-    const QDateTime oldest = now.addDays(-m_settings.keepDays);
-    for (qsizetype i = std::max(m_settings.keepImports, 1); i < copies.size(); ++i)
-        if (copies[i].made < oldest)
-            platform::SafeFolder::removeTree(platform::PathHelper::folderForm(keepFolder) + copies[i].name);
 }
 
 }  // namespace zarp::iqs

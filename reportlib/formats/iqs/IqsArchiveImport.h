@@ -6,16 +6,13 @@
 
 namespace zarp::iqs {
 
-/// How much an IQS archive may hold and how long the copies of its
-/// attachments are kept. An IQS exchange carries one XML file with a few
-/// drawings and calibration files: tens of megabytes, hundreds of files.
-/// Read from the user's settings (application "ZARP", section "IQS"); a
-/// missing, non-numeric or non-positive value keeps the default.
+/// How much an IQS archive may hold. An IQS exchange carries one XML file
+/// with a few drawings and calibration files: tens of megabytes, hundreds
+/// of files. Read from the user's settings (application "ZARP", section
+/// "IQS"); a missing, non-numeric or non-positive value keeps the default.
 struct IqsArchiveSettings {
     int maxEntries = 500;                          ///< key MaxArchiveFiles
     qint64 maxTotalBytes = qint64(64) * 1024 * 1024;  ///< key MaxArchiveMB: all files unpacked together
-    int keepImports = 20;                          ///< key KeepImports: the newest copies always stay
-    int keepDays = 30;                             ///< key KeepDays: younger copies stay too
 
     static IqsArchiveSettings read();
 };
@@ -31,9 +28,10 @@ struct IqsArchiveOutcome {
 };
 
 /// The archive side of an IQS import: unpacks the archive into a work
-/// folder, keeps the drawings (".igs") and calibration files (".cal") that
-/// the new report refers to in a folder of their own per import, and
-/// removes old such copies.
+/// folder and keeps the drawings (".igs") and calibration files (".cal")
+/// that the new report refers to in a folder of their own per import. It
+/// removes no such copy: a report saved from an import names its files
+/// there for as long as it exists.
 class IqsArchiveImport {
 public:
     explicit IqsArchiveImport(IqsArchiveSettings settings = IqsArchiveSettings::read());
@@ -43,11 +41,6 @@ public:
     /// "yyyyMMdd-HHmmss" (from now) below keepFolder. Nothing of a refused
     /// archive stays in workFolder or keepFolder.
     IqsArchiveOutcome unpack(const QString& zipFile, const QString& workFolder, const QString& keepFolder, const QDateTime& now) const;
-
-    /// Removes the import copies below keepFolder that are neither among the
-    /// newest keepImports nor younger than keepDays. Only folders named as
-    /// unpack names them are touched.
-    void removeOldCopies(const QString& keepFolder, const QDateTime& now) const;
 
     const IqsArchiveSettings& settings() const { return m_settings; }
 

@@ -55,13 +55,15 @@ private:
     bool m_on = true;
 };
 
-/// The lines by part report, one part report a line: its name, a colon
-/// and the line numbers.
-QString describe(const QList<IqsLeftOut>& lines, const model::Zarp* zarp)
+/// The lines of one kind by part report, one part report a line: its
+/// name, a colon and the line numbers.
+QString describe(const QList<IqsLeftOut>& lines, IqsLeftOut::What what, const model::Zarp* zarp)
 {
     QStringList out;
     int16_t part = 0;
     for (const IqsLeftOut& l : lines) {
+        if (l.what != what)
+            continue;
         if (l.part != part) {
             part = l.part;
             const model::TeilBericht* tb = zarp ? zarp->teilBericht(part) : nullptr;
@@ -169,7 +171,7 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         return false;
     };
     QList<IqsLeftOut> leftOut;
-    QString leftOutLines;
+    QStringList leftOutTexts;
     try {
         const QList<model::IQSData>* table = m_context.mapping ? m_context.mapping() : nullptr;
         if (!table)
@@ -190,7 +192,9 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         input.today = common::SystemClock::now().date();
         input.fileFacts = [this](const QString& stored) { return fileFacts(attachmentFile(stored)); };
         const QByteArray bytes = exportIqsXml(input, &leftOut);
-        leftOutLines = describe(leftOut, input.zarp);
+        for (const auto& [what, text] : {std::pair{IqsLeftOut::What::Values, kTextValuesLeftOut}, std::pair{IqsLeftOut::What::Limits, kTextLimitsLeftOut}})
+            if (const QString lines = describe(leftOut, what, input.zarp); !lines.isEmpty())
+                leftOutTexts << platform::ResourceModule::ResText(text).replace(QStringLiteral("%1"), lines);
         write(bytes, input);
     } catch (const IqsExportError& e) {
         return fail(textOf(e));
@@ -199,8 +203,8 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         return fail(QString::fromUtf8(e.what()));
     }
     busy.end();
-    if (!leftOut.isEmpty()) {
-        m_prompter.message(platform::ResourceModule::ResText(kTextValuesLeftOut).replace(QStringLiteral("%1"), leftOutLines), title,
+    if (!leftOutTexts.isEmpty()) {
+        m_prompter.message(leftOutTexts.join(QStringLiteral("\n\n")), title,
                            platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
         return true;
     }

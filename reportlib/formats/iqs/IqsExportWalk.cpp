@@ -1,6 +1,7 @@
 #include "reportlib/formats/iqs/IqsExportWalk.h"
 
 #include "common/CommonState.h"
+#include "common/LeadingNumber.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -39,6 +40,30 @@ std::optional<QString> iqsDate(const QString& s)
 }
 
 bool isNumeric(const QString& s) { return vb::IsNumeric(s, QLocale()); }
+
+// The nominal value and the tolerances: a number stays as the report shows
+// it; a text that begins with one ("62 H7", "10 mm", "54,5" where "," is no
+// decimal sign) travels as that number, as the limits are computed from it.
+// One that begins with none ("M8") has no number to travel.
+std::optional<QString> limitText(const QString& v)
+{
+    if (isNumeric(v))
+        return v;
+    if (const common::LeadingNumber n = common::leadingNumber(v); n.found)
+        return n.text;
+    return std::nullopt;
+}
+
+/// The number a nominal value or a tolerance stands for, "." and "," both
+/// read as the decimal sign.
+std::optional<double> limitNumber(const QString& v)
+{
+    if (const auto d = eitherDecimal(v))
+        return d;
+    if (const common::LeadingNumber n = common::leadingNumber(v); n.found)
+        return n.value;
+    return std::nullopt;
+}
 
 /// Position of the first "*" from the second character on: the end of a
 /// nest header ("*3/2*").
@@ -526,8 +551,9 @@ void IqsExportWalk::characteristicRow(int i)
         return void(addElement(3, i, m_attributive ? QStringLiteral("2") : m_range ? QStringLiteral("3") : QStringLiteral("1")));
     if (s == u"merkmal_teilbericht") {
         const model::TeilBericht* tb = part(m_partNr);
-        const QString name = tb ? tb->Name() : QString();
-        return void(addElement(3, i, name == u"Funktionsprüfung" ? QStringLiteral("2") : name == u"Werkstoffprüfung" ? QStringLiteral("3") : QStringLiteral("1")));
+        if (const auto code = partReportCode(r.value, tb ? tb->Name() : QString()))
+            addElement(3, i, *code);
+        return;
     }
     if ((s == u"merkmal_xkoordinate" || s == u"merkmal_ykoordinate") && drawingRecordsInUse()) {
         if (const model::clsMerkmalData* rec = drawingRecord()) {
@@ -568,31 +594,38 @@ void IqsExportWalk::generalRule(int i)
     const QString& s = r.symbol;
     const QString column = s.mid(s.indexOf(u'_') + 1);
     if (s == u"merkmal_sollwert") {
-        if (const QString v = cell(column); isNumeric(v)) {
-            addElement(3, i, v);
-            m_nominal = v;
+        if (const auto nominal = limitText(cell(column))) {
+            addElement(3, i, *nominal);
+            m_nominal = *nominal;
             return;
         }
     }
     if ((s == u"merkmal_ot_absolut" || s == u"merkmal_ut_absolut") && !m_nominal.isEmpty()) {
         const QString tolerance = cell(s.section(u'_', 1, 1));
-        if (tolerance.isEmpty() || !isNumeric(m_nominal) || !isNumeric(tolerance))
+        if (tolerance.isEmpty())
             return;
-        const auto a = eitherDecimal(m_nominal), b = eitherDecimal(tolerance);
-        if (a && b)
-            addElement(3, i, vb::formatNumber(*a + *b, QLocale::c()).replace(u',', u'.'));
+        const auto a = limitNumber(m_nominal), b = limitNumber(tolerance);
+        if (!a || !b)
+            return noteLeftOut(IqsLeftOut::What::Limits);
+        addElement(3, i, vb::formatNumber(*a + *b, QLocale::c()).replace(u',', u'.'));
         return;
     }
     const QString v = cell(column);
     if (v.isEmpty())
         return;
     QString text;
-    if (r.dataType == u"char")
+    if (r.dataType == u"char") {
         text = quoted(v);
-    else if (r.dataType == u"date")
+    } else if (r.dataType == u"date") {
         text = iqsDate(v).value_or(QString());
-    else if (isNumeric(v))
+    } else if (column == u"sollwert" || column == u"ot" || column == u"ut") {
+        if (const auto number = limitText(v))
+            text = *number;
+        else
+            noteLeftOut(IqsLeftOut::What::Limits);
+    } else if (isNumeric(v)) {
         text = v;
+    }
     // The element stands even when the value has the wrong form.
     addElement(3, i, text);
 }
@@ -783,7 +816,7 @@ void IqsExportWalk::actualValueRow(int i)
         } else {
             // The element stays empty: the value is not exported, and the
             // user is told which line lacks its marking.
-            noteLeftOut();
+            noteLeftOut(IqsLeftOut::What::Values);
         }
     } else if (s == u"istwert_attributiv_l") {
         if (m_attributive) {
@@ -837,10 +870,13 @@ void IqsExportWalk::actualValueRow(int i)
     }
 }
 
-void IqsExportWalk::noteLeftOut()
+void IqsExportWalk::noteLeftOut(IqsLeftOut::What what)
 {
-    if (m_leftOut.isEmpty() || m_leftOut.last().part != m_partNr || m_leftOut.last().line != m_lineNr)
-        m_leftOut.append({m_partNr, m_lineNr});
+    const bool noted = std::any_of(m_leftOut.cbegin(), m_leftOut.cend(), [&](const IqsLeftOut& l) {
+        return l.what == what && l.part == m_partNr && l.line == m_lineNr;
+    });
+    if (!noted)
+        m_leftOut.append({m_partNr, m_lineNr, what});
 }
 
 QByteArray exportIqsXml(const IqsExportInput& input, QList<IqsLeftOut>* leftOut)

@@ -51,11 +51,15 @@ struct IqsExportError {
     QString detail;  ///< a platform description (overflow ...), shown as it is
 };
 
-/// A characteristic line whose measured values the file does not carry:
-/// its line marks it neither variable nor attributive.
+/// A characteristic line of which the file lacks something.
 struct IqsLeftOut {
+    enum class What {
+        Values,  ///< the measured values: the line is marked neither variable nor attributive
+        Limits,  ///< the nominal or a tolerance, or the limits: the value begins with no number
+    };
     int16_t part = 0;  ///< part report number
     int16_t line = 0;  ///< line within it, from 1
+    What what = What::Values;
 };
 
 /// The export as one walk over the mapping rows: each row writes at most one
@@ -69,7 +73,7 @@ class IqsExportWalk {
 public:
     explicit IqsExportWalk(const IqsExportInput& input);
     QDomDocument run();
-    /// The lines whose measured values run() could not write, in walk order.
+    /// The lines of which run() could not write everything, in walk order.
     const QList<IqsLeftOut>& leftOut() const { return m_leftOut; }
 
 private:
@@ -105,7 +109,7 @@ private:
     std::optional<QString> firstEntry(const QString& valueList, const QString& value) const;
     QString nestItem(int16_t nest, bool* exists) const;
     int16_t nestCountOfLine() const;
-    void noteLeftOut();
+    void noteLeftOut(IqsLeftOut::What what);
 
     const IqsExportInput& m_in;
     QList<IqsLeftOut> m_leftOut;
@@ -156,7 +160,8 @@ private:
 /// Runs the walk and writes the document as the file's bytes: windows-1250
 /// with its declaration, characters the code page lacks as numeric
 /// character references. Throws IqsExportError. leftOut (when given) gets
-/// the lines whose measured values are not in the file.
+/// the lines of which the file lacks the measured values or a nominal value
+/// or tolerance.
 QByteArray exportIqsXml(const IqsExportInput& input, QList<IqsLeftOut>* leftOut = nullptr);
 
 }  // namespace zarp::iqs

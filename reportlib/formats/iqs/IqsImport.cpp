@@ -6,6 +6,7 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
+#include "reportlib/formats/iqs/IqsMappingRow.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -213,11 +214,11 @@ IqsImport::IqsImport(model::ReportFileEngine& file, model::BerichtstypEngine& ty
 
 QString IqsImport::IqsTextBereinigen(const QString& text)
 {
-    // A line break inside a text stays one: the report's own CR LF, whether
-    // the file carries CR LF, a lone CR or a lone LF.
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // A report line holds no line break: every line feed and every carriage
+    // return becomes a blank.
     QString t = text;
-    t.replace(lineBreak, QStringLiteral("\r\n"));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
     // Only a quoted text loses its ends: an apostrophe inside a text is
     // part of it.
     if (t.size() >= 2 && t.startsWith(u'\'') && t.endsWith(u'\''))
@@ -262,13 +263,7 @@ std::optional<QString> IqsImport::dezimalWert(const QString& text)
     if (!v)
         return std::nullopt;
     const double r = Runden(*v, 4);
-    // The decimals the text shows, up to the four kept: 0.10 stays 0.10.
-    static const QRegularExpression shown(QStringLiteral("^\\s*[+-]?\\d*[.,](\\d+)\\s*$"));
-    const auto m = shown.match(text);
-    const int decimals = m.hasMatch() ? int(std::min<qsizetype>(m.capturedLength(1), 4)) : -1;
-    if (decimals < 0)
-        return QString::number(r == 0 ? 0.0 : r, 'f', QLocale::FloatingPointShortest);
-    return QString::number(r == 0 ? 0.0 : r, 'f', decimals);
+    return QString::number(r == 0 ? 0.0 : r, 'f', QLocale::FloatingPointShortest);
 }
 
 QList<model::IQSData> IqsImport::rowsNamed(const QDomElement& e) const
@@ -468,12 +463,25 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
     const model::TeilBericht* tb = teil(nTeil);
     if (!tb)
         throw ImportFailed("no target part report");
-    Characteristic c;
-    c.spalten = (tb->Symbols() + u'^').split(u'^');
-    c.werte = QStringList(c.spalten.size());
-    int16_t route = 0;
     const model::Bericht* b = m_typ.bericht();
     const int16_t parts = b->zrpZarp()->m_nAnzTeilberichte;
+    Characteristic c;
+    c.spalten = tb->Symbols().split(u'^');
+    if (!c.spalten.isEmpty() && c.spalten.last().isEmpty())
+        c.spalten.removeLast();
+    // The target part report's columns, then those only other part reports
+    // have: a characteristic routed to another part report keeps what only
+    // that one holds (a function's requirement, a material's test method).
+    const qsizetype ownColumns = c.spalten.size();
+    for (int16_t k = 1; k <= parts; ++k)
+        if (const model::TeilBericht* other = teil(k))
+            for (const QString& sym : other->Symbols().split(u'^', Qt::SkipEmptyParts))
+                if (!c.spalten.contains(sym))
+                    c.spalten << sym;
+    c.spalten << QString();
+    c.werte = QStringList(c.spalten.size());
+    QString route;       // the part-report code the file names
+    QString routeNames;  // the value list that names the part reports of the codes
 
     for (const auto& [e, t] : textChildren(element)) {
         const QString clean = IqsTextBereinigen(t);
@@ -504,7 +512,8 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                 else if (t == u"3")
                     c.setFirst(u"format", QStringLiteral("#vonbis"));
             } else if (s == u"merkmal_teilbericht") {
-                route = t == u"1" ? 1 : t == u"2" ? 2 : t == u"3" ? 3 : 0;
+                route = t;
+                routeNames = row.m_sValue;
             } else if (s == u"merkmal_sicher_merk") {
                 if (const qsizetype i = c.spalte(u"sicher_merk"); i >= 0)
                     c.werte[i] = sicherMerk(t, c.werte.at(i));
@@ -521,7 +530,10 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                         v += QStringLiteral(" ø");
                     }
                 }
-            } else if (s.left(us) == u"merkmal") {
+            } else if (s.left(us).compare(u"merkmal", Qt::CaseInsensitive) == 0) {
+                // The prefix counts in any case, so that a table can carry a
+                // line's own number as "Merkmal_pos" (the export writes the
+                // key merkmal_pos as the number running through the report).
                 const qsizetype i = c.spalte(s.mid(us + 1));
                 if (i < 0)
                     continue;
@@ -566,21 +578,17 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
     }
     m_nester = QStringList{QString()};
 
-    QStringList werte = c.werte;
-    werte.removeLast();
     QString line;
-    for (const QString& v : std::as_const(werte))
-        line += v + u'^';
+    for (qsizetype i = 0; i < ownColumns; ++i)
+        line += c.werte.at(i) + u'^';
 
-    static const QString kRouteNames[] = {QString(), QStringLiteral("Maßprüfung"), QStringLiteral("Funktionsprüfung"),
-                                          QStringLiteral("Werkstoffprüfung")};
     const QString savedLine = symbolLine;
     const int16_t savedPart = m_current;
     bool routed = false;
-    if (route >= 1) {
+    if (!route.isEmpty()) {
         for (int16_t k = 1; k <= parts; ++k) {
             const model::TeilBericht* r = teil(k);
-            if (!r || r->Name() != kRouteNames[route])
+            if (!r || !routesTo(routeNames, route, r->Name()))
                 continue;
             if (!m_routed.contains(k))
                 m_routed << k;
@@ -613,11 +621,11 @@ void IqsImport::IqsNest(const QDomElement& element, Characteristic& c)
     for (const auto& [e, t] : textChildren(element)) {
         for (const model::IQSData& row : rowsNamed(e)) {
             if (row.m_sEbene == kActualValue) {
-                // Every value is closed by ":", a range or a text too, so
-                // that the next value of the nest does not run into it.
-                const QString v = IqsIstwert(e, c);
-                if (!v.isEmpty())
-                    m_nester.last() += v + u':';
+                // Every actual value takes its place in the nest, one without
+                // a value too (a sample that lacks this nest's value): the
+                // values after it stay in their samples. A range or a text is
+                // closed by ":" as a number is.
+                m_nester.last() += IqsIstwert(e, c) + u':';
                 break;
             }
             if (row.m_sHx_Symantik == u"nest_nr") {

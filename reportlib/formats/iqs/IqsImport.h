@@ -45,8 +45,8 @@ public:
     /// empty) become attachments of the new report.
     void run(const QString& sFile, int16_t nTeil, const QString& sFolder);
 
-    /// An element text with each line break as the report's CR LF and, when
-    /// it is quoted ("'" at both ends), without its quotes.
+    /// An element text with each line feed and each carriage return as a
+    /// blank and, when it is quoted ("'" at both ends), without its quotes.
     static QString IqsTextBereinigen(const QString& text);
 
     /// The copy the parser reads: every line that is not markup (tags and
@@ -54,8 +54,8 @@ public:
     /// spelled out; the file's own declaration gives way to one for UTF-8.
     static QString tempCopyText(const QString& fileText);
 
-    /// A number with "." or "," rounded to 4 decimals and written with ".",
-    /// with as many decimals as the text shows (at most 4); nothing when the
+    /// A number with "." or "," rounded to 4 decimals and written as the
+    /// shortest decimal text with "." (0.10 gives 0.1); nothing when the
     /// text is no number.
     static std::optional<QString> dezimalWert(const QString& text);
 

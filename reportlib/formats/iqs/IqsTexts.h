@@ -19,5 +19,6 @@ inline constexpr int kTextAskFormat = 2844;      // mark the unmarked lines attr
 inline constexpr int kTextAskEvaluation = 2845;  // set the unevaluated lines "n.i.O."?
 inline constexpr int kTextNotMarked = 2846;      // the export refused: lines not marked
 inline constexpr int kTextValuesLeftOut = 2847;  // written without the values of these lines (%1 lines)
+inline constexpr int kTextLimitsLeftOut = 2848;  // written without the nominals or tolerances of these lines (%1 lines)
 
 }  // namespace zarp::iqs

@@ -4,6 +4,7 @@
 #include "reportlib/formats/excel/export/ExcelExportWriter.h"
 
 #include "common/CommonState.h"
+#include "common/LeadingNumber.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -121,36 +122,8 @@ std::optional<NumberCell> numberCell(const QString& text)
 
 LeadingNumber leadingNumber(const QString& text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
-    QByteArray number;  // as read, with "." as its decimal sign
-    bool digits = false;
-    bool decimal = false;
-    int decimals = 0;
-    qsizetype i = 0;
-    while (i < text.size() && blank(text[i]))
-        ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        number += char(text[i++].unicode());
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (blank(c))
-            continue;
-        if (c >= u'0' && c <= u'9') {
-            number += char(c.unicode());
-            digits = true;
-            decimals += decimal;
-        } else if ((c == u'.' || c == u',') && !decimal) {
-            number += '.';
-            decimal = true;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = digits ? QLocale::c().toDouble(QString::fromLatin1(number), &ok) : 0;
-    if (!ok || !std::isfinite(value))
-        return {};
-    return {value, decimals};
+    const common::LeadingNumber n = common::leadingNumber(text);
+    return {n.value, n.decimals};
 }
 
 }  // namespace rowfields

@@ -94,6 +94,29 @@ TEST_F(IqsExportTest, CharacteristicsNestsAndActualValues)
          "<M><MID>1</MID><SOLL>12</SOLL><OT>12.2</OT><UT>11.9</UT></M><M><MID>2</MID><SOLL>10,5</SOLL><OT>10.7</OT><UT>10.25</UT></M>"
          "<M><MID>3</MID><SOLL/></M>",
          true},
+        // Independent reference: the limits are the sums 54.5 + 0.15, 54.5 - 0.15, 62 + 0.03, 62 + 0, 10 + 0.1, 10 - 0.1.
+        {"a nominal or tolerance that is no plain number travels as the number it begins with; one that begins with none stays empty",
+         {part("Maßprüfung", {line({{"sollwert", "54,5"}, {"ot", "+0,15"}, {"ut", "-0,15"}}), line({{"sollwert", "62 H7"}, {"ot", "+0.03"}, {"ut", "0"}}),
+                              line({{"sollwert", "10 mm"}, {"ot", "+0,1 mm"}, {"ut", "-0,1"}}), line({{"sollwert", "M8"}, {"ot", "H7"}})})},
+         {r("SOLL", "merkmal_sollwert", "1.127.2", "", "float"), r("OT", "merkmal_ot", "1.127.3", "", "zahl"), r("UT", "merkmal_ut", "1.127.4", "", "zahl"),
+          r("OGW", "merkmal_ot_absolut", "1.127.5", "", "float"), r("UGW", "merkmal_ut_absolut", "1.127.6", "", "float")},
+         {},
+         "<M><MID>1</MID><SOLL>54.5</SOLL><OT>+0.15</OT><UT>-0.15</UT><OGW>54.65</OGW><UGW>54.35</UGW></M>"
+         "<M><MID>2</MID><SOLL>62</SOLL><OT>+0.03</OT><UT>0</UT><OGW>62.03</OGW><UGW>62</UGW></M>"
+         "<M><MID>3</MID><SOLL>10</SOLL><OT>+0.1</OT><UT>-0.1</UT><OGW>10.1</OGW><UGW>9.9</UGW></M>"
+         "<M><MID>4</MID><SOLL/><OT/></M>"},
+        {"the value list of the part-report row names the part reports of the codes; the lines of one it does not name carry none",
+         {part("Ergebnisse", {line({})}), part("Maße", {line({}), line({})}), part("Funktion", {line({})}), part("Materials", {line({})}),
+          part("Funktionsprüfung", {line({})})},
+         {r("TB", "merkmal_teilbericht", "1.127.2", "", "int", "1=Maße^2=Funktion^3=Werkstoff^1=Dimensions^2=Functions^3=Materials")},
+         {},
+         "<M><MID>1</MID></M><M><MID>2</MID><TB>1</TB></M><M><MID>3</MID><TB>1</TB></M><M><MID>4</MID><TB>2</TB></M>"
+         "<M><MID>5</MID><TB>3</TB></M><M><MID>6</MID></M>"},
+        {"the line's own number by a symbol that is no key, the number through the report by the key",
+         {part("Ergebnisse", {line({{"pos", "1"}}), line({{"pos", "2"}})}), part("Maße", {line({{"pos", "1"}})})},
+         {r("NR", "Merkmal_pos", "1.127.2", "", "int"), r("POS", "merkmal_pos", "1.127.3", "", "int")},
+         {},
+         "<M><MID>1</MID><NR>1</NR><POS>1</POS></M><M><MID>2</MID><NR>2</NR><POS>2</POS></M><M><MID>3</MID><NR>1</NR><POS>3</POS></M>"},
         {"columns by the general rule: char quoted, dates converted, a long date leaves an empty element",
          {part("Maßprüfung", {line({{"artbez", "Guss"}, {"datum", "01.02.03"}}), line({{"datum", "01.02.2003"}})})},
          {r("BEZ", "merkmal_artbez", "1.127.2", "", "char"), r("DAT", "merkmal_datum", "1.127.3", "", "date")},
@@ -204,4 +227,24 @@ TEST_F(IqsExportTest, DrawingCoordinatesComeFromTheRecordOfTheSamePartReportAndL
     in.records = {record(1, "10", "1"), record(1, "11", ""), record(2, "20", "2"), nullptr};
     EXPECT_EQ(compact(in), QStringLiteral("<IQS><M><MID>1</MID><X>10</X><Y>1</Y></M><M><MID>2</MID><X>11</X></M><M><MID>3</MID><X>20</X><Y>2</Y></M>"
                                           "<SCHLUSS>1</SCHLUSS></IQS>"));
+}
+
+// A nominal or tolerance that begins with no number cannot travel: the line
+// is named once, whichever rows miss it; one that begins with a number is
+// not.
+TEST_F(IqsExportTest, LinesWhoseNominalOrToleranceBeginsWithNoNumberAreNamed)
+{
+    const TestReport report({}, {part("Ergebnisse", {line({})}),
+                                 part("Maßprüfung", {line({{"sollwert", "62 H7"}, {"ot", "+0.03"}}), line({{"sollwert", "M8"}}),
+                                                     line({{"sollwert", "12"}, {"ot", "H7"}}), line({{"sollwert", "Ø 10 H7"}, {"ot", "+0.1"}}),
+                                                     line({{"sollwert", "10"}, {"ot", "0,1"}, {"ut", "-0.1"}})})});
+    const IqsExportInput in = input(characteristics({r("SOLL", "merkmal_sollwert", "1.127.2", "", "float"), r("OT", "merkmal_ot", "1.127.3", "", "zahl"),
+                                                     r("OGW", "merkmal_ot_absolut", "1.127.4", "", "float")}),
+                                    &report);
+    IqsExportWalk walk(in);
+    walk.run();
+    QStringList named;
+    for (const IqsLeftOut& l : walk.leftOut())
+        named << QStringLiteral("%1/%2/%3").arg(l.part).arg(l.line).arg(l.what == IqsLeftOut::What::Limits ? "limits" : "values");
+    EXPECT_EQ(named, (QStringList{QStringLiteral("2/2/limits"), QStringLiteral("2/3/limits"), QStringLiteral("2/4/limits")}));
 }

@@ -232,14 +232,15 @@ TEST_F(IqsExportFile, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndC
 
         importFrom(file, part, {QStringLiteral("Data imported successfully.")});
 
-        // Texts come back with their line breaks.
+        // Texts come back with a blank for each character of a line break.
+        const auto unbroken = [](QString v) { return v.replace(u'\r', u' ').replace(u'\n', u' '); };
         for (qsizetype i = 0; i < cover.size(); ++i)
-            EXPECT_EQ(zarp().VariSym(cover[i]), coverBefore[i]) << cover[i].toStdString();
+            EXPECT_EQ(zarp().VariSym(cover[i]), unbroken(coverBefore[i])) << cover[i].toStdString();
         const model::TeilBericht* back = zarp().teilBericht(part);
         ASSERT_EQ(back->anzmerk(), linesBefore.size());
         for (int16_t k = 1; k <= back->anzmerk(); ++k)
             for (qsizetype i = 0; i < columns.size(); ++i)
-                EXPECT_EQ(back->GetSymString(k, columns[i]), linesBefore[k - 1][i]) << "line " << k << ' ' << columns[i].toStdString();
+                EXPECT_EQ(back->GetSymString(k, columns[i]), unbroken(linesBefore[k - 1][i])) << "line " << k << ' ' << columns[i].toStdString();
     }
 }
 
@@ -379,12 +380,53 @@ QStringList valuesOf(QString cell, bool attributive)
     return out;
 }
 
+/// Per characteristic element, the texts of the children named.
+QList<QStringList> childTexts(const QByteArray& file, const QStringList& tags)
+{
+    QString text = QString::fromLatin1(file);
+    text.remove(0, text.indexOf(u'\n') + 1);
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text));
+    QList<QStringList> out;
+    for (QDomElement m = doc.documentElement().firstChildElement(QStringLiteral("MERKMAL")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("MERKMAL"))) {
+        QStringList values;
+        for (const QString& tag : tags) {
+            const QDomElement e = m.firstChildElement(tag);
+            values << (e.isNull() ? QStringLiteral("-") : e.text());
+        }
+        out << values;
+    }
+    return out;
+}
+
+/// A value as the import gives it back: a line feed or carriage return as
+/// a blank, a number of the "float" columns as its shortest decimal text,
+/// the samples of a cell as their values nest by nest (a "*2/" cell's means
+/// do not travel), each as its shortest decimal text.
+QString asImported(const QString& column, const QString& value)
+{
+    if (column == u"sollwert" && !value.isEmpty())
+        return QString::number(value.toDouble(), 'g', 15);
+    if (column == u"ist1") {
+        QStringList out;
+        for (const QString& v : valuesOf(value, false)) {
+            bool number = false;
+            const double d = v.toDouble(&number);
+            out << (number ? QString::number(d, 'g', 15) : v);
+        }
+        return out.join(u'|');
+    }
+    return QString(value).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 }  // namespace
 
-// The table the installation ships, on both samples: every measured value
-// reaches the file as the report shows it, and the file imported into the
-// dimensions exports as the same document.
-TEST_F(IqsExportFile, TheSamplesKeepEveryValueAndExportTheSameDocumentAfterAnImport)
+// The table the installation ships, on both samples: every characteristic
+// goes out in its own part report with its number, texts, values and
+// rating, and an import puts every line back into its own part report with
+// its values.
+TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
 {
     const QStringList table = installationTable();
     ASSERT_GT(table.size(), 80);
@@ -392,28 +434,135 @@ TEST_F(IqsExportFile, TheSamplesKeepEveryValueAndExportTheSameDocumentAfterAnImp
         SCOPED_TRACE(sample);
         load(QString::fromLatin1(sample));
         supply(table);
-        QList<QStringList> expected;
-        for (int16_t t = 1; t <= zarp().m_nAnzTeilberichte; ++t)
-            for (int16_t k = 1; k <= part(t)->anzmerk(); ++k)
-                expected << valuesOf(part(t)->GetSymString(k, QStringLiteral("ist1")),
-                                     part(t)->GetSymString(k, QStringLiteral("format")).contains(QStringLiteral("#attr")));
-        ASSERT_EQ(expected.size(), 53);
-        // The line whose trial is still open, and after the import those
-        // without samples, are marked "n.i.O." once the user agrees.
-        const auto answers = [](TestPrompter& prompter) {
+        ASSERT_EQ(zarp().m_nAnzTeilberichte, 4);
+        // The line whose trial is still open is marked "n.i.O." once the user agrees.
+        const QString first = tmp(QStringLiteral("first.xml"));
+        exportTo(first, [](TestPrompter& prompter) {
             prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("'n.i.O.'"));
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
-        };
-        const QString first = tmp(QStringLiteral("first.xml"));
-        exportTo(first, answers);
-        EXPECT_EQ(valuesOf(readAll(first)), expected);
+        });
 
-        importFrom(first, 2, {QStringLiteral("Data imported successfully.")});
-        ASSERT_EQ(part(2)->anzmerk(), 53);
+        // What the file must carry, line by line in part-report order: no
+        // part-report code for the results, 1, 2 and 3 for dimensions,
+        // functions and materials; the line's own number; its texts and
+        // its rating; its measured values.
+        QList<QStringList> expected;
+        QList<QStringList> values;
+        QList<QList<QStringList>> before(5);
+        const QStringList texts{QStringLiteral("pos"), QStringLiteral("merkbez"), QStringLiteral("spezifikation"), QStringLiteral("pmethode"),
+                                QStringLiteral("pmittel"), QStringLiteral("ok"), QStringLiteral("bem1"), QStringLiteral("bem2")};
+        int id = 0;
+        for (int16_t t = 1; t <= 4; ++t) {
+            const model::TeilBericht* tb = part(t);
+            const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
+            for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
+                QStringList line{QString::number(++id), t == 1 ? QStringLiteral("-") : QString::number(t - 1)};
+                for (const QString& c : texts) {
+                    const QString v = tb->GetSymString(k, c);
+                    line << (!columns.contains(c) || v.isEmpty() ? QStringLiteral("-") : c == u"pos" ? v : u'\'' + v + u'\'');
+                }
+                expected << line;
+                values << valuesOf(tb->GetSymString(k, QStringLiteral("ist1")), tb->GetSymString(k, QStringLiteral("format")).contains(QStringLiteral("#attr")));
+                QStringList cells;
+                for (const QString& c : columns)
+                    cells << asImported(c, tb->GetSymString(k, c));
+                before[t] << cells;
+            }
+        }
+        ASSERT_EQ(expected.size(), 53);
+        const QByteArray file = readAll(first);
+        EXPECT_EQ(childTexts(file, {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR"),
+                                    QStringLiteral("BEZEICHNUNG"), QStringLiteral("SPEZIFIKATION"), QStringLiteral("PRUEFMETHODE"),
+                                    QStringLiteral("PRUEFMITTEL"), QStringLiteral("BEWERTUNG"), QStringLiteral("BEMERKUNG"),
+                                    QStringLiteral("BEMERKUNG_KUNDE")}),
+                  expected);
+        EXPECT_EQ(valuesOf(file), values);
+
+        // Into the part report the dialog offers first, the results: every
+        // other line goes to the part report its code names.
+        importFrom(first, 1, {QStringLiteral("Data imported successfully.")});
+        for (int16_t t = 1; t <= 4; ++t) {
+            SCOPED_TRACE(t);
+            const model::TeilBericht* tb = part(t);
+            const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
+            ASSERT_EQ(tb->anzmerk(), before[t].size());
+            for (int16_t k = 1; k <= tb->anzmerk(); ++k)
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    EXPECT_EQ(asImported(columns[c], tb->GetSymString(k, columns[c])), before[t][k - 1][c])
+                        << "line " << k << ' ' << columns[c].toStdString();
+        }
+
+        // What came back goes out as it came in, apart from the forms the
+        // import gives its numbers and texts: the file of a second round is
+        // that of the first.
         const QString second = tmp(QStringLiteral("second.xml"));
-        exportTo(second, answers);
-        EXPECT_EQ(readAll(second).toStdString(), readAll(first).toStdString());
+        exportTo(second, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
+        importFrom(second, 1, {QStringLiteral("Data imported successfully.")});
+        const QString third = tmp(QStringLiteral("third.xml"));
+        exportTo(third, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
+        EXPECT_EQ(readAll(third).toStdString(), readAll(second).toStdString());
+        EXPECT_EQ(childTexts(readAll(second), {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}),
+                  childTexts(file, {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}));
     }
+}
+
+// A nominal or tolerance that is no plain number goes out as the number it
+// begins with, and the export says success; one that begins with none is
+// named, and the export does not call itself a success.
+TEST_F(IqsExportFile, NominalsAndTolerancesGoOutByTheirLeadingNumberOrTheLineIsNamed)
+{
+    load(QStringLiteral("vda25_lagergehaeuse.bfr"));
+    supply(installationTable());
+    model::TeilBericht* masse = part(2);
+    const auto set = [&](int16_t k, const char* soll, const char* ot, const char* ut) {
+        masse->SetSymString(k, QStringLiteral("sollwert"), QString::fromUtf8(soll));
+        masse->SetSymString(k, QStringLiteral("ot"), QString::fromUtf8(ot));
+        masse->SetSymString(k, QStringLiteral("ut"), QString::fromUtf8(ut));
+    };
+    set(3, "54,5", "+0,15", "-0,15");
+    set(4, "62 H7", "+0.030", "0");
+    set(13, "10 mm", "+0.028", "+0.013");
+    part(3)->SetSymString(9, QStringLiteral("ok"), QStringLiteral("i.O."));
+    const QString file = tmp(QStringLiteral("out.xml"));
+    EXPECT_EQ(exportTo(file), QStringLiteral("Data exported successfully."));
+    const QList<QStringList> limits =
+        childTexts(readAll(file), {QStringLiteral("SOLLWERT"), QStringLiteral("OT"), QStringLiteral("UT"), QStringLiteral("OGW"), QStringLiteral("UGW")});
+    // The results come first: dimension line k is characteristic 3 + k, at
+    // index 2 + k.
+    // Independent reference: 54.5 + 0.15, 54.5 - 0.15, 62 + 0.03, 62 + 0,
+    // 10 + 0.028, 10 + 0.013.
+    EXPECT_EQ(limits.value(2 + 3).join(u'|').toStdString(), "54.5|+0.15|-0.15|54.65|54.35");
+    EXPECT_EQ(limits.value(2 + 4).join(u'|').toStdString(), "62|+0.030|0|62.03|62");
+    EXPECT_EQ(limits.value(2 + 13).join(u'|').toStdString(), "10|+0.028|+0.013|10.028|10.013");
+
+    set(4, "Ø 62 H7", "+0.030", "0");
+    set(12, "M8", "", "");
+    set(13, "10", "F7", "");
+    EXPECT_EQ(exportTo(file), QStringLiteral("The IQS file was written, but without the nominal value or tolerances of these lines, which do not "
+                                             "begin with a number:\n\nMaße: 4, 12, 13"));
+    const QList<QStringList> left =
+        childTexts(readAll(file), {QStringLiteral("SOLLWERT"), QStringLiteral("OT"), QStringLiteral("UT"), QStringLiteral("OGW"), QStringLiteral("UGW")});
+    EXPECT_EQ(left.value(2 + 4).join(u'|').toStdString(), "|+0.030|0|-|-");
+    EXPECT_EQ(left.value(2 + 12).join(u'|').toStdString(), "|-|-|-|-");
+    EXPECT_EQ(left.value(2 + 13).join(u'|').toStdString(), "10||-|-|-");
+}
+
+// A sample without a value for one cavity keeps every value in its sample
+// and cavity through the file and back.
+TEST_F(IqsExportFile, ASampleWithoutTheValueOfOneCavityKeepsEveryValueInPlace)
+{
+    load(QStringLiteral("vda25_lagergehaeuse.bfr"));
+    supply(installationTable());
+    const QString cell = QStringLiteral("*3/2*72.018:72.026;71.985:;:72.015");
+    part(2)->SetSymString(14, QStringLiteral("ist1"), cell);
+    part(3)->SetSymString(9, QStringLiteral("ok"), QStringLiteral("i.O."));
+    const QString file = tmp(QStringLiteral("out.xml"));
+    EXPECT_EQ(exportTo(file), QStringLiteral("Data exported successfully."));
+    // Nest 1: 72.018, 71.985 and the third sample without its value; nest 2:
+    // 72.026, the second sample without its value, 72.015.
+    EXPECT_EQ(valuesOf(readAll(file)).value(2 + 14).join(u'|').toStdString(), "72.018|71.985||72.026||72.015");
+    importFrom(file, 1, {QStringLiteral("Data imported successfully.")});
+    EXPECT_EQ(part(2)->GetSymString(14, QStringLiteral("ist1")), cell);
 }
 
 // A line whose values the file cannot carry (no marking in its format) is

@@ -88,9 +88,9 @@ TEST_F(IqsImportFile, CoverValuesCharacteristicsNestsAndActualValuesBecomeANewRe
     EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("Bohrung ~2159~"));
     EXPECT_EQ(cell(2, 1, "sollwert"), QStringLiteral("12.3457"));
     // Samples separated by ";" and no closing one (it would be one more,
-    // empty sample); a value keeps the decimals it shows.
+    // empty sample); a value as its shortest decimal text.
     EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("1.5;2"));
-    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1.0:1.1;1.2:1.3;1.4:1.5"));
+    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("*3/2*1:1.1;1.2:1.3;1.4:1.5"));
     EXPECT_EQ(cell(2, 3, "ist1"), QStringLiteral("1.2 - 1.5;3"));
     EXPECT_EQ(cell(2, 3, "ok"), QStringLiteral("n.i.O."));
     for (int16_t t : {1, 3, 4})
@@ -199,20 +199,20 @@ TEST_F(IqsImportFile, ALinkPlantedAtTheTemporaryCopyChangesNothing)
     EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("iqstemp*")}, QDir::Files | QDir::System), QStringList{QStringLiteral("iqstemp.xml")});
 }
 
-TEST_F(IqsImportFile, TextsKeepTheirLineBreaksAndNumbersTheirDecimals)
+TEST_F(IqsImportFile, LineBreaksBecomeBlanksAndNumbersTheirShortestDecimals)
 {
     struct Case {
         const char* text;
         const char* cleaned;
     };
     const Case texts[] = {
-        {"'zwei\r\nZeilen'", "zwei\r\nZeilen"}, {"zwei\nZeilen", "zwei\r\nZeilen"}, {"zwei\rZeilen", "zwei\r\nZeilen"},
+        {"'zwei\r\nZeilen'", "zwei  Zeilen"}, {"zwei\nZeilen", "zwei Zeilen"}, {"zwei\rZeilen", "zwei Zeilen"},
         {"'Teil 'A''", "Teil 'A'"},               {"ohne", "ohne"},
     };
     for (const Case& c : texts)
         EXPECT_EQ(iqs::IqsImport::IqsTextBereinigen(QString::fromLatin1(c.text)), QString::fromLatin1(c.cleaned)) << c.text;
-    const Case numbers[] = {{"0.10", "0.10"}, {"6.00", "6.00"}, {"6", "6"}, {"12,34567", "12.3457"}, {"-0,250", "-0.250"},
-                            {" 1.5 ", "1.5"}, {"1e3", "1000"}};
+    const Case numbers[] = {{"0.10", "0.1"}, {"6.00", "6"}, {"6", "6"}, {"12,34567", "12.3457"}, {"-0,250", "-0.25"},
+                            {" 1.5 ", "1.5"}, {"1e3", "1000"}, {"0.00004", "0"}, {"72.0180", "72.018"}};
     for (const Case& c : numbers)
         EXPECT_EQ(iqs::IqsImport::dezimalWert(QString::fromLatin1(c.text)).value_or(QStringLiteral("-")), QString::fromLatin1(c.cleaned)) << c.text;
     EXPECT_FALSE(iqs::IqsImport::dezimalWert(QStringLiteral("zehn")));
@@ -227,4 +227,68 @@ TEST_F(IqsImportFile, TextsKeepTheirLineBreaksAndNumbersTheirDecimals)
     ASSERT_EQ(part(2)->anzmerk(), 2);
     EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("~2159~ Bohrung"));
     EXPECT_EQ(cell(2, 2, "merkbez"), QStringLiteral("Welle ~2152~"));
+}
+
+// Each actual value takes its place in its nest, one without a value too:
+// sample 2 has no value for nest 2 and sample 3 none for nest 1, and every
+// other value stays in its sample and nest.
+TEST_F(IqsImportFile, AnActualValueWithoutAValueKeepsItsPlace)
+{
+    auto nestOf = [](int nr, const QStringList& values) {
+        QString out = QStringLiteral("<NEST>\n") + element(QStringLiteral("NESTNR"), QString::number(nr));
+        int id = 0;
+        for (const QString& v : values) {
+            // The counter the IQS system writes into every actual value; the table does not read it.
+            out += QStringLiteral("<ISTWERT>\n") + element(QStringLiteral("ISTWERT_ID"), QString::number(++id));
+            if (!v.isEmpty())
+                out += element(QStringLiteral("WERT"), v);
+            out += QStringLiteral("</ISTWERT>\n");
+        }
+        return out + QStringLiteral("</NEST>\n");
+    };
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("14"))
+                        + nestOf(1, {QStringLiteral("72.018"), QStringLiteral("71.985"), QString()})
+                        + nestOf(2, {QStringLiteral("72.026"), QString(), QStringLiteral("72.015")})
+                        + QStringLiteral("</MERKMAL>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("15"))
+                        + nestOf(1, {QStringLiteral("1.5"), QString(), QStringLiteral("2")})
+                        + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
+    import(write(QStringLiteral("luecke.xml"), xml), {QStringLiteral("Data imported successfully.")});
+    ASSERT_EQ(part(2)->anzmerk(), 2);
+    EXPECT_EQ(cell(2, 1, "ist1"), QStringLiteral("*3/2*72.018:72.026;71.985:;:72.015"));
+    EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("1.5;;2"));
+}
+
+// The value list of the part-report row names the part reports by the
+// names the report type gives them; a characteristic without a code, or
+// with one the list does not name, stays in the part report chosen.
+TEST_F(IqsImportFile, ThePartReportRowsValueListRoutesByThePartReportsNames)
+{
+    QStringList lines;
+    for (const char* line : kMapping) {
+        QString l = QString::fromUtf8(line);
+        if (l.startsWith(QStringLiteral("#TB#")))
+            l = QStringLiteral("#TB#merkmal_teilbericht####1.127.5#1=Ma\u00dfe^2=Funktion^3=Werkstoff^1=Dimensions#");
+        lines << l;
+    }
+    supply(lines);
+    auto merkmal = [](const char* pos, const char* tb) {
+        return QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QString::fromLatin1(pos))
+               + (*tb ? element(QStringLiteral("TB"), QString::fromLatin1(tb)) : QString()) + QStringLiteral("</MERKMAL>\n");
+    };
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n") + merkmal("1", "") + merkmal("2", "1") + merkmal("3", "2") + merkmal("4", "3")
+                        + merkmal("5", "4") + merkmal("6", "1") + QStringLiteral("</IQS_EXPORT>\n");
+    log.calls.clear();
+    importFrom(write(QStringLiteral("codes.xml"), xml), 1, {QStringLiteral("Data imported successfully.")});
+    const auto positions = [&](int16_t t) {
+        QStringList out;
+        for (int16_t k = 1; k <= part(t)->anzmerk(); ++k)
+            out << cell(t, k, "pos");
+        return out;
+    };
+    EXPECT_EQ(positions(1), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+    EXPECT_EQ(positions(2), (QStringList{QStringLiteral("2"), QStringLiteral("6")}));
+    EXPECT_EQ(positions(3), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(positions(4), QStringList{QStringLiteral("4")});
+    for (int16_t t = 1; t <= 4; ++t)
+        EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(%1,true)").arg(t))) << t;
 }
