@@ -168,15 +168,18 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
     return written;
 }
 
-void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
+void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben, int nText)
 {
     m_ctx.host.LocFormular(1);
     if (auto* m = m_ctx.mask()) {
         m->GridEnable(nTeil, true);
         m->tabStrip_Click();
     }
-    m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), common::commonState().AppTitle,
-                           Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    if (nText)
+        m_ctx.prompter.message(ResText(nText), common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+    else
+        m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), common::commonState().AppTitle,
+                               Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 namespace {

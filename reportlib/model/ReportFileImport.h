@@ -56,8 +56,9 @@ public:
     int SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen);
     /// The end of an import into part report nTeil: paginated again from
     /// line 1, its grid and page shown, and 2068 "Data imported
-    /// successfully." or 2080 "No data found." told.
-    void ZeigeImport(int16_t nTeil, bool bGeschrieben);
+    /// successfully." or 2080 "No data found." told; with nText that text
+    /// instead, as a warning (an import that left part of its file out).
+    void ZeigeImport(int16_t nTeil, bool bGeschrieben, int nText = 0);
 
     /// Opens the file chosen under "report file" in the import dialog by its
     /// extension: a report file, a report XML file, or a ".qdx" file for the

@@ -18,6 +18,7 @@ using Answer = platform::Prompter::Answer;
 namespace {
 
 const QString kSample = example(QStringLiteral("vda25_lagergehaeuse.bfr"));
+const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/protocol/tests/data/");
 const QString kMasse = QStringLiteral("Ma\u00dfe");
 const QChar kField(20);  // between value, attribute and date of one slot
 const QChar kSlot(15);   // between the characteristics' slots
@@ -127,6 +128,20 @@ TEST_F(SampleProtocolImport, TheSampleNestCellsKeepEveryValueSeparateAfterADfqSt
         const QString expected = held + (QByteArray(c.name) == "dfq" ? QStringLiteral(";148.01;148.02^") : QStringLiteral(";148.01^"));
         EXPECT_TRUE(gesamt.contains(expected)) << gesamt.toStdString();
     }
+}
+
+// A DFQ file of two parts one after the other: the values of the first
+// part are merged, none of the second (500.101 of a part with nominal 500
+// would be a sample of "Gesamtlänge", nominal 148), and the import says that
+// the rest was left out instead of reporting success.
+TEST_F(SampleProtocolImport, ADfqFileOfTwoPartsImportsTheFirstPartAndSaysTheRestWasLeftOut)
+{
+    open(kSample);
+    importProtocol(kFixtures + QStringLiteral("two_parts.dfq"), {QStringLiteral("Only the first part was read; the others were left out.")});
+    const QStringList after = saved(QStringLiteral("after.bfr"));
+    const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01;148.02^"))) << gesamt.toStdString();
+    EXPECT_FALSE(after.join(u'\n').contains(QStringLiteral("500.101")));
 }
 
 // A row whose values an import changed is judged again, as after a hand
