@@ -38,9 +38,6 @@ constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
 constexpr int kTextOtherNominal = 2888;  // "... differ from those of the line with the same number ... %1 ... Merge ...?"
 constexpr int kTextFirstPartOnly = 2894; // "The file holds more than one part: only the first part was read ..."
 
-/// What ".wrt" puts after each nest value.
-const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
-
 /// The line of a ".3dz", ".prn" or ".clp" protocol row that held no value.
 bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^') == 10; }
 
@@ -293,8 +290,11 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                     if (format == MachineFormat::Wrt) {
                         ProtocolRecord mitWerten;
                         QString werte;
+                        // Each nest value ends with ":", as in every nest
+                        // cell; rating marks would become part of the number
+                        // for the verdict and every export.
                         for (const QString& w : r.nestWerte)
-                            werte += w + kNestTrenner;
+                            werte += w + u':';
                         mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
                         mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
                         if (merge.merge(zeile(tb, mitWerten), modus))

@@ -68,18 +68,25 @@ protected:
 
 }  // namespace
 
-TEST_F(SampleProtocolImport, AWrtProtocolAddsItsSamplesToTheNestsOfItsPosition)
+// The cavity values of a ".wrt" line go into the nests of their position:
+// a nest cell takes them as a new sample, a cell of plain samples becomes a
+// nest cell whose samples hold their value in the first cavity. No mark
+// follows a value, and a cavity value out of tolerance fails its row.
+TEST_F(SampleProtocolImport, AWrtProtocolAddsItsCavityValuesToTheNestsOfItsPosition)
 {
     open(kSample);
     const QStringList before = saved(QStringLiteral("before.bfr"));
-    const QString wrt = tmp(QStringLiteral("lauf.wrt"));
-    writeBytes(wrt, "a^b^c^d^e^f^1^h^i^j^k^l^148.01^147.99^\r\n");
-    importProtocol(wrt, {QStringLiteral("Data imported successfully.")});
+    ASSERT_TRUE(lineOf(before, QStringLiteral("Zentrierbohrung")).contains(QStringLiteral("^10.022;10.017;10.019;10.020;10.022^")));
+    ASSERT_TRUE(lineOf(before, QStringLiteral("Zentrierbohrung")).contains(QStringLiteral("^i.O.^")));
+    importProtocol(kFixtures + QStringLiteral("cavities.wrt"), {QStringLiteral("Data imported successfully.")});
     const QStringList after = saved(QStringLiteral("after.bfr"));
-    const QString sep = QString(7, QChar(0x00B0)) + u':';
     const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
-    EXPECT_TRUE(gesamt.contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01") + sep + QStringLiteral("147.99") + sep))
-        << gesamt.toStdString();
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01:147.99:^"))) << gesamt.toStdString();
+    const QString bohrung = lineOf(after, QStringLiteral("Zentrierbohrung"));
+    EXPECT_TRUE(bohrung.contains(QStringLiteral("^*3/2*10.022::;10.017::;10.019::;10.020::;10.022::;10.020:10.050:^"))) << bohrung.toStdString();
+    EXPECT_TRUE(bohrung.contains(QStringLiteral("^n.i.O.^"))) << bohrung.toStdString();
+    for (const QString& l : {gesamt, bohrung})
+        EXPECT_FALSE(l.contains(QChar(0x00B0))) << l.toStdString();
     // The other lines stay as they were, in their order.
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(lineOf(after, QStringLiteral("Gesamtbreite")), lineOf(before, QStringLiteral("Gesamtbreite")));

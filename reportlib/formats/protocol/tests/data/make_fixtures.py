@@ -54,6 +54,13 @@ write('merge.wrt', [
     WRT_HEAD + '20^h^i^j^k^l^4^5^',                   # into an empty cell: a header of its own
     WRT_HEAD + '50^h^i^j^k^l^6^',                     # new line, one nest short
 ])
+# Into the sample report vda25_lagergehaeuse.bfr: position 1 holds a nest
+# cell, position 13 (10 +0.013/+0.028) plain samples; 10.050 is out of
+# tolerance.
+write('cavities.wrt', [
+    WRT_HEAD + '1^h^i^j^k^l^148.01^147.99^',
+    WRT_HEAD + '13^h^i^j^k^l^10.020^10.050^',
+])
 
 # .wer: measurement lines; words by the column of their closing blank;
 # position from column 82.
