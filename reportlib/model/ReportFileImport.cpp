@@ -168,15 +168,18 @@ int ReportFileImport::SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, b
     return written;
 }
 
-void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben)
+void ReportFileImport::ZeigeImport(int16_t nTeil, bool bGeschrieben, int nText)
 {
     m_ctx.host.LocFormular(1);
     if (auto* m = m_ctx.mask()) {
         m->GridEnable(nTeil, true);
         m->tabStrip_Click();
     }
-    m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), common::commonState().AppTitle,
-                           Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+    if (nText)
+        m_ctx.prompter.message(ResText(nText), common::commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+    else
+        m_ctx.prompter.message(ResText(bGeschrieben ? kTextImported : kTextNoData), common::commonState().AppTitle,
+                               Prompter::Buttons::OkOnly, Prompter::Icon::Information);
 }
 
 namespace {
@@ -223,10 +226,20 @@ std::optional<QString> mergedCell(const QString& h, QString n, QStringView mode,
     if (!n.startsWith(u'*'))
         return h + trenner + n;
     n.remove(0, 1);
-    // Nest values alone are no cell: an empty one takes them under a
-    // header of their own, else they would read as one plain sample.
-    if (h.isEmpty() && !n.isEmpty())
-        return QStringLiteral("*3/%1*").arg(nestsOf(n)) + n;
+    // Nest values need a nest cell, else the verdict and the exports read
+    // them as one plain sample: a plain cell becomes one under a header of
+    // the imported nests, each of its samples a sample whose first nest
+    // holds its value.
+    if (!h.startsWith(u'*') && !n.isEmpty()) {
+        const qsizetype nests = nestsOf(n);
+        QStringList samples = h.isEmpty() ? QStringList() : h.split(u';');
+        if (h.endsWith(u';'))
+            samples.removeLast();
+        QString cell = QStringLiteral("*3/%1*").arg(nests);
+        for (const QString& sample : std::as_const(samples))
+            cell += sample + QString(nests, u':') + u';';
+        return cell + n;
+    }
     // Every nest gets its place, so the samples stay in their nests.
     if (header > 0)
         while (n.count(u':') < nestCount - 1)

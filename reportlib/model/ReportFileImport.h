@@ -42,9 +42,10 @@ public:
     /// column order of part report nTeil) in every key column of sKeys
     /// ("pos,merkbez"; keys the part report lacks are skipped); the first
     /// such line then takes the "ist1" values of sLine by write mode sMode:
-    /// "1"/"3" replace, "2"/"4" append (nest values into their nests), any
-    /// other mode or an empty imported cell leaves it as it was. Without
-    /// keys, without an "ist1" column after the first, or with a line too
+    /// "1"/"3" replace, "2"/"4" append (nest values into their nests; a
+    /// plain cell becomes a nest cell whose samples hold their value in the
+    /// first nest), any other mode or an empty imported cell leaves it as
+    /// it was. Without keys, without an "ist1" column after the first, or with a line too
     /// short for a column read, nothing matches.
     bool MergeIstWerte(QStringList& gehalten, const QString& sLine, const QString& sKeys, int16_t nTeil,
                        const QString& sMode);
@@ -56,8 +57,9 @@ public:
     int SchreibeZeilen(int16_t nTeil, const QStringList& zeilen, bool bErsetzen);
     /// The end of an import into part report nTeil: paginated again from
     /// line 1, its grid and page shown, and 2068 "Data imported
-    /// successfully." or 2080 "No data found." told.
-    void ZeigeImport(int16_t nTeil, bool bGeschrieben);
+    /// successfully." or 2080 "No data found." told; with nText that text
+    /// instead, as a warning (an import that left part of its file out).
+    void ZeigeImport(int16_t nTeil, bool bGeschrieben, int nText = 0);
 
     /// Opens the file chosen under "report file" in the import dialog by its
     /// extension: a report file, a report XML file, or a ".qdx" file for the

@@ -36,9 +36,7 @@ constexpr int kTextBadImportFile = 2079; // "Error in import file."
 constexpr int kTextTooLarge = 2818;      // "The measuring protocol %1 is larger than %2 MB ..."
 constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
 constexpr int kTextOtherNominal = 2888;  // "... differ from those of the line with the same number ... %1 ... Merge ...?"
-
-/// What ".wrt" puts after each nest value.
-const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
+constexpr int kTextFirstPartOnly = 2894; // "The file holds more than one part: only the first part was read ..."
 
 /// The line of a ".3dz", ".prn" or ".clp" protocol row that held no value.
 bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^') == 10; }
@@ -87,6 +85,7 @@ ReaderZeilen LeseMitProtokollReader(MachineFormat f, const QString& sPfad, const
     if (f == MachineFormat::Dfq) {
         protocol::clsMessProtokollImpDFQ dfq;
         lies(dfq);
+        r.furtherPartsLeftOut = r.gelesen && dfq.furtherPartsLeftOut();
     } else {
         protocol::clsMessProtokollImpSTA sta;
         lies(sta);
@@ -210,6 +209,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
     const MachineFormat format = FormatVonPfad(sPfad);
     auto& imp = m_file.import();
     int geschrieben = 0;
+    bool furtherPartsLeftOut = false;
     {
         Busy busy(m_host);
         reader.setPosition(n, int16_t(tb.anzmerk() + 1));
@@ -228,6 +228,7 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                 tell(ResText(kTextImportError), fehler);
                 return;
             }
+            furtherPartsLeftOut = vonReader.furtherPartsLeftOut;
         } else {
             QFile datei(sPfad);
             if (!datei.open(QIODevice::ReadOnly)) {
@@ -289,8 +290,11 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                     if (format == MachineFormat::Wrt) {
                         ProtocolRecord mitWerten;
                         QString werte;
+                        // Each nest value ends with ":", as in every nest
+                        // cell; rating marks would become part of the number
+                        // for the verdict and every export.
                         for (const QString& w : r.nestWerte)
-                            werte += w + kNestTrenner;
+                            werte += w + u':';
                         mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
                         mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
                         if (merge.merge(zeile(tb, mitWerten), modus))
@@ -345,7 +349,8 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
             }
         }
     }
-    imp.ZeigeImport(n, geschrieben > 0);
+    // Only part of the file read is no plain success.
+    imp.ZeigeImport(n, geschrieben > 0, furtherPartsLeftOut ? kTextFirstPartOnly : 0);
 }
 
 }  // namespace zarp::import

@@ -42,6 +42,8 @@ struct ReaderZeilen {
     QStringList zeilen;
     QString suchSpalten = QStringLiteral("pos");
     QString modus = QStringLiteral("2");
+    /// A ".dfq" file of several parts: only the first part's lines are here.
+    bool furtherPartsLeftOut = false;
 };
 
 /// Hands a ".clp", ".dfq" or ".sta" file to its protocol reader class and
@@ -89,7 +91,8 @@ public:
     /// Imports the file sPfad into the part report named sTeilbericht
     /// (exact name); the kind of file comes from its extension. Tells the
     /// outcome by message: 2068 or 2080, 2066 and 2070 for an unknown part
-    /// report, 2070 for a file that cannot be read.
+    /// report, 2070 for a file that cannot be read, 2894 for a ".dfq" file
+    /// of which only the first part was read.
     void ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht, const ImportOptionen& optionen);
 
     /// An imported characteristic as a line of the part report: each value

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -160,6 +161,7 @@ const com::ClassInfo& clsMessProtokollImpDFQ::staticClassInfo()
 bool clsMessProtokollImpDFQ::Import(const QString& sFile)
 {
     const qsizetype vorher = m_lines.size();
+    m_furtherPartsLeftOut = false;
     try {
         return leseDfq(sFile, vorher);
     } catch (const vb::VbError&) {
@@ -185,17 +187,27 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
     QString zweitwert;       // K3301: values go to "ist2" in the VDA "P" types
     QStringList wertZeilen;
 
-    for (const QString& zeile : zeilen) {
+    // A file may hold several parts one after the other, each with its own
+    // part fields, characteristics and values. Only the first is read, so
+    // that no value of another part becomes a sample of its
+    // characteristics: it ends at a key field after its value lines, or at
+    // the part fields (K0100, K1001) of the next part once its own
+    // characteristics or values began.
+    bool partStarted = false;
+    qsizetype partEnd = zeilen.size();
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QString& zeile = zeilen[i];
         if (!zeile.startsWith(u'K')) {
             if (!vb::Trim(zeile).isEmpty())
                 wertZeilen.append(zeile);
             continue;
         }
-        // One block of key fields before the values: key fields after the
-        // first value line (a second part) are not read.
-        if (!wertZeilen.isEmpty())
-            continue;
         const QStringView key = QStringView(zeile).left(5);
+        if (!wertZeilen.isEmpty() || (partStarted && (key == u"K0100" || key == u"K1001"))) {
+            partEnd = i;
+            break;
+        }
+        partStarted = partStarted || key == u"K2001" || key == u"K0001";
         const qsizetype blank = zeile.indexOf(u' ');
         const QString text = blank >= 0 ? zeile.mid(blank + 1) : zeile;
         // "K2002/3": the field of characteristic 3; "K2142/0": of every
@@ -279,6 +291,12 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         if (ziel >= 0)
             setzen(merkmale[size_t(ziel)], feld, text);
     }
+
+    // Told only when a value was left out: a key field after the values
+    // that no value follows loses nothing.
+    m_furtherPartsLeftOut = std::any_of(zeilen.cbegin() + partEnd, zeilen.cend(), [](const QString& z) {
+        return z.startsWith(u"K0001") || (!z.startsWith(u'K') && !vb::Trim(z).isEmpty());
+    });
 
     // The values: one slot per characteristic in each value line; only the
     // first subgroup reaches the report.

@@ -28,16 +28,23 @@ public:
     /// values. A key field with a characteristic index ("K2002/3") belongs
     /// to that characteristic wherever it stands; one without belongs to
     /// the characteristic of the last K2001, and every characteristic
-    /// starts without description, limits or unit of its own. False,
-    /// adding no line, for a measured value or K8500 that is not a number,
+    /// starts without description, limits or unit of its own. Of a file
+    /// with several parts one after the other only the first is read
+    /// (furtherPartsLeftOut). False, adding no line, for a measured value or K8500 that is not a number,
     /// a missing report or part report, or a missing, unreadable or too
     /// large file.
     bool Import(const QString& sFile);
     /// Reads an STA file exactly as clsMessProtokollImpSTA does.
     bool ImportSTA(const QString& sFile) { return importSta(sFile); }
 
+    /// True when the last Import read only the first of several parts of
+    /// its file and left values of the others out.
+    bool furtherPartsLeftOut() const { return m_furtherPartsLeftOut; }
+
 private:
     bool leseDfq(const QString& sFile, qsizetype vorher);
+
+    bool m_furtherPartsLeftOut = false;
 };
 
 }  // namespace zarp::protocol

@@ -78,9 +78,13 @@ TEST_F(MergeIstWerte, WriteModesAndKeysDecideWhatTheHeldLineTakes)
         {"no keys never match", {line("1", "A", "5")}, line("1", "A", "7"), "", "1", false, {line("1", "A", "5")}},
         {"mode 2 appends plain values", {line("1", "A", "5")}, line("1", "", "7"), "pos", "2", true, {line("1", "A", "5;7")}},
         {"mode 4 into an empty cell", {line("1", "A", "")}, line("1", "", "7"), "pos", "4", true, {line("1", "A", "7")}},
+        // Nest values make a plain cell a nest cell: each plain sample keeps
+        // its value in the first nest, and the imported sample follows.
+        {"mode 2, nests into a plain cell", {line("1", "A", "5")}, line("1", "", "*7:8:"), "pos", "2", true, {line("1", "A", "*3/2*5::;7:8:")}},
+        {"mode 4, nests into plain samples, an empty one and a final \";\"", {line("1", "A", "10.022;;10.017;")}, line("1", "", "*10.020:10.050:"),
+         "pos", "4", true, {line("1", "A", "*3/2*10.022::;::;10.017::;10.020:10.050:")}},
         // Held and imported values stay separate samples, in the sample
         // report's own nest cells too (their last value has no ":" after it).
-        {"mode 2, nests into a plain cell", {line("1", "A", "5")}, line("1", "", "*7:8:"), "pos", "2", true, {line("1", "A", "5;7:8:")}},
         {"mode 2, nest cell, nest values", {line("1", "A", "*3/2*148.00:147.86;147.95:147.93;147.98:148.03")}, line("1", "", "*148.01:"),
          "pos", "2", true, {line("1", "A", "*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01:")}},
         {"mode 2, nest cell, a nest value short", {line("1", "A", "*3/3*31.95:31.90:31.97;31.94:31.92:31.96")}, line("1", "", "*62.01"),

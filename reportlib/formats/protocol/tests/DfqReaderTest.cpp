@@ -215,6 +215,36 @@ TEST_F(DfqReader, AllowancesGiveTheTolerancesWhereNoLimitIsGiven)
     }
 }
 
+// A file may hold several parts one after the other. Only the first is
+// read, so that no value of another part becomes a sample of its
+// characteristics, and the reader tells that it left values out.
+TEST_F(DfqReader, OnlyTheFirstOfSeveralPartsIsRead)
+{
+    const QString part1 = QStringLiteral("K0100 1\nK1001 A\nK2001 1\nK2101 148\n");
+    const QString part2 = QStringLiteral("K0100 1\nK1001 B\nK2001 1\nK2101 500\n");
+    const QString value1 = valueLine({slot(QStringLiteral("148.01"))}) + u'\n';
+    const QString value2 = valueLine({slot(QStringLiteral("500.101"))}) + u'\n';
+    const QStringList first{QStringLiteral("1^^148^0^0^^148.01^")};
+    const struct {
+        const char* name;
+        QString file;
+        QStringList expected;
+        bool leftOut;
+    } cases[] = {
+        {"value lines", part1 + value1 + part2 + value2, first, true},
+        {"the first part without values", part1 + part2 + value2, {}, true},
+        {"values as key fields", QStringLiteral("K1001 A\nK2001/1 1\nK2101/1 148\nK0001/1 148.01\nK1001 B\nK2001/1 1\nK2101/1 500\nK0001/1 500.101\n"),
+         first, true},
+        {"one part", part1 + value1, first, false},
+        {"a key field after the values, no value after it", part1 + value1 + QStringLiteral("K2001 2\n"), first, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.file), c.expected);
+        EXPECT_EQ(std::dynamic_pointer_cast<clsMessProtokollImpDFQ>(reader)->furtherPartsLeftOut(), c.leftOut);
+    }
+}
+
 TEST_F(DfqReader, SecondValueColumnForTheVdaPTypes)
 {
     struct Case {

@@ -18,6 +18,7 @@ using Answer = platform::Prompter::Answer;
 namespace {
 
 const QString kSample = example(QStringLiteral("vda25_lagergehaeuse.bfr"));
+const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/protocol/tests/data/");
 const QString kMasse = QStringLiteral("Ma\u00dfe");
 const QChar kField(20);  // between value, attribute and date of one slot
 const QChar kSlot(15);   // between the characteristics' slots
@@ -67,18 +68,25 @@ protected:
 
 }  // namespace
 
-TEST_F(SampleProtocolImport, AWrtProtocolAddsItsSamplesToTheNestsOfItsPosition)
+// The cavity values of a ".wrt" line go into the nests of their position:
+// a nest cell takes them as a new sample, a cell of plain samples becomes a
+// nest cell whose samples hold their value in the first cavity. No mark
+// follows a value, and a cavity value out of tolerance fails its row.
+TEST_F(SampleProtocolImport, AWrtProtocolAddsItsCavityValuesToTheNestsOfItsPosition)
 {
     open(kSample);
     const QStringList before = saved(QStringLiteral("before.bfr"));
-    const QString wrt = tmp(QStringLiteral("lauf.wrt"));
-    writeBytes(wrt, "a^b^c^d^e^f^1^h^i^j^k^l^148.01^147.99^\r\n");
-    importProtocol(wrt, {QStringLiteral("Data imported successfully.")});
+    ASSERT_TRUE(lineOf(before, QStringLiteral("Zentrierbohrung")).contains(QStringLiteral("^10.022;10.017;10.019;10.020;10.022^")));
+    ASSERT_TRUE(lineOf(before, QStringLiteral("Zentrierbohrung")).contains(QStringLiteral("^i.O.^")));
+    importProtocol(kFixtures + QStringLiteral("cavities.wrt"), {QStringLiteral("Data imported successfully.")});
     const QStringList after = saved(QStringLiteral("after.bfr"));
-    const QString sep = QString(7, QChar(0x00B0)) + u':';
     const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
-    EXPECT_TRUE(gesamt.contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01") + sep + QStringLiteral("147.99") + sep))
-        << gesamt.toStdString();
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01:147.99:^"))) << gesamt.toStdString();
+    const QString bohrung = lineOf(after, QStringLiteral("Zentrierbohrung"));
+    EXPECT_TRUE(bohrung.contains(QStringLiteral("^*3/2*10.022::;10.017::;10.019::;10.020::;10.022::;10.020:10.050:^"))) << bohrung.toStdString();
+    EXPECT_TRUE(bohrung.contains(QStringLiteral("^n.i.O.^"))) << bohrung.toStdString();
+    for (const QString& l : {gesamt, bohrung})
+        EXPECT_FALSE(l.contains(QChar(0x00B0))) << l.toStdString();
     // The other lines stay as they were, in their order.
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(lineOf(after, QStringLiteral("Gesamtbreite")), lineOf(before, QStringLiteral("Gesamtbreite")));
@@ -127,6 +135,20 @@ TEST_F(SampleProtocolImport, TheSampleNestCellsKeepEveryValueSeparateAfterADfqSt
         const QString expected = held + (QByteArray(c.name) == "dfq" ? QStringLiteral(";148.01;148.02^") : QStringLiteral(";148.01^"));
         EXPECT_TRUE(gesamt.contains(expected)) << gesamt.toStdString();
     }
+}
+
+// A DFQ file of two parts one after the other: the values of the first
+// part are merged, none of the second (500.101 of a part with nominal 500
+// would be a sample of "Gesamtlänge", nominal 148), and the import says that
+// the rest was left out instead of reporting success.
+TEST_F(SampleProtocolImport, ADfqFileOfTwoPartsImportsTheFirstPartAndSaysTheRestWasLeftOut)
+{
+    open(kSample);
+    importProtocol(kFixtures + QStringLiteral("two_parts.dfq"), {QStringLiteral("Only the first part was read; the others were left out.")});
+    const QStringList after = saved(QStringLiteral("after.bfr"));
+    const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01;148.02^"))) << gesamt.toStdString();
+    EXPECT_FALSE(after.join(u'\n').contains(QStringLiteral("500.101")));
 }
 
 // A row whose values an import changed is judged again, as after a hand

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the protocol fixtures of the golden-file tests (Windows-1252, CR LF).
+"""Writes the protocol fixtures of the tests (Windows-1252, CR LF).
 
 Run from this folder: python3 make_fixtures.py
 Values are put at the columns (counted from 1) each format reads them from.
@@ -54,6 +54,13 @@ write('merge.wrt', [
     WRT_HEAD + '20^h^i^j^k^l^4^5^',                   # into an empty cell: a header of its own
     WRT_HEAD + '50^h^i^j^k^l^6^',                     # new line, one nest short
 ])
+# Into the sample report vda25_lagergehaeuse.bfr: position 1 holds a nest
+# cell, position 13 (10 +0.013/+0.028) plain samples; 10.050 is out of
+# tolerance.
+write('cavities.wrt', [
+    WRT_HEAD + '1^h^i^j^k^l^148.01^147.99^',
+    WRT_HEAD + '13^h^i^j^k^l^10.020^10.050^',
+])
 
 # .wer: measurement lines; words by the column of their closing blank;
 # position from column 82.
@@ -106,3 +113,36 @@ write('onedash.myc', ['Protokoll', '----------', '1 10.00 10.02 0.05 -0.05 ok'])
 
 # .erg: one actual value per line after the first empty line.
 write('edges.erg', ['Messung', '12,5', '', '1,234', '  2.5  ', '', '3'])
+
+# .dfq (AQDEF transfer format): two parts one after the other, each with its
+# own K0100 (characteristics), K1001 (part number) and characteristics; a
+# value line holds one slot per characteristic, ended by chr(15), with the
+# fields value, attribute and date/time separated by chr(20). Position 1 is
+# "Gesamtlänge" (nominal 148) in the sample report vda25_lagergehaeuse.bfr.
+def dfq_value(value, stamp):
+    return value + '\x14' + '0' + '\x14' + stamp + '\x0f'
+
+
+write('two_parts.dfq', [
+    'K0100 1',
+    'K1001 4711-01',
+    'K1002 Lagergeh\xe4use',
+    'K2001 1',
+    'K2002 Gesamtl\xe4nge',
+    'K2101 148',
+    'K2110 147.8',
+    'K2111 148.2',
+    'K2142 mm',
+    dfq_value('148.01', '14.12.2026/10:00:00'),
+    dfq_value('148.02', '14.12.2026/10:05:00'),
+    'K0100 1',
+    'K1001 4711-02',
+    'K1002 Deckel',
+    'K2001 1',
+    'K2002 Flanschl\xe4nge',
+    'K2101 500',
+    'K2110 499.8',
+    'K2111 500.2',
+    'K2142 mm',
+    dfq_value('500.101', '14.12.2026/11:00:00'),
+])
