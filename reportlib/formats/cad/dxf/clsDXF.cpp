@@ -1244,12 +1244,14 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
         }
     } else if (const qsizetype q = t.indexOf(u'+'); q >= 0) {
         r.sollwert = t.left(q);
-        QString without = t;
-        without.remove(u'+');
-        const QStringList parts = blankParts(without);
-        if (parts.size() >= 3 && vb::IsNumeric(parts[1].trimmed()) && vb::IsNumeric(parts[2].trimmed())) {
-            r.ot = parts[1];
-            r.ut = parts[2].trimmed();
+        // The tolerances are the two words after the nominal value, however
+        // many words the nominal holds ("R 5", "2x 8.5").
+        QString tolerances = t.mid(q + 1);
+        tolerances.remove(u'+');
+        const QStringList parts = blankParts(tolerances);
+        if (parts.size() >= 2 && vb::IsNumeric(parts[0].trimmed()) && vb::IsNumeric(parts[1].trimmed())) {
+            r.ot = parts[0];
+            r.ut = parts[1].trimmed();
         } else {
             r.ot = t.mid(q + 1);
         }
