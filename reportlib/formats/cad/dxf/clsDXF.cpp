@@ -831,6 +831,19 @@ bool clsDXF::ReadDXFFile(const QString& path)
             continue;
         }
         if (inText && !v.empty() && m_hasEntity) {
+            if (code == 3 || (code == 1 && !m_objEntity.m_valueHead.empty())) {
+                // A multi-line text of more than 250 characters comes in
+                // pieces of group 3, in order, and the rest in group 1; a
+                // piece may begin or end with the blank between two words.
+                const Text piece = keepWithBlanks(v, body, lines.encoding());
+                Text& head = m_objEntity.m_valueHead;
+                if (code == 1)
+                    m_objEntity.m_strValue = piece;
+                else
+                    head = head.empty() ? piece : own(std::string(head.bytes()) + std::string(piece.bytes()));
+                i += 2;
+                continue;
+            }
             Text* field = nullptr;
             if (code == 7)
                 field = &m_objEntity.m_strTextFont;
@@ -931,7 +944,17 @@ void clsDXF::addText(clsDXFBlock& block)
         block.m_firstText = m_texts.size();
     Q_ASSERT(block.m_firstText + block.m_textCount == m_texts.size());
     const clsDXFEntity& e = m_objEntity;
-    m_texts.push_back({e.m_strValue, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
+    Text value = e.m_strValue;
+    if (!e.m_valueHead.empty()) {
+        // The pieces with the blanks between them; the text as a whole
+        // without blanks at its ends, as a text of one piece.
+        std::string joined{e.m_valueHead.bytes()};
+        joined += e.m_strValue.bytes();
+        const size_t first = joined.find_first_not_of(' ');
+        joined = first == std::string::npos ? std::string() : joined.substr(first, joined.find_last_not_of(' ') - first + 1);
+        value = own(std::move(joined));
+    }
+    m_texts.push_back({value, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
     ++block.m_textCount;
     m_objEntity = clsDXFEntity{};
 }
@@ -1034,6 +1057,26 @@ clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
     if (line.plain())
         return line;
     return own(decoded(line, encoding).toStdString());
+}
+
+clsDXF::Text clsDXF::keepWithBlanks(const Line& line, std::string_view file, Encoding encoding)
+{
+    const std::string_view b = line.bytes();
+    const auto start = reinterpret_cast<std::uintptr_t>(file.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(b.data());
+    // A line trimmed of blanks beyond ASCII is no view of the file's bytes.
+    if (at < start || at - start + b.size() > file.size())
+        return keep(line, encoding);
+    size_t from = at - start, to = from + b.size();
+    while (from > 0 && file[from - 1] == ' ')
+        --from;
+    while (to < file.size() && file[to] == ' ')
+        ++to;
+    const std::string_view bytes = file.substr(from, to - from);
+    if (line.plain())
+        return Line{bytes, true};
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
+    return own((encoding == Encoding::Utf8 ? QString::fromUtf8(raw) : platform::TextFile::decodeAnsi(raw)).toStdString());
 }
 
 clsDXF::Text clsDXF::own(std::string text)

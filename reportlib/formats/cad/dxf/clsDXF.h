@@ -128,6 +128,9 @@ private:
         Text m_strType;
         Text m_strValue;
         Text m_strTextFont;
+        /// The pieces (group 3) a multi-line text of more than 250
+        /// characters holds before the rest in m_strValue, joined in order.
+        Text m_valueHead;
     };
     /// What placing a block needs of an INSERT. A drawing holds one for
     /// each block placed, and the placement walks them several times: the
@@ -206,6 +209,9 @@ private:
     void addRecord(const QString& text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
     /// The line as a value the reader keeps (see Text).
     Text keep(const dxf::Line& line, dxf::Encoding encoding);
+    /// The same with the blanks the line begins and ends with in `file`
+    /// (the bytes the line was read from).
+    Text keepWithBlanks(const dxf::Line& line, std::string_view file, dxf::Encoding encoding);
     /// A text of the reader's own (ASCII or UTF-8) as a value it keeps.
     Text own(std::string text);
 

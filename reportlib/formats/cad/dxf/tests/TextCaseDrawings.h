@@ -34,6 +34,9 @@ inline constexpr TextCase kTextCases[] = {
     {"a diameter sign and a blank", "nominal_after_words.dxf", 2, "Ø 16 ", "0.1", "-0.05", ""},
     {"a word before the nominal", "nominal_after_words.dxf", 3, "Länge 12 ", "0.1", "-0.2", ""},
     {"the diameter escape of a multi-line text", "nominal_after_words.dxf", 4, "ø 16 ", "0.1", "-0.05", ""},
+    {"pieces cut inside a font code", "long_mtext.dxf", 0, "Ø 16 ", "0.1", "-0.05", ""},
+    {"a piece ending in the blank between the tolerances", "long_mtext.dxf", 1, "Ø 16 ", "0.1", "-0.05", ""},
+    {"the last piece starting with that blank", "long_mtext.dxf", 2, "Ø 16 ", "0.1", "-0.05", ""},
 };
 
 inline QString textCaseFile(const char* file)
