@@ -717,7 +717,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     LineCursor lines(body, separator.size() == 2, encoding, m_ownTexts);
 
     const qsizetype hi = lines.count() - 1;
-    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
+    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false, inDimension = false;
     Text blockName;
     Line v, w;
 
@@ -780,7 +780,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                 if (inBlock)
                     closeEntity();
                 closeInsert();
-                inInsert = false;
+                inInsert = inDimension = false;
                 blockName = Text{};
                 inBlock = false;
                 i += 2;
@@ -791,7 +791,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             if (inBlock)
                 closeEntity();
             closeInsert();
-            inInsert = false;
+            inInsert = inDimension = false;
             if (inBlock && isTextType(v)) {
                 m_objEntity.m_strType = v == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
                 m_hasEntity = true;
@@ -804,6 +804,17 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
                 inInsert = true;
+                i += 2;
+                continue;
+            }
+            // A dimension draws its own block (group 2) in the coordinates
+            // of where it stands: inside a block, the INSERTs that place
+            // that block place the dimension's text as well. In the drawing
+            // itself those coordinates are the drawing's.
+            if (inBlock && v == "DIMENSION") {
+                m_objInsert.m_strOwnerBlock = blockName;
+                m_hasInsert = true;
+                inInsert = inDimension = true;
                 i += 2;
                 continue;
             }
@@ -884,7 +895,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (Text clsDXFInsert::*field = insertField(code)) {
+            if (Text clsDXFInsert::*field = inDimension ? dimensionField(code) : insertField(code)) {
                 m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
@@ -926,6 +937,11 @@ clsDXF::Text clsDXF::clsDXFInsert::*clsDXF::insertField(int code)
     case 67: return &clsDXFInsert::m_strSpace;
     default: return nullptr;
     }
+}
+
+clsDXF::Text clsDXF::clsDXFInsert::*clsDXF::dimensionField(int code)
+{
+    return code == 2 ? &clsDXFInsert::m_strBlockName : nullptr;
 }
 
 void clsDXF::closeR12Entity()
@@ -976,7 +992,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         s.expectBase = nullptr;
         closeR12Entity();
         closeInsert();
-        s.inText = s.inInsert = false;
+        s.inText = s.inInsert = s.inDimension = false;
         if (t == "BLOCK") {
             s.inBlock = s.inBlockHeader = true;
         } else if (t == "EOF" || t == "ENDBLK") {
@@ -994,6 +1010,11 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
                 m_objInsert.m_strOwnerBlock = s.blockName;
             m_hasInsert = true;
             s.inInsert = true;
+        } else if (t == "DIMENSION" && s.inBlock) {
+            // See ReadDXFFile.
+            m_objInsert.m_strOwnerBlock = s.blockName;
+            m_hasInsert = true;
+            s.inInsert = s.inDimension = true;
         }
         return;
     }
@@ -1022,7 +1043,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     }
     if (s.inInsert) {
-        s.expectInsert = insertField(codeOf(t));
+        s.expectInsert = s.inDimension ? dimensionField(codeOf(t)) : insertField(codeOf(t));
         return;
     }
     if (!s.inText)

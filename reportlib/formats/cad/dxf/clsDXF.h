@@ -132,9 +132,10 @@ private:
         /// characters holds before the rest in m_strValue, joined in order.
         Text m_valueHead;
     };
-    /// What placing a block needs of an INSERT. A drawing holds one for
-    /// each block placed, and the placement walks them several times: the
-    /// names the walks compare lie first, together.
+    /// What placing a block needs of an INSERT, or of a DIMENSION inside a
+    /// block, which draws its own block where it stands (at 0,0, scale 1).
+    /// A drawing holds one for each block placed, and the placement walks
+    /// them several times: the names the walks compare lie first, together.
     struct clsDXFInsert {
         /// The block it places.
         Text m_strBlockName;
@@ -184,6 +185,7 @@ private:
         bool inBlockHeader = false;  ///< between BLOCK and the block's first entity
         bool inText = false;
         bool inInsert = false;
+        bool inDimension = false;  ///< the INSERT being read is a DIMENSION
         Text blockName;
         /// The field of the text being read the next value line goes to (none: not kept).
         Text clsDXFEntity::*expect = nullptr;
@@ -196,6 +198,9 @@ private:
 
     /// The field of an INSERT a group code fills (none: not kept).
     static Text clsDXFInsert::*insertField(int code);
+    /// The field of a DIMENSION a group code fills: only the name of the
+    /// block that draws it.
+    static Text clsDXFInsert::*dimensionField(int code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);

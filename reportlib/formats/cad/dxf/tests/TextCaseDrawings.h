@@ -37,6 +37,8 @@ inline constexpr TextCase kTextCases[] = {
     {"pieces cut inside a font code", "long_mtext.dxf", 0, "Ø 16 ", "0.1", "-0.05", ""},
     {"a piece ending in the blank between the tolerances", "long_mtext.dxf", 1, "Ø 16 ", "0.1", "-0.05", ""},
     {"the last piece starting with that blank", "long_mtext.dxf", 2, "Ø 16 ", "0.1", "-0.05", ""},
+    {"a dimension in an inserted block (R12)", "dimension_in_block_r12.dxf", 0, "3000", "", "", "mm"},
+    {"a dimension in an inserted block", "dimension_in_block_r2000.dxf", 0, "3000", "", "", "mm"},
 };
 
 inline QString textCaseFile(const char* file)
