@@ -7,6 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
+#include "reportlib/formats/cad/dxf/tests/TextCaseDrawings.h"
 #include "reportlib/formats/cad/import/tests/ScriptedCadWindow.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -162,4 +163,47 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
     };
     importFile(copy(kDxf, QStringLiteral("Achse.dxf")));
     EXPECT_EQ(dialogs, 2);
+}
+
+// Drawings whose nominal values, tolerances and places depend on how their
+// texts are read (a word before the nominal value, a multi-line text in
+// pieces, a dimension inside an inserted block): each characteristic is a
+// line at the place ezdxf gives its text, with the nominal value and
+// tolerances its text holds.
+TEST_F(DrawingImport, TextCaseDrawingsGiveLinesAsTheirTextsReadWhereEzdxfPlacesThem)
+{
+    using namespace zarp::cad::dxftest;
+    user = [](cad::frmCAD& w) {
+        readAllBalloons(w);
+        w.btnOK_Click();
+    };
+    QStringList imported;
+    for (const TextCase& c : kTextCases) {
+        const QString name = QString::fromLatin1(c.file);
+        if (imported.contains(name))
+            continue;
+        imported << name;
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        importFile(copy(textCaseFile(c.file), name));
+        EXPECT_TRUE(prompter.allAnswered()) << c.file;
+    }
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        const QPointF at = ezdxfPlace(c);
+        const QString x = import::CadImport::Koordinate(at.x()), y = import::CadImport::Koordinate(at.y());
+        int found = 0;
+        auto v = [this](int16_t j, const char* s) { return teil().GetSymValue(j, QString::fromLatin1(s), QString()); };
+        for (int16_t j = 1; j <= teil().anzmerk(); ++j) {
+            if (v(j, "wert_4") != QLatin1String(c.file) || v(j, "wert_1") != x || v(j, "wert_2") != y)
+                continue;
+            ++found;
+            // A nominal text that is no number stays the description ("R 5"
+            // becomes the description R and the nominal value 5).
+            EXPECT_EQ((v(j, "merkbez") + u' ' + v(j, "sollwert")).trimmed(), QString::fromUtf8(c.sollwert).trimmed());
+            EXPECT_EQ(v(j, "ot").toStdString(), c.ot);
+            EXPECT_EQ(v(j, "ut").toStdString(), c.ut);
+        }
+        EXPECT_EQ(found, 1) << "a line at " << x.toStdString() << ", " << y.toStdString();
+    }
 }

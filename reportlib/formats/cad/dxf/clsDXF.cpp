@@ -717,7 +717,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     LineCursor lines(body, separator.size() == 2, encoding, m_ownTexts);
 
     const qsizetype hi = lines.count() - 1;
-    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false;
+    bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false, inDimension = false;
     Text blockName;
     Line v, w;
 
@@ -780,7 +780,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
                 if (inBlock)
                     closeEntity();
                 closeInsert();
-                inInsert = false;
+                inInsert = inDimension = false;
                 blockName = Text{};
                 inBlock = false;
                 i += 2;
@@ -791,7 +791,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             if (inBlock)
                 closeEntity();
             closeInsert();
-            inInsert = false;
+            inInsert = inDimension = false;
             if (inBlock && isTextType(v)) {
                 m_objEntity.m_strType = v == "TEXT" ? Text{"TEXT"} : Text{"MTEXT"};
                 m_hasEntity = true;
@@ -804,6 +804,17 @@ bool clsDXF::ReadDXFFile(const QString& path)
                     m_objInsert.m_strOwnerBlock = blockName;
                 m_hasInsert = true;
                 inInsert = true;
+                i += 2;
+                continue;
+            }
+            // A dimension draws its own block (group 2) in the coordinates
+            // of where it stands: inside a block, the INSERTs that place
+            // that block place the dimension's text as well. In the drawing
+            // itself those coordinates are the drawing's.
+            if (inBlock && v == "DIMENSION") {
+                m_objInsert.m_strOwnerBlock = blockName;
+                m_hasInsert = true;
+                inInsert = inDimension = true;
                 i += 2;
                 continue;
             }
@@ -831,6 +842,19 @@ bool clsDXF::ReadDXFFile(const QString& path)
             continue;
         }
         if (inText && !v.empty() && m_hasEntity) {
+            if (code == 3 || (code == 1 && !m_objEntity.m_valueHead.empty())) {
+                // A multi-line text of more than 250 characters comes in
+                // pieces of group 3, in order, and the rest in group 1; a
+                // piece may begin or end with the blank between two words.
+                const Text piece = keepWithBlanks(v, body, lines.encoding());
+                Text& head = m_objEntity.m_valueHead;
+                if (code == 1)
+                    m_objEntity.m_strValue = piece;
+                else
+                    head = head.empty() ? piece : own(std::string(head.bytes()) + std::string(piece.bytes()));
+                i += 2;
+                continue;
+            }
             Text* field = nullptr;
             if (code == 7)
                 field = &m_objEntity.m_strTextFont;
@@ -871,7 +895,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
             }
         }
         if (inInsert && !v.empty() && m_hasInsert) {
-            if (Text clsDXFInsert::*field = insertField(code)) {
+            if (Text clsDXFInsert::*field = inDimension ? dimensionField(code) : insertField(code)) {
                 m_objInsert.*field = keep(v, lines.encoding());
                 i += 2;
                 continue;
@@ -915,6 +939,11 @@ clsDXF::Text clsDXF::clsDXFInsert::*clsDXF::insertField(int code)
     }
 }
 
+clsDXF::Text clsDXF::clsDXFInsert::*clsDXF::dimensionField(int code)
+{
+    return code == 2 ? &clsDXFInsert::m_strBlockName : nullptr;
+}
+
 void clsDXF::closeR12Entity()
 {
     if (!m_hasEntity)
@@ -931,7 +960,17 @@ void clsDXF::addText(clsDXFBlock& block)
         block.m_firstText = m_texts.size();
     Q_ASSERT(block.m_firstText + block.m_textCount == m_texts.size());
     const clsDXFEntity& e = m_objEntity;
-    m_texts.push_back({e.m_strValue, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
+    Text value = e.m_strValue;
+    if (!e.m_valueHead.empty()) {
+        // The pieces with the blanks between them; the text as a whole
+        // without blanks at its ends, as a text of one piece.
+        std::string joined{e.m_valueHead.bytes()};
+        joined += e.m_strValue.bytes();
+        const size_t first = joined.find_first_not_of(' ');
+        joined = first == std::string::npos ? std::string() : joined.substr(first, joined.find_last_not_of(' ') - first + 1);
+        value = own(std::move(joined));
+    }
+    m_texts.push_back({value, e.m_strTextFont, e.m_strXKoordinate, e.m_strYKoordinate, e.m_strRotation});
     ++block.m_textCount;
     m_objEntity = clsDXFEntity{};
 }
@@ -953,7 +992,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         s.expectBase = nullptr;
         closeR12Entity();
         closeInsert();
-        s.inText = s.inInsert = false;
+        s.inText = s.inInsert = s.inDimension = false;
         if (t == "BLOCK") {
             s.inBlock = s.inBlockHeader = true;
         } else if (t == "EOF" || t == "ENDBLK") {
@@ -971,6 +1010,11 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
                 m_objInsert.m_strOwnerBlock = s.blockName;
             m_hasInsert = true;
             s.inInsert = true;
+        } else if (t == "DIMENSION" && s.inBlock) {
+            // See ReadDXFFile.
+            m_objInsert.m_strOwnerBlock = s.blockName;
+            m_hasInsert = true;
+            s.inInsert = s.inDimension = true;
         }
         return;
     }
@@ -999,7 +1043,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
         return;
     }
     if (s.inInsert) {
-        s.expectInsert = insertField(codeOf(t));
+        s.expectInsert = s.inDimension ? dimensionField(codeOf(t)) : insertField(codeOf(t));
         return;
     }
     if (!s.inText)
@@ -1034,6 +1078,26 @@ clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
     if (line.plain())
         return line;
     return own(decoded(line, encoding).toStdString());
+}
+
+clsDXF::Text clsDXF::keepWithBlanks(const Line& line, std::string_view file, Encoding encoding)
+{
+    const std::string_view b = line.bytes();
+    const auto start = reinterpret_cast<std::uintptr_t>(file.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(b.data());
+    // A line trimmed of blanks beyond ASCII is no view of the file's bytes.
+    if (at < start || at - start + b.size() > file.size())
+        return keep(line, encoding);
+    size_t from = at - start, to = from + b.size();
+    while (from > 0 && file[from - 1] == ' ')
+        --from;
+    while (to < file.size() && file[to] == ' ')
+        ++to;
+    const std::string_view bytes = file.substr(from, to - from);
+    if (line.plain())
+        return Line{bytes, true};
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
+    return own((encoding == Encoding::Utf8 ? QString::fromUtf8(raw) : platform::TextFile::decodeAnsi(raw)).toStdString());
 }
 
 clsDXF::Text clsDXF::own(std::string text)
@@ -1244,12 +1308,14 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
         }
     } else if (const qsizetype q = t.indexOf(u'+'); q >= 0) {
         r.sollwert = t.left(q);
-        QString without = t;
-        without.remove(u'+');
-        const QStringList parts = blankParts(without);
-        if (parts.size() >= 3 && vb::IsNumeric(parts[1].trimmed()) && vb::IsNumeric(parts[2].trimmed())) {
-            r.ot = parts[1];
-            r.ut = parts[2].trimmed();
+        // The tolerances are the two words after the nominal value, however
+        // many words the nominal holds ("R 5", "2x 8.5").
+        QString tolerances = t.mid(q + 1);
+        tolerances.remove(u'+');
+        const QStringList parts = blankParts(tolerances);
+        if (parts.size() >= 2 && vb::IsNumeric(parts[0].trimmed()) && vb::IsNumeric(parts[1].trimmed())) {
+            r.ot = parts[0];
+            r.ut = parts[1].trimmed();
         } else {
             r.ot = t.mid(q + 1);
         }

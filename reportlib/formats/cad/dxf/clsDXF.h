@@ -128,10 +128,14 @@ private:
         Text m_strType;
         Text m_strValue;
         Text m_strTextFont;
+        /// The pieces (group 3) a multi-line text of more than 250
+        /// characters holds before the rest in m_strValue, joined in order.
+        Text m_valueHead;
     };
-    /// What placing a block needs of an INSERT. A drawing holds one for
-    /// each block placed, and the placement walks them several times: the
-    /// names the walks compare lie first, together.
+    /// What placing a block needs of an INSERT, or of a DIMENSION inside a
+    /// block, which draws its own block where it stands (at 0,0, scale 1).
+    /// A drawing holds one for each block placed, and the placement walks
+    /// them several times: the names the walks compare lie first, together.
     struct clsDXFInsert {
         /// The block it places.
         Text m_strBlockName;
@@ -181,6 +185,7 @@ private:
         bool inBlockHeader = false;  ///< between BLOCK and the block's first entity
         bool inText = false;
         bool inInsert = false;
+        bool inDimension = false;  ///< the INSERT being read is a DIMENSION
         Text blockName;
         /// The field of the text being read the next value line goes to (none: not kept).
         Text clsDXFEntity::*expect = nullptr;
@@ -193,6 +198,9 @@ private:
 
     /// The field of an INSERT a group code fills (none: not kept).
     static Text clsDXFInsert::*insertField(int code);
+    /// The field of a DIMENSION a group code fills: only the name of the
+    /// block that draws it.
+    static Text clsDXFInsert::*dimensionField(int code);
 
     bool ReadDXFFile(const QString& path);
     bool versionAccepted(QStringView version);
@@ -206,6 +214,9 @@ private:
     void addRecord(const QString& text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
     /// The line as a value the reader keeps (see Text).
     Text keep(const dxf::Line& line, dxf::Encoding encoding);
+    /// The same with the blanks the line begins and ends with in `file`
+    /// (the bytes the line was read from).
+    Text keepWithBlanks(const dxf::Line& line, std::string_view file, dxf::Encoding encoding);
     /// A text of the reader's own (ASCII or UTF-8) as a value it keeps.
     Text own(std::string text);
 

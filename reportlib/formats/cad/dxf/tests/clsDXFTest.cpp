@@ -1,5 +1,6 @@
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/dxf/tests/DxfTestFiles.h"
+#include "reportlib/formats/cad/dxf/tests/TextCaseDrawings.h"
 
 #include "platform/com/ComError.h"
 #include "platform/testsupport/IsolatedTest.h"
@@ -669,6 +670,25 @@ TEST_F(ClsDxf, FixtureDrawingsGiveTheirCharacteristics)
         EXPECT_EQ(g.einheit, c.expected.einheit);
         EXPECT_EQ(g.x, c.expected.x);
         EXPECT_EQ(g.y, c.expected.y);
+    }
+}
+
+TEST_F(ClsDxf, TextCaseDrawingsGiveWhatTheirTextsHoldWhereEzdxfPlacesThem)
+{
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        auto r = reader();
+        ASSERT_TRUE(import(*r, textCaseFile(c.file)));
+        const auto got = records(*r);
+        ASSERT_EQ(got.size(), size_t(ezdxfRecords(c.file).size()));
+        const Record& g = got.at(size_t(c.index));
+        EXPECT_EQ(g.sollwert.toStdString(), c.sollwert);
+        EXPECT_EQ(g.ot.toStdString(), c.ot);
+        EXPECT_EQ(g.ut.toStdString(), c.ut);
+        EXPECT_EQ(g.einheit.toStdString(), c.einheit);
+        const QPointF at = ezdxfPlace(c);
+        EXPECT_NEAR(g.x.toDouble(), at.x(), 1e-9) << g.x.toStdString();
+        EXPECT_NEAR(g.y.toDouble(), at.y(), 1e-9) << g.y.toStdString();
     }
 }
 
