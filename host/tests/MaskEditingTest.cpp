@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -533,6 +534,16 @@ QAction* maskButton(MainWindow& w, int position)
 
 constexpr int kMuxButton = 18;
 
+/// Runs the event loop until done() holds or two seconds passed; done()'s
+/// last answer, so that a gauge line that never arrives fails the test.
+bool eventually(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 }  // namespace
 
 TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowByRow)
@@ -558,7 +569,8 @@ TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowBy
     // interface ends it.
     ASSERT_TRUE(gauge.send("+012.50\r\n"));
     ASSERT_TRUE(gauge.send("7,25\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("7.25"), 2000);
+    eventually([&] { return shownCell(grid, 4, kRemark) == u"7.25"; });
+    EXPECT_EQ(shownCell(grid, 4, kRemark), QStringLiteral("7.25"));
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
@@ -588,14 +600,15 @@ TEST_F(MaskEditingTest, AGaugeLineWithoutAClearValueLeavesTheCellAndShowsWhatThe
     mux->trigger();
     for (const QString& line : unclear)
         ASSERT_TRUE(gauge.send(line.toLatin1() + "\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(prompter.seen().size(), unclear.size(), 2000);
+    ASSERT_TRUE(eventually([&] { return prompter.seen().size() == unclear.size(); })) << prompter.seen().size();
     QApplication::processEvents();
     EXPECT_EQ(shownCell(grid, 3, kRemark), row3);
     EXPECT_EQ(shownCell(grid, 4, kRemark), row4);
     // The request is still open: clear lines land, the first in the same cell.
     ASSERT_TRUE(gauge.send("M1 +12.50 mm\r\n"));
     ASSERT_TRUE(gauge.send("01A-00007,25\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("-7.25"), 2000);
+    eventually([&] { return shownCell(grid, 4, kRemark) == u"-7.25"; });
+    EXPECT_EQ(shownCell(grid, 4, kRemark), QStringLiteral("-7.25"));
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
