@@ -612,6 +612,57 @@ TEST_F(MaskEditingTest, AGaugeLineWithoutAClearValueLeavesTheCellAndShowsWhatThe
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
+TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLine)
+{
+    zarp::testing::PseudoTerminal gauge;
+    ASSERT_TRUE(gauge.ok());
+    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Port"), gauge.devicePath());
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    // The sample's dimension lines name their unit in the column "Maßart"
+    // (line 3 "mm", line 22 "µm"); the results page has no such column.
+    const struct {
+        const char* name;
+        int tab, row;
+        QStringList refused;  // each leaves the cell and is shown as sent
+        const char* taken;
+        const char* written;
+    } cases[] = {
+        {"mm line", 2, 3, {"12.5 µm", "0.5 in", "1 m"}, "+12.50 mm", "12.5"},
+        {"line without a unit column", 1, 1, {"12.5 µm", "0.5 in", "1 m"}, "7,25", "7.25"},
+        {"µm line", 2, 22, {"12.5 mm"}, "12.5 µm", "12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTabBar* tabs = maskTabs(w);
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.tab).center());
+        QTableView* grid = shownGrid(w);
+        ASSERT_NE(grid, nullptr);
+        const int kRemark = grid->model()->columnCount() - 1;
+        clickCell(grid, c.row, kRemark);
+        typeText(QStringLiteral("0"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+        const QString before = shownCell(grid, c.row, kRemark);
+        zarp::testing::TestPrompter prompter;
+        for (const QString& line : c.refused)
+            prompter.answerMessage(zarp::platform::Prompter::Ok, u'"' + line + u'"');
+        mux->trigger();
+        for (const QString& line : c.refused)
+            ASSERT_TRUE(gauge.send(line.toUtf8() + "\r\n"));
+        EXPECT_TRUE(eventually([&] { return prompter.seen().size() == c.refused.size(); })) << prompter.seen().size();
+        QApplication::processEvents();
+        EXPECT_EQ(shownCell(grid, c.row, kRemark), before);
+        ASSERT_TRUE(gauge.send(QByteArray(c.taken) + "\r\n"));
+        const QString written = QString::fromUtf8(c.written);
+        eventually([&] { return shownCell(grid, c.row, kRemark) == written; });
+        EXPECT_EQ(shownCell(grid, c.row, kRemark), written);
+    }
+}
+
 TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)
 {
     MainWindow w;

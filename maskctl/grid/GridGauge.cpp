@@ -50,6 +50,7 @@ void GridEditor::CreateValdex(std::shared_ptr<gauge::IGaugeServer> server)
     m_st.m_Valdex->setEventHandler([this](int32_t id, const QString& event, const QString& stecker, int16_t kanal) {
         m_Valdex_EventMessage(id, event, stecker, kanal);
     });
+    m_st.m_Valdex->setLineUnit([this] { return currentLineUnit(); });
     step([&] { m_st.m_Valdex->Open(); });
 }
 
@@ -69,6 +70,21 @@ void GridEditor::RequestValdexValue()
     const int16_t kanal = int16_t(vb::CInt(vb::Val(m_fields.m_sKanal)) - 1);
     m_st.m_gaugePending = std::make_pair(stecker, kanal);
     step([&] { m_st.m_Valdex->RequestValue(stecker, kanal); });
+}
+
+QString GridEditor::currentLineUnit() const
+{
+    // The value goes into the current row (Value below), so that row's unit
+    // counts.
+    const int16_t n = m_st.m_nAktGrid;
+    const platform::FlexGrid* g = grid(n);
+    const int row = m_st.m_nAktRow;
+    if (!g || row < 1 || row >= g->rows())
+        return {};
+    for (int c = 1; c < g->cols(); ++c)
+        if (const std::shared_ptr<EinPosi> def = columnDef(n, c); def && def->sym == u"mass")
+            return g->textMatrix(row, c);
+    return {};
 }
 
 void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent, const QString& strStecker, int16_t nKanal)
