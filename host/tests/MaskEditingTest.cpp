@@ -612,7 +612,7 @@ TEST_F(MaskEditingTest, AGaugeLineWithoutAClearValueLeavesTheCellAndShowsWhatThe
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
-TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLine)
+TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLineAsItsShortestDecimalText)
 {
     zarp::testing::PseudoTerminal gauge;
     ASSERT_TRUE(gauge.ok());
@@ -630,8 +630,8 @@ TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLine)
         const char* taken;
         const char* written;
     } cases[] = {
-        {"mm line", 2, 3, {"12.5 µm", "0.5 in", "1 m"}, "+12.50 mm", "12.5"},
-        {"line without a unit column", 1, 1, {"12.5 µm", "0.5 in", "1 m"}, "7,25", "7.25"},
+        {"mm line", 2, 3, {"12.5 µm", "0.5 in", "1 m"}, "+0.00005", "0.00005"},
+        {"line without a unit column", 1, 1, {"12.5 µm", "0.5 in", "1 m"}, "1234567890123456789012", "1234567890123456789012"},
         {"µm line", 2, 22, {"12.5 mm"}, "12.5 µm", "12.5"},
     };
     for (const auto& c : cases) {
@@ -655,11 +655,11 @@ TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLine)
             ASSERT_TRUE(gauge.send(line.toUtf8() + "\r\n"));
         EXPECT_TRUE(eventually([&] { return prompter.seen().size() == c.refused.size(); })) << prompter.seen().size();
         QApplication::processEvents();
-        EXPECT_EQ(shownCell(grid, c.row, kRemark), before);
+        EXPECT_EQ(shownCell(grid, c.row, kRemark).toStdString(), before.toStdString());
         ASSERT_TRUE(gauge.send(QByteArray(c.taken) + "\r\n"));
         const QString written = QString::fromUtf8(c.written);
         eventually([&] { return shownCell(grid, c.row, kRemark) == written; });
-        EXPECT_EQ(shownCell(grid, c.row, kRemark), written);
+        EXPECT_EQ(shownCell(grid, c.row, kRemark).toStdString(), written.toStdString());
     }
 }
 
