@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -533,6 +534,16 @@ QAction* maskButton(MainWindow& w, int position)
 
 constexpr int kMuxButton = 18;
 
+/// Runs the event loop until done() holds or two seconds passed; done()'s
+/// last answer, so that a gauge line that never arrives fails the test.
+bool eventually(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 }  // namespace
 
 TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowByRow)
@@ -558,7 +569,8 @@ TEST_F(MaskEditingTest, ValuesSentByAGaugeOnASerialPortLandInTheCurrentCellRowBy
     // interface ends it.
     ASSERT_TRUE(gauge.send("+012.50\r\n"));
     ASSERT_TRUE(gauge.send("7,25\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("7.25"), 2000);
+    eventually([&] { return shownCell(grid, 4, kRemark) == u"7.25"; });
+    EXPECT_EQ(shownCell(grid, 4, kRemark), QStringLiteral("7.25"));
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
 }
 
@@ -588,15 +600,67 @@ TEST_F(MaskEditingTest, AGaugeLineWithoutAClearValueLeavesTheCellAndShowsWhatThe
     mux->trigger();
     for (const QString& line : unclear)
         ASSERT_TRUE(gauge.send(line.toLatin1() + "\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(prompter.seen().size(), unclear.size(), 2000);
+    ASSERT_TRUE(eventually([&] { return prompter.seen().size() == unclear.size(); })) << prompter.seen().size();
     QApplication::processEvents();
     EXPECT_EQ(shownCell(grid, 3, kRemark), row3);
     EXPECT_EQ(shownCell(grid, 4, kRemark), row4);
     // The request is still open: clear lines land, the first in the same cell.
     ASSERT_TRUE(gauge.send("M1 +12.50 mm\r\n"));
     ASSERT_TRUE(gauge.send("01A-00007,25\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(shownCell(grid, 4, kRemark), QStringLiteral("-7.25"), 2000);
+    eventually([&] { return shownCell(grid, 4, kRemark) == u"-7.25"; });
+    EXPECT_EQ(shownCell(grid, 4, kRemark), QStringLiteral("-7.25"));
     EXPECT_EQ(shownCell(grid, 3, kRemark), QStringLiteral("12.5"));
+}
+
+TEST_F(MaskEditingTest, AGaugeValueLandsOnlyWithoutAUnitOrInTheUnitOfItsLineAsItsShortestDecimalText)
+{
+    zarp::testing::PseudoTerminal gauge;
+    ASSERT_TRUE(gauge.ok());
+    zarp::platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("Valdex_Port"), gauge.devicePath());
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    QAction* mux = maskButton(w, kMuxButton);
+    ASSERT_NE(mux, nullptr);
+    // The sample's dimension lines name their unit in the column "Maßart"
+    // (line 3 "mm", line 22 "µm"); the results page has no such column.
+    const struct {
+        const char* name;
+        int tab, row;
+        QStringList refused;  // each leaves the cell and is shown as sent
+        const char* taken;
+        const char* written;
+    } cases[] = {
+        {"mm line", 2, 3, {"12.5 µm", "0.5 in", "1 m"}, "+0.00005", "0.00005"},
+        {"line without a unit column", 1, 1, {"12.5 µm", "0.5 in", "1 m"}, "1234567890123456789012", "1234567890123456789012"},
+        {"µm line", 2, 22, {"12.5 mm"}, "12.5 µm", "12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTabBar* tabs = maskTabs(w);
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.tab).center());
+        QTableView* grid = shownGrid(w);
+        ASSERT_NE(grid, nullptr);
+        const int kRemark = grid->model()->columnCount() - 1;
+        clickCell(grid, c.row, kRemark);
+        typeText(QStringLiteral("0"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor->parentWidget() == grid) << describe(editor).toStdString();
+        const QString before = shownCell(grid, c.row, kRemark);
+        zarp::testing::TestPrompter prompter;
+        for (const QString& line : c.refused)
+            prompter.answerMessage(zarp::platform::Prompter::Ok, u'"' + line + u'"');
+        mux->trigger();
+        for (const QString& line : c.refused)
+            ASSERT_TRUE(gauge.send(line.toUtf8() + "\r\n"));
+        EXPECT_TRUE(eventually([&] { return prompter.seen().size() == c.refused.size(); })) << prompter.seen().size();
+        QApplication::processEvents();
+        EXPECT_EQ(shownCell(grid, c.row, kRemark).toStdString(), before.toStdString());
+        ASSERT_TRUE(gauge.send(QByteArray(c.taken) + "\r\n"));
+        const QString written = QString::fromUtf8(c.written);
+        eventually([&] { return shownCell(grid, c.row, kRemark) == written; });
+        EXPECT_EQ(shownCell(grid, c.row, kRemark).toStdString(), written.toStdString());
+    }
 }
 
 TEST_F(MaskEditingTest, WithoutAConfiguredGaugeTheMuxKeySaysSo)

@@ -480,6 +480,9 @@ private:
     bool isOkNokMode() const;
     void extendEntryRow(bool withPictures);
     void emptyCheckPictures(int16_t n, int row);
+    /// The unit cell (`mass`) of the current line, empty when its grid has
+    /// no such column.
+    QString currentLineUnit() const;
     /// Lets pending host messages run (not the user's input).
     void processHostMessages();
 

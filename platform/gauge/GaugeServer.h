@@ -55,6 +55,12 @@ public:
     virtual bool configured() const { return true; }
 
     void setEventHandler(EventHandler handler) { m_handler = std::move(handler); }
+    /// The unit of the line the next value goes to, as its unit cell holds
+    /// it (empty without one). It is asked when a value arrives, since the
+    /// cursor may have moved since the request. A server whose gauges send
+    /// units takes a value only without a unit or in that one. Not set, or
+    /// text that names no unit: millimetres.
+    void setLineUnit(std::function<QString()> lineUnit) { m_lineUnit = std::move(lineUnit); }
 
 protected:
     void emitEvent(int32_t eventId, const QString& event, const QString& stecker, int16_t kanal) const
@@ -62,9 +68,11 @@ protected:
         if (m_handler)
             m_handler(eventId, event, stecker, kanal);
     }
+    QString lineUnit() const { return m_lineUnit ? m_lineUnit() : QString(); }
 
 private:
     EventHandler m_handler;
+    std::function<QString()> m_lineUnit;
 };
 
 /// No gauge configured: requests do nothing and nothing is ever reported.

@@ -4,9 +4,9 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace zarp::platform::gauge {
 
@@ -129,19 +129,31 @@ bool hasLetterAndDigit(const QString& s)
     return letter && digit;
 }
 
+/// The length or angle unit a text names, by its spellings on gauges and in
+/// unit cells, compared without case as gauges send "MM" as well as "mm".
+std::optional<QString> unitNamed(const QString& text)
+{
+    static const std::pair<QString, QString> spellings[] = {
+        {QStringLiteral("mm"), QStringLiteral("mm")}, {QStringLiteral("µm"), QStringLiteral("µm")}, {QStringLiteral("um"), QStringLiteral("µm")},
+        {QStringLiteral("cm"), QStringLiteral("cm")}, {QStringLiteral("m"), QStringLiteral("m")},   {QStringLiteral("in"), QStringLiteral("in")},
+        {QStringLiteral("inch"), QStringLiteral("in")}, {QStringLiteral("\""), QStringLiteral("in")}, {QStringLiteral("°"), QStringLiteral("°")},
+        {QStringLiteral("deg"), QStringLiteral("°")},
+    };
+    for (const auto& [spelling, unit] : spellings)
+        if (text.compare(spelling, Qt::CaseInsensitive) == 0)
+            return unit;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<QString> SerialGaugeServer::valueOfLine(const QByteArray& line)
+std::optional<QString> SerialGaugeServer::valueOfLine(const QByteArray& line, const QString& lineUnit)
 {
     // [prefix] [sign] digits [separator digits] [unit]. The prefix ends at a
     // blank, ":" or "=", at the sign, or where its last letter meets the
     // digits ("01A00012.50"); "M112.50" has no clear end and is refused below.
     static const QRegularExpression form(QStringLiteral("^(?:([A-Za-z0-9]+)(?:\\s*[:=]\\s*|\\s+|(?=[+-])|(?<=[A-Za-z])(?=[0-9.,])))?"
                                                         "([+-]?)\\s*(?:(\\d+)(?:[.,](\\d*))?|[.,](\\d+))\\s*([^\\s\\d+\\-.,]*)$"));
-    // Length and angle units, as gauges on a multiplexer send them.
-    static const QStringList units{QStringLiteral("mm"), QStringLiteral("µm"), QStringLiteral("um"), QStringLiteral("cm"),
-                                   QStringLiteral("m"),  QStringLiteral("in"), QStringLiteral("inch"), QStringLiteral("\""),
-                                   QStringLiteral("°"),  QStringLiteral("deg")};
     static const QRegularExpression errorWord(QStringLiteral("(?<![A-Za-z])(?:err|error|fehler)(?![A-Za-z])"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString text = decoded(line).trimmed();
@@ -156,7 +168,10 @@ std::optional<QString> SerialGaugeServer::valueOfLine(const QByteArray& line)
     // first number ("01 12.5").
     if (m.capturedLength(1) > 0 && !hasLetterAndDigit(prefix))
         return std::nullopt;
-    if (!unit.isEmpty() && !units.contains(unit, Qt::CaseInsensitive))
+    // The number is written as it stands: in another unit than the line's it
+    // would be a wrong value (12.5 µm is no 12.5 mm). A unit cell that names
+    // no unit, or none at all, makes a millimetre line.
+    if (!unit.isEmpty() && unitNamed(unit) != unitNamed(lineUnit.trimmed()).value_or(QStringLiteral("mm")))
         return std::nullopt;
     QString value = whole.isEmpty() ? QStringLiteral("0") : whole;
     if (!fraction.isEmpty())
@@ -212,7 +227,7 @@ void SerialGaugeServer::takeLine(const QByteArray& line)
     if (!m_request)
         return;
     const auto [stecker, kanal] = *m_request;
-    const std::optional<QString> value = valueOfLine(line);
+    const std::optional<QString> value = valueOfLine(line, lineUnit());
     if (!value) {
         // Nothing is written; the user learns what the gauge sent, and the
         // request stays open for the next line.

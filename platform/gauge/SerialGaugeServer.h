@@ -5,8 +5,9 @@
 // gauge's data key or foot switch sends it). A request of the mask arms the
 // server: the next value line answers it, and the server then asks for the
 // next one, so a column fills value by value until the cell editor closes.
-// A line without a clear value answers nothing: it is reported as sent and
-// the request waits for the next line.
+// A line without a clear value, or with a value in another unit than the
+// line it goes to, answers nothing: it is reported as sent and the request
+// waits for the next line.
 
 #include "platform/gauge/GaugeServer.h"
 
@@ -56,14 +57,17 @@ public:
     void Close() override;
 
     bool isOpen() const { return m_port.isOpen(); }
-    /// The value a line of the gauge carries, with "." as decimal separator
-    /// and the sign kept ("-0.035"); nothing when the line is not exactly
-    /// one decimal number (sign, digits, at most one "." or ","), after an
-    /// optional device or channel prefix of letters and digits ("01A+00012.50",
-    /// "M1 +12.50", "CH1: 7.5") and before an optional length or angle unit
-    /// ("mm", "µm", "in", "°"). An error word, a second number, a second
-    /// separator or an exponent make the line unclear.
-    static std::optional<QString> valueOfLine(const QByteArray& line);
+    /// The value a line of the gauge carries for a line whose unit cell
+    /// holds lineUnit, with "." as decimal separator and the sign kept
+    /// ("-0.035"); nothing when the line is not exactly one decimal number
+    /// (sign, digits, at most one "." or ","), after an optional device or
+    /// channel prefix of letters and digits ("01A+00012.50", "M1 +12.50",
+    /// "CH1: 7.5") and before an optional unit. The unit must be the line's:
+    /// "mm", "µm", "cm", "m", "in" or "°" (also spelt "um", "inch", "\"",
+    /// "deg"), where a lineUnit that names none of them (empty, a kind code
+    /// such as "L") is millimetres. An error word, a second number, a second
+    /// separator, an exponent or another unit make the line unclear.
+    static std::optional<QString> valueOfLine(const QByteArray& line, const QString& lineUnit = QString());
     /// The line as the user is shown it: control characters as "\xNN".
     static QString shownLine(const QByteArray& line);
 

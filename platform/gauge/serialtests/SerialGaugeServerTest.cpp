@@ -45,6 +45,7 @@ TEST(SerialGaugeServer, TakesAValueOnlyFromALineWithOneClearNumber)
     const struct {
         const char* line;
         const char* value;  // nullptr: the line holds no clear value
+        const char* lineUnit = "";  // the unit cell of the line the value goes to
     } cases[] = {
         // One decimal number, "." or "," as separator, the sign kept.
         {"12.345", "12.345"},
@@ -62,14 +63,33 @@ TEST(SerialGaugeServer, TakesAValueOnlyFromALineWithOneClearNumber)
         {"M1 +12.50", "12.50"},
         {"M1+12.50", "12.50"},
         {"CH1: 7,5", "7.5"},
-        // Units after the number.
+        // A unit after the number: the line's own; a unit cell that names
+        // no unit (empty, a kind code) makes a millimetre line.
         {"12.5 mm", "12.5"},
         {"12mm", "12"},
         {"M1 7.5 MM", "7.5"},
-        {"3.2 \xC2\xB5m", "3.2"},
-        {"3.2 \xB5m", "3.2"},
-        {"0.5 in", "0.5"},
-        {"45.0\xC2\xB0", "45.0"},
+        {"12.5 mm", "12.5", "mm"},
+        {"12.5 mm", "12.5", "L"},
+        {"3.2 \xC2\xB5m", "3.2", "\xC2\xB5m"},
+        {"3.2 \xB5m", "3.2", "\xC2\xB5m"},
+        {"3.2 um", "3.2", "\xC2\xB5m"},
+        {"0.5 in", "0.5", "in"},
+        {"45.0\xC2\xB0", "45.0", "\xC2\xB0"},
+        {"45 deg", "45", "\xC2\xB0"},
+        // No unit: a value for any line.
+        {"3.2", "3.2", "\xC2\xB5m"},
+        {"45", "45", "\xC2\xB0"},
+        // Another unit than the line's.
+        {"12.5 \xC2\xB5m", nullptr},
+        {"0.5 in", nullptr},
+        {"1 m", nullptr},
+        {"12.5 \xC2\xB5m", nullptr, "mm"},
+        {"0.5 in", nullptr, "mm"},
+        {"1 m", nullptr, "mm"},
+        {"1 m", nullptr, "L"},
+        {"45.0\xC2\xB0", nullptr, "mm"},
+        {"12.5 mm", nullptr, "\xC2\xB5m"},
+        {"12.5 mm", nullptr, "\xC2\xB0"},
         // An error word.
         {"ERR 2", nullptr},
         {"ERR", nullptr},
@@ -103,11 +123,11 @@ TEST(SerialGaugeServer, TakesAValueOnlyFromALineWithOneClearNumber)
     };
     for (const auto& c : cases) {
         const QByteArray line(c.line);
-        const std::optional<QString> value = SerialGaugeServer::valueOfLine(line);
+        const std::optional<QString> value = SerialGaugeServer::valueOfLine(line, QString::fromUtf8(c.lineUnit));
         if (c.value)
-            EXPECT_EQ(value.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.value)) << c.line;
+            EXPECT_EQ(value.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.value)) << c.line << " for " << c.lineUnit;
         else
-            EXPECT_FALSE(value) << c.line << " gave " << value->toStdString();
+            EXPECT_FALSE(value) << c.line << " for " << c.lineUnit << " gave " << value->toStdString();
     }
 }
 
