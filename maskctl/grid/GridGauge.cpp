@@ -42,44 +42,6 @@ void showCritical(platform::Prompter& prompter, const QString& text)
     prompter.message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
-bool asciiDigits(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-/// The shortest decimal text of a reading with "." or "," as separator:
-/// "+00012.50" gives 12.5, "7,0" gives 7, "+0.00005" gives 0.00005. The
-/// digits stay as the gauge sent them: read into a double, a long reading
-/// would lose its last digits and small or large ones would come out in
-/// exponent form. Nothing for a text that is not one decimal number.
-std::optional<QString> shortestDecimal(const QString& reading)
-{
-    QStringView t = QStringView(reading).trimmed();
-    const bool negative = t.startsWith(u'-');
-    if (negative || t.startsWith(u'+'))
-        t = t.mid(1);
-    // With both separators one part holds the other and is refused below.
-    const qsizetype dot = t.indexOf(u'.');
-    const qsizetype separator = dot >= 0 ? dot : t.indexOf(u',');
-    QStringView whole = separator < 0 ? t : t.left(separator);
-    QStringView fraction = separator < 0 ? QStringView() : t.mid(separator + 1);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    if (!asciiDigits(whole) || !asciiDigits(fraction))
-        return std::nullopt;
-    while (whole.startsWith(u'0'))
-        whole = whole.mid(1);
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    QString text = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
-    if (!fraction.isEmpty())
-        text += u'.' + fraction.toString();
-    // "-0.000" is zero, not a negative value.
-    if (negative && text != u"0")
-        text.prepend(u'-');
-    return text;
-}
-
 }  // namespace
 
 void GridEditor::CreateValdex(std::shared_ptr<gauge::IGaugeServer> server)
@@ -138,7 +100,7 @@ void GridEditor::m_Valdex_EventMessage(int32_t nEventID, const QString& strEvent
         m_st.m_gaugePending.reset();
         if (!m_fields.m_bGridEditBoxFocus)
             return;
-        const std::optional<QString> reading = shortestDecimal(strEvent);
+        const std::optional<QString> reading = gauge::shortestDecimal(strEvent);
         if (!reading)
             return;  // not a number: nothing is written
         const QString& value = *reading;

@@ -1,6 +1,45 @@
 #include "platform/gauge/GaugeServer.h"
 
+#include <algorithm>
+
 namespace zarp::platform::gauge {
+
+namespace {
+
+bool asciiDigits(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+}  // namespace
+
+std::optional<QString> shortestDecimal(const QString& reading)
+{
+    QStringView t = QStringView(reading).trimmed();
+    const bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+'))
+        t = t.mid(1);
+    // With both separators one part holds the other and is refused below.
+    const qsizetype dot = t.indexOf(u'.');
+    const qsizetype separator = dot >= 0 ? dot : t.indexOf(u',');
+    QStringView whole = separator < 0 ? t : t.left(separator);
+    QStringView fraction = separator < 0 ? QStringView() : t.mid(separator + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    if (!asciiDigits(whole) || !asciiDigits(fraction))
+        return std::nullopt;
+    while (whole.startsWith(u'0'))
+        whole = whole.mid(1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString text = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (!fraction.isEmpty())
+        text += u'.' + fraction.toString();
+    // "-0.000" is zero, not a negative value.
+    if (negative && text != u"0")
+        text.prepend(u'-');
+    return text;
+}
 
 bool SimulatedGaugeServer::RequestValue(QString& stecker, int16_t kanal)
 {

@@ -33,6 +33,13 @@ inline constexpr int32_t Value = 2000;
 inline constexpr int32_t NextValue = 2002;
 }  // namespace GaugeEvents
 
+/// The shortest decimal text of a reading with "." or "," as separator:
+/// "+00012.50" gives 12.5, "7,0" gives 7, "+0.00005" gives 0.00005. The
+/// digits stay as the gauge sent them: read into a double, a long reading
+/// would lose its last digits and small or large ones would come out in
+/// exponent form. Nothing for a text that is not one decimal number.
+std::optional<QString> shortestDecimal(const QString& reading);
+
 class IGaugeServer {
 public:
     /// nEventID, strEvent, strStecker, nKanal (the channel as requested, 0-based).

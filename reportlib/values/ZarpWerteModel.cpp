@@ -336,6 +336,7 @@ void ZarpWerteModel::InitMerkMal(const model::TeilBericht& tb, int16_t nRow)
 {
     m_bAccepted = false;
     m_controls.txtBez = tb.GetSymString(nRow, QStringLiteral("merkbez"));
+    m_sLineUnit = tb.GetSymString(nRow, QStringLiteral("mass"));
     const QString pos = tb.GetSymString(nRow, QStringLiteral("pos"));
     m_controls.txtNr = pos.isEmpty() ? QString::number(nRow) : pos;
     const QString soll = tb.GetSymString(nRow, QStringLiteral("sollwert"));

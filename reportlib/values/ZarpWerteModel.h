@@ -241,6 +241,9 @@ private:
     Options m_options;
     std::unique_ptr<WerteMask> m_mask;
     std::unique_ptr<platform::gauge::IGaugeServer> m_server;
+    /// The unit column of the characteristic being entered: a gauge reading
+    /// with a unit goes in only in that unit.
+    QString m_sLineUnit;
     QTimer* m_timer = nullptr;
 
     Controls m_controls;

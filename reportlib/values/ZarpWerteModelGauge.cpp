@@ -32,6 +32,8 @@ void ZarpWerteModel::setUpGauge()
         m_controls.muxControlsEnabled = false;
     } else if (m_server) {
         m_server->setEventHandler([this](int32_t id, const QString& text, const QString&, int16_t) { gaugeEvent(id, text); });
+        // A reading in a unit is taken only in the unit of the characteristic.
+        m_server->setLineUnit([this] { return m_sLineUnit; });
         step([&] { m_server->Open(); });
         step([&] {
             const QString plugs = m_server->PlugList();
@@ -108,18 +110,16 @@ void ZarpWerteModel::gaugeEvent(int32_t nEventID, const QString& strEvent)
         case 1007: status = QString::fromUtf8("Reset ausgeführt"); break;
         case 1200: status = QStringLiteral("MUX Timeout"); break;
         case 2000: {
-            // The server sends "." as decimal sign; the cell gets the
-            // shortest form of the number. A text that is no number enters
-            // nothing.
-            bool ok = false;
-            const double d = strEvent.trimmed().toDouble(&ok);
-            if (!ok) {
+            // The value gets its shortest decimal text, with the digits as
+            // sent; a text that is no number enters nothing.
+            const std::optional<QString> reading = platform::gauge::shortestDecimal(strEvent);
+            if (!reading) {
                 status = QString::fromUtf8("Kein gültiger Meßwert");
                 break;
             }
             status = QString::fromUtf8("Meßwert übernommen");
             m_controls.statusColour = StatusColour::Black;
-            enterValue(QString::number(d, 'g', 15));
+            enterValue(*reading);
             break;
         }
         case 2002:

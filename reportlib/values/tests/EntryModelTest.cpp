@@ -28,6 +28,8 @@ public:
     QString Status() override { return m_s->Status(); }
     void Reset(const QString& stecker, int16_t kanal) override { m_s->Reset(stecker, kanal); }
     void Close() override { m_s->Close(); }
+    /// The unit the model names for the line a value goes to.
+    QString unitOfLine() const { return lineUnit(); }
 
 private:
     std::shared_ptr<platform::gauge::SimulatedGaugeServer> m_s;
@@ -409,6 +411,27 @@ TEST_F(EntryModel, AGaugeFillsTheCellsValueByValueWithTheNavigationChoice)
               QStringLiteral("A"));
     m.reset();
     EXPECT_TRUE(sim->closed());
+}
+
+TEST_F(EntryModel, AGaugeValueKeepsItsDigitsAndTheServerKnowsTheCharacteristicsUnit)
+{
+    auto sim = std::make_shared<platform::gauge::SimulatedGaugeServer>();
+    auto gauge = std::make_unique<SharedGauge>(sim);
+    SharedGauge& server = *gauge;
+    auto m = open(2, 3, QString(), {}, std::move(gauge));
+    auto tb = std::make_unique<model::TeilBericht>();
+    tb->setSymbols(QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^"));
+    tb->AddMerkStr(1, QStringLiteral("1^Rauheit^^6.3^^µm^"));
+    m->InitMerkMal(*tb, 1);
+    EXPECT_EQ(server.unitOfLine(), QString::fromUtf8("µm"));
+    m->Optionnav_Click(0);
+    for (const char* v : {"+0.00005", "1234567890123456789012"})
+        sim->queueValue(QString::fromLatin1(v));
+    m->btnMux_Click();
+    EXPECT_EQ(sim->deliverAll(), 2);
+    WerteMask& mask = *m->mask();
+    EXPECT_EQ(mask.GetScrollCell(1, 1, 2), QStringLiteral("0.00005"));
+    EXPECT_EQ(mask.GetScrollCell(1, 1, 3), QStringLiteral("1234567890123456789012"));
 }
 
 TEST_F(EntryModel, TheDesktopModeMakesNoGaugeSession)
