@@ -4,6 +4,7 @@
 
 #include "platform/registry/Installation.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/formview/SurfaceLanguage.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QString>

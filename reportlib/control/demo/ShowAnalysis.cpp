@@ -5,6 +5,7 @@
 #include "platform/ui/QtPrompter.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/demo/DemoControl.h"
+#include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/values/ui/AnalyseWindow.h"
 

@@ -3,6 +3,7 @@
 // Run from the build folder with ZARP_MACHINE_CONFIG=machine.reg.
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/demo/DemoControl.h"
+#include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/values/ui/frmZarpWerte.h"
 
 #include <QApplication>
