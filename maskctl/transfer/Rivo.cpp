@@ -253,8 +253,12 @@ Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoOwnServices
                            [this](int16_t n) {
                                // A save, read or upload that went through: the
                                // progress display goes two seconds on.
-                               if (n == 1)
+                               if (n == 1) {
                                    m_timer1.start();
+                                   // The steps were counted quietly; the bar
+                                   // shows where they ended.
+                                   emit surfaceChanged();
+                               }
                                raise(rivoevents::VarKommand, {Variant(n)});
                            },
                            [this] {
