@@ -167,13 +167,6 @@ public:
 
     // --- print values ---
 
-    /// A stored cell as a reader reads it where it leaves the grid as plain
-    /// text (exported files): every special-character marker as its sign,
-    /// and a cavity cell ("*<m>/<n>*" + samples) without its header, one
-    /// sample to a line with its cavities' values joined by ":", as the
-    /// printed page shows them. Other text comes back as it is.
-    static QString LeseText(const QString& cell);
-
     /// Print value of one symbol in line row ("nr", sample columns "stp..",
     /// measured values "ist..", document marks "doku..", nominal value and
     /// tolerances with the line's decimals, "tol", else the raw value).
