@@ -227,8 +227,11 @@ TEST_F(IqsImportFile, AToleranceCodeAppendsItsSymbolToTheDescription)
         const char* code;
         const char* merkbez;
     } cases[] = {
-        {"'Welle'", "'c'", "Welle ~2152~"},
-        {"'~2159~ Bohrung'", "'f'", "~2159~ Bohrung ~2159~"},
+        {"'Welle'", "'a'", "Welle ~2151~"},  {"'Welle'", "'b'", "Welle ~2150~"},  {"'Welle'", "'c'", "Welle ~2152~"},
+        {"'Welle'", "'d'", "Welle ~2158~"},  {"'Welle'", "'e'", "Welle ~2153~"},  {"'~2159~ Bohrung'", "'f'", "~2159~ Bohrung ~2159~"},
+        {"'Welle'", "'g'", "Welle ~2160~"},  {"'Welle'", "'h'", "Welle ~2155~"},  {"'Welle'", "'j'", "Welle ~2161~"},
+        {"'Welle'", "'k'", "Welle ~2156~"},  {"'Welle'", "'l'", "Welle ~2154~"},  {"'Welle'", "'m'", "Welle ~2162~"},
+        {"'Welle'", "'n'", "Welle ~2157~"},  {"'Welle'", "'o'", "Welle ~2163~"},
         {"'\u00f8 12'", "'\u00f8'", "\u00f8 12 \u00f8"},
         {"'Nut'", "'z'", "Nut"},
     };
