@@ -815,8 +815,9 @@ TEST_F(ExcelExport, SheetCellsGetTheTextsStoredInTheReport)
         const ReadBack r = read(target);
         for (const auto& sheet : r.o[u"cells"].toArray()) {
             const QJsonObject o = sheet.toObject();
+            // The reader leaves a carriage return in the workbook's escaped form.
             for (auto it = o.begin(); it != o.end(); ++it)
-                cells << it.value().toArray()[1].toVariant().toString();
+                cells << it.value().toArray()[1].toVariant().toString().replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
         }
     }
     ASSERT_FALSE(cells.isEmpty());
