@@ -273,7 +273,7 @@ TEST_F(ExcelImport, ACharacteristicTableWithAFixedRowCountWritesNothing)
 // at once) and by column descriptions (cell by cell) alike.
 TEST_F(ExcelImport, AForeignWorkbooksTextsAreTakenUnchanged)
 {
-    workbook = kWorkbooks + QStringLiteral("fremd.xlsx");
+    workbook = kWorkbooks + QStringLiteral("foreign.xlsx");
     const struct {
         const char* name;
         QString row;
