@@ -167,22 +167,6 @@ public:
 
     // --- print values ---
 
-    /// A stored cell as a reader reads it where it leaves the grid as plain
-    /// text (exported files): every special-character marker as its sign,
-    /// and a cavity cell ("*<m>/<n>*" + samples) without its header, one
-    /// sample to a line with its cavities' values joined by ":", as the
-    /// printed page shows them. Other text comes back as it is.
-    static QString LeseText(const QString& cell);
-    /// A stored cell as a workbook shows it: every marker as its sign and a
-    /// cavity cell one value to a line after its cavity's label ("1: 10.02",
-    /// a mean-first cell's mean as "x\u0304: 10.01"), so that
-    /// cellFromSheetText gives the cell back. A cell whose signs or cavity
-    /// lines would not come back so is shown as it is stored.
-    static QString sheetText(const QString& cell);
-    /// The cell a workbook's text stands for: labelled cavity lines become
-    /// the cavity cell again and every sign its marker.
-    static QString cellFromSheetText(const QString& text);
-
     /// Print value of one symbol in line row ("nr", sample columns "stp..",
     /// measured values "ist..", document marks "doku..", nominal value and
     /// tolerances with the line's decimals, "tol", else the raw value).
