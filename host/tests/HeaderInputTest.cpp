@@ -138,6 +138,58 @@ TEST_F(HeaderInputTest, ADateTypedAsTheMessageAsksIsTakenAndAWrongOneIsToldOnce)
     EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
 }
 
+TEST_F(HeaderInputTest, AWrongDateInAReportThatGoesAwayIsNotChecked)
+{
+    // Real message boxes, answered as a user leaving without saving; the
+    // file dialog of File > Open names another copy of the sample.
+    class Boxes : public zarp::platform::QtPrompter {
+    public:
+        QString next;
+        QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {next}; }
+    };
+    const struct {
+        const char* name;
+        void (*leave)(MainWindow&);
+    } cases[] = {
+        {"File > Close", [](MainWindow& w) { w.mnuFileClose_Click(); }},
+        {"File > Open of another report", [](MainWindow& w) { w.mnuFileOpen_Click(); }},
+        {"closing the window", [](MainWindow& w) { w.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        ASSERT_NO_FATAL_FAILURE(openShown(w));
+        QWidget* dateBox = fieldBox(w, QStringLiteral("Berichtsdatum"));
+        ASSERT_NE(dateBox, nullptr);
+        Boxes boxes;
+        boxes.next = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("other.bfr"));
+        zarp::platform::PrompterScope scope(boxes);
+        QStringList told;
+        zarp::testing::EachModalDialog answer([&](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) {
+                d.reject();
+                return;
+            }
+            told << box->text();
+            const bool save = box->text().contains(QStringLiteral("Save changes"));
+            if (QAbstractButton* b = box->button(save ? QMessageBox::No : QMessageBox::Yes))
+                b->click();
+            else
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+        });
+        QLineEdit* date = clickInto(dateBox);
+        ASSERT_NE(date, nullptr);
+        date->selectAll();
+        typeText(QStringLiteral("31.04.26"));
+        ASSERT_EQ(date->text(), QStringLiteral("31.04.26"));
+        c.leave(w);
+        QTest::qWait(200);
+        EXPECT_TRUE(told.filter(QStringLiteral("Save changes")).size() == 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.filter(QStringLiteral("Wrong date format")).isEmpty()) << told.join(u'|').toStdString();
+    }
+}
+
 TEST_F(HeaderInputTest, TheMandatoryMessageNamesTheTabAndTheCursorGoesIntoTheField)
 {
     MainWindow w;
