@@ -387,35 +387,41 @@ TEST_F(ToolbarTest, MerkSavAndLetzteFollowTheirGrid)
     EXPECT_EQ(mask.undo.row, 0);
 }
 
-TEST_F(ToolbarTest, CtrlAToggleTheSecurityButtonThenRunItsKey)
+TEST_F(ToolbarTest, CtrlATogglesTheSecurityButtonThenRunsItsKey)
 {
     // The key toggles the button whether or not it is shown or enabled; the
-    // SECURITY key then locks or unlocks by the state just given, except on
-    // a button with lock areas. Rows run in order on one toolbar.
+    // SECURITY key then locks (35) or unlocks (34) by the state just given,
+    // except on a button with lock areas, which only changes its look.
     const struct {
         const char* name;
         int16_t mode;  ///< 4 shows the button, 0 hides it
         bool enabled;
         bool lockAreas;
-        bool pressed;  ///< afterwards; picture 23 when pressed, else 24
+        bool pressedBefore;  ///< afterwards the other; picture 23 when pressed, else 24
         const char* event;
     } cases[] = {
-        {"shown and released", 4, true, false, true, "VarCommand 35"},
-        {"shown and pressed", 4, true, false, false, "VarCommand 34"},
-        {"disabled", 4, false, false, true, "VarCommand 35"},
-        {"hidden", 0, true, false, false, "VarCommand 34"},
-        {"with lock areas", 4, true, true, true, nullptr},
+        {"shown and released", 4, true, false, false, "VarCommand 35"},
+        {"shown and pressed", 4, true, false, true, "VarCommand 34"},
+        {"disabled", 4, false, false, false, "VarCommand 35"},
+        {"hidden", 0, true, false, true, "VarCommand 34"},
+        {"with lock areas", 4, true, true, false, nullptr},
     };
+    // A click on the pressed button releases it and unlocks the same way.
+    input().setToolmode(4);
+    input().setSetToolbarSperr(true);
+    input().Toolbar2_ButtonClick(20);
+    EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 34")});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         input().setToolmode(c.mode);
         input().setToolEnable(QStringLiteral("SECURITY"), c.enabled);
         if (c.lockAreas)
             input().AddSecurityToolBar(QStringLiteral("Area"), QStringLiteral("1"));
+        input().setSetToolbarSperr(c.pressedBefore);
         events.clear();
         EXPECT_TRUE(input().CtrlKeyCommand(65));
-        EXPECT_EQ(button(20).pressed, c.pressed);
-        EXPECT_EQ(button(20).image, c.pressed ? 23 : 24);
+        EXPECT_EQ(button(20).pressed, !c.pressedBefore);
+        EXPECT_EQ(button(20).image, c.pressedBefore ? 24 : 23);
         EXPECT_EQ(events, c.event ? QStringList{QString::fromLatin1(c.event)} : QStringList{});
     }
 }
