@@ -488,9 +488,26 @@ TEST_F(MaskPagesTest, PageSaveGesturesAreGatedEnterInAGridIsNot)
         // toolbar hidden the host hears the save request.
         m->input().setToolbar(false);
         events.clear();
-        int16_t enter = 13;
-        m->grid().grdScroll_KeyDown(1, enter, 0);
+        m->invoke(u"grdScroll_KeyDown", zarp::com::MemberKind::Method, {Variant(int16_t(1)), Variant(int16_t(13)), Variant(int16_t(0))});
         EXPECT_EQ(saves, c.saves ? 1 : 0);
         EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 51")});
+    }
+}
+
+TEST_F(MaskPagesTest, CtrlShortcutsInAGridRunWhileTheirButtonsAreOutOfReach)
+{
+    // Mode 7 shows QUIT alone, and the host hides the toolbar as well.
+    auto m = mask({gridLine(1)});
+    m->input().setToolmode(7);
+    m->input().setToolbar(false);
+    const struct {
+        char key;
+        const char* event;
+    } cases[] = {{'P', "PrintData"}, {'L', "VarCommand 1"}, {'H', "VarCommand 31"}, {'A', "VarCommand 35"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        events.clear();
+        m->invoke(u"grdScroll_KeyDown", zarp::com::MemberKind::Method, {Variant(int16_t(1)), Variant(int16_t(c.key)), Variant(int16_t(2))});
+        EXPECT_TRUE(events.contains(QString::fromLatin1(c.event))) << events.join(u'|').toStdString();
     }
 }
