@@ -198,8 +198,8 @@ void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
         return;
     }
     if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        // A Ctrl key that runs no command (Ctrl+Z, or Ctrl+A while the
-        // SECURITY button is out of reach) stays the text box's editing key.
+        // A Ctrl key that has no command (Ctrl+Z) stays the text box's
+        // editing key.
         if (!CtrlKeyCommand(KeyCode))
             return;
         m_surface->focusField(nField);

@@ -328,10 +328,11 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
 
 TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
 {
-    // Ctrl+A is the lock key of the SECURITY button; the editing keys that no
-    // command claims stay the text box's own, in a field as in a cell. The
-    // lock cases run before the toolbar is first switched off: nobody answers
-    // the lock here, so the button is left as the lock put it.
+    // Ctrl+A is the lock key of the SECURITY button, shown or not; the
+    // editing keys that no command claims stay the text box's own, in a
+    // field as in a cell. Nobody answers the lock here, so the button stays
+    // as the key left it: mode 4 shows it open again, mode 1 keeps it, and
+    // the next Ctrl+A there releases or presses it in turn.
     const struct {
         const char* name;
         bool inCell;       ///< the cell editor of cell (1, 1) instead of field a
@@ -344,9 +345,9 @@ TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
         {"Ctrl+A in a cell locks", true, 4, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
         {"Ctrl+Z undoes the typing", false, 4, Qt::Key_Z, QStringLiteral("Bore"), {}, {}},
         {"Ctrl+A locks through the SECURITY button", false, 4, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 35")},
-        {"Ctrl+A selects all without the button", false, 1, Qt::Key_A, QStringLiteral("Borexy"), QStringLiteral("Borexy"), {}},
+        {"Ctrl+A without the toolbar unlocks", false, 1, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 34")},
         {"Ctrl+Z in a cell undoes the typing", true, 4, Qt::Key_Z, QStringLiteral("z"), {}, {}},
-        {"Ctrl+A in a cell selects all without the button", true, 1, Qt::Key_A, QStringLiteral("zxy"), QStringLiteral("zxy"), {}},
+        {"Ctrl+A in a cell without the toolbar locks", true, 1, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
