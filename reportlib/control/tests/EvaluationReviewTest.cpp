@@ -21,13 +21,13 @@ namespace {
 using zarp::com::MemberKind;
 using zarp::vb::Variant;
 
-const QString kSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
+const QString kBearingHousing = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
 /// Row 4 of the dimensions: bearing seat 62 +0.030 / 0, its values inside
 /// and its verdict "OK"; 0 stands for a new row typed into the entry row.
 constexpr int kSeat = 4;
 constexpr int kNewRow = 0;
 /// The name the rows under test get, to find them in the file and on paper.
-const QString kName = QStringLiteral("Probe");
+const QString kProbeName = QStringLiteral("Probe");
 
 enum class Way { kTyped, kHost };
 
@@ -116,10 +116,10 @@ protected:
         const QStringList columns = zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("VDA25eng")).split(u'^');
         for (const QString& line : zarp::platform::TextFile::read(file).value_or(QString()).split(QStringLiteral("\r\n"))) {
             const QStringList fields = line.mid(5).split(u'^');
-            if (line.startsWith(u"MERK=") && fields.value(columns.indexOf(u"merkbez")) == kName)
+            if (line.startsWith(u"MERK=") && fields.value(columns.indexOf(u"merkbez")) == kProbeName)
                 return fields.value(columns.indexOf(u"ok"));
         }
-        ADD_FAILURE() << "no saved row " << kName.toStdString();
+        ADD_FAILURE() << "no saved row " << kProbeName.toStdString();
         return {};
     }
     /// The verdict words printed in the named row of the report's PDF.
@@ -131,7 +131,7 @@ protected:
         static const QStringList verdicts{QStringLiteral("OK"), QStringLiteral("NOK"), QStringLiteral("appr."), QStringLiteral("rej.")};
         for (const auto& page : zarp::pdf::testtools::wordsByPage(pdf)) {
             for (const auto& word : page) {
-                if (word.text != kName)
+                if (word.text != kProbeName)
                     continue;
                 QStringList row;
                 for (const auto& other : page)
@@ -140,7 +140,7 @@ protected:
                 return row;
             }
         }
-        ADD_FAILURE() << "no printed row " << kName.toStdString();
+        ADD_FAILURE() << "no printed row " << kProbeName.toStdString();
         return {};
     }
 };
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(HxZarpVerdicts, AVerdictChangesByItselfOnlyWhenValuesGoOutUnderAPass)
 {
-    const Cell name{"Characteristic", kName};
+    const Cell name{"Characteristic", kProbeName};
     auto values = [](const char* v) { return Cell{"Supplier actuals", QString::fromLatin1(v)}; };
     auto verdict = [](const char* v) { return Cell{"Result", QString::fromLatin1(v)}; };
     const struct Scenario {
@@ -178,19 +178,21 @@ TEST_F(HxZarpVerdicts, AVerdictChangesByItselfOnlyWhenValuesGoOutUnderAPass)
          {{"the verdict cleared", {name, verdict("")}, ""}, {"a value out", {values("62.035")}, ""}, {"back in", {values("62.021")}, ""}}},
         {"a new row stays unjudged",
          kNewRow,
-         {{"typed out",
-           {name, {"Nominal", QStringLiteral("12.5")}, {"Upper tol.", QStringLiteral("+0.1")}, {"Lower tol.", QStringLiteral("-0.1")},
-            values("12.7")},
+         {{"limits and a value out",
+           {{"Nominal", QStringLiteral("12.5")}, {"Upper tol.", QStringLiteral("+0.1")}, {"Lower tol.", QStringLiteral("-0.1")}, values("12.7")},
            ""},
           {"back in", {values("12.55")}, ""}}},
     };
     for (const Way way : {Way::kTyped, Way::kHost}) {
         for (const Scenario& s : scenarios) {
             SCOPED_TRACE(std::string(way == Way::kTyped ? "typed: " : "by the host: ") + s.name);
-            openReport(kSample);
+            openReport(kBearingHousing);
             grid = dimensionsGrid();
             ASSERT_NE(grid, nullptr);
             const int row = s.line == kNewRow ? grid->model()->rowCount() - 1 : s.line - 1;
+            // A host writes into rows that exist: the user starts the new one.
+            if (s.line == kNewRow)
+                write(Way::kTyped, row, {name});
             const char* last = "";
             for (const Step& step : s.steps) {
                 SCOPED_TRACE(step.name);

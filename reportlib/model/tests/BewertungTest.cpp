@@ -374,6 +374,8 @@ TEST_F(Bewertung, AReviewFailsOnlyAPassLeftOverValuesThatWentOut)
         {"a pass over values that went out", "i.O.", "10.05", "10.05;10.2", "n.i.O."},
         {"a pass over the first values, out", "OK", "", "9.8", "NOK"},
         {"a pass over values inside", "OK", "10.05", "10.08", "OK"},
+        {"a pass over a value that cannot be read", "OK", "10.05", "10,0,5", "NOK"},
+        {"a pass over a decimal comma inside", "i.O.", "10.05", "10,08", "i.O."},
         {"a release over values already out", "OK", "10.2", "10.3", "OK"},
         {"a fail over values back in", "n.i.O.", "10.2", "10.05", "n.i.O."},
         {"a fail over values still inside", "NOK", "10.05", "10.02", "NOK"},
