@@ -47,6 +47,7 @@ struct Merkmal {
     double soll = 0;  // rounded to 3 places
     double ot = 0;    // upper deviation from the nominal, rounded to 5 places
     double ut = 0;    // lower deviation
+    bool otVonGrenze = false, utVonGrenze = false;  // the deviation came from a limit
     QString einheit;
     std::vector<QString> werte;  // samples of the first subgroup, by value line
     bool hatWerte = false;
@@ -166,11 +167,22 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 if (const auto v = dfqZahl(text))
                     m.soll = common::MessModule::Runden(*v, 3);
             } else if (key == u"K2110") {
-                if (const auto v = dfqZahl(text))
+                if (const auto v = dfqZahl(text)) {
                     m.ut = common::MessModule::Runden(*v - m.soll, 5);
+                    m.utVonGrenze = true;
+                }
             } else if (key == u"K2111") {
-                if (const auto v = dfqZahl(text))
+                if (const auto v = dfqZahl(text)) {
                     m.ot = common::MessModule::Runden(*v - m.soll, 5);
+                    m.otVonGrenze = true;
+                }
+            } else if (key == u"K2112" || key == u"K2113") {
+                // Many files give a side's tolerance only as its allowance,
+                // the deviation itself; without it that side would read 0.
+                // A limit of the same side goes first.
+                const bool unten = key == u"K2112";
+                if (const auto v = dfqZahl(text); v && !(unten ? m.utVonGrenze : m.otVonGrenze))
+                    (unten ? m.ut : m.ot) = common::MessModule::Runden(*v, 5);
             } else if (key == u"K2142") {
                 m.einheit = text;
             }

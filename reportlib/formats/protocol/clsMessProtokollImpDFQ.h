@@ -27,7 +27,8 @@ public:
     /// Reads the DFQ file and appends one line per characteristic with
     /// values. The key fields of a characteristic stand together after its
     /// K2001 line, and all of them before the value lines; a field's index
-    /// ("K2002/3") is not read. Values written as key fields (K0001) are
+    /// ("K2002/3") is not read. A side without a limit takes its allowance
+    /// (K2112, K2113). Values written as key fields (K0001) are
     /// not read either: such a file gives no line. Of a file with several
     /// parts one after the other only the first is read
     /// (furtherPartsLeftOut). False, adding no line, for a measured value
