@@ -283,8 +283,9 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                if (m_hooks.ctrlKeyCommand)
-                    m_hooks.ctrlKeyCommand(KeyCode);
+                // A key that has no command (Ctrl+Z) is the editor's own.
+                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
+                    return;
                 toGrid();
             }
             KeyCode = 0;

@@ -326,13 +326,13 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
     }
 }
 
-TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandAndNeverReachTheBox)
+TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
 {
-    // Ctrl+A is the lock key of the SECURITY button, shown or not, in a
+    // Ctrl+A is the lock key of the SECURITY button, shown or not; the
+    // editing keys that no command claims stay the text box's own, in a
     // field as in a cell. Nobody answers the lock here, so the button stays
     // as the key left it: mode 4 shows it open again, mode 1 keeps it, and
-    // the next Ctrl+A there releases or presses it in turn. A Ctrl key that
-    // runs no command is swallowed: the box never sees it.
+    // the next Ctrl+A there releases or presses it in turn.
     const struct {
         const char* name;
         bool inCell;       ///< the cell editor of cell (1, 1) instead of field a
@@ -343,10 +343,10 @@ TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandAndNeverReachTheBo
         QString event;     ///< what the host hears; empty: nothing
     } cases[] = {
         {"Ctrl+A in a cell locks", true, 4, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
-        {"Ctrl+Z is no undo", false, 4, Qt::Key_Z, QStringLiteral("Borexy"), {}, {}},
+        {"Ctrl+Z undoes the typing", false, 4, Qt::Key_Z, QStringLiteral("Bore"), {}, {}},
         {"Ctrl+A locks through the SECURITY button", false, 4, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 35")},
         {"Ctrl+A without the toolbar unlocks", false, 1, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 34")},
-        {"Ctrl+Z in a cell is no undo", true, 4, Qt::Key_Z, QStringLiteral("zxy"), {}, {}},
+        {"Ctrl+Z in a cell undoes the typing", true, 4, Qt::Key_Z, QStringLiteral("z"), {}, {}},
         {"Ctrl+A in a cell without the toolbar locks", true, 1, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
     };
     for (const auto& c : cases) {
