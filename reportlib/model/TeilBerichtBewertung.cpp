@@ -73,11 +73,11 @@ QString failingCounterpart(const QString& evaluation)
         return QStringLiteral("NOK");
     if (word.compare(kInOrder, Qt::CaseInsensitive) == 0)
         return kNotInOrder;
-    // The report's own words first, then those of the session's language.
-    if (word.compare(common::reportText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
-        return common::reportText(TeilBericht::kTextNotInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
+    // A word of the report type's language keeps its spelling too.
+    if (const QString own = common::reportLanguageText(TeilBericht::kTextInOrder); !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0)
+        return common::reportLanguageText(TeilBericht::kTextNotInOrder);
     return {};
 }
 
@@ -92,10 +92,10 @@ QString passingCounterpart(const QString& evaluation)
         return QStringLiteral("OK");
     if (word.compare(kNotInOrder, Qt::CaseInsensitive) == 0)
         return kInOrder;
-    if (word.compare(common::reportText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
-        return common::reportText(TeilBericht::kTextInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextInOrder);
+    if (const QString own = common::reportLanguageText(TeilBericht::kTextNotInOrder); !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0)
+        return common::reportLanguageText(TeilBericht::kTextInOrder);
     return {};
 }
 
@@ -160,13 +160,13 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
     const bool unjudged = now.evaluation.trimmed().isEmpty() && SymPosi(QStringLiteral("nok")) < 0;
     QString target;
     if (now.values == ValuesJudged::kOutside) {
-        target = unjudged ? common::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
+        target = unjudged ? platform::ResourceModule::ResText(kTextNotInOrder) : failingCounterpart(now.evaluation);
     } else if (now.values == ValuesJudged::kInside) {
         // A line not yet judged passes; a failing evaluation passes again
         // only where the values had failed it, never one the user gave a
         // line whose values passed.
         if (unjudged)
-            target = common::reportText(kTextInOrder);
+            target = platform::ResourceModule::ResText(kTextInOrder);
         else if (before.values == ValuesJudged::kOutside)
             target = passingCounterpart(now.evaluation);
     }

@@ -154,7 +154,7 @@ TEST_F(EvaluationReview, TheEvaluationFollowsTheValuesBothWays)
         // leaves their word.
         {"the user's own word", "ok", QStringLiteral("NOK"), "NOK"},
         {"values still inside", "ist1", QStringLiteral("62.015"), "NOK"},
-        // A line not yet judged is judged in the report's words.
+        // A line not yet judged is judged in the words of the current language.
         {"no evaluation", "ok", QString(), ""},
         {"judged out", "ist1", QStringLiteral("62.031"), "rej."},
         {"judged in again", "ist1", QStringLiteral("62.021"), "appr."},

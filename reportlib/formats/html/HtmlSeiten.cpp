@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kTextKopfFehlt = 2075;
 constexpr int kTextExported = 2077;
-// The headings of the pages, in the report's language.
+// The headings of the pages.
 constexpr int kTextName = 1032;
 constexpr int kTextHeading = 2954;
 constexpr int kTextSupplierReportNo = 2955;
@@ -37,8 +37,7 @@ constexpr int kTextPartReport = 2959;
 constexpr int kTextMadeWith = 2960;
 constexpr int kTextCoverSheet = 2961;
 
-// The words of the pages are read where the report is read: in its language.
-using common::reportText;
+using platform::ResourceModule::ResText;
 
 // The heading fields of a generated part-report page and the cover symbols
 // they show, first choice first: a report type names its supplier and its
@@ -261,7 +260,7 @@ bool HtmlSeiten::HtmlNavleiste(const QString& path) const
       << QStringLiteral("<body style=\"BACKGROUND-IMAGE: url(nav.jpg)\" link=#696969 vlink=#696969 alink=#0a50a1>")
       << QStringLiteral("<P>&nbsp;&nbsp;<font style=\"FONT-WEIGHT: bold; FONT-SIZE: medium; COLOR: white; TEXT-DECORATION: none\" face=verdana>ZARP</font></P>")
       << QStringLiteral("<img src=\"quadrat.gif\">")
-      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + htmlEscaped(reportText(kTextCoverSheet)) + QStringLiteral("</font></A><BR>");
+      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + htmlEscaped(ResText(kTextCoverSheet)) + QStringLiteral("</font></A><BR>");
     try {
         for (int16_t n = 1; n <= m_zarp.m_nAnzTeilberichte; ++n) {
             const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -481,23 +480,23 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
         QStringList l = kopfZeilen();
         l << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=#C0C0C0>") << QStringLiteral("<!-- generated table from Tessaro -->")
           << QStringLiteral("<font face=Arial size=2>")
-          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>") + htmlEscaped(reportText(kTextHeading)) + QStringLiteral("</H2></P></Center>") << QStringLiteral("</font><br>")
+          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>") + htmlEscaped(ResText(kTextHeading)) + QStringLiteral("</H2></P></Center>") << QStringLiteral("</font><br>")
           << QStringLiteral("<TABLE cellpadding=2 cellspacing=0><TR>")
-          << feld(htmlEscaped(reportText(kTextSupplierReportNo)), {QStringLiteral("l_b_nr")}) + leer6 +
-                 feld(htmlEscaped(reportText(kTextName) + QStringLiteral("  ")), kContactSyms)
+          << feld(htmlEscaped(ResText(kTextSupplierReportNo)), {QStringLiteral("l_b_nr")}) + leer6 +
+                 feld(htmlEscaped(ResText(kTextName) + QStringLiteral("  ")), kContactSyms)
           << QStringLiteral("</TR><TR></TR><TR>")
-          << feld(htmlEscaped(reportText(kTextSupplier)), kSupplierSyms) + leer6 + feld(htmlEscaped(reportText(kTextPhone)), kPhoneSyms)
+          << feld(htmlEscaped(ResText(kTextSupplier)), kSupplierSyms) + leer6 + feld(htmlEscaped(ResText(kTextPhone)), kPhoneSyms)
           << QStringLiteral("</TR><TR></TR><TR>")
-          << QStringLiteral("<TD></TD>").repeated(7) + feld(htmlEscaped(reportText(kTextMail)), kMailSyms)
+          << QStringLiteral("<TD></TD>").repeated(7) + feld(htmlEscaped(ResText(kTextMail)), kMailSyms)
           << QStringLiteral("</TR></TABLE>") << QStringLiteral("<P></P>") << QStringLiteral("<P></P>")
           << QStringLiteral("<center><table width=100% border=1 bgcolor=beige cellpadding=2 cellspacing=0 bordercolordark=white bordercolorlight=black>")
-          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> ") + htmlEscaped(reportText(kTextPartReport)) + u'\'' + htmlEscaped(tb->Name()) +
+          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> ") + htmlEscaped(ResText(kTextPartReport)) + u'\'' + htmlEscaped(tb->Name()) +
                  QStringLiteral("'</font></h3></caption>");
         QString text = l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         tabelle(text, *tb, n, 2);
         l.clear();
         l << QStringLiteral("</table>")
-          << QStringLiteral("<br><font size=2>") + htmlEscaped(reportText(kTextMadeWith)) + QStringLiteral(" <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
+          << QStringLiteral("<br><font size=2>") + htmlEscaped(ResText(kTextMadeWith)) + QStringLiteral(" <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
           << QStringLiteral("<!-- generated table from Tessaro -->") << QStringLiteral("</center>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
         for (const QString& line : l)

@@ -69,8 +69,8 @@ std::optional<double> limitNumber(const QString& v)
 /// nest header ("*3/2*").
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
-// The verdict words of the report's language count as well: an English
-// report's "appr." is the "i.O." of a German one; so do the OK/NOK words
+// The verdict words of the current language and of the report type's count
+// as well: an English report's "appr." is the "i.O." of a German one; so do the OK/NOK words
 // reports rated in that style carry.
 bool positive(const QString& ok)
 {

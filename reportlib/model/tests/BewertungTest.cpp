@@ -363,7 +363,10 @@ TEST_F(Bewertung, GeometricLineIsReadEveryTime)
 TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
 {
     // A value typed out of tolerance into a line without evaluation: judged,
-    // except where "ok" is a mark beside "bok" and "nok".
+    // in the current language's word whatever the report type's, except
+    // where "ok" is a mark beside "bok" and "nok".
+    platform::ownStringTable().LangNr = 1033;
+    common::commonState().reportLanguage = 1031;
     for (const bool marks : {false, true}) {
         SCOPED_TRACE(marks ? "marks" : "evaluation words");
         TeilBericht tb;
@@ -372,7 +375,7 @@ TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
         const TeilBericht::EvaluationInputs before = tb.evaluationInputs(1);
         ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QStringLiteral("10.05;10.2")));
         const QString written = tb.reviewEvaluation(1, before);
-        EXPECT_EQ(written, marks ? QString() : common::reportText(TeilBericht::kTextNotInOrder));
+        EXPECT_EQ(written, marks ? QString() : QStringLiteral("rej."));
         EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), written);
         if (!marks) {
             EXPECT_FALSE(written.isEmpty());

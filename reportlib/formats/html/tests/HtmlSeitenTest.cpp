@@ -208,7 +208,7 @@ TEST_F(HtmlSeitenTest, NavigationNamesTheIngredientPartsByTheirDisplayNames)
     EXPECT_TRUE(links.contains(QStringLiteral("teilbericht3_R_1")));
 }
 
-TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
+TEST_F(HtmlSeitenTest, HeadingsAreInTheCurrentLanguage)
 {
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
     r.addPart(1, QStringLiteral("Dimensions"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^Bore^")});
@@ -225,9 +225,9 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        // The report's language, whatever the session speaks.
-        common::commonState().reportLanguage = c.language;
-        platform::ownStringTable().LangNr = c.language == 1033 ? 1031 : 1033;
+        // Whatever language the report's type has.
+        platform::ownStringTable().LangNr = c.language;
+        common::commonState().reportLanguage = c.language == 1033 ? 1031 : 1033;
         const QString nav = path(QStringLiteral("nav"));
         ASSERT_TRUE(s.HtmlNavleiste(nav));
         EXPECT_TRUE(QString::fromLatin1(bytesOf(nav)).contains(QString::fromUtf8(c.cover)));
@@ -245,7 +245,8 @@ TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
 TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCavityValues)
 {
     // A VDA volume 2 report names its supplier and contact with its own
-    // cover symbols; the session is English, the report German.
+    // cover symbols; the session is English, the report German, its marker
+    // names German.
     common::commonState().reportLanguage = 1031;
     platform::ownStringTable().LangNr = 1033;
     ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"), QStringLiteral("l_tel_lief"),
@@ -261,10 +262,10 @@ TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCav
     const QString page = path(QStringLiteral("teil.htm"));
     ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("ma")), page);
     const QString text = QString::fromUtf8(bytesOf(page));
-    for (const char* shown : {"Erstmusterprüfbericht", "Prüfberichts-Nr. Lieferant: <font color=blue size=3>EMPB-1142",
-                              "Lieferant: <font color=blue size=3>Hallberg Druckguss GmbH", "Name:  <font color=blue size=3>Vogt",
-                              "Tel. Nr.: <font color=blue size=3>+49 6321 4470-215", "E-Mail: <font color=blue size=3>k.vogt@example",
-                              "Teilbericht: 'Maße'", "148.00:147.86<br>147.95:147.93"})
+    for (const char* shown : {"Initial sample inspection report", "Supplier's report no.: <font color=blue size=3>EMPB-1142",
+                              "Supplier: <font color=blue size=3>Hallberg Druckguss GmbH", "Name:  <font color=blue size=3>Vogt",
+                              "Phone: <font color=blue size=3>+49 6321 4470-215", "E-mail: <font color=blue size=3>k.vogt@example",
+                              "Part report: 'Maße'", "148.00:147.86<br>147.95:147.93"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     const QJsonArray rows = parse(page)[QStringLiteral("tables")].toArray()[0][QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 2);
