@@ -70,8 +70,8 @@ std::optional<double> limitNumber(const QString& v)
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
 // The verdict words of the current language and of the report type's count
-// as well: an English report's "appr." is the "i.O." of a German one; so do the OK/NOK words
-// reports rated in that style carry.
+// as well: an English report's "appr." is the "i.O." of a German one; so do
+// the OK/NOK words reports rated in that style carry.
 bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
