@@ -377,16 +377,6 @@ QString SprachZusatzVonTyp(const QString& sTyp)
     return {};
 }
 
-QString TypMitSprache(const QString& sBerTyp, const QString& sSprachZusatz)
-{
-    if (sBerTyp.isEmpty() || !SprachZusatzVonTyp(sBerTyp).isEmpty())
-        return sBerTyp;
-    // Only a word the reader takes off again: any other suffix would become
-    // part of the type key.
-    const QString zusatz = SprachZusatzVonTyp(sSprachZusatz);
-    return zusatz.size() == sSprachZusatz.size() ? sBerTyp + zusatz : sBerTyp;
-}
-
 QString NormalisiereTyp(const QString& sTyp)
 {
     QString typ = sTyp;

@@ -870,33 +870,6 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
     EXPECT_EQ(seen.value(1), seen.value(0));
 }
 
-TEST(ReportFileFormat, TheLanguageOfATypeKeyComesBackFromWhatIsWritten)
-{
-    // Key the open report holds, suffix in force -> key written, and the
-    // suffix a host reads off the written key to open it again.
-    const struct {
-        const char* name;
-        const char* berTyp;
-        const char* zusatz;
-        const char* written;
-        const char* readBack;
-    } cases[] = {
-        {"reopened English report", "VDA25", "eng", "VDA25eng", "eng"},
-        {"new report of the English type", "vda25eng", "", "vda25eng", "eng"},
-        {"English type with the suffix handed", "vda25eng", "eng", "vda25eng", "eng"},
-        {"French in capitals", "tulvorFRE", "fre", "tulvorFRE", "fre"},
-        {"German report", "VDA25", "", "VDA25", ""},
-        {"suffix the reader keeps is not written", "VDA25", "spa", "VDA25", ""},
-        {"no type", "", "eng", "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString written = ReportFileFormat::TypMitSprache(QString::fromLatin1(c.berTyp), QString::fromLatin1(c.zusatz));
-        EXPECT_EQ(written, QString::fromLatin1(c.written));
-        EXPECT_EQ(ReportFileFormat::SprachZusatzVonTyp(written), QString::fromLatin1(c.readBack));
-    }
-}
-
 TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
 {
     // As the control keeps the list while the drawing viewer is installed:
