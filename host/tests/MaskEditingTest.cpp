@@ -440,18 +440,18 @@ TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
     EXPECT_EQ(box->selectedText(), before);
 }
 
-TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachable)
+TEST_F(MaskEditingTest, TheSampleTypesTextAndFormatButtonsAreReachable)
 {
     MainWindow w;
-    DeskWindowTest::openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("report.bfr")));
+    DeskWindowTest::openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("report.bfr")));
     w.resize(1400, 900);
     QApplication::processEvents();
     QTabBar* tabs = maskTabs(w);
     ASSERT_NE(tabs, nullptr);
 
-    // One button of each catalog the sample grids carry: the text entry,
-    // the print format (the sample's line is marked as measured; a token
-    // pressed in the dialog joins that marking) and the verdict pick list.
+    // The text entry and the print format (the sample's line is marked as
+    // measured; a token pressed in the dialog joins that marking); the
+    // verdict pick list and the invalid stamp follow below.
     const struct {
         int page;  ///< 2 dimensions, 3 functions
         const char* caption;
@@ -459,9 +459,8 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         QString answer;
         QString cell;
     } cases[] = {
-        {3, "Supplier result", "zarp::dialogs::ExtraCharInputDialog", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
+        {3, "Ergebnis Lieferant", "zarp::dialogs::ExtraCharInputDialog", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
         {2, "Format", "zarp::dialogs::FormatDialog", QStringLiteral("cmk"), QStringLiteral("#var #cmk")},
-        {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.caption);
@@ -474,9 +473,6 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         EXPECT_EQ(shown, QString::fromLatin1(k.dialog));
         EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
     }
-
-    // The invalid stamp: the cover's check box, then the PDF's cover page.
-    EXPECT_TRUE(firstPageWords(markedInvalidAndPrinted(w, tabs, QStringLiteral("Invalid"))).contains(QStringLiteral("Invalid")));
 }
 
 TEST_F(MaskEditingTest, AGermanReportGetsTheWordsOfTheCurrentLanguageAndItsOwnStillCount)

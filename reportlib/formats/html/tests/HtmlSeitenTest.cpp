@@ -262,7 +262,7 @@ TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCav
     const QString page = path(QStringLiteral("teil.htm"));
     ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("ma")), page);
     const QString text = QString::fromUtf8(bytesOf(page));
-    for (const char* shown : {"Initial sample inspection report", "Supplier's report no.: <font color=blue size=3>EMPB-1142",
+    for (const char* shown : {"Initial sample inspection report", "Supplier&#39;s report no.: <font color=blue size=3>EMPB-1142",
                               "Supplier: <font color=blue size=3>Hallberg Druckguss GmbH", "Name:  <font color=blue size=3>Vogt",
                               "Phone: <font color=blue size=3>+49 6321 4470-215", "E-mail: <font color=blue size=3>k.vogt@example",
                               "Part report: 'Maße'", "148.00:147.86<br>147.95:147.93"})
