@@ -11,8 +11,8 @@ using platform::Prompter;
 
 namespace {
 
-// The export's questions are the same in every language: the IQS side that
-// takes the file speaks German, and so do its users' markings.
+// Fixed German words whatever the language: they name the German markings
+// (ART, Status, "n.i.O.") the export writes into the IQS file.
 const QString kAskFormat = QStringLiteral(
     "Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
     "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?");
