@@ -16,15 +16,18 @@ void resetCommonState()
     platform::ownStringTable().LangNr = 0;
 }
 
-QString reportText(int32_t nId)
+QString reportLanguageText(int32_t nId)
 {
     const int32_t language = commonState().reportLanguage;
-    return language ? platform::ResourceModule::LadeResText(language, nId) : platform::ResourceModule::ResText(nId);
+    return language ? platform::ResourceModule::LadeResText(language, nId) : QString();
 }
 
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs)
 {
-    return sText.compare(reportText(nId), cs) == 0 || sText.compare(platform::ResourceModule::ResText(nId), cs) == 0;
+    if (sText.compare(platform::ResourceModule::ResText(nId), cs) == 0)
+        return true;
+    const QString other = reportLanguageText(nId);
+    return !other.isEmpty() && sText.compare(other, cs) == 0;
 }
 
 }  // namespace zarp::common

@@ -15,9 +15,10 @@ struct CommonState {
     bool UnicodeDateien = false;       ///< new text files are created as UTF-16
     /// Title of the library's message boxes (set per report type).
     QString AppTitle = QStringLiteral("HxZarp");
-    /// Language of the open report (a Windows language identifier): the
-    /// language of the report-type file read last, 0 while there is none.
-    /// The words written into a report or printed on it are in it.
+    /// Language of the report-type file read last (a Windows language
+    /// identifier), 0 while there is none. Words are written in the current
+    /// language; this one only lets a reader recognise the words a report of
+    /// that type was written with in a session of its own language.
     int32_t reportLanguage = 0;
 };
 
@@ -26,13 +27,12 @@ CommonState& commonState();
 /// Back to the settings of a freshly loaded library (tests), language 0 included.
 void resetCommonState();
 
-/// Text nId of the library's table in the open report's language (in the
-/// current language while no report type is read): the words that go into
-/// a report or are printed on it, such as its verdicts and stamps.
-QString reportText(int32_t nId);
-/// Whether sText is text nId in the open report's language or in the
-/// current language: a word judged on a report is read in either, so that
-/// a report keeps its verdicts in a session of another language.
+/// Text nId in the language of the report type read last, empty while none
+/// is read: a word a reader also recognises.
+QString reportLanguageText(int32_t nId);
+/// Whether sText is text nId in the current language or in the language of
+/// the report type read last: a stored verdict keeps its meaning in a
+/// session of another language.
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 }  // namespace zarp::common

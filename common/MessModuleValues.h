@@ -51,8 +51,9 @@ inline double Runden(double dWert, int16_t nStellen) { return roundHalfAwayFromZ
 /// limited to -101 .. 101 (101/-101 also when that tolerance is 0).
 double AbweichungProzent(double dSoll, double dOT, double dUT, double dWert);
 
-/// Yes and no words in German, English, the current language and the open
-/// report's language (texts 1636, 1637).
+/// Yes and no words in German, English and the current language (texts
+/// 1636, 1637); the words of the report type's language count as well, so
+/// that a French report's "OK" stays a yes word in an English session.
 bool IstJa(const QString& sText);
 bool IstNein(const QString& sText);
 inline bool IstWahr(int16_t n) { return n != 0; }

@@ -139,13 +139,13 @@ TEST_F(ValuesTest, YesAndNoWords)
     EXPECT_FALSE(IstWahr(0));
 }
 
-TEST_F(ValuesTest, AReportsWordsAreInItsLanguageAndReadInItsAndTheSessions)
+TEST_F(ValuesTest, StoredWordsAreReadInTheCurrentLanguageAndInTheReportTypes)
 {
     zarp::platform::ownStringTable().LangNr = 1033;
-    EXPECT_EQ(reportText(1636), QStringLiteral("appr."));  // no report type read: the session's
+    EXPECT_TRUE(reportLanguageText(1636).isEmpty());  // no report type read
+    EXPECT_FALSE(isReportText(QStringLiteral("i.O."), 1636));
     commonState().reportLanguage = 1031;
-    EXPECT_EQ(reportText(1636), QStringLiteral("i.O."));
-    EXPECT_EQ(reportText(2256), QStringLiteral("Ung\u00fcltig"));
+    EXPECT_EQ(reportLanguageText(1636), QStringLiteral("i.O."));
     EXPECT_TRUE(isReportText(QStringLiteral("i.O."), 1636));
     EXPECT_TRUE(isReportText(QStringLiteral("appr."), 1636));
     EXPECT_FALSE(isReportText(QStringLiteral("rej."), 1636));

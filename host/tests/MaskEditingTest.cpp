@@ -445,18 +445,18 @@ TEST_F(MaskEditingTest, UndoWorksInADesktopFieldAndCtrlAIsNoSelectAll)
     EXPECT_EQ(box->text(), before + u'Y');
 }
 
-TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachable)
+TEST_F(MaskEditingTest, TheSampleTypesTextAndFormatButtonsAreReachable)
 {
     MainWindow w;
-    DeskWindowTest::openShown(w, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("report.bfr")));
+    DeskWindowTest::openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("report.bfr")));
     w.resize(1400, 900);
     QApplication::processEvents();
     QTabBar* tabs = maskTabs(w);
     ASSERT_NE(tabs, nullptr);
 
-    // One button of each catalog the sample grids carry: the text entry,
-    // the print format (the sample's line is marked as measured; a token
-    // pressed in the dialog joins that marking) and the verdict pick list.
+    // The text entry and the print format (the sample's line is marked as
+    // measured; a token pressed in the dialog joins that marking); the
+    // verdict pick list and the invalid stamp follow below.
     const struct {
         int page;  ///< 2 dimensions, 3 functions
         const char* caption;
@@ -464,9 +464,8 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         QString answer;
         QString cell;
     } cases[] = {
-        {3, "Supplier result", "zarp::dialogs::ExtraCharInputDialog", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
+        {3, "Ergebnis Lieferant", "zarp::dialogs::ExtraCharInputDialog", QStringLiteral("passed \u00b1"), QStringLiteral("passed \u00b1")},
         {2, "Format", "zarp::dialogs::FormatDialog", QStringLiteral("cmk"), QStringLiteral("#var #cmk")},
-        {2, "Result", "zarp::dialogs::KatalogDialog", QStringLiteral("0"), QStringLiteral("appr.")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.caption);
@@ -479,52 +478,44 @@ TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachab
         EXPECT_EQ(shown, QString::fromLatin1(k.dialog));
         EXPECT_EQ(grid->model()->index(0, col).data().toString(), k.cell);
     }
-
-    // The invalid stamp: the cover's check box, then the PDF's cover page.
-    EXPECT_TRUE(firstPageWords(markedInvalidAndPrinted(w, tabs, QStringLiteral("Invalid"))).contains(QStringLiteral("Invalid")));
 }
 
-TEST_F(MaskEditingTest, AReportGetsItsVerdictsAndInvalidStampInItsOwnLanguage)
+TEST_F(MaskEditingTest, AGermanReportGetsTheWordsOfTheCurrentLanguageAndItsOwnStillCount)
 {
-    // The program's texts are English; the words that go into a report and
-    // onto its pages are the report's.
-    const struct {
-        const char* sample;
-        const char* resultColumn;
-        QString approved, rejected;
-        const char* invalid;       ///< the mask's caption and the printed stamp
-        const char* otherInvalid;  ///< the stamp of the other language
-    } reports[] = {
-        {"vda25_lagergehaeuse.bfr", "Bewertung", QStringLiteral("i.O."), QStringLiteral("n.i.O."), "Ung\u00fcltig", "Invalid"},
-        {"vda25eng_bearing_housing.bfr", "Result", QStringLiteral("appr."), QStringLiteral("rej."), "Invalid", "Ung\u00fcltig"},
-    };
-    for (const auto& r : reports) {
-        SCOPED_TRACE(r.sample);
-        MainWindow w;
-        DeskWindowTest::openShown(w, sample(QString::fromLatin1(r.sample), QStringLiteral("report.bfr")));
-        w.resize(1400, 900);
-        QApplication::processEvents();
-        QTabBar* tabs = maskTabs(w);
-        ASSERT_NE(tabs, nullptr);
-        // The verdict pick list of the dimensions grid offers the report's
-        // words and writes the one chosen.
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-        QTableView* grid = shownGrid(w);
-        ASSERT_NE(grid, nullptr);
-        const int col = zarp::control::testenv::gridColumn(grid, QString::fromUtf8(r.resultColumn));
-        ASSERT_GE(col, 0);
-        for (const auto& [answer, word] : {std::pair{QStringLiteral("1"), r.rejected}, std::pair{QStringLiteral("0"), r.approved}}) {
-            // The cell's button shows when the cell is clicked into from
-            // another one.
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
-            EXPECT_EQ(zarp::control::testenv::answerEvaluationButton(grid, col, answer), QStringLiteral("zarp::dialogs::KatalogDialog"));
-            EXPECT_EQ(grid->model()->index(0, col).data().toString(), word);
-        }
-        const QString invalid = QString::fromUtf8(r.invalid);
-        const QStringList printed = firstPageWords(markedInvalidAndPrinted(w, tabs, invalid));
-        EXPECT_TRUE(printed.contains(invalid)) << printed.join(u' ').toStdString();
-        EXPECT_FALSE(printed.contains(QString::fromUtf8(r.otherInvalid))) << printed.join(u' ').toStdString();
+    // The program runs in English: the words written into a German report
+    // and printed on it are English, while the German words it holds are
+    // still read as the verdicts they are.
+    MainWindow w;
+    openShown(w);
+    QTabBar* tabs = maskTabs(w);
+    ASSERT_NE(tabs, nullptr);
+    QTableView* grid = dimensionsGrid(w);
+    ASSERT_NE(grid, nullptr);
+    const int verdict = zarp::control::testenv::gridColumn(grid, QStringLiteral("Bewertung"));
+    const int actuals = zarp::control::testenv::gridColumn(grid, QStringLiteral("Istwerte Lieferant"));
+    ASSERT_GE(verdict, 0);
+    ASSERT_GE(actuals, 0);
+    // The verdict pick list offers the current language's words and writes
+    // the one chosen.
+    for (const auto& [answer, word] : {std::pair{QStringLiteral("1"), QStringLiteral("rej.")}, std::pair{QStringLiteral("0"), QStringLiteral("appr.")}}) {
+        // The cell's button shows when the cell is clicked into from
+        // another one.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        EXPECT_EQ(zarp::control::testenv::answerEvaluationButton(grid, verdict, answer), QStringLiteral("zarp::dialogs::KatalogDialog"));
+        EXPECT_EQ(grid->model()->index(0, verdict).data().toString(), word);
     }
+    // Line 4 (bearing seat 62 +0.030/0) holds "i.O.": a value the host
+    // writes out of tolerance fails it in its own spelling.
+    ASSERT_EQ(grid->model()->index(3, verdict).data().toString(), QStringLiteral("i.O."));
+    w.reportControl()->invoke(u"SetScrollCell", MemberKind::Method,
+                              {Variant(int16_t(2)), Variant(int16_t(4)), Variant(int16_t(actuals + 1)), Variant(QStringLiteral("62.011;62.035"))});
+    QApplication::processEvents();
+    ASSERT_EQ(grid->model()->index(3, actuals).data().toString(), QStringLiteral("62.011;62.035"));
+    EXPECT_EQ(grid->model()->index(3, verdict).data().toString(), QStringLiteral("n.i.O."));
+    // The German mask's invalid box prints the current language's stamp.
+    const QStringList printed = firstPageWords(markedInvalidAndPrinted(w, tabs, QStringLiteral("Ung\u00fcltig")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Invalid"))) << printed.join(u' ').toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Ung\u00fcltig"))) << printed.join(u' ').toStdString();
 }
 
 namespace {

@@ -280,9 +280,12 @@ TEST_F(SampleReports, SavingAnExampleWithoutAnEditKeepsItsBytes)
         const char* folder;
         const char* file;
     } cases[] = {
+        // Not the English sample: the desktop hands the report control no
+        // language suffix, so it reads every VDA25 report against the German
+        // type and writes the German part-report names. The English sample
+        // keeps its bytes for a host that hands "eng" (the report library's
+        // sample report test).
         {ZARP_SOURCE_DIR "/examples/", "vda25_lagergehaeuse.bfr"},
-        // Read against the English type: its part-report names stay English.
-        {ZARP_SOURCE_DIR "/examples/", "vda25eng_bearing_housing.bfr"},
         // The master copy of the copy command is a report of the same kind.
         {"daten/", "Beispiel2.bfr"},
     };

@@ -174,10 +174,11 @@ TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndStaysU
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     MainWindow w;
     QTableView* grid = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openDimensions(w, QStringLiteral("vda25eng_bearing_housing.bfr"), grid));
-    const int name = column(grid, "Characteristic"), nominal = column(grid, "Nominal"), upper = column(grid, "Upper tol.");
-    const int lower = column(grid, "Lower tol."), value = column(grid, "Supplier actuals"), verdict = column(grid, "Result");
-    // The entry row at the end of the grid becomes a new line.
+    ASSERT_NO_FATAL_FAILURE(openDimensions(w, QStringLiteral("vda25_lagergehaeuse.bfr"), grid));
+    const int name = column(grid, "Merkmal"), nominal = column(grid, "Sollwert"), upper = column(grid, "OT");
+    const int lower = column(grid, "UT"), value = column(grid, "Istwerte Lieferant"), verdict = column(grid, "Bewertung");
+    // The entry row at the end of the grid becomes a new line, judged in
+    // the words of the program's language, the report German.
     const int row = grid->model()->rowCount() - 1;
     typeRow(grid, row,
             {{name, QStringLiteral("Probe")},

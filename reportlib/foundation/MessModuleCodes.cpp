@@ -6,7 +6,6 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
-#include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "common/csvSep.h"
@@ -186,9 +185,9 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
             v = changed.emplace_front(common::MessModule::Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
         if (c.rating && bizLayer) {
             if (v == u"0")
-                v = changed.emplace_front(common::reportText(1637));
+                v = changed.emplace_front(ResText(1637));
             else if (v == u"1")
-                v = changed.emplace_front(common::reportText(1636));
+                v = changed.emplace_front(ResText(1636));
             else if (v == u"2")
                 v = changed.emplace_front(QStringLiteral("b.i.O."));
         }

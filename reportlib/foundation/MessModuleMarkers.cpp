@@ -70,7 +70,9 @@ QString SymboleUebersetzen(QString& vText)
 
 int SymbolNummer(const QString& sInner)
 {
-    // The texts of the current and the report's language, read once per pair.
+    // The names of the current language and of the report type's language,
+    // read once per pair: a marker name stored by a session of the type's
+    // language is still read as its sign.
     struct Texts {
         int32_t language = -1;
         int32_t reportLanguage = -1;
@@ -86,7 +88,7 @@ int SymbolNummer(const QString& sInner)
             texts.byText.insert(QString::number(n), n);
         for (const bool inReport : {false, true}) {
             for (int n : order) {
-                const QString t = inReport ? common::reportText(n) : platform::ResourceModule::ResText(n);
+                const QString t = inReport ? common::reportLanguageText(n) : platform::ResourceModule::ResText(n);
                 if (!t.isEmpty() && !texts.byText.contains(t))
                     texts.byText.insert(t, n);
             }

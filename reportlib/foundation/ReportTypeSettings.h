@@ -13,15 +13,9 @@ namespace zarp::foundation {
 struct ReportTypeSettings {
     QString AktBerTyp;
     /// Language suffix of report-type file names, as the host last gave it
-    /// (daten\<type><suffix>.zrp); empty while the host names none.
+    /// (daten\<type><suffix>.zrp); empty while the host names none. It stays
+    /// until the host gives another: a report read never changes it.
     QString SprachZusatz;
-    /// The language word of the report file loaded last ("eng" for the type
-    /// "VDA25eng"); it stands in for the host's suffix while that is empty.
-    QString fileSuffix;
-    /// The suffix the type files are looked up with and the type key is
-    /// written with: the host's, else the loaded file's. A language the host
-    /// set stays until it sets another.
-    const QString& suffix() const { return SprachZusatz.isEmpty() ? fileSuffix : SprachZusatz; }
     std::array<QString, 5> HerkunftNamen;  ///< names of origin codes 0..4 in the current language
     /// Titles of the header fields "freidef1" to "freidef6" from the host's
     /// settings string; used only when all six are there.

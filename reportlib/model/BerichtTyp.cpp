@@ -105,7 +105,7 @@ bool Bericht::ReadBerichtsLayout()
         m_comLanguage->setEnabled(false);
     }
 
-    const QString& suffix = mm.suffix();
+    const QString& suffix = mm.SprachZusatz;
     QString found = suffix;  // the suffix of the file found
     auto path = typDatei(m_berTyp, suffix);
     if (!path) {

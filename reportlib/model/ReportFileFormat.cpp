@@ -1,6 +1,5 @@
 #include "reportlib/model/ReportFileFormat.h"
 
-#include "common/CommonState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/ResourceModule.h"
 
@@ -38,11 +37,9 @@ constexpr std::array<ArtRow, 24> kArt{{
     {"200", 2487, nullptr}, {"201", 2488, nullptr}, {"202", 2489, nullptr}, {"203", 2490, nullptr},
 }};
 
-// The kind's word is part of what the report shows and prints, so it comes
-// in the open report's language, not the session's.
 QString artRowText(const ArtRow& z)
 {
-    return z.text ? common::reportText(z.text) : QString::fromLatin1(z.word);
+    return z.text ? platform::ResourceModule::ResText(z.text) : QString::fromLatin1(z.word);
 }
 
 // A quick filter over the entries of one column of the table: length, first
@@ -58,9 +55,9 @@ EntryKey keyOf(View v)
     return (uint64_t(v.size()) << 32) | (uint64_t(v.front().unicode()) << 16) | uint64_t(v.back().unicode());
 }
 
-// The table in the report's language (the session's while no report names
-// one), rebuilt when that changes: every characteristic line is looked up,
-// in both directions.
+// The table in the current language, rebuilt when that changes: every
+// characteristic line is looked up, in both directions. A text of another
+// language matches no code and stays a text.
 struct ArtTable {
     int32_t language = -1;
     QList<QString> codes;
@@ -72,8 +69,7 @@ struct ArtTable {
 const ArtTable& artTable()
 {
     static ArtTable t;
-    const int32_t reportLanguage = common::commonState().reportLanguage;
-    const int32_t language = reportLanguage ? reportLanguage : platform::ownStringTable().LangNr;
+    const int32_t language = platform::ownStringTable().LangNr;
     if (t.language != language || t.codes.isEmpty()) {
         t = ArtTable{};
         t.language = language;
@@ -379,16 +375,6 @@ QString SprachZusatzVonTyp(const QString& sTyp)
     if (ende == u"eng" || ende == u"fre")
         return ende;
     return {};
-}
-
-QString TypMitSprache(const QString& sBerTyp, const QString& sSprachZusatz)
-{
-    if (sBerTyp.isEmpty() || !SprachZusatzVonTyp(sBerTyp).isEmpty())
-        return sBerTyp;
-    // Only a word the reader takes off again: any other suffix would become
-    // part of the type key.
-    const QString zusatz = SprachZusatzVonTyp(sSprachZusatz);
-    return zusatz.size() == sSprachZusatz.size() ? sBerTyp + zusatz : sBerTyp;
 }
 
 QString NormalisiereTyp(const QString& sTyp)

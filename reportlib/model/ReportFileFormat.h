@@ -84,10 +84,4 @@ QString NormalisiereTyp(const QString& sTyp);
 /// suffix and the report keeps its language.
 QString SprachZusatzVonTyp(const QString& sTyp);
 
-/// The key a TYP= line carries: the open report's type key followed by the
-/// language suffix in force, unless the key ends with a language word
-/// already. Without it a reopened report would fall back to the plain type's
-/// language and rename its part reports on the next save.
-QString TypMitSprache(const QString& sBerTyp, const QString& sSprachZusatz);
-
 }  // namespace zarp::model::ReportFileFormat

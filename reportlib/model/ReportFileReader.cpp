@@ -12,7 +12,6 @@
 #include "reportlib/foundation/FieldRights.h"
 #include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/foundation/HostModes.h"
-#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MD5.h"
 #include "reportlib/foundation/MessModuleCodes.h"
@@ -558,12 +557,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_changed = true;
         m_ctx.typ.setBerichtstyp(typ);
     };
-    // The report takes the language its file brings, the word of its type
-    // key, whatever a report before it had, while the host names none.
-    auto takeFileType = [&] {
-        foundation::lib<foundation::ReportTypeSettings>().fileSuffix = ReportFileFormat::SprachZusatzVonTyp(sWert);
-        setType(m_fileType);
-    };
+    auto takeFileType = [&] { setType(m_fileType); };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
         const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
         const auto answer = m_ctx.prompter.message(question, common::commonState().AppTitle,

@@ -9,7 +9,6 @@
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/FieldRights.h"
 #include "reportlib/foundation/LibraryPaths.h"
-#include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/AsciiRun.h"
@@ -498,7 +497,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         const auto zarp = b->zrpZarp();
         attempt([&] {
-            put(QStringLiteral("TYP=") + ReportFileFormat::TypMitSprache(b->BerTyp(), foundation::lib<foundation::ReportTypeSettings>().suffix()));
+            put(QStringLiteral("TYP=") + b->BerTyp());
         });
         attempt([&] {
             QString id = b->Id();

@@ -128,11 +128,12 @@ public:
 
     /// Text numbers of the language's words for a line or sample in order
     /// and not in order ("appr." and "rej." in English, "i.O." and "n.i.O."
-    /// in German); a report holds them in its own language.
+    /// in German); they are written in the current language.
     static constexpr int kTextInOrder = 1636;
     static constexpr int kTextNotInOrder = 1637;
     /// Whether a line's evaluation ("ok") rates it not in order: "n.i.O."
-    /// in any case, or the word of the report's or the current language.
+    /// in any case, or the word of the current language or of the report
+    /// type's language.
     static bool isRejected(const QString& evaluation);
     /// What the evaluation of a line rests on: its measured values and
     /// limits, whether a value lay outside them, and the evaluation it

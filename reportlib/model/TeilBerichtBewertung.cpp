@@ -73,11 +73,11 @@ QString failingCounterpart(const QString& evaluation)
         return QStringLiteral("NOK");
     if (word.compare(kInOrder, Qt::CaseInsensitive) == 0)
         return kNotInOrder;
-    // The report's own words first, then those of the session's language.
-    if (word.compare(common::reportText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
-        return common::reportText(TeilBericht::kTextNotInOrder);
     if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextInOrder), Qt::CaseInsensitive) == 0)
         return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
+    // A word of the report type's language keeps its spelling too.
+    if (const QString own = common::reportLanguageText(TeilBericht::kTextInOrder); !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0)
+        return common::reportLanguageText(TeilBericht::kTextNotInOrder);
     return {};
 }
 

@@ -217,10 +217,11 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     // starts with its x-bar value, printed in the standard format.
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
-    // A sample rated with a verdict word, of the report's language or the
-    // session's, prints no value.
-    const QString verdicts[] = {common::reportText(kTextInOrder), common::reportText(kTextNotInOrder),
-                                platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder)};
+    // A sample rated with a verdict word prints no value; the words of the
+    // report type's language count too, so that a sample rated in a session
+    // of that language is still recognised.
+    const QString verdicts[] = {platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder),
+                                common::reportLanguageText(kTextInOrder), common::reportLanguageText(kTextNotInOrder)};
     const auto rated = [&](const QString& sample) {
         return std::any_of(std::begin(verdicts), std::end(verdicts), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
     };

@@ -579,7 +579,7 @@ void ZarpWerteModel::Clear()
 void ZarpWerteModel::writeEvaluation(int textNumber)
 {
     if (m_mask)
-        step([&] { m_mask->SetScrollCell(1, m_nRow, m_nCol, common::reportText(textNumber)); });
+        step([&] { m_mask->SetScrollCell(1, m_nRow, m_nCol, ResText(textNumber)); });
     emit changed();
 }
 

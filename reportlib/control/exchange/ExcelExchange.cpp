@@ -190,7 +190,7 @@ std::optional<QString> ExcelExchange::ExcelVorlagePfad(const QString& sVorlage) 
     // A report of another language than the installation's first takes the
     // template of its language where there is one: "vda25_masse.xltx" is
     // "vda25_masse_eng.xltx" for a report of type "vda25eng".
-    const QString& language = foundation::lib<foundation::ReportTypeSettings>().suffix();
+    const QString& language = foundation::lib<foundation::ReportTypeSettings>().SprachZusatz;
     if (!language.isEmpty()) {
         const QFileInfo plain(sVorlage);
         const QString own = plain.completeBaseName() + u'_' + language + u'.' + plain.suffix();

@@ -20,7 +20,6 @@
 #include "reportlib/dialogs/frmFormat.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/foundation/HostModes.h"
-#include "common/CommonState.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"
@@ -243,9 +242,8 @@ void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const 
         vb::step([&] { write(m_measuredValues.ShowMeasuredValues(nnr, nRow, nCol, sText)); });
     } else if (kat == u"ergebnis" && model::session().StandAlone) {
         vb::step([&] {
-            // The words the cell takes, in the report's language.
-            const QString appr = common::reportText(kTextAppr);
-            const QString rej = common::reportText(kTextRej);
+            const QString appr = ResText(kTextAppr);
+            const QString rej = ResText(kTextRej);
             dialogs::frmKatalog verdicts;
             verdicts.FillKatalog(3, appr + u'^' + rej + u'^');
             verdicts.Show();

@@ -46,7 +46,7 @@ protected:
         TestPrompter prompter;
         prompter.answerFileDialog(FileResult{{target}, 1});
         if (unrated)
-            prompter.answerMessage(Answer::Yes, QStringLiteral("Set all unevaluated characteristics to the status 'n.i.O.'?"));
+            prompter.answerMessage(Answer::Yes, QStringLiteral("Status='n.i.O.'"));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data exported successfully."));
         const QStringList seen = iqs([](QDialog* d) {
             d->findChild<QRadioButton*>(QStringLiteral("optExport"))->click();

@@ -138,8 +138,7 @@ TEST_F(IqsExportControl, AFailedExportLeavesTheReportAsItWas)
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = target;
     {
         TestPrompter prompter;
-        // The question in the session's language.
-        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Set all unevaluated characteristics to the status 'n.i.O.'?"));
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Status='n.i.O.'"));
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("No IQS mapping table has been supplied."));
         com::Args none;
         c->maskEvent(QStringLiteral("IqsImportExport"), none);

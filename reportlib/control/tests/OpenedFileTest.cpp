@@ -77,57 +77,47 @@ TEST_F(HxZarpOpenedFile, ATypeSetBeforeLoadingGivesTheSameFile)
     EXPECT_EQ(linesOf(typeFirst), linesOf(alone));
 }
 
-TEST_F(HxZarpOpenedFile, AnEnglishReportSavedByAHostThatNamesNoLanguageKeepsItsBytes)
+/// TYP= and BERICHT= lines of a saved report, joined by "|".
+QString typeAndParts(const QStringList& lines)
 {
-    // The language is the file's: neither the German report opened before
-    // nor a type set before loading makes the English report German.
-    const QString english = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
-    const struct {
-        const char* name;
-        bool typeFirst;
-    } orders[] = {{"opened alone", false}, {"the type set before loading", true}};
-    for (const auto& order : orders) {
-        SCOPED_TRACE(order.name);
-        open(kOpenedSample);
-        call(u"Clear", MemberKind::Method);
-        if (order.typeFirst)
-            call(u"berichtstyp", MemberKind::PropertyLet, {Variant(QStringLiteral("vda25"))});
-        ASSERT_TRUE(call(u"LoadMessWerte", MemberKind::Method, {Variant(english)}).toBool());
-        call(u"DoPruef", MemberKind::Method);
-        const QString saved = save(QStringLiteral("english.bfr"));
-        EXPECT_EQ(linesOf(saved), linesOf(english));
-        EXPECT_EQ(bytesOf(saved), bytesOf(english));
-    }
+    return lines.filter(QRegularExpression(QStringLiteral("^(TYP|BERICHT)="))).join(u'|');
 }
 
-TEST_F(HxZarpOpenedFile, ALanguageTheHostSetStaysWhateverTheFilesBring)
+const QString kEnglishParts = QStringLiteral("BERICHT=Results|BERICHT=Dimensions|BERICHT=Functions|BERICHT=Materials");
+const QString kGermanParts = QStringLiteral("BERICHT=Ergebnisse|BERICHT=Ma\u00dfe|BERICHT=Funktion|BERICHT=Werkstoff");
+
+TEST_F(HxZarpOpenedFile, TypeFilesTakeTheHostsSuffixAndTheSavedTypeIsTheOpenReportsKey)
 {
-    // The host names English: the German sample opens with the English
-    // type, and so does every file after it, until the host names another.
-    const QString english = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
-    const auto typeAndParts = [](const QString& file) {
-        QStringList lines = linesOf(file).filter(QRegularExpression(QStringLiteral("^(TYP|BERICHT)=")));
-        return lines.join(u'|');
-    };
-    const QString englishType = QStringLiteral("TYP=VDA25eng|BERICHT=Results|BERICHT=Dimensions|BERICHT=Functions|BERICHT=Materials");
-    const QString germanType = QStringLiteral("TYP=VDA25|BERICHT=Ergebnisse|BERICHT=Ma\u00dfe|BERICHT=Funktion|BERICHT=Werkstoff");
+    // Its type key ends with the language word.
+    const QString englishFile = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
     const struct {
         const char* name;
-        const char* hostLanguage;  ///< given before the file, or nothing
-        const QString* file;
-        const QString* type;
+        const char* hostLanguage;  ///< given before the step, or nothing
+        QString file;              ///< opened, or empty
+        const char* typeSet;       ///< set after opening, or nothing
+        QString saved;
     } steps[] = {
-        {"English named, the German sample", "eng", &kOpenedSample, &englishType},
-        {"the English sample after it", nullptr, &english, &englishType},
-        {"the German sample once more", nullptr, &kOpenedSample, &englishType},
-        {"the host names none again", "", &kOpenedSample, &germanType},
+        // A host that names no language: the reader takes the word off the
+        // key and the plain type is read, whatever the file's language.
+        {"no language, the English file", nullptr, englishFile, nullptr, QStringLiteral("TYP=VDA25|") + kGermanParts},
+        {"its type set again", nullptr, englishFile, "vda25", QStringLiteral("TYP=vda25|") + kGermanParts},
+        {"a new report of the English type", nullptr, QString(), "vda25eng", QStringLiteral("TYP=vda25eng|") + kEnglishParts},
+        // A language the host names stays until it names another; the key is
+        // written without it.
+        {"English named, the German sample", "eng", kOpenedSample, nullptr, QStringLiteral("TYP=VDA25|") + kEnglishParts},
+        {"the English file after it", nullptr, englishFile, nullptr, QStringLiteral("TYP=VDA25|") + kEnglishParts},
+        {"the type set", nullptr, kOpenedSample, "vda25", QStringLiteral("TYP=vda25|") + kEnglishParts},
+        {"the host names none again", "", kOpenedSample, nullptr, QStringLiteral("TYP=VDA25|") + kGermanParts},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.hostLanguage)
             call(u"Set_Language_Event", MemberKind::Method, {Variant(QString::fromLatin1(step.hostLanguage))});
-        open(*step.file);
-        EXPECT_EQ(typeAndParts(save(QStringLiteral("saved.bfr"))), *step.type);
+        if (!step.file.isEmpty())
+            open(step.file);
+        if (step.typeSet)
+            call(u"berichtstyp", MemberKind::PropertyLet, {Variant(QString::fromLatin1(step.typeSet))});
+        EXPECT_EQ(typeAndParts(linesOf(save(QStringLiteral("saved.bfr")))), step.saved);
     }
 }
 

@@ -267,8 +267,10 @@ TEST_F(HxZarpLibrary, EvaluationButtonsOfAGridOpenTheLibrariesOwnDialogs)
         QString answer;  ///< what the user types or picks
         QString cell;    ///< what the cell holds afterwards
     } cases[] = {
-        {3, "Supplier result", QStringLiteral("zarp::dialogs::ExtraCharInputDialog"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
-        {2, "Result", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
+        {3, "Ergebnis Lieferant", QStringLiteral("zarp::dialogs::ExtraCharInputDialog"), QStringLiteral("12.01 \u00b1"), QStringLiteral("12.01 \u00b1")},
+        // The word of the program's language, the report read against the
+        // German type.
+        {2, "Bewertung", QStringLiteral("zarp::dialogs::KatalogDialog"), QStringLiteral("1"), QStringLiteral("rej.")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.caption);

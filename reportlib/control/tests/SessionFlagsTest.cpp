@@ -224,12 +224,12 @@ private:
 
 TEST_F(SessionToPdf, TheInvalidFieldOfAReadReportStampsTheCoverSheet)
 {
-    // The German report's stamp, in a session whose texts are English.
-    const QString stamp = QStringLiteral("Ung\u00fcltig");
+    // The stamp of the current language, the report German.
+    const QString stamp = QStringLiteral("Invalid");
     EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(stamp));
     const QString read = pdfText(pdfOf(QStringLiteral("invalid"), {}));
     EXPECT_TRUE(read.contains(stamp)) << read.toStdString();
-    EXPECT_FALSE(read.contains(QStringLiteral("Invalid")));
+    EXPECT_FALSE(read.contains(QStringLiteral("Ung\u00fcltig")));
     // Reading a report that is not marked takes the mark away again.
     EXPECT_FALSE(pdfText(pdfOf(QStringLiteral("vda25"), {})).contains(stamp));
 }
@@ -262,11 +262,10 @@ TEST_F(SessionToPdf, TheSecondLogoFollowsTheCoverField)
 
 TEST_F(SessionToPdf, QsNineThousandStampsReplaceTheRejectField)
 {
-    // The German report's stamp ("REJ." in English).
     const QString plain = pdfText(pdfOf(QStringLiteral("qs9000te"), {}));
-    EXPECT_FALSE(plain.contains(QStringLiteral("N.I.O."))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("REJ."))) << plain.toStdString();
     const QString special = pdfText(pdfOf(QStringLiteral("qs9000te"), [](com::ComObject& c) { flag(c, QString(), 3); }));
-    EXPECT_TRUE(special.contains(QStringLiteral("N.I.O."))) << special.toStdString();
+    EXPECT_TRUE(special.contains(QStringLiteral("REJ."))) << special.toStdString();
 }
 
 TEST_F(SessionToPdf, TheOtValueFillsTheToleranceFramesWhenTheHostAsksForIt)
@@ -368,7 +367,7 @@ TEST_F(SessionInThisProcess, ChangingTheInvalidFieldStampsThePdf)
         com::Args changed{Variant(QString::fromLatin1(value)), Variant(QStringLiteral("ungueltig"))};
         c->maskEvent(QStringLiteral("ChangeFeld"), changed);
         ASSERT_TRUE(c->printing().CreatePDFFile(pdf));
-        EXPECT_EQ(pdfText(pdf).contains(QStringLiteral("Ung\u00fcltig")), value == std::string_view("ja"));  // the German report's stamp
+        EXPECT_EQ(pdfText(pdf).contains(QStringLiteral("Invalid")), value == std::string_view("ja"));
     }
 }
 

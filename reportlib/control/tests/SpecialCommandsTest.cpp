@@ -381,7 +381,7 @@ TEST_F(SpecialCommands, ExportMarksUnmarkedLinesAndHandsAZipTargetToTheArchiveEx
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("out.zip.d/iqs.zip"));
     {
         TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("attributive (#attr)"));
+        prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("ART='Attributiv'"));
         prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("n.i.O."));
         command("IqsImportExport");
     }
@@ -405,8 +405,8 @@ TEST_F(SpecialCommands, ExportRefusedWhenTheUserKeepsLinesUnmarked)
     foundation::lib<foundation::DialogMemory>().IqsExportPfad = path(QStringLiteral("plain.xml"));
     {
         TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::No, QStringLiteral("attributive (#attr)"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Not all characteristics are marked correctly"));
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("ART='Attributiv'"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("IQS-Export"));
         command("IqsImportExport");
     }
     EXPECT_TRUE(iqs.calls.isEmpty());

@@ -563,11 +563,11 @@ TEST_F(SurfaceParts, EvaluationButtonsOpenTheirDialogOrGoToTheHost)
     });
     click(QStringLiteral("TEXT"));
     click(QStringLiteral("form"));
-    click(QStringLiteral("ergebnis"));  // stand-alone: the pick list, in the German report's words
+    click(QStringLiteral("ergebnis"));  // stand-alone: the pick list, in the current language's words
     const QStringList cells = calls.calls.filter(QStringLiteral("SetScrollCell"));
     EXPECT_EQ(cells, (QStringList{QStringLiteral("SetScrollCell(2,3,5,alt+)"), QStringLiteral("SetScrollCell(2,3,5,0.00)"),
-                                  QStringLiteral("SetScrollCell(2,3,5,n.i.O.)")}));
-    EXPECT_EQ(verdicts, (QStringList{QStringLiteral("i.O."), QStringLiteral("n.i.O.")}));
+                                  QStringLiteral("SetScrollCell(2,3,5,rej.)")}));
+    EXPECT_EQ(verdicts, (QStringList{QStringLiteral("appr."), QStringLiteral("rej.")}));
     EXPECT_EQ(textAsked, QStringLiteral("6 alt"));
     // A cancelled text dialog leaves the cell.
     dialogs::frmExtraCharInput::setShower([](dialogs::frmExtraCharInput& d) { d.setBox(QStringLiteral("neu"), 3, 0); });

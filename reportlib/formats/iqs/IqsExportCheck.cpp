@@ -1,8 +1,6 @@
 #include "reportlib/formats/iqs/IqsExportCheck.h"
 
-#include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
-#include "reportlib/formats/iqs/IqsTexts.h"
 #include "common/CommonState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -10,7 +8,19 @@
 namespace zarp::iqs {
 
 using platform::Prompter;
-using platform::ResourceModule::ResText;
+
+namespace {
+
+// Fixed German words whatever the language: they name the German markings
+// (ART, Status, "n.i.O.") the export writes into the IQS file.
+const QString kAskFormat = QStringLiteral(
+    "Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
+    "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?");
+const QString kAskEvaluation =
+    QStringLiteral("Es sind nicht alle Merkmale bewertet worden\nSollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?");
+const QString kNotMarked = QStringLiteral("F\u00fcr den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!");
+
+}  // namespace
 
 bool IqsExportCheck::marked(const QString& format)
 {
@@ -19,7 +29,8 @@ bool IqsExportCheck::marked(const QString& format)
 
 bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown& shown, QList<Change>* made)
 {
-    const QString title = common::commonState().AppTitle;
+    // The questions carry the default title.
+    const QString title;
     bool formatAsked = false, markFormats = false, okAsked = false, setOk = false, refused = false;
     const QString kFormat = QStringLiteral("format"), kOk = QStringLiteral("ok");
     auto hasFormat = [&](const model::TeilBericht& tb) { return tb.Symbols().contains(kFormat); };
@@ -32,7 +43,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
             if (hasFormat(*tb) && !marked(tb->GetSymString(r, kFormat))) {
                 if (!formatAsked) {
                     formatAsked = true;
-                    markFormats = prompter.question(ResText(kTextAskFormat), title);
+                    markFormats = prompter.question(kAskFormat, title);
                 }
                 if (!markFormats) {
                     refused = true;
@@ -42,7 +53,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
             if (hasOk(*tb) && tb->GetSymString(r, kOk).isEmpty()) {
                 if (!okAsked) {
                     okAsked = true;
-                    setOk = prompter.question(ResText(kTextAskEvaluation), title);
+                    setOk = prompter.question(kAskEvaluation, title);
                 }
                 if (!setOk) {
                     refused = true;
@@ -52,7 +63,7 @@ bool IqsExportCheck::prepare(model::Zarp& z, Prompter& prompter, const CellShown
         }
     }
     if (refused) {
-        prompter.inform(ResText(kTextNotMarked), title);
+        prompter.inform(kNotMarked, common::commonState().AppTitle);
         return false;
     }
     for (int16_t t = 1; t <= z.m_nAnzTeilberichte; ++t) {

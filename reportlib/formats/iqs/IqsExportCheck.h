@@ -19,7 +19,7 @@ namespace zarp::iqs {
 /// What an IQS export needs of every characteristic line: a format marker
 /// ("#vonbis", "#var" or "#attr") where its part report has a "format"
 /// column, and an evaluation where it has an "ok" column. The user is asked
-/// once (through the caller's prompter, in the session's language) for each
+/// once (through the caller's prompter, in fixed German words) for each
 /// whether the lines lacking it are marked attributive or "n.i.O."; when one
 /// answer is no, nothing changes, the user is told why, and the export is not
 /// made.

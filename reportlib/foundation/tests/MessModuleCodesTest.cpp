@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/FieldRights.h"
@@ -61,6 +62,8 @@ TEST_F(CodesTest, HistoryActionsAndReportLanguages)
 
 TEST_F(CodesTest, DatenUmsetzenReordersIntoTheTypeColumns)
 {
+    // A German report type read: "ok" codes become words of the current language.
+    zarp::common::commonState().reportLanguage = 1031;
     struct Case {
         const char* name;
         const char* merkSym;

@@ -143,10 +143,10 @@ TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
 
     TeilBericht* masse = teil(2);
     ASSERT_EQ(masse->anzmerk(), 5);
-    // "art" codes as texts of the report's language (German here, in an
-    // English session); unknown words stay.
-    EXPECT_EQ(masse->GetSymString(1, QStringLiteral("art")), QStringLiteral("Durchmesser"));
-    EXPECT_EQ(masse->GetSymString(2, QStringLiteral("art")), QStringLiteral("Ebenheit"));
+    // "art" codes as texts of the current language (English here, the
+    // report German); unknown words stay.
+    EXPECT_EQ(masse->GetSymString(1, QStringLiteral("art")), QStringLiteral("Diameter"));
+    EXPECT_EQ(masse->GetSymString(2, QStringLiteral("art")), QStringLiteral("Flatness"));
     EXPECT_EQ(masse->GetSymString(4, QStringLiteral("art")), QStringLiteral("Stufe"));
     EXPECT_EQ(masse->GetSymString(5, QStringLiteral("art")), QStringLiteral("Rauheit Rz"));
     EXPECT_EQ(masse->GetSymString(3, QStringLiteral("ist1")), QStringLiteral("*2/2*0.11:0.10:0.12;0.15:0.14:0.16"));
@@ -164,37 +164,39 @@ TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
     EXPECT_EQ(log.calls.last(), QStringLiteral("GridEnable(4,true)"));
 }
 
-TEST_F(ReportFileTest, ArtCodesTurnIntoWordsOfTheReportsLanguage)
+TEST_F(ReportFileTest, ArtCodesTurnIntoWordsOfTheCurrentLanguageWhateverTheReportTypes)
 {
-    // The kind's word is shown and printed, so it is the report's word
-    // whatever the session's language; the file keeps the code.
+    // Read and written in the current language: a text read in one language
+    // and written in another matches no code and stays a text.
     const struct {
+        int32_t reading, writing;
         const char* type;
         QString straightness, runOut;
+        QString written1, written2;
     } cases[] = {
-        {"vda25", QStringLiteral("Geradheit"), QStringLiteral("Gesamtlauf")},
-        {"vda25eng", QStringLiteral("Straightness"), QStringLiteral("Total run-out")},
+        {1033, 1033, "vda25", QStringLiteral("Straightness"), QStringLiteral("Total run-out"), QStringLiteral("100"), QStringLiteral("113")},
+        {1031, 1031, "vda25eng", QStringLiteral("Geradheit"), QStringLiteral("Gesamtlauf"), QStringLiteral("100"), QStringLiteral("113")},
+        {1033, 1031, "vda25", QStringLiteral("Straightness"), QStringLiteral("Total run-out"), QStringLiteral("Straightness"),
+         QStringLiteral("Total run-out")},
+        {1031, 1033, "vda25", QStringLiteral("Geradheit"), QStringLiteral("Gesamtlauf"), QStringLiteral("Geradheit"), QStringLiteral("Gesamtlauf")},
     };
-    for (const int32_t session : {1033, 1031}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(session) + " " + c.type);
-            platform::ownStringTable().LangNr = session;
-            // A marker's name form is the session's.
-            const QString lessEqual = session == 1033 ? QStringLiteral("~Less_Equal~") : QStringLiteral("~Kleiner_Gleich~");
-            ASSERT_EQ(loadLines({QStringLiteral("TYP=") + QString::fromLatin1(c.type), QStringLiteral("BERICHT=x"),
-                                 QStringLiteral("BERICHT=x"), QStringLiteral("MERK=1^") + lessEqual + QStringLiteral(" 5^^100^"),
-                                 QStringLiteral("MERK=2^~2150~^^113^"), QStringLiteral("END")}),
-                      -1);
-            // The name form of a marker is stored in the id form.
-            EXPECT_EQ(teil(2)->MerkStr(1), QStringLiteral("1^~2266~ 5^^") + c.straightness + u'^');
-            EXPECT_EQ(teil(2)->MerkStr(2), QStringLiteral("2^~2150~^^") + c.runOut + u'^');
-            // Saved in a session of the other language, the codes come back.
-            platform::ownStringTable().LangNr = session == 1033 ? 1031 : 1033;
-            ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("out.bfr"))));
-            const QString text = platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("out.bfr"))));
-            EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=1^~2266~ 5^^100^"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=2^~2150~^^113^"))) << text.toStdString();
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reading) + " to " + std::to_string(c.writing) + " " + c.type);
+        platform::ownStringTable().LangNr = c.reading;
+        // A marker's name form is the current language's.
+        const QString lessEqual = c.reading == 1033 ? QStringLiteral("~Less_Equal~") : QStringLiteral("~Kleiner_Gleich~");
+        ASSERT_EQ(loadLines({QStringLiteral("TYP=") + QString::fromLatin1(c.type), QStringLiteral("BERICHT=x"), QStringLiteral("BERICHT=x"),
+                             QStringLiteral("MERK=1^") + lessEqual + QStringLiteral(" 5^^100^"), QStringLiteral("MERK=2^~2150~^^113^"),
+                             QStringLiteral("END")}),
+                  -1);
+        // The name form of a marker is stored in the id form.
+        EXPECT_EQ(teil(2)->MerkStr(1), QStringLiteral("1^~2266~ 5^^") + c.straightness + u'^');
+        EXPECT_EQ(teil(2)->MerkStr(2), QStringLiteral("2^~2150~^^") + c.runOut + u'^');
+        platform::ownStringTable().LangNr = c.writing;
+        ASSERT_TRUE(engine.SendMessWerte(tmp(QStringLiteral("out.bfr"))));
+        const QString text = platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("out.bfr"))));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=1^~2266~ 5^^") + c.written1 + QStringLiteral("^\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=2^~2150~^^") + c.written2 + QStringLiteral("^\r\n"))) << text.toStdString();
     }
 }
 
@@ -866,33 +868,6 @@ TEST_F(ReportFileTest, CopyDialogRefillsOnlyTheChangedGrids)
     engine.TransDataKopie(emptyLine);
     EXPECT_EQ(control.assistenten, 1);
     EXPECT_EQ(seen.value(1), seen.value(0));
-}
-
-TEST(ReportFileFormat, TheLanguageOfATypeKeyComesBackFromWhatIsWritten)
-{
-    // Key the open report holds, suffix in force -> key written, and the
-    // suffix a host reads off the written key to open it again.
-    const struct {
-        const char* name;
-        const char* berTyp;
-        const char* zusatz;
-        const char* written;
-        const char* readBack;
-    } cases[] = {
-        {"reopened English report", "VDA25", "eng", "VDA25eng", "eng"},
-        {"new report of the English type", "vda25eng", "", "vda25eng", "eng"},
-        {"English type with the suffix handed", "vda25eng", "eng", "vda25eng", "eng"},
-        {"French in capitals", "tulvorFRE", "fre", "tulvorFRE", "fre"},
-        {"German report", "VDA25", "", "VDA25", ""},
-        {"suffix the reader keeps is not written", "VDA25", "spa", "VDA25", ""},
-        {"no type", "", "eng", "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString written = ReportFileFormat::TypMitSprache(QString::fromLatin1(c.berTyp), QString::fromLatin1(c.zusatz));
-        EXPECT_EQ(written, QString::fromLatin1(c.written));
-        EXPECT_EQ(ReportFileFormat::SprachZusatzVonTyp(written), QString::fromLatin1(c.readBack));
-    }
 }
 
 TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)

@@ -1,7 +1,7 @@
 // The head fields of a form page, decided once for screen, printer and PDF.
 #include "reportlib/printform/layout/HeadFieldLayout.h"
 
-#include "common/CommonState.h"
+#include "platform/text/StringTable.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/model/ReportSession.h"
@@ -27,14 +27,14 @@ constexpr double kInvalidStampSize = 50;
 constexpr double kQs9000teStampSize = 10;
 
 /// The head fields whose text is not their own value: the tolerance notes,
-/// the continuation sheet's copies of three fields and the invalid stamp;
-/// the words printed are in the report's language.
+/// the continuation sheet's copies of three fields and the invalid stamp.
 bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, QString& text)
 {
+    const auto& texts = platform::ownStringTable();
     if (sym == u"tol_verl" && s.m_bNurToleranzFail)
-        text = common::reportText(2257);
+        text = texts.ResText(2257);
     else if (sym == u"tol_verl" && s.m_bDruckMerkmalAuswahl)
-        text = common::reportText(2330);
+        text = texts.ResText(2330);
     else if (sym == u"a_name2_zusatz")
         text = field(QStringLiteral("a_name2"));
     else if (sym == u"a_name1_zusatz")
@@ -42,7 +42,7 @@ bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, Q
     else if (sym == u"l_zeich_nr_zusatz")
         text = field(QStringLiteral("l_zeich_nr"));
     else if (sym == u"ungueltig")
-        text = model::session().Ungueltig ? common::reportText(2256) : QString();
+        text = model::session().Ungueltig ? texts.ResText(2256) : QString();
     else
         return false;
     return true;
@@ -58,6 +58,7 @@ QString coverValue(const PrintForm& s, const char* sym)
 /// empty field for a "nein".
 QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& field)
 {
+    const auto& texts = platform::ownStringTable();
     const QString& sym = pos.sSym;
     const bool upper = pos.lngYp <= 999;
     struct Stamp {
@@ -69,13 +70,13 @@ QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& fi
             continue;
         const QString v = coverValue(s, stamp.sym);
         if (v == u"ja" && upper)
-            return common::reportText(stamp.text);
+            return texts.ResText(stamp.text);
         if (v == u"nein")
             return QString();
         return field(sym);
     }
     if (sym == u"frei7" && (coverValue(s, "frei5") == u"ja" || coverValue(s, "frei6") == u"ja"))
-        return common::reportText(2297);
+        return texts.ResText(2297);
     return field(sym);
 }
 

@@ -6,7 +6,6 @@
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
 
-#include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -212,11 +211,10 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
 {
     const QString ok = tb.GetSymString(k, QStringLiteral("ok"));
     QString target;
-    // The words the line takes, in the report's language.
     if (red)
-        target = common::reportText(model::TeilBericht::kTextNotInOrder);
+        target = platform::ownStringTable().ResText(model::TeilBericht::kTextNotInOrder);
     else if (model::TeilBericht::isRejected(ok))
-        target = common::reportText(model::TeilBericht::kTextInOrder);
+        target = platform::ownStringTable().ResText(model::TeilBericht::kTextInOrder);
     // Written only when it changes the line, so a repaint never changes
     // data; a change reaches the mask's grid and marks the report changed.
     if (target.isEmpty() || ok == target)

@@ -2,6 +2,7 @@
 
 #include "platform/gauge/GaugeServer.h"
 #include "platform/registry/UserSettings.h"
+#include "common/CommonState.h"
 #include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/TeilBericht.h"
@@ -332,6 +333,8 @@ TEST_F(EntryModel, TheTooLongValueMessageLeavesTheRawValueAlone)
 
 TEST_F(EntryModel, TheEvaluationButtonsWriteIntoTheCurrentCellWithoutMovingOn)
 {
+    // The words of the current language, whatever the report type's.
+    common::commonState().reportLanguage = 1031;
     auto m = open(3, 2, QStringLiteral("*3/2*1:2"));
     m->CellClick(1, 2);
     m->btnNIO_Click();

@@ -705,9 +705,8 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             }
             const QString unit = reader.Einheit(v);
             QString kind;
-            // The kind is a word of the report: in its language.
             if (art)
-                kind = unit == u"mm" ? common::reportText(kCadTextDistance) : unit == u"\u00b0" ? common::reportText(kCadTextAngle) : QStringLiteral("?");
+                kind = unit == u"mm" ? ResText(kCadTextDistance) : unit == u"\u00b0" ? ResText(kCadTextAngle) : QStringLiteral("?");
             Zellen z(*tb);
             z.set(QStringLiteral("pos"), r.nr);
             z.set(QStringLiteral("merkbez"), reader.merkbez(v));

@@ -390,8 +390,8 @@ void ExcelSchemaImport::art2(const QStringList& p)
                     }
                     const QString marke = d.value(4);
                     v = !an ? QString()
-                            : marke == u"is_ok"  ? common::reportText(model::TeilBericht::kTextInOrder)
-                            : marke == u"is_nok" ? common::reportText(model::TeilBericht::kTextNotInOrder)
+                            : marke == u"is_ok"  ? ResText(model::TeilBericht::kTextInOrder)
+                            : marke == u"is_nok" ? ResText(model::TeilBericht::kTextNotInOrder)
                                                  : QString();
                 } else {
                     v = zelle(blatt, adresse);

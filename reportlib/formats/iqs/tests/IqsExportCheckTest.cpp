@@ -38,8 +38,8 @@ QStringList column(const model::Zarp& z, const char* sym)
 
 TEST_F(IqsExportTest, UnmarkedAndUnevaluatedLinesAreMarkedOnlyWhenTheUserAgrees)
 {
-    const QString kFormat = QStringLiteral("attributive (#attr)"), kOk = QStringLiteral("'n.i.O.'"),
-                  kRefused = QStringLiteral("Not all characteristics are marked correctly for the IQS export.");
+    const QString kFormat = QStringLiteral("ART='Attributiv'"), kOk = QStringLiteral("Status='n.i.O.'"),
+                  kRefused = QStringLiteral("IQS-Export sind nicht alle Merkmale");
     const int formatCol = int(kColumns.indexOf(QStringLiteral("format"))) + 1, okCol = int(kColumns.indexOf(QStringLiteral("ok"))) + 1;
     const struct {
         const char* name;
@@ -100,7 +100,7 @@ TEST_F(IqsExportTest, TheQuestionsGoToThePrompterTheCallerHandsInNotToTheInstall
 {
     TestReport r = report();
     TestPrompter handedIn;
-    handedIn.answerMessage(Answer::Yes, QStringLiteral("(#attr)")).answerMessage(Answer::Yes, QStringLiteral("'n.i.O.'"));
+    handedIn.answerMessage(Answer::Yes, QStringLiteral("ART='Attributiv'")).answerMessage(Answer::Yes, QStringLiteral("Status='n.i.O.'"));
     // Installed over the handed-in one: a question that went to the installed prompter would fail the test.
     StrictPrompter installed;
     platform::PrompterScope scope(installed);
@@ -109,25 +109,15 @@ TEST_F(IqsExportTest, TheQuestionsGoToThePrompterTheCallerHandsInNotToTheInstall
     EXPECT_EQ(column(r.zarp, "format"), (QStringList{QStringLiteral("#var"), QStringLiteral("zahl #attr"), QStringLiteral("#attr")}));
 }
 
-TEST_F(IqsExportTest, TheQuestionsComeInTheSessionsLanguage)
+TEST_F(IqsExportTest, TheQuestionsAreTheSameGermanTextsInEveryLanguage)
 {
-    const struct {
-        int32_t lang;
-        QStringList texts;
-    } cases[] = {
-        {1031,
-         {QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
-                         "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
-          QStringLiteral("Es sind nicht alle Merkmale bewertet worden\nSollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
-          QStringLiteral("Für den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!")}},
-        {1033,
-         {QStringLiteral("Not all characteristics are marked as attributive or variable.\nMark all unmarked characteristics as attributive (#attr)?"),
-          QStringLiteral("Not all characteristics have been evaluated.\nSet all unevaluated characteristics to the status 'n.i.O.'?"),
-          QStringLiteral("Not all characteristics are marked correctly for the IQS export.")}},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.lang);
-        platform::ownStringTable().LangNr = k.lang;
+    const QStringList texts{QStringLiteral("Es sind nicht alle Merkmale als Attributiv oder Variabel gekennzeichnet!\n"
+                                           "Sollen alle nicht gekennzeichneten Merkmale auf ART='Attributiv' gesetzt werden?"),
+                            QStringLiteral("Es sind nicht alle Merkmale bewertet worden\nSollen alle nicht bewerteten Merkmale auf Status='n.i.O.' gesetzt werden?"),
+                            QStringLiteral("F\u00fcr den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!")};
+    for (const int32_t lang : {1031, 1033}) {
+        SCOPED_TRACE(lang);
+        platform::ownStringTable().LangNr = lang;
         TestReport r = report();
         TestPrompter prompter;
         prompter.answerMessage(Answer::Yes).answerMessage(Answer::No).answerMessage(Answer::Ok);
@@ -135,7 +125,11 @@ TEST_F(IqsExportTest, TheQuestionsComeInTheSessionsLanguage)
         QStringList seen;
         for (const auto& m : prompter.seen())
             seen << m.text;
-        EXPECT_EQ(seen, k.texts);
+        EXPECT_EQ(seen, texts);
+        // The questions carry the default title.
+        ASSERT_EQ(prompter.seen().size(), 3);
+        EXPECT_TRUE(prompter.seen()[0].title.isEmpty());
+        EXPECT_TRUE(prompter.seen()[1].title.isEmpty());
     }
 }
 

@@ -458,7 +458,7 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
         // The line whose trial is still open is marked "n.i.O." once the user agrees.
         const QString first = tmp(QStringLiteral("first.xml"));
         exportTo(first, [](TestPrompter& prompter) {
-            prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("'n.i.O.'"));
+            prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Status='n.i.O.'"));
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
         });
 
@@ -615,10 +615,10 @@ TEST_F(IqsExportFile, AnExportThatLeavesValuesOutSaysWhichLines)
     // Unmarked lines asked about and left so: the file is not made.
     EXPECT_EQ(exportTo(file,
                        [](TestPrompter& prompter) {
-                           prompter.answerMessage(platform::Prompter::No, QStringLiteral("attributive"));
-                           prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Not all characteristics are marked correctly"));
+                           prompter.answerMessage(platform::Prompter::No, QStringLiteral("ART='Attributiv'"));
+                           prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("IQS-Export"));
                        }),
-              QStringLiteral("Not all characteristics are marked correctly for the IQS export."));
+              QStringLiteral("F\u00fcr den IQS-Export sind nicht alle Merkmale richtig gekennzeichnet!"));
     EXPECT_FALSE(QFileInfo::exists(file));
 
     // Without the check (as a host may call the export), the file is

@@ -435,7 +435,7 @@ TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
     ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("[148.50]")));
     log.calls.clear();
     dims.Display();
-    const QString rejected = QStringLiteral("n.i.O.");  // the German report's word
+    const QString rejected = QStringLiteral("rej.");  // the current language's word, the report German
     EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ok")), rejected);
     const QStringList evaluated = lines();
     dims.Display();

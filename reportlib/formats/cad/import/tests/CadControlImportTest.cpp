@@ -62,8 +62,8 @@ TEST_F(CadControlImport, TheUnitGivesTheKindTextAndAnEmptyObjectNumberLeavesZero
     answer(cadXml(QStringLiteral("Teil.DXF"), {QStringLiteral("1|mm|1.5|2|11"), QStringLiteral("2|\u00b0|3|4|12"), QStringLiteral("3|MM|5|6|")}));
     stamp(touch(QStringLiteral("Teil.DXF")), 0);
     EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    // The kind is a word of the report: the drawing report type is German.
-    EXPECT_EQ(column("art"), (QStringList{QStringLiteral("Kartesischer Abstand"), QStringLiteral("Winkel"), QStringLiteral("?")}));
+    // The kind words of the current language, whatever the report type's.
+    EXPECT_EQ(column("art"), (QStringList{QStringLiteral("Cartesian Distance"), QStringLiteral("Angle"), QStringLiteral("?")}));
     EXPECT_EQ(column("mass"), (QStringList{QStringLiteral("mm"), QStringLiteral("\u00b0"), QStringLiteral("MM")}));
     EXPECT_EQ(column("wert_3"), (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("0")}));
     EXPECT_EQ(column("wert_1"), (QStringList{QStringLiteral("1.5"), QStringLiteral("3"), QStringLiteral("5")}));

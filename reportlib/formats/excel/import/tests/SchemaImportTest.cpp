@@ -217,7 +217,7 @@ TEST_F(ExcelImport, CheckBoxesAreReadWithAnOffsetPerRowAndTheFirstTickedMarkWins
     const struct {
         const char* pos;
         const char* ok;
-    } expected[] = {{"1", "i.O."}, {"2", "n.i.O."}, {"3", "i.O."}};  // the German report's words
+    } expected[] = {{"1", "appr."}, {"2", "rej."}, {"3", "appr."}};  // the current language's words, the report German
     for (int16_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].pos);
         EXPECT_EQ(tb(1).GetSymString(int16_t(first + i), QStringLiteral("pos")), QString::fromLatin1(expected[i].pos));
