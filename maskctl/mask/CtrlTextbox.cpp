@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,6 +14,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace zarp::mask {
 
@@ -51,6 +57,46 @@ QFont qFont(const MaskFont& f)
     return q;
 }
 
+Qt::CursorShape cursorOf(int32_t pointer)
+{
+    switch (pointer) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+Qt::Alignment alignmentOf(int32_t textAlign)
+{
+    switch (textAlign) {
+    case 2: return Qt::AlignHCenter;
+    case 3: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QStringList linesOf(const QString& s)
+{
+    QStringList lines = s.split(u'\n');
+    for (QString& line : lines)
+        line.remove(u'\r');
+    return lines;
+}
+
+// F4 opens a box's drop-down.
+constexpr int16_t kDropButtonKey = 115;
+
 int16_t buttonOf(Qt::MouseButtons b)
 {
     return int16_t((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0));
@@ -63,7 +109,11 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     QWidget::setFont(qFont(m_font));
+    m_scale.setScaleMode(platform::ControlScale::Pixels);
+    static int32_t lastHdc = 0;
+    m_hdc = ++lastHdc;
 }
 
 CtrlTextbox::~CtrlTextbox() = default;
@@ -120,10 +170,11 @@ void CtrlTextbox::CreateExtControl()
         box = m_line;
     }
     box->installEventFilter(this);
+    applyProperties();
     applyLook();
     // The stored text goes in at once: the box's change then finds it equal.
     setBoxText(m_sText);
-    box->setGeometry(rect().adjusted(1, 1, -1, -1));
+    box->setGeometry(rect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth()));
     box->show();
     box->raise();
     if (hasFocus() || m_hasFocus)
@@ -204,6 +255,8 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
         emit KeyDown(code, shift);
         if (before != 0 && code == 0)
             return true;
+        if (code == kDropButtonKey && shift == 0)
+            emit DropButtonClick();
         QString text = e->text();
         if (text.isEmpty())
             return false;
@@ -278,9 +331,59 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        // The box takes the drop itself; the host hears of it.
+        raiseDrag(event);
+        return false;
     default:
         return false;
     }
+}
+
+void CtrlTextbox::raiseDrag(QEvent* event)
+{
+    QObject* source = nullptr;
+    QPointF at;
+    if (event->type() != QEvent::DragLeave) {
+        auto* e = static_cast<QDropEvent*>(event);
+        source = e->source();
+        at = e->position();
+    }
+    float x = float(at.x());
+    float y = float(at.y());
+    if (event->type() == QEvent::Drop) {
+        emit DoDragDrop(source, x, y);
+        return;
+    }
+    int16_t state = event->type() == QEvent::DragEnter ? 0 : event->type() == QEvent::DragLeave ? 1 : 2;
+    emit DoDragOver(source, x, y, state);
+}
+
+// The placeholder takes nothing from a drag: it offers to copy so that the
+// source never deletes what was dragged, and it refuses the drop itself.
+void CtrlTextbox::dragEnterEvent(QDragEnterEvent* e)
+{
+    raiseDrag(e);
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void CtrlTextbox::dragMoveEvent(QDragMoveEvent* e)
+{
+    raiseDrag(e);
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void CtrlTextbox::dragLeaveEvent(QDragLeaveEvent* e) { raiseDrag(e); }
+
+void CtrlTextbox::dropEvent(QDropEvent* e)
+{
+    raiseDrag(e);
+    e->ignore();
 }
 
 void CtrlTextbox::emitMouse(QMouseEvent* e, int which)
@@ -318,15 +421,40 @@ void CtrlTextbox::paintEvent(QPaintEvent*)
             p.drawText(kTextMargin, y + fm.ascent(), line);
         y += fm.height();
     }
-    // The control's own flat border frames text and box alike.
-    p.setPen(vbColor(int32_t(0x80000006), pal));
+    // The control's own border frames text and box alike.
+    if (m_borderStyle == 0)
+        return;
+    p.setBrush(Qt::NoBrush);
+    if (m_appearance == 0) {
+        p.setPen(vbColor(int32_t(0x80000006), pal));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.setPen(pal.color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+int CtrlTextbox::frameWidth() const
+{
+    if (m_borderStyle == 0)
+        return 0;
+    return m_appearance == 0 ? 1 : 2;
+}
+
+void CtrlTextbox::DoResize()
+{
+    const int f = frameWidth();
+    m_scale.setInnerSizePixels(QWidget::width() - 2 * f, QWidget::height() - 2 * f);
+    if (QWidget* box = innerBox())
+        box->setGeometry(rect().adjusted(f, f, -f, -f));
+    update();
 }
 
 void CtrlTextbox::resizeEvent(QResizeEvent*)
 {
-    if (QWidget* box = innerBox())
-        box->setGeometry(rect().adjusted(1, 1, -1, -1));
+    DoResize();
     emit Resize();
 }
 
@@ -396,7 +524,7 @@ void CtrlTextbox::applyLook()
     if (!box)
         return;
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, vbColor(m_backColor, palette()));
+    pal.setColor(QPalette::Base, m_props.backStyle == 0 ? QColor(Qt::transparent) : vbColor(m_backColor, palette()));
     pal.setColor(QPalette::Text, vbColor(m_foreColor, palette()));
     box->setPalette(pal);
     box->setFont(QWidget::font());
@@ -464,21 +592,28 @@ void CtrlTextbox::setPasswordChar(const QString& c)
         if (!m_passwordChar.isEmpty())
             m_line->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(m_passwordChar.at(0).unicode()));
     }
-    // A box of the wrong kind for the new setting is made anew, text and focus kept.
-    if (m_plain && !wantsPlainBox()) {
-        m_sText = boxText();
-        const bool focused = m_hasFocus || m_plain->hasFocus();
-        dropExtControl();
-        m_hasFocus = focused;
-        CreateExtControl();
-    }
+    remakeBoxIfKindChanged();
     update();
+}
+
+void CtrlTextbox::remakeBoxIfKindChanged()
+{
+    // A box of the wrong kind for the new setting is made anew, text and focus kept.
+    QWidget* box = innerBox();
+    if (!box || (m_plain != nullptr) == wantsPlainBox())
+        return;
+    m_sText = boxText();
+    const bool focused = m_hasFocus || box->hasFocus();
+    dropExtControl();
+    m_hasFocus = focused;
+    CreateExtControl();
 }
 
 void CtrlTextbox::setMultiLine(bool b)
 {
-    // Takes effect with the next inner box.
+    setScrollBars(b ? 2 : 0);
     m_multiLine = b;
+    remakeBoxIfKindChanged();
 }
 
 void CtrlTextbox::setKeepAlive(bool b)
@@ -654,6 +789,124 @@ bool CtrlTextbox::setHeight(int32_t twips)
 
 std::optional<int32_t> CtrlTextbox::top() const { return y() * kTwipsPerPixel; }
 std::optional<int32_t> CtrlTextbox::height() const { return QWidget::height() * kTwipsPerPixel; }
+
+// --- the box's look and behaviour --------------------------------------------------
+
+void CtrlTextbox::applyProperties()
+{
+    QWidget* box = innerBox();
+    if (!box)
+        return;
+    const BoxProperties& p = m_props;
+    if (p.mousePointer == 99 && !p.mouseIcon.isNull())
+        box->setCursor(QCursor(p.mouseIcon));
+    else if (p.mousePointer == 0)
+        box->unsetCursor();
+    else
+        box->setCursor(cursorOf(p.mousePointer));
+    box->setToolTip(p.toolTip);
+    if (m_line) {
+        m_line->setAlignment(alignmentOf(p.textAlign) | Qt::AlignVCenter);
+    }
+    if (m_plain) {
+        m_plain->setLineWrapMode(p.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        m_plain->setHorizontalScrollBarPolicy(p.scrollBars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_plain->setVerticalScrollBarPolicy(p.scrollBars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_plain->setTabChangesFocus(!p.tabKeyBehavior);
+        QTextOption option = m_plain->document()->defaultTextOption();
+        option.setAlignment(alignmentOf(p.textAlign));
+        m_plain->document()->setDefaultTextOption(option);
+    }
+}
+
+#define ZARP_BOX_PROPERTY(Type, Name, setName, field)            \
+    Type CtrlTextbox::Name() const { return hasInnerBox() ? m_props.field : Type{}; } \
+    void CtrlTextbox::setName(Type v)                             \
+    {                                                             \
+        m_props.field = v;                                        \
+        applyProperties();                                        \
+    }
+ZARP_BOX_PROPERTY(bool, AutoSize, setAutoSize, autoSize)
+ZARP_BOX_PROPERTY(bool, AutoTab, setAutoTab, autoTab)
+ZARP_BOX_PROPERTY(bool, AutoWordSelect, setAutoWordSelect, autoWordSelect)
+ZARP_BOX_PROPERTY(bool, WordWrap, setWordWrap, wordWrap)
+ZARP_BOX_PROPERTY(int32_t, TextAlign, setTextAlign, textAlign)
+ZARP_BOX_PROPERTY(bool, TabKeyBehavior, setTabKeyBehavior, tabKeyBehavior)
+ZARP_BOX_PROPERTY(bool, SelectionMargin, setSelectionMargin, selectionMargin)
+ZARP_BOX_PROPERTY(int32_t, ScrollBars, setScrollBars, scrollBars)
+ZARP_BOX_PROPERTY(bool, EnterKeyBehavior, setEnterKeyBehavior, enterKeyBehavior)
+ZARP_BOX_PROPERTY(int32_t, EnterFieldBehavior, setEnterFieldBehavior, enterFieldBehavior)
+ZARP_BOX_PROPERTY(int32_t, BorderColor, setBorderColor, borderColor)
+#undef ZARP_BOX_PROPERTY
+
+int32_t CtrlTextbox::BackStyle() const { return hasInnerBox() ? m_props.backStyle : 0; }
+
+void CtrlTextbox::setBackStyle(int32_t n)
+{
+    m_props.backStyle = n;
+    applyLook();
+}
+
+void CtrlTextbox::setMousePointer(int32_t n)
+{
+    m_props.mousePointer = n;
+    applyProperties();
+}
+
+void CtrlTextbox::setMouseIcon(const QPixmap& p)
+{
+    m_props.mouseIcon = p;
+    applyProperties();
+}
+
+void CtrlTextbox::setIntegralHeight(bool b) { m_props.integralHeight = b; }
+void CtrlTextbox::setHideSelection(bool b) { m_props.hideSelection = b; }
+
+QString CtrlTextbox::ToolTipText() const { return hasInnerBox() ? m_props.toolTip : QString(); }
+
+void CtrlTextbox::setToolTipText(const QString& s)
+{
+    m_props.toolTip = s;
+    setToolTip(s);
+    applyProperties();
+}
+
+bool CtrlTextbox::FontUnderline() const { return hasInnerBox() && innerBox()->font().underline(); }
+
+void CtrlTextbox::setAppearance(int16_t n)
+{
+    m_appearance = n;
+    DoResize();
+}
+
+void CtrlTextbox::setBorderStyle(int16_t n)
+{
+    m_borderStyle = n;
+    DoResize();
+}
+
+void CtrlTextbox::setRightToLeft(bool b) { setLayoutDirection(b ? Qt::RightToLeft : Qt::LeftToRight); }
+
+float CtrlTextbox::TextWidth(const QString& s)
+{
+    applyLook();
+    const QFontMetricsF fm(QWidget::font());
+    qreal widest = 0;
+    for (const QString& line : linesOf(s))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return float(m_scale.ScaleX(widest, platform::ControlScale::Pixels, m_scale.ScaleMode()));
+}
+
+float CtrlTextbox::TextHeight(const QString& s)
+{
+    applyLook();
+    const QFontMetricsF fm(QWidget::font());
+    const qreal height = fm.height() * linesOf(s).size();
+    return float(m_scale.ScaleY(height, platform::ControlScale::Pixels, m_scale.ScaleMode()));
+}
+
+float CtrlTextbox::ScaleX(float width, int16_t fromScale, int16_t toScale) const { return float(m_scale.ScaleX(width, fromScale, toScale)); }
+float CtrlTextbox::ScaleY(float height, int16_t fromScale, int16_t toScale) const { return float(m_scale.ScaleY(height, fromScale, toScale)); }
 
 // --- clipboard -------------------------------------------------------------------
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "maskctl/mask/MaskControl.h"
+#include "platform/ui/ControlScale.h"
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
@@ -89,6 +91,78 @@ public:
     void Paste();
     /// Gives the control the focus unless it has it already.
     void SetFocus_1();
+    /// The box's look and behaviour: stored, handed to every new inner box
+    /// and set on the one there is. Idle these read 0 or False.
+    bool AutoSize() const;
+    void setAutoSize(bool b);
+    bool AutoTab() const;
+    void setAutoTab(bool b);
+    bool AutoWordSelect() const;
+    void setAutoWordSelect(bool b);
+    /// A multi-line box wraps its lines at the box's width.
+    bool WordWrap() const;
+    void setWordWrap(bool b);
+    /// 1 left, 2 centre, 3 right.
+    int32_t TextAlign() const;
+    void setTextAlign(int32_t a);
+    /// Tab types a tab character in a multi-line box instead of moving on.
+    bool TabKeyBehavior() const;
+    void setTabKeyBehavior(bool b);
+    bool SelectionMargin() const;
+    void setSelectionMargin(bool b);
+    /// 0 none, 1 horizontal, 2 vertical, 3 both (multi-line boxes).
+    int32_t ScrollBars() const;
+    void setScrollBars(int32_t n);
+    bool EnterKeyBehavior() const;
+    void setEnterKeyBehavior(bool b);
+    int32_t EnterFieldBehavior() const;
+    void setEnterFieldBehavior(int32_t n);
+    int32_t BorderColor() const;
+    void setBorderColor(int32_t c);
+    /// 0 transparent, 1 opaque.
+    int32_t BackStyle() const;
+    void setBackStyle(int32_t n);
+    /// These read the stored value idle as well.
+    int32_t MousePointer() const { return m_props.mousePointer; }
+    void setMousePointer(int32_t n);
+    /// The pointer shown while MousePointer is 99.
+    QPixmap MouseIcon() const { return m_props.mouseIcon; }
+    void setMouseIcon(const QPixmap& p);
+    bool IntegralHeight() const { return m_props.integralHeight; }
+    void setIntegralHeight(bool b);
+    bool HideSelection() const { return m_props.hideSelection; }
+    void setHideSelection(bool b);
+    /// The box's tooltip; "" idle. Set, the placeholder shows it too.
+    QString ToolTipText() const;
+    void setToolTipText(const QString& s);
+    bool FontUnderline() const;
+    bool Visible() const { return isVisible(); }
+    bool Enabled() const { return isEnabled(); }
+    /// 0 flat, 1 sunken (with BorderStyle 1); the control frames its box.
+    int16_t Appearance() const { return m_appearance; }
+    void setAppearance(int16_t n);
+    /// 0 none, 1 a single frame.
+    int16_t BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int16_t n);
+    bool RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+    void setRightToLeft(bool b);
+    /// Width and height of s in the control's font, in its scale; lines
+    /// split at line breaks (the widest line, the lines' heights added).
+    float TextWidth(const QString& s);
+    float TextHeight(const QString& s);
+    /// The control surface's coordinate system, pixels at first.
+    platform::ControlScale& scale() { return m_scale; }
+    const platform::ControlScale& scale() const { return m_scale; }
+    float ScaleX(float width, int16_t fromScale, int16_t toScale) const;
+    float ScaleY(float height, int16_t fromScale, int16_t toScale) const;
+    void DoScale(float x1, float y1, float x2, float y2) { m_scale.Scale(x1, y1, x2, y2); }
+    /// The window the control draws in; 0 before it is shown.
+    int32_t hwnd() const { return int32_t(effectiveWinId()); }
+    /// The control surface's device context while a box exists (a stand-in
+    /// number unique to the control: nothing draws through it); 0 idle.
+    int32_t hDC() const { return hasInnerBox() ? m_hdc : 0; }
+    bool HasDC() const { return hasInnerBox(); }
+
     /// The editing state: an inner box exists.
     bool hasInnerBox() const { return m_line || m_plain; }
     /// The inner box (tests, and the grid cell editor that places it).
@@ -103,8 +177,15 @@ signals:
     void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
     void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
     void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Validate();
+    void DropButtonClick();
     void Change();
     void Resize();
+    /// Source: the widget a drag came from (null from another program).
+    void DoDragDrop(QObject*& Source, float& X, float& Y);
+    /// State 0 entering, 1 leaving, 2 moving over.
+    void DoDragOver(QObject*& Source, float& X, float& Y, int16_t& State);
+    void HitTest();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -119,8 +200,41 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void changeEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
+    /// The stored properties a new inner box gets.
+    struct BoxProperties {
+        bool autoSize = false;
+        bool autoTab = false;
+        bool autoWordSelect = true;
+        // Memos wrap unless a host says otherwise.
+        bool wordWrap = true;
+        int32_t textAlign = 1;
+        bool tabKeyBehavior = false;
+        bool selectionMargin = false;
+        int32_t scrollBars = 0;
+        bool enterKeyBehavior = false;
+        int32_t enterFieldBehavior = 0;
+        int32_t borderColor = int32_t(0x80000006);  // system window frame
+        int32_t backStyle = 1;
+        int32_t mousePointer = 0;
+        QPixmap mouseIcon;
+        bool integralHeight = true;
+        bool hideSelection = true;
+        QString toolTip;
+    };
+    /// Sets the stored properties on the inner box.
+    void applyProperties();
+    /// Raises a drag event; the placeholder's and the inner box's alike.
+    void raiseDrag(QEvent* event);
+    /// The inner box again when its kind (single or multi-line) no longer fits.
+    void remakeBoxIfKindChanged();
+    int frameWidth() const;
+    void DoResize();
     void CreateExtControl();
     void dropExtControl();
     bool wantsPlainBox() const;
@@ -148,6 +262,11 @@ private:
     int32_t m_backColor = int32_t(0x80000005);  // system window background
     int32_t m_foreColor = int32_t(0x80000008);  // system window text
     MaskFont m_font;
+    BoxProperties m_props;
+    int16_t m_appearance = 0;
+    int16_t m_borderStyle = 1;
+    platform::ControlScale m_scale;
+    int32_t m_hdc = 0;
     bool m_inFilter = false;  // an event the filter sends on to the box itself
 };
 

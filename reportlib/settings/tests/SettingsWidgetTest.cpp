@@ -3,10 +3,13 @@
 #include "SettingsTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "reportlib/foundation/ui/CtrlTextbox.h"
 #include "reportlib/model/tests/LocalFormServer.h"
 #include "reportlib/settings/ui/ZarpInstWidget.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -50,10 +53,13 @@ protected:
     }
     /// Clicks a button on its indicator, where a wide row still takes the click.
     static void clickOption(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
-    /// Shows the page of a control and gives the box the focus.
+    /// Shows the page of a control and gives the box the focus (a Unicode
+    /// text box's edit box).
     QLineEdit* box(const char* name)
     {
-        QLineEdit* e = part<QLineEdit>(name);
+        QWidget* p = w->part(QString::fromLatin1(name));
+        auto* unicode = qobject_cast<foundation::CtrlTextbox*>(p);
+        QLineEdit* e = unicode ? unicode->TextBox1() : part<QLineEdit>(name);
         for (int i = 0; i < w->tabs()->count(); ++i)
             if (w->tabs()->widget(i)->isAncestorOf(e))
                 w->tabs()->setCurrentIndex(i);
@@ -132,12 +138,49 @@ TEST_F(SettingsWidget, OnTheDesktopOnlyTheGeneralSettingsCanBeUsed)
     addInst(QString());
     QStringList usable;
     for (auto* part : w->findChildren<QWidget*>())
-        // The tab bar's own scroll buttons are no controls of the pages.
+        // The tab bar's own scroll buttons and a Unicode text box's edit box
+        // are no controls of the pages.
         if (!part->objectName().isEmpty() && !part->objectName().startsWith(u"qt_") && !qobject_cast<QTabBar*>(part->parentWidget()) &&
-            part->isEnabledTo(w.get()))
+            !qobject_cast<foundation::CtrlTextbox*>(part->parentWidget()) && part->isEnabledTo(w.get()))
             usable << part->objectName();
     usable.sort();
     EXPECT_EQ(usable.join(u' ').toStdString(), desktopControls().join(u' ').toStdString());
+}
+
+TEST_F(SettingsWidget, FolderAndFreeFieldBoxesTakeTheirCharactersThroughTheKeyRouter)
+{
+    // A fresh window under a named debug log.
+    w.reset();
+    foundation::modHook::resetForTesting();
+    const QString log = path(QStringLiteral("hook.log"));
+    platform::UserSettings().save(QStringLiteral("HXZARP"), QStringLiteral("Log"), QStringLiteral("File"), log);
+    w = std::make_unique<ZarpInstWidget>(*c);
+    w->show();
+    QStringList unicodeBoxes;
+    for (const char* name : {"txtarbeitspfad", "txtFreiDef(0)", "txtFreiDef(5)", "txtNestAnzahl"})
+        if (qobject_cast<foundation::CtrlTextbox*>(w->part(QString::fromLatin1(name))))
+            unicodeBoxes << QString::fromLatin1(name);
+    EXPECT_EQ(unicodeBoxes, (QStringList{QStringLiteral("txtarbeitspfad"), QStringLiteral("txtFreiDef(0)"), QStringLiteral("txtFreiDef(5)")}));
+
+    QLineEdit* title = box("txtFreiDef(2)");
+    for (const QChar ch : QStringLiteral("Prüfß")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(title, &press);
+    }
+    foundation::HookTextBox* titleBox = qobject_cast<foundation::CtrlTextbox*>(w->part(QStringLiteral("txtFreiDef(2)")));
+    EXPECT_EQ(foundation::modHook::HookTextbox(), titleBox) << "the key-down registered the box";
+    EXPECT_EQ(text("txtFreiDef(2)"), QStringLiteral("Prüfß"));
+    w.reset();
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15) << "a header, then seven boxes made and ended";
+    EXPECT_EQ(lines[1], QStringLiteral("AddHookControl: 1"));
+    EXPECT_EQ(lines[7], QStringLiteral("AddHookControl: 7"));
+    EXPECT_EQ(lines[8], QStringLiteral("RemoveHookControl: 6"));
+    EXPECT_EQ(lines[14], QStringLiteral("RemoveHookControl: 0"));
+    foundation::modHook::resetForTesting();
 }
 
 TEST_F(SettingsWidget, SaveFromTheWindowHandsTheHostTheChangedString)

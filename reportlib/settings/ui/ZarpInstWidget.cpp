@@ -6,6 +6,7 @@
 #include "reportlib/dialogs/frmUpdate.h"
 #include "reportlib/dialogs/ui/LibraryPicture.h"
 #include "reportlib/dialogs/ui/frmAbout.h"
+#include "reportlib/foundation/ui/CtrlTextbox.h"
 #include "reportlib/model/clsLanguage.h"
 #include "reportlib/settings/SettingsDialogs.h"
 #include "reportlib/settings/ZarpInst.h"
@@ -169,15 +170,25 @@ QWidget* ZarpInstWidget::make(const QString& name, QWidget* parent)
         break;
     }
     case K::Text: {
-        auto* edit = new QLineEdit(parent);
-        if (c.maxLength > 0)
-            edit->setMaxLength(c.maxLength);
+        QLineEdit* edit = nullptr;
+        // The folder and the free-field titles take any script: their
+        // characters come through the key router of the Unicode text box.
+        if (name == u"txtarbeitspfad" || name.startsWith(u"txtFreiDef(")) {
+            auto* box = new foundation::CtrlTextbox(parent);
+            box->setMaxLength(c.maxLength);
+            edit = box->TextBox1();
+            w = box;
+        } else {
+            edit = new QLineEdit(parent);
+            if (c.maxLength > 0)
+                edit->setMaxLength(c.maxLength);
+            w = edit;
+        }
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this, name](const QString& text) {
             if (!m_filling)
                 m_control->pages()[name].text = text;
         });
-        w = edit;
         break;
     }
     case K::Check: {
@@ -446,6 +457,9 @@ void ZarpInstWidget::refresh()
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (edit->text() != c.text)
                 edit->setText(c.text);
+        } else if (auto* box = qobject_cast<foundation::CtrlTextbox*>(w)) {
+            if (box->Text() != c.text)
+                box->setText(c.text);
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
             box->setText(c.caption);
             box->setCheckState(c.value == 2 ? Qt::PartiallyChecked : c.value ? Qt::Checked : Qt::Unchecked);
@@ -523,7 +537,10 @@ bool ZarpInstWidget::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (edit && !key->text().isEmpty()) {
             QChar ch = key->key() == Qt::Key_Backspace ? QChar(8) : key->text().at(0);
-            if (!m_control->pages().keyPress(edit->objectName(), ch))
+            // A Unicode text box's edit box goes by the name of its box.
+            auto* box = qobject_cast<foundation::CtrlTextbox*>(edit->parentWidget());
+            const QString name = box && box->TextBox1() == edit ? box->objectName() : edit->objectName();
+            if (!m_control->pages().keyPress(name, ch))
                 return true;
             if (ch != key->text().at(0) && ch != QChar(8)) {
                 edit->insert(QString(ch));
