@@ -49,6 +49,8 @@ protected:
         HostedWindowControl::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         startInWindow(QStringLiteral("VDA25eng"));
+        // The host names the English type files, as a host of English reports does.
+        call(u"Set_Language_Event", MemberKind::Method, {Variant(QStringLiteral("eng"))});
         surface->show();
     }
     void TearDown() override

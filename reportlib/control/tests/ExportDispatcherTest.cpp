@@ -376,7 +376,7 @@ TEST_F(HxZarpExport, APartReportTypedByNameIsWrittenToTheTemporaryFolderAndAnExi
     EXPECT_TRUE(prompter.allAnswered());
     const QString page = temp() + QStringLiteral("abc.htm");
     ASSERT_TRUE(QFile::exists(page));
-    EXPECT_TRUE(bytesOf(page).contains("Part report: 'Ma"));  // the heading in the current language
+    EXPECT_TRUE(bytesOf(page).contains("Teilbericht: 'Ma"));  // the page's fixed heading
 
     writeBytes(page, "kept");
     prompter.answerMessage(Prompter::No, QStringLiteral("The file already exists. Overwrite the file?"));
