@@ -206,10 +206,10 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     c->DoPruef();
     surface.show();
     // Children sit where the layout puts them (15 twips per pixel).
-    // The form view sits below strip and bar, which are at least their
-    // design heights (735 and 615 twips) and grow to show their texts whole.
+    // The form view sits below strip and bar at their design heights (735
+    // and 615 twips).
     const int formTop = c->layout().rect(QStringLiteral("fraForm")).top / 15;
-    EXPECT_GE(formTop, 90);
+    EXPECT_EQ(formTop, 90);
     EXPECT_EQ(formTop, surface.fraData()->geometry().bottom() + 1);
     EXPECT_EQ(surface.fraForm()->geometry(), QRect(0, formTop, 1000 - surface.fraGraf()->width(), c->layout().formHeight() / 15));
     EXPECT_EQ(surface.imgSplitter()->y(), c->layout().rect(QStringLiteral("imgSplitter")).top / 15);
