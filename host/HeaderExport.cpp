@@ -24,8 +24,47 @@ clsData::~clsData()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-bool clsData::Connect(const QString& driver, const QString& database, const QString& host, int port, const QString& user, const QString& password)
+bool clsData::Connect_ODBC(const QString& ConnectionString, const QString& User, const QString& Psw)
 {
+    return open(QStringLiteral("QODBC"), ConnectionString, {}, 0, User, Psw);
+}
+
+bool clsData::Connect_OLEDB(const QString& Provider, const QString& DataSource, const QString& Catalog, const QString& User, const QString& Psw)
+{
+    // The one connection text, taken apart again for the driver.
+    const QString text = QStringLiteral("PROVIDER=") + Provider + QStringLiteral(";data source=") + DataSource + QStringLiteral(";Initial Catalog=")
+                         + Catalog + QStringLiteral(";user id=") + User + QStringLiteral(";password=") + Psw;
+    QString driver, host, database, user, password;
+    int port = 0;
+    for (const QString& item : text.split(u';')) {
+        const qsizetype eq = item.indexOf(u'=');
+        const QString key = item.left(eq).trimmed().toLower();
+        const QString value = item.mid(eq + 1);
+        if (key == u"provider")
+            driver = value.trimmed().toUpper();
+        else if (key == u"data source") {
+            const qsizetype colon = value.lastIndexOf(u':');
+            bool ok = false;
+            const int p = colon > 0 ? value.mid(colon + 1).toInt(&ok) : 0;
+            host = ok ? value.left(colon) : value;
+            port = ok ? p : 0;
+        } else if (key == u"initial catalog")
+            database = value;
+        else if (key == u"user id")
+            user = value;
+        else if (key == u"password")
+            password = value;
+    }
+    return open(driver, database, host, port, user, password);
+}
+
+bool clsData::open(const QString& driver, const QString& database, const QString& host, int port, const QString& user, const QString& password)
+{
+    Disconnect();
+    if (QSqlDatabase::contains(m_name)) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         m_error = QStringLiteral("Database driver %1 is not installed.").arg(driver);
         return false;
@@ -353,7 +392,8 @@ bool HeaderExport::ConnectConfigured(clsData& db, QString* error)
     const bool sqlite = d.driver == u"QSQLITE";
     if (sqlite)
         QDir().mkpath(QFileInfo(d.name).absolutePath());
-    if (!db.Connect(d.driver, d.name, d.host, d.port, d.user, password)) {
+    const QString source = d.port > 0 ? d.host + u':' + QString::number(d.port) : d.host;
+    if (!db.Connect_OLEDB(d.driver, source, d.name, d.user, password)) {
         if (error)
             *error = db.lastError();
         return false;

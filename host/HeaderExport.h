@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,9 +26,15 @@ public:
     clsData(const clsData&) = delete;
     clsData& operator=(const clsData&) = delete;
 
-    /// Opens the connection described by the settings (DeskSettings::Database).
-    bool Connect(const QString& driver, const QString& database, const QString& host = {}, int port = 0, const QString& user = {},
-                 const QString& password = {});
+    /// Opens an ODBC data source (a data source name or a driver connection
+    /// string); false on any error, also where no ODBC driver is installed.
+    bool Connect_ODBC(const QString& ConnectionString, const QString& User, const QString& Psw);
+    /// Opens the connection of the text "PROVIDER=<Provider>;data source=
+    /// <DataSource>;Initial Catalog=<Catalog>;user id=<User>;password=<Psw>":
+    /// the provider names the database driver ("QSQLITE", "QPSQL", "QODBC"),
+    /// the data source its host (with ":port" where needed), the catalog the
+    /// database (for SQLite its file). False on any error.
+    bool Connect_OLEDB(const QString& Provider, const QString& DataSource, const QString& Catalog, const QString& User, const QString& Psw);
     /// A result set on a statement: its number, -1 on any error.
     int AddRecordset(const QString& sql, const QVariantList& values = {});
     /// Field of the current row of result set nNr (first row after AddRecordset).
@@ -41,10 +49,34 @@ public:
     QString lastError() const { return m_error; }
 
 private:
+    bool open(const QString& driver, const QString& database, const QString& host, int port, const QString& user, const QString& password);
+
     QString m_name;
     QSqlDatabase m_db;
     std::vector<std::unique_ptr<QSqlQuery>> m_sets;
     QString m_error;
+};
+
+/// A record of transfer data: public fields only.
+struct clsTransData {
+    QString TransStr;
+    QString TableStr;
+    QString DatenSatzVergleich;
+    QString Art;
+    QString Name_ID;
+    int16_t ZARP_ID = 0;
+    int16_t AutoNummer = 0;
+    int16_t Lieferant_ID = 0;
+    int16_t Kunde_ID = 0;
+    int16_t Ansprech_Lieferant_ID = 0;
+    int16_t Ansprech_Kunde_ID = 0;
+    int16_t Ansprech_Lieferant_Kurz_ID = 0;
+    int16_t Ansprech_Kunde_Kurz_ID = 0;
+    int16_t Sache_Kunde_ID = 0;
+    int16_t Sache_Lieferant_ID = 0;
+    int16_t Daten_ID = 0;
+    int16_t Teilbericht_ID = 0;
+    int16_t Merkmal_ID = 0;
 };
 
 /// The cover sheet of a report, collected from its report-file lines, and
@@ -69,10 +101,11 @@ public:
     /// is 20yy, above 19yy; empty when day, month or year is not a number.
     static QString ToDbDate(const QString& date);
 
-    /// Connects to the supplier database of the settings (DeskSettings):
-    /// the SQLite file by default, whose folder and tables are created when
-    /// missing, or PostgreSQL; the password comes from the password file the
-    /// settings name, never from the program.
+    /// Connects to the supplier database of the settings (DeskSettings), the
+    /// program's "tessaro" data source: the SQLite file by default, whose
+    /// folder and tables are created when missing, or PostgreSQL or ODBC;
+    /// the password comes from the password file the settings name, never
+    /// from the program.
     static bool ConnectConfigured(clsData& db, QString* error = nullptr);
 
     /// Creates the tables of the supplier database where they are missing

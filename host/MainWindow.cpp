@@ -1,6 +1,7 @@
 #include "host/MainWindow.h"
 
 #include "host/CatalogDialogs.h"
+#include "host/HeaderExport.h"
 #include "host/WindowPlacement.h"
 #include "platform/com/ClassFactory.h"
 #include "reportlib/dialogs/ui/frmAboutNew.h"
@@ -57,6 +58,7 @@ constexpr int kTextHelpText = 2000;
 constexpr int kTextQuitForm = 2001;
 constexpr int kTextRegistryError = 2035;
 constexpr int kTextOpenError = 2036;
+constexpr int kTextFileNotFound = 2017;
 constexpr int kTextWrongType = 2016;
 constexpr int kTextBadFormat = 2022;
 constexpr int kTextNoPrinter = 2023;
@@ -807,6 +809,65 @@ void MainWindow::mnuFileOpenExplorer_Click()
     set("DoWork", Method);
     item(QStringLiteral("mnuFileOpen"))->setEnabled(false);
     item(QStringLiteral("mnuFileClose"))->setEnabled(true);
+}
+
+void MainWindow::OpenReportById(const QString& id)
+{
+    QString file;
+    {
+        clsData db;
+        if (HeaderExport::ConnectConfigured(db))
+            file = HeaderExport::FileNameById(db, id);
+        db.Disconnect();
+    }
+    if (m_explorerTmp)
+        m_explorerTmp->hide();
+    if (file.isEmpty()) {
+        m_prompter.inform(text(kTextFileNotFound), text(kTextTitle), Prompter::Icon::Information);
+        return;
+    }
+    if (!file.contains(QLatin1String(".bfr"))) {
+        m_prompter.inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
+        return;
+    }
+    // The open report goes first, through the control's handshake.
+    if (!releaseReport())
+        return;
+    try {
+        // The type the explorer shows; without one the file's own TYP= line
+        // sets it while it loads.
+        QString type;
+        if (m_explorer) {
+            type = m_explorer->invoke(QStringLiteral("berichtstyp"), Get, {}).toString();
+            const qsizetype dot = type.indexOf(u'.');
+            if (dot >= 0)
+                type.remove(dot, 1);
+            type = type.toLower();
+        }
+        if (!CreateReportControl())
+            return;
+        call(QStringLiteral("DoWork"), Method);
+        callOrThrow(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+        m_bTypeFromFile = type.isEmpty();
+        SelectReportType(type);
+        if (!callOrThrow(QStringLiteral("LoadMessWerte"), Method, {Variant(file)}).toBool()) {
+            // The control has said why.
+            closeDocument();
+            return;
+        }
+        // Open as after File > Open, so that Save and Close know the report.
+        m_toolbar->hide();
+        setNoReportLook(false);
+        SetMenuState(2);
+        call(QStringLiteral("DoPruef"), Method);
+        call(QStringLiteral("piczeichnen"), Method);
+        m_bDocOpen = true;
+        m_nDocState = 2;
+        m_sFile = file;
+    } catch (const std::exception&) {
+        closeDocument();
+        m_prompter.inform(text(kTextBadFormat), text(kTextTitle), Prompter::Icon::Critical);
+    }
 }
 
 void MainWindow::RemoveExplorerControl()

@@ -74,6 +74,10 @@ public:
     void SetToolbarMode(int16_t mode);
     void Toolbar_ButtonClick(const QString& key);
 
+    /// Opens the report file that the supplier database registers under an
+    /// identifier (nothing in the program calls it).
+    void OpenReportById(const QString& id);
+
     /// Applies the field defaults file (key=value lines: value set, field read-only).
     void LoadFieldDefaults(const QString& path);
 

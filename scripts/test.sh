@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 # ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=ON -DZARP_TESTS_DEBUG_INFO=ON" brings debug information back.
 # The benchmarks are no tests: scripts/bench.sh builds and runs them. The
 # libraries compile at -O1 here (a fifth less compile time than the
-# program's -O2), and the try-out programs, which no test runs, are left out.
-export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF -DZARP_TESTS_OPTIMIZED=OFF -DZARP_BUILD_BENCH=OFF -DZARP_OPTIMIZATION=1 -DZARP_BUILD_TRYOUTS=OFF ${ZARP_CMAKE_ARGS:-}"
+# program's -O2). The try-out programs are compiled, so that a change that
+# breaks them is seen, but no test runs them.
+export ZARP_CMAKE_ARGS="-DZARP_DEBUG_INFO=OFF -DZARP_TESTS_DEBUG_INFO=OFF -DZARP_TESTS_OPTIMIZED=OFF -DZARP_BUILD_BENCH=OFF -DZARP_OPTIMIZATION=1 -DZARP_BUILD_TRYOUTS=ON ${ZARP_CMAKE_ARGS:-}"
 ./scripts/setup.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -27,7 +27,7 @@ protected:
     /// Connects to the test's SQLite file and creates the tables.
     void open(clsData& db)
     {
-        ASSERT_TRUE(db.Connect(QStringLiteral("QSQLITE"), dbFile)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.Connect_OLEDB(QStringLiteral("QSQLITE"), QString(), dbFile, QString(), QString())) << db.lastError().toStdString();
         QString error;
         ASSERT_TRUE(HeaderExport::CreateTables(db, &error)) << error.toStdString();
     }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -291,6 +292,14 @@ TEST_F(RivoByProgId, SaveButtonWritesTheAddedLinesAndAsksBeforeReplacing)
     const QByteArray written = exchangeBytes({QStringLiteral("Kopf^1"), QString(), QStringLiteral("Zeile ä")});
     EXPECT_EQ(readBytes(target), written);
     EXPECT_EQ(events, QStringList{"VarKommand 1"});
+    // The progress shows a step per line written and goes two seconds on.
+    QApplication::processEvents();
+    EXPECT_TRUE(shown("prgBar"));
+    EXPECT_TRUE(shown("lblPrg"));
+    EXPECT_EQ(part<QProgressBar>("prgBar")->value(), 3);
+    QTest::qWait(2300);
+    EXPECT_FALSE(shown("prgBar"));
+    EXPECT_FALSE(shown("lblPrg"));
 
     // The same name again: No keeps the file, Yes replaces it.
     writeBytes(target, "alt");
@@ -314,6 +323,9 @@ TEST_F(RivoByProgId, ReadModeSendsTheLinesOfAFileOnceAndRefusesItThen)
     let(u"Mode", Variant(int16_t(0)));
     doubleClick("File1", QStringLiteral("a.hxp"));
     EXPECT_EQ(events, (QStringList{"SendData eins", "SendData zwei", "VarKommand 1"}));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown("prgBar"));
+    EXPECT_EQ(part<QProgressBar>("prgBar")->value(), 2);
     events.clear();
     TestPrompter prompts;
     prompts.answerMessage(Answer::Ok, QStringLiteral("already been transferred"));

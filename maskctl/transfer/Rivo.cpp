@@ -250,7 +250,24 @@ Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoOwnServices
 {
     m_austausch.setEvents({[this](const QString& line) { raise(rivoevents::SendData, {Variant(line)}); },
                            [this](const QString& remote) { raise(rivoevents::SendFileName, {Variant(remote)}); },
-                           [this](int16_t n) { raise(rivoevents::VarKommand, {Variant(n)}); }});
+                           [this](int16_t n) {
+                               // A save, read or upload that went through: the
+                               // progress display goes two seconds on.
+                               if (n == 1) {
+                                   m_timer1.start();
+                                   // The steps were counted quietly; the bar
+                                   // shows where they ended.
+                                   emit surfaceChanged();
+                               }
+                               raise(rivoevents::VarKommand, {Variant(n)});
+                           },
+                           [this] {
+                               ShowProgress(true);
+                               m_prgValue = 0;
+                           },
+                           [this] { ProgressStep(); }});
+    m_timer1.setInterval(2000);
+    QObject::connect(&m_timer1, &QTimer::timeout, &m_timer1, [this] { Timer1_Timer(); });
     for (const RivoPartDesign& d : kRivoDesign)
         m_parts.insert(QString::fromLatin1(d.name), Part{d.visible, true, {}, QPoint(d.x, d.y)});
     // Language, installation folder and its "tmp" folder, as every control of the library.
@@ -478,6 +495,12 @@ void Rivo::writerProgress(int done, int all)
 }
 
 void Rivo::ProgressStep() { m_prgValue = m_prgValue < m_prgMax ? m_prgValue + 1 : 1; }
+
+void Rivo::Timer1_Timer()
+{
+    m_timer1.stop();
+    ShowProgress(false);
+}
 
 void Rivo::Work() { ShowProgress(false); }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -80,6 +81,10 @@ public:
     int progressMax() const { return m_prgMax; }
     void ProgressStep();
     void ShowProgress(bool visible);
+    /// Tick of the timer that a successful save, read or upload starts: it
+    /// stops the timer and hides the progress display, two seconds on.
+    void Timer1_Timer();
+    bool timer1Enabled() const { return m_timer1.isActive(); }
     /// What the export writers report: (lines done, all lines) shows the
     /// progress label and bar with that value and maximum, (-1, -1) hides
     /// them again. The maximum stays for later steps.
@@ -179,6 +184,7 @@ private:
     QHash<QString, Part> m_parts;
     int m_width = 10980, m_height = 7440;
     int m_prgValue = 0, m_prgMax = 100;
+    QTimer m_timer1;
 
     QString m_sPattern = QStringLiteral("*.hxp");
     int16_t m_iMode = 0;

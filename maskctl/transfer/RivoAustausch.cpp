@@ -92,6 +92,8 @@ void RivoAustausch::fail(int textId)
 
 bool RivoAustausch::save(const QString& target, const QString& nameText)
 {
+    if (m_events.progressStart)
+        m_events.progressStart();
     if (!nameText.contains(m_ext)) {
         warn(kTextNeedsExtension, m_ext);
         return false;
@@ -108,6 +110,8 @@ bool RivoAustausch::save(const QString& target, const QString& nameText)
         buffer.reserve(kWriteBuffer + 4096);
         buffer.append("\xFF\xFE", 2);
         for (const QString& line : std::as_const(m_lines)) {
+            if (m_events.progressStep)
+                m_events.progressStep();
             appendUtf16Le(buffer, line);
             buffer.append("\r\0\n\0", 4);
             if (buffer.size() >= kWriteBuffer) {
@@ -136,6 +140,8 @@ bool RivoAustausch::readTransferFile(const QString& path)
         warn(kTextAlreadyTransferred);
         return false;
     }
+    if (m_events.progressStart)
+        m_events.progressStart();
     if (m_ftp.hasCredentials()) {
         m_ftp.upload(path, [this, path](const QString& remote) {
             m_gelesen.insert(path);
@@ -160,6 +166,8 @@ bool RivoAustausch::readTransferFile(const QString& path)
                 line.chop(1);
             if (m_events.sendData)
                 m_events.sendData(line.toString());
+            if (m_events.progressStep)
+                m_events.progressStep();
         };
         bool more = true;
         while (more) {

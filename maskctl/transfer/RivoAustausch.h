@@ -21,6 +21,8 @@ struct RivoAustauschEvents {
     std::function<void(const QString&)> sendData;      ///< one line read
     std::function<void(const QString&)> sendFileName;  ///< remote name after an upload
     std::function<void(int16_t)> varKommand;           ///< 1 after a save, read or upload
+    std::function<void()> progressStart;               ///< a save or read begins: the bar from 0
+    std::function<void()> progressStep;                ///< one line written or read
 };
 
 /// The exchange files (*.hxp) of the transfer-file control without its

@@ -272,8 +272,11 @@ bool valShortDecimal(const Ch* p, qsizetype n, double& out)
     for (; i < n; ++i) {
         const unsigned d = unsigned(p[i]) - unsigned('0');
         if (d <= 9) {
+            // More digits than a double holds exactly: the general reader,
+            // before they overflow the integer.
+            if (++digits > 15)
+                return false;
             m = m * 10 + d;
-            ++digits;
             decimals += decimals >= 0;
         } else if (p[i] == '.' && decimals < 0) {
             decimals = 0;

@@ -178,6 +178,8 @@ public:
     void setUnixMode(bool value);
     void DoPruef();
     void AddPaSpec(const QString& sStr);
+    /// The header strip is painted: its call-log line.
+    void PaSpec_Paint();
     void UserControl_Terminate();
     void Sync();
     void SetScrollCell(int16_t nNr, int16_t nRow, int16_t nCol, const QString& sStr);

@@ -596,6 +596,8 @@ void ZarpMess::AddPaSpec(const QString& sStr)
     m_paSpec->AddSpec(sStr, 0);
 }
 
+void ZarpMess::PaSpec_Paint() { log(QStringLiteral("PaSpec_Paint()")); }
+
 void ZarpMess::Sync()
 {
     log(QStringLiteral(".Sync"));

@@ -10,6 +10,8 @@
 #include "reportlib/settings/ZarpWahl.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpDFQ.h"
 #include "reportlib/formats/protocol/clsMessProtokollImpSTA.h"
+#include "reportlib/foundation/CObjHelp.h"
+#include "reportlib/model/clsFormular.h"
 
 namespace zarp::control {
 
@@ -253,9 +255,13 @@ com::ComModule& module()
 {
     // The protocol readers are public classes that hosts may create too;
     // the settings control and the report explorer are its further controls.
+    static const com::ClassInfo objHelp = foundation::CObjHelp::classInfoFor(
+        QStringLiteral("HxZarp"), QUuid::fromString(u"{560F7390-1D0C-4A48-9D10-724B4FC55866}"), QUuid::fromString(u"{A1BF0B4D-9F5E-434D-B499-4B95543A9844}"),
+        [] { return std::shared_ptr<com::ComObject>(std::make_shared<foundation::CObjHelp>(objHelp)); });
     static com::ComModule m(ids::LIBID_HxZarp, QStringLiteral("1.0"), QStringLiteral("HxZarp 1.0 Type Library"),
                             {&ZarpMess::staticClassInfo(), &settings::ZarpInst::staticClassInfo(), &settings::ZarpWahl::staticClassInfo(),
-                             &protocol::clsMessProtokollImpSTA::staticClassInfo(), &protocol::clsMessProtokollImpDFQ::staticClassInfo()});
+                             &protocol::clsMessProtokollImpSTA::staticClassInfo(), &protocol::clsMessProtokollImpDFQ::staticClassInfo(),
+                             &model::clsFormular::staticClassInfo(), &model::clsLanguage::staticClassInfo(), &objHelp});
     static const bool counted = (settings::ZarpInst::setModule(&m), settings::ZarpWahl::setModule(&m), true);
     (void)counted;
     return m;

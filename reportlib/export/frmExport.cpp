@@ -10,6 +10,7 @@
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "common/modTextFile.h"
 #include "reportlib/import/frmImport.h"
 #include "reportlib/model/Bericht.h"
@@ -26,6 +27,7 @@ using platform::ResourceModule::ResText;
 namespace {
 
 constexpr int kTextNoAddress = 2089;
+constexpr int kTextMailAddress = 2118;
 constexpr int kTextNoFileName = 2090;
 constexpr int kTextNoNote = 2091;
 constexpr int kTextNoFile = 2092;
@@ -412,7 +414,7 @@ void frmExport::Form_Unload()
     mm().MailText = txtnote.text;
     mm().MailAnhangArt = AnhangCombobox.text;
     if (m_iResult == 1 && !MailLotus)
-        MailAdressen::merken(txtadresse.text);
+        MailAdressen::merken(txtadresse.text, &m_prompter);
 }
 
 namespace MailAdressen {
@@ -425,7 +427,7 @@ const QString kKey = QStringLiteral("Adressen");
 
 QStringList bekannte() { return platform::mail::splitRecipients(platform::UserSettings().get(kApp, kSection, kKey)); }
 
-void merken(const QString& liste)
+void merken(const QString& liste, platform::Prompter* prompter)
 {
     QStringList kept = bekannte();
     const QStringList neu = platform::mail::splitRecipients(liste);
@@ -435,7 +437,15 @@ void merken(const QString& liste)
     }
     while (kept.size() > kKeptAddresses)
         kept.removeLast();
-    platform::UserSettings().save(kApp, kSection, kKey, kept.join(u';'));
+    if (!prompter) {
+        platform::UserSettings().save(kApp, kSection, kKey, kept.join(u';'));
+        return;
+    }
+    // The mail goes on; the user learns that the addresses are not kept.
+    QString what = platform::ResourceModule::ResText(kTextMailAddress).remove(u'&').trimmed();
+    if (what.endsWith(u':'))
+        what.chop(1);
+    foundation::saveUserSetting(*prompter, kApp, kSection, kKey, kept.join(u';'), what);
 }
 
 }  // namespace MailAdressen

@@ -125,8 +125,9 @@ private:
 /// The addresses mailed to before, kept per user, most recent first.
 namespace MailAdressen {
 QStringList bekannte();
-/// Puts the recipients of a ";"-separated list at the front of the kept ones.
-void merken(const QString& liste);
+/// Puts the recipients of a ";"-separated list at the front of the kept
+/// ones; a prompter is told when the store does not take them.
+void merken(const QString& liste, platform::Prompter* prompter = nullptr);
 }  // namespace MailAdressen
 
 }  // namespace zarp::exports

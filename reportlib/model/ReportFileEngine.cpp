@@ -1,5 +1,8 @@
 #include "reportlib/model/ReportFileEngine.h"
 
+#include "reportlib/foundation/FormSheetState.h"
+#include "reportlib/foundation/LibraryState.h"
+
 #include "platform/vb/Step.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -23,9 +26,11 @@ void ReportFileEngine::clearReport()
         if (zarp)
             zarp->setDataString(QString());
     });
-    // The empty cover marks nothing: no invalid stamp, no second logo.
+    // The empty cover marks nothing: no invalid stamp, no ZIZI marking, and
+    // no second logo counts as loaded until a calibration file loads one.
     controlSession().Ungueltig = false;
     controlSession().ZiziGrafik = false;
+    foundation::lib<foundation::FormSheetState>().g_bZiziLogo = false;
     vb::step([&] {
         if (!zarp)
             return;

@@ -63,6 +63,8 @@ SettingsPages::SettingsPages()
     add(QStringLiteral("chkRud"), ctl(K::Check, p1, 0));
     add(QStringLiteral("lblExpSuch"), ctl(K::Label, p1, 1370));
     add(QStringLiteral("chkExpSuch"), ctl(K::Check, p1, 0));
+    (*this)[QStringLiteral("chkExpSuch")].toolTip =
+        QString::fromUtf8("Ist immer dann sinnvoll, wenn Sie zu viele Berichte haben, die sonst im Explorer anzeigt würden.");
     add(QStringLiteral("lblPrintSave"), ctl(K::Label, p1, 2229));
     add(QStringLiteral("chkPrintSave"), ctl(K::Check, p1, 0));
     add(QStringLiteral("Label10"), ctl(K::Label, p1, 2332));

@@ -23,6 +23,7 @@ struct PageControl {
     QString parent;         ///< the frame it lies in; empty for the control itself
     int textNr = 0;         ///< caption by text number (0: fixed caption)
     QString caption;
+    QString toolTip;        ///< fixed tool tip (empty: none)
     QString text;           ///< text box and combo text
     int16_t value = 0;      ///< check box 0/1/2; option 1 when chosen; picture number (0: none)
     QStringList items;      ///< combo entries

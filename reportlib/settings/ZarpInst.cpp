@@ -12,6 +12,7 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "reportlib/model/ReportSession.h"
@@ -29,8 +30,6 @@ constexpr int kTextAppTitel = 2379;  // "ZARP. System Settings."
 constexpr int kTextKatImmer = 2387;  // "Always display the selection catalogue"
 constexpr int kTextNichtGespeichert = 2990;        // "The settings were not saved."
 constexpr int kTextEinstellungNichtGespeichert = 2991;  // "The setting "%1" was not saved."
-constexpr int kTextGesperrt = 2992;                // another program keeps the settings file %1 locked
-constexpr int kTextNichtSchreibbar = 2993;         // "The settings file %1 cannot be written."
 const QString kSettingsKey = QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings");
 
 
@@ -42,14 +41,6 @@ QString stored(const QString& key, const QString& defaultValue)
 platform::SaveOutcome store(const QList<QPair<QString, QString>>& values)
 {
     return platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), values, platform::RegistryStore::kUserLockWait);
-}
-
-/// Tells the user that a save failed: what was not saved and why.
-void tellNotSaved(platform::Prompter& prompter, const platform::SaveOutcome& outcome, const QString& what)
-{
-    using platform::ResourceModule::ResText;
-    prompter.message(outcome.message(what, ResText(kTextGesperrt), ResText(kTextNichtSchreibbar)), common::commonState().AppTitle,
-                     platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
 }
 
 /// A check value: the numeric value of the text (0 when it is none); a
@@ -413,7 +404,7 @@ void ZarpInst::btnSave_Click()
     // A save that did not reach the store leaves the pages open as they are,
     // so that the user can save again; the host hears nothing.
     if (const platform::SaveOutcome saved = store(values); !saved) {
-        tellNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextNichtGespeichert));
+        foundation::tellSettingsNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextNichtGespeichert));
         return;
     }
     com::Args args{vb::Variant(s)};
@@ -483,7 +474,7 @@ void ZarpInst::chkKatImmer_Click()
     // The mark goes back to what is stored, so that the box shows the setting in force.
     m_pages.click(QStringLiteral("chkKatImmer"));
     const QString caption = platform::ResourceModule::ResText(kTextKatImmer).remove(u'&');
-    tellNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextEinstellungNichtGespeichert).replace(QStringLiteral("%1"), caption));
+    foundation::tellSettingsNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextEinstellungNichtGespeichert).replace(QStringLiteral("%1"), caption));
 }
 
 void ZarpInst::UserControl_Terminate()

@@ -6,6 +6,7 @@
 
 #include "common/CommonState.h"
 #include "platform/gauge/GaugeServer.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
@@ -188,7 +189,10 @@ void ZarpWerteModel::selectOption(int16_t mode)
 void ZarpWerteModel::optMode_Click(int16_t mode)
 {
     m_controls.optSelected = mode;
-    step([&] { platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QString::number(mode)); });
+    step([&] {
+        foundation::saveUserSetting(m_prompter, QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QString::number(mode),
+                                    caption(1037));
+    });
     applyMode(mode);
 }
 

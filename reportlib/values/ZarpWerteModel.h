@@ -208,6 +208,8 @@ signals:
 
 private:
     platform::Prompter& m_prompter;
+    /// The caption of a label of the window, as named in a message.
+    static QString caption(int textNumber);
     void setUpGauge();
     void readGaugeSettings();
     void maskEvent(const QString& name, com::Args& args);

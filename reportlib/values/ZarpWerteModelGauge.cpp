@@ -3,6 +3,7 @@
 #include "reportlib/values/ZarpWerteModel.h"
 
 #include "platform/gauge/GaugeServer.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -22,6 +23,15 @@ namespace {
 const QString kApp = QStringLiteral("Zarp");
 const QString kSection = QStringLiteral("Settings");
 }  // namespace
+
+QString ZarpWerteModel::caption(int textNumber)
+{
+    // A label's text as the user reads it: no accelerator, no colon.
+    QString text = ResText(textNumber).remove(u'&').trimmed();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
 
 void ZarpWerteModel::setUpGauge()
 {
@@ -71,14 +81,14 @@ void ZarpWerteModel::txtKanal_Change(const QString& text)
 {
     m_controls.txtKanal = text;
     m_nKanal = int16_t(std::lrint(vb::Val(text)));
-    step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Kanal"), QString::number(m_nKanal)); });
+    step([&] { foundation::saveUserSetting(m_prompter, kApp, kSection, QStringLiteral("Valdex_Kanal"), QString::number(m_nKanal), caption(1043)); });
 }
 
 void ZarpWerteModel::comStecker_Change(const QString& text)
 {
     m_controls.comStecker = text;
     m_sStecker = text;
-    step([&] { platform::UserSettings().save(kApp, kSection, QStringLiteral("Valdex_Stecker"), text); });
+    step([&] { foundation::saveUserSetting(m_prompter, kApp, kSection, QStringLiteral("Valdex_Stecker"), text, caption(1044)); });
 }
 
 void ZarpWerteModel::btnMux_Click()

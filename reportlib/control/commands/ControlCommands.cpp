@@ -405,6 +405,8 @@ void ControlCommands::unlockReport()
     });
     m_control.fileEngine().display().m_bBerichtGesperrt = false;
     m_control.setEnclosureEnabled(true);
+    // An unlocked report takes uploaded documents again.
+    m_attachments.setDokumentMenusEnabled(true);
     m_control.notifySurfaceChanged();
 }
 
@@ -459,7 +461,11 @@ void ControlCommands::lockReport()
         m_control.SetEditLock(false);
         m_control.setSync(false);
     }
+    // A locked report takes no uploaded document.
+    m_attachments.setDokumentMenusEnabled(false);
 }
+
+void ControlCommands::setUploadEntryEnabled(bool enabled) { m_attachments.setDokumentMenusEnabled(enabled); }
 
 // --- the evaluation summary line ----------------------------------------------------------
 

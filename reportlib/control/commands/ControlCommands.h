@@ -28,6 +28,9 @@ class ControlCommands {
 public:
     /// The evaluation fields come from the Excel schemas; a new report closes the preview.
     ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments);
+    /// The attachment bar's entry for adding a document over HTTP: off while
+    /// the report's last lock area is locked.
+    void setUploadEntryEnabled(bool enabled);
 
 
     /// The mask's command nNr (the handler of the mask event VarCommand).

@@ -408,6 +408,7 @@ void MaskData::onBlock(int16_t iIndex, int16_t iMode)
         if (m_c.menue())
             m_c.menue()->Kommando(QStringLiteral("SAVE"));
         m_bLastAreaLocked = state;
+        m_commands.setUploadEntryEnabled(!state);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -91,4 +92,16 @@ TEST_F(HxZarpHeaderStrip, AWindowWiderThan50250TwipsKeepsTheHeaderInOneRow)
     EXPECT_EQ(wide.width(), 4100);
     EXPECT_LE(etchedRules(wide), rules);
     EXPECT_GT(inkPixels(wide), 1000);
+}
+
+TEST_F(HxZarpHeaderStrip, EachPaintOfTheStripWritesItsCallLogLine)
+{
+    const auto paints = [&] {
+        QFile f(logFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).count(QStringLiteral("\r\nPaSpec_Paint()\r\n")) : -1;
+    };
+    shown();
+    const int before = paints();
+    strip->repaint();
+    EXPECT_EQ(paints(), before + 1);
 }

@@ -38,7 +38,8 @@ protected:
 };
 
 /// The desktop program's set-up of a report control it has just created;
-/// its user is "tester", with both lock rights.
+/// its user is "tester", with both lock rights. PDF output is switched on
+/// right away, as the desktop's File > New does once the type is set.
 inline void setUpLikeTheDesktop(com::ComObject& c, int32_t language = 1033)
 {
     using com::MemberKind;

@@ -1,3 +1,5 @@
+#include "reportlib/foundation/LibraryState.h"
+#include "reportlib/foundation/FormSheetState.h"
 #include "ControlTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
@@ -121,7 +123,14 @@ TEST_F(ReportLifecycle, NewZarpEmptiesTheReportAndTellsTheHost)
     ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
     ASSERT_FALSE(c->bericht()->Id().isEmpty());
     events.clear();
+    // The marks the form sheets draw by: the new report starts without them.
+    model::controlSession().Ungueltig = true;
+    model::controlSession().ZiziGrafik = true;
+    foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
     EXPECT_TRUE(c->NewZarp());
+    EXPECT_FALSE(model::controlSession().Ungueltig);
+    EXPECT_FALSE(model::controlSession().ZiziGrafik);
+    EXPECT_FALSE(foundation::lib<foundation::FormSheetState>().g_bZiziLogo);
     EXPECT_TRUE(c->bericht()->Id().isEmpty());
     EXPECT_TRUE(c->bericht()->Props().remove(u'^').isEmpty());
     EXPECT_TRUE(c->bericht()->Sperre().isEmpty());

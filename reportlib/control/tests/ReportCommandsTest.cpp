@@ -8,6 +8,7 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
+#include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/values/Evaluation.h"
 #include "reportlib/control/maskdata/MaskData.h"
 #include "reportlib/control/maskdata/CatalogRequests.h"
@@ -260,6 +261,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
     EXPECT_EQ(trace(), (QStringList{QStringLiteral("<report>"), QStringLiteral("VarCommand(2, )")}));
     EXPECT_TRUE(c->reportLocked());
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Gesperrt=true")));
+    EXPECT_FALSE(c->attachments().dokumentMenusEnabled()) << "a locked report takes no uploaded document";
 
     events.clear();
     c->commands().vmsDialog_VarCommand(34);
@@ -267,6 +269,7 @@ TEST_F(ReportCommands, LockAndUnlockWriteTheLockStringAndTheirHistory)
     EXPECT_EQ(lastHistory(), QStringLiteral("7^05.03.26^09:07:02^kvogt^^"));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_FALSE(c->reportLocked());
+    EXPECT_TRUE(c->attachments().dokumentMenusEnabled());
 }
 
 TEST_F(ReportCommands, LockInStandAloneModeStaysInMemoryAndLockWithoutRightsDoesNothing)
@@ -649,6 +652,10 @@ TEST_F(ReportCommands, LockAreasAreSwitchedStampedAndRecordedInTheHistory)
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("Kommando=SAVE")));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("ToolbarSperr=true")));
     EXPECT_TRUE(c->maskData().lastAreaLocked());
+    EXPECT_FALSE(c->attachments().dokumentMenusEnabled()) << "no uploads into a locked report";
+    block(2, 0);
+    EXPECT_TRUE(c->attachments().dokumentMenusEnabled());
+    block(2, 1);
 
     // With the catalog fields sent first, a host that disables the entry refuses the lock.
     c->SetFlag_Event(QString(), 5);

@@ -148,6 +148,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
+        m_control.PaSpec_Paint();
         QPainter p(this);
         foundation::DisplayPicture* picture = hook();
         if (!picture) {

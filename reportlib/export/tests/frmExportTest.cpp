@@ -4,6 +4,8 @@
 #include "reportlib/export/frmExport.h"
 
 #include "platform/testsupport/IsolatedTest.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/LibraryPaths.h"
@@ -286,6 +288,27 @@ TEST_F(ExportDialogModel, TheMailFieldsAreKeptForTheNextExportAndTheAddressBookO
     offered.clear();
     d.cmdAddressDurchsuchen_Click();
     EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(ExportDialogModel, AddressesTheStoreDoesNotTakeAreNamedAndTheMailGoesOn)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    MailAdressen::merken(QStringLiteral("a@x"));
+    zarp::testing::BlockedFolder blocked(path(QStringLiteral("config")));
+    ASSERT_TRUE(blocked.blocked());
+    testing::TestPrompter prompter;
+    prompter.answerMessage(Prompter::Ok, QStringLiteral("The setting \"Mail Address\" was not saved."));
+    frmExport d{zarp::platform::Prompter::installed()};
+    d.Form_Load();
+    d.txtadresse.text = QStringLiteral("b@y");
+    d.txtbetreff.text = QStringLiteral("Bericht");
+    d.txtnote.text = QStringLiteral("Anbei");
+    d.txtDateiname.text = QStringLiteral("4711");
+    d.cmdOK_Click();
+    d.Form_Unload();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(d.m_iResult, 1);
 }
 
 TEST_F(ExportDialogModel, TheFileButtonOffersTheAllowedKindsFromTheWorkingFolderAndRefusesAPattern)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/VbError.h"
-#include "reportlib/model/CObjHelp.h"
 #include "reportlib/model/IQSData.h"
 #include "reportlib/model/clsNest.h"
 
@@ -40,5 +39,4 @@ TEST(IQSData, RowsFromHostTexts)
     copy.Clear();
     EXPECT_EQ(copy.m_sIQS_Tag, QString());
     EXPECT_EQ(copy.m_sBeschreibung, QString());
-    CObjHelp().ShowSnapShot();
 }

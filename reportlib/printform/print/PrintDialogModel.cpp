@@ -6,6 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/PageSwitches.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ILanguageBox.h"
@@ -26,6 +27,7 @@ const QString kApp = QStringLiteral("Zarp");
 const QString kSection = QStringLiteral("Settings");
 
 constexpr int kTextSelectPartReport = 1610;
+constexpr int kTextPrintOrder = 1174;
 constexpr int kTextCover = 1012;
 constexpr int kTextPreparing = 2184;
 constexpr int kTextFinished = 2185;
@@ -342,7 +344,9 @@ bool PrintDialogModel::btnOK_Click()
                 stored += QString::number(i) + u'^';
                 break;
             }
-    platform::UserSettings().save(kApp, kSection, printOrderKey(), stored);
+    // A store that does not take the order says so; the print goes on.
+    foundation::saveUserSetting(m_prompter, kApp, kSection, printOrderKey(), stored,
+                                platform::ResourceModule::ResText(kTextPrintOrder).remove(u'&').trimmed());
 
     PrintForm* sheet = comBerichtIndex >= 0 ? GetFormular(comBericht.value(comBerichtIndex)) : nullptr;
     if (!sheet)

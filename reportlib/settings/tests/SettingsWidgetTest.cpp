@@ -73,6 +73,16 @@ TEST_F(SettingsWidget, FiveTabsWithTheirTexts)
     EXPECT_EQ(part<QLabel>("lblAutoSave")->text(), QStringLiteral("Automatically save the report while processing"));
 }
 
+TEST_F(SettingsWidget, ANewSizeShowsTheGeneralPageAndTheSearchBoxExplainsItself)
+{
+    w->tabs()->setCurrentIndex(2);
+    w->resize(950, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(w->tabs()->currentIndex(), 0);
+    EXPECT_EQ(part<QCheckBox>("chkExpSuch")->toolTip(),
+              QString::fromUtf8("Ist immer dann sinnvoll, wenn Sie zu viele Berichte haben, die sonst im Explorer anzeigt würden."));
+}
+
 TEST_F(SettingsWidget, TypedKeysPassTheFiltersOfTheirBoxes)
 {
     addInst(QString());  // the boxes come empty from an empty string

@@ -421,6 +421,8 @@ void ZarpInstWidget::refresh()
             continue;
         const PageControl& c = pages.at(name);
         w->setEnabled(c.enabled);
+        if (!c.toolTip.isEmpty())
+            w->setToolTip(c.toolTip);
         // The tab frames stay managed by the tab widget.
         if (!name.startsWith(u"frmTab"))
             w->setVisible(c.visible);
@@ -498,6 +500,8 @@ void ZarpInstWidget::placePanel()
 void ZarpInstWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Every new size shows the General page.
+    m_tabs->setCurrentIndex(0);
     placePanel();
 }
 

@@ -2,10 +2,13 @@
 
 #include "platform/gauge/GaugeServer.h"
 #include "platform/registry/UserSettings.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/values/WerteMask.h"
 #include "reportlib/values/ZarpWerteModel.h"
+
+#include <functional>
 
 using namespace zarp;
 using namespace zarp::values;
@@ -432,6 +435,32 @@ TEST_F(EntryModel, AGaugeValueKeepsItsDigitsAndTheServerKnowsTheCharacteristicsU
     WerteMask& mask = *m->mask();
     EXPECT_EQ(mask.GetScrollCell(1, 1, 2), QStringLiteral("0.00005"));
     EXPECT_EQ(mask.GetScrollCell(1, 1, 3), QStringLiteral("1234567890123456789012"));
+}
+
+TEST_F(EntryModel, ASettingTheStoreDoesNotTakeIsNamed)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("OptNest"), QStringLiteral("2"));
+    auto m = open(2, 3, QString());
+    const struct {
+        const char* caption;
+        std::function<void()> change;
+    } changes[] = {
+        {"Channel", [&] { m->txtKanal_Change(QStringLiteral("4")); }},
+        {"Plug", [&] { m->comStecker_Change(QStringLiteral("B")); }},
+        {"Sample Size", [&] { m->optMode_Click(3); }},
+    };
+    zarp::testing::BlockedFolder blocked(path(QStringLiteral("config")));
+    ASSERT_TRUE(blocked.blocked());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.caption);
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok,
+                               QStringLiteral("The setting \"") + QString::fromLatin1(c.caption) + QStringLiteral("\" was not saved."));
+        c.change();
+        EXPECT_TRUE(prompter.allAnswered());
+    }
 }
 
 TEST_F(EntryModel, TheDesktopModeMakesNoGaugeSession)

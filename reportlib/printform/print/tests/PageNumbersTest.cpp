@@ -3,6 +3,9 @@
 // numbering, page ranges and copies on the sample report (a cover, a result
 // sheet, four pages of dimensions, a function and a material sheet, and two
 // enclosure pages).
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/StoreObstacles.h"
 #include "reportlib/printform/print/tests/PrintTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
@@ -117,6 +120,21 @@ TEST_F(PageNumbers, TheFileCarriesTheOrderRangeCopiesAndNumberingChosen)
         ASSERT_EQ(d->lastResult(), PrintDialogModel::RunResult::Finished) << c.name << ' ' << d->lblProgress.toStdString();
         EXPECT_EQ(readPages(file), c.expected) << c.name;
     }
+}
+
+TEST_F(PageNumbers, APrintOrderTheStoreDoesNotTakeIsNamed)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    platform::UserSettings().save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("probe"), QStringLiteral("1"));
+    auto d = dialog();
+    zarp::testing::BlockedFolder blocked(path(QStringLiteral("config")));
+    ASSERT_TRUE(blocked.blocked());
+    testing::TestPrompter prompter;
+    platform::PrompterScope scope(prompter);
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The setting \"Print Order\" was not saved."));
+    d->btnOK_Click();
+    EXPECT_TRUE(prompter.allAnswered());
 }
 
 TEST_F(PageNumbers, ASheetShownSmallerIsPrintedWithThePagesOfItsPrintedSize)
