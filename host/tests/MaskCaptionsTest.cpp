@@ -1,7 +1,7 @@
 // The sample reports as the desktop program shows them, at the window's
 // default size and at 1280 x 900: the explanation field two lines tall,
-// strip and part-report bar at their design heights, and the graph frame
-// and tabs where the control's layout puts them.
+// the strip as high as its header lines with the part-report bar below it,
+// and the graph frame and tabs where the control's layout puts them.
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
@@ -58,9 +58,10 @@ void closeReport(MainWindow& w)
 
 }  // namespace maskcaptions
 
-TEST_F(DeskWindowTest, TheSampleMasksShowTheExplanationInTwoLinesAndStripAndBarAtTheirDesignHeights)
+TEST_F(DeskWindowTest, TheSampleMasksShowTheExplanationInTwoLinesAndTheBarBelowTheStripsLines)
 {
     for (const char* name : {"vda25eng_bearing_housing.bfr", "vda25_lagergehaeuse.bfr"}) {
+        int narrowStrip = 0;
         for (const QSize& size : maskcaptions::kSizes) {
             SCOPED_TRACE(QStringLiteral("%1 at %2 x %3").arg(QString::fromLatin1(name)).arg(size.width()).arg(size.height()).toStdString());
             MainWindow w;
@@ -84,11 +85,15 @@ TEST_F(DeskWindowTest, TheSampleMasksShowTheExplanationInTwoLinesAndStripAndBarA
             const int room = memo->viewport()->height() - 2 * int(memo->document()->documentMargin());
             EXPECT_GE(room / memo->fontMetrics().lineSpacing(), 2) << "room " << room << " px";
 
-            // Strip and part-report bar keep their design heights (735 and
-            // 615 twips) at every width; what does not fit is cut.
+            // The header lines wrap at the narrow default width, and the
+            // strip grows with them; the part-report bar (615 twips) follows
+            // directly below.
             QWidget* strip = w.reportContainer()->findChild<QWidget*>(QStringLiteral("PaSpec"));
             ASSERT_NE(strip, nullptr);
-            EXPECT_EQ(strip->height(), 735 / 15);
+            if (!size.isValid())
+                narrowStrip = strip->height();
+            else
+                EXPECT_GT(narrowStrip, strip->height());
             QGroupBox* bar = w.reportContainer()->findChild<QGroupBox*>(QStringLiteral("fraData"));
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(bar->height(), 615 / 15);

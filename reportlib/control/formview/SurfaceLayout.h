@@ -27,6 +27,10 @@ public:
     void resizeTwips(int32_t width, int32_t height);
     /// Places the surface's children and redraws the form view.
     void LayoutPass();
+    /// The header block drew itself on the strip and gave it the height of
+    /// its lines (twips): bar, form view, mask and splitter follow below it.
+    /// The layout pass keeps that height.
+    void stripDrawn(int32_t heightTwips);
 
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int32_t y);

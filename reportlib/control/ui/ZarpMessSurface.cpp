@@ -131,7 +131,8 @@ private:
 
 /// The strip PaSpec: shows the control's header text block, drawn on the
 /// block's picture at the strip's width. A new width draws the block
-/// again; the strip keeps the height the layout gives it.
+/// again; each drawing gives the strip the height of its lines, and the
+/// parts below it follow.
 class HeaderStrip : public QWidget {
 public:
     HeaderStrip(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(control)
@@ -181,8 +182,15 @@ private:
         foundation::DisplayPicture* picture = block ? block->picBox().get() : nullptr;
         if (picture && picture != m_hooked) {
             picture->changed = [strip = QPointer<HeaderStrip>(this)] {
-                if (strip)
-                    strip->update();
+                if (!strip)
+                    return;
+                strip->update();
+                // Placed again once the drawing is done, not from inside a
+                // paint of the strip.
+                QTimer::singleShot(0, strip, [strip] {
+                    if (foundation::DisplayPicture* drawn = strip->hook())
+                        strip->m_control.surfaceLayout().stripDrawn(drawn->heightTwips());
+                });
             };
             m_hooked = picture;
         }
@@ -230,6 +238,9 @@ void ZarpMessSurface::build()
     // line.
     m_data = new QGroupBox(this);
     m_data->setObjectName(QStringLiteral("fraData"));
+    // The graph frame reaches up behind the bar: the bar paints its own
+    // ground, so that the frame's caption does not show through its texts.
+    m_data->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(m_data);
     bar->setContentsMargins(4, 0, 4, 0);
     QHBoxLayout* pair = nullptr;
@@ -602,11 +613,19 @@ void ZarpMessSurface::applyGeometry()
     const QRect pic = pxRect(l.rect(QStringLiteral("picFormular")));
     const bool picResized = pic.size() != m_picture->size();
     m_picture->setGeometry(pic);
-    // Label and toolbar of the attachments, relative to the bar.
-    const int barMid = std::max(0, (m_data->height() - 22) / 2 + 4);
+    // Label and toolbar of the attachments on the line of the bar's other
+    // captions, below its title.
+    const int barMid = m_data->contentsRect().center().y();
+    // The screen font is wider than the design's: a count label that would
+    // run past the bar's end moves left, no further than its place right of
+    // the progress bar, and the toolbar keeps its distance to it.
     m_anhang->adjustSize();
-    m_anhang->move(px(l.rect(QStringLiteral("lblAnhang")).left), barMid);
-    m_toolbar->setGeometry(px(l.rect(QStringLiteral("toolbarAnhang")).left), barMid - 2, 40, 24);
+    const TwipsRect progress = l.rect(QStringLiteral("ImportPrgbar"));
+    const TwipsRect label = l.rect(QStringLiteral("lblAnhang"));
+    const int labelLeft = std::max(px(progress.left + progress.width + 300),
+                                   std::min(px(label.left), m_data->contentsRect().right() - m_anhang->width()));
+    m_anhang->move(labelLeft, barMid - m_anhang->height() / 2);
+    m_toolbar->setGeometry(labelLeft - px(label.left - l.rect(QStringLiteral("toolbarAnhang")).left), barMid - 12, 40, 24);
     m_toolbar->raise();
     m_anhang->raise();
     // The preview frame while an attachment is shown.
