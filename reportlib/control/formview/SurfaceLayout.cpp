@@ -77,15 +77,15 @@ void SurfaceLayout::LayoutPass()
     m_control.notifySurfaceChanged();
 }
 
-void SurfaceLayout::stripDrawn(int32_t heightTwips)
+bool SurfaceLayout::stripDrawn(int32_t heightTwips)
 {
     TwipsRect strip = m_layout.rect(QStringLiteral("PaSpec"));
     if (heightTwips <= 0 || heightTwips == strip.height)
-        return;
+        return false;
     strip.height = heightTwips;
     m_layout.setRect(QStringLiteral("PaSpec"), strip);
     m_layout.placeBelowStrip();
-    m_control.notifySurfaceChanged();
+    return true;
 }
 
 void SurfaceLayout::raiseFormularsicht(bool typ)

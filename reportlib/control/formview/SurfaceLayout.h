@@ -29,8 +29,8 @@ public:
     void LayoutPass();
     /// The header block drew itself on the strip and gave it the height of
     /// its lines (twips): bar, form view, mask and splitter follow below it.
-    /// The layout pass keeps that height.
-    void stripDrawn(int32_t heightTwips);
+    /// The layout pass keeps that height. Answers whether anything moved.
+    bool stripDrawn(int32_t heightTwips);
 
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int32_t y);

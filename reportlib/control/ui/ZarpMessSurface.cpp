@@ -48,6 +48,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -55,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -140,6 +142,13 @@ public:
         setObjectName(QStringLiteral("PaSpec"));
     }
 
+    /// Called when a drawing changed the strip's height: the parts below
+    /// are placed again.
+    std::function<void()> placeBelow;
+
+    /// Draws the block again when its texts or the strip's width changed.
+    void bringUpToDate() { drawAt(width()); }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -149,6 +158,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
+        const QScopedValueRollback painting(m_painting, true);
         m_control.PaSpec_Paint();
         QPainter p(this);
         foundation::DisplayPicture* picture = hook();
@@ -156,21 +166,21 @@ protected:
             p.fillRect(rect(), palette().window());
             return;
         }
-        if (picture->width() != width())
-            drawAt(width());
+        drawAt(width());
         p.fillRect(rect(), picture->BackColor);
         p.drawImage(0, 0, picture->image());
     }
 
 private:
-    /// Draws the block at `width` pixels.
+    /// Draws the block at `width` pixels, once per width and change of its
+    /// texts.
     void drawAt(int width)
     {
         foundation::DisplayPicture* picture = hook();
         if (!picture)
             return;
-        picture->setWidth(width);
-        // Drawn (and its values measured) once per width.
+        if (picture->width() != width)
+            picture->setWidth(width);
         if (foundation::DisplayText* block = m_control.headerBlock(); !block->upToDate())
             block->Display();
     }
@@ -185,20 +195,31 @@ private:
                 if (!strip)
                     return;
                 strip->update();
-                // Placed again once the drawing is done, not from inside a
-                // paint of the strip.
-                QTimer::singleShot(0, strip, [strip] {
-                    if (foundation::DisplayPicture* drawn = strip->hook())
-                        strip->m_control.surfaceLayout().stripDrawn(drawn->heightTwips());
-                });
+                // A drawing made inside the strip's own paint places the
+                // parts below once the paint is over.
+                if (!strip->m_painting)
+                    strip->followDrawing();
+                else
+                    QTimer::singleShot(0, strip, [strip] {
+                        if (strip)
+                            strip->followDrawing();
+                    });
             };
             m_hooked = picture;
         }
         return picture;
     }
 
+    /// The strip takes the height of the block's last drawing.
+    void followDrawing()
+    {
+        if (foundation::DisplayPicture* drawn = hook(); drawn && m_control.surfaceLayout().stripDrawn(drawn->heightTwips()) && placeBelow)
+            placeBelow();
+    }
+
     ZarpMess& m_control;
     const foundation::DisplayPicture* m_hooked = nullptr;
+    bool m_painting = false;
 };
 
 QWidget* ZarpMessSurface::PaSpec() const { return m_spec; }
@@ -233,6 +254,12 @@ void ZarpMessSurface::build()
 
     // The characteristic text strip.
     m_spec = new HeaderStrip(c, this);
+    m_spec->placeBelow = [this] {
+        if (!m_applying)
+            applyGeometry();
+        else
+            QTimer::singleShot(0, this, [this] { applyGeometry(); });
+    };
 
     // The part-report bar: its captions in pairs with their values, in one
     // line.
@@ -845,6 +872,8 @@ void ZarpMessSurface::refresh()
     applyTexts();
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());
+    // New header texts may take more or fewer lines.
+    m_spec->bringUpToDate();
     applyGeometry();
     const auto& surface = c.editLock().surface();
     m_mask->setEnabled(surface.maskEnabled);
