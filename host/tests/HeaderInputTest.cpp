@@ -102,8 +102,7 @@ TEST_F(HeaderInputTest, ADateTypedAsTheMessageAsksIsTakenAndAWrongOneIsToldOnce)
 
     QLineEdit* date = clickInto(dateBox);
     ASSERT_NE(date, nullptr);
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
+    press(Qt::Key_F3);
     EXPECT_EQ(date->text(), QString());
     typeText(QStringLiteral("15.12.26"));
     EXPECT_EQ(date->text(), QStringLiteral("15.12.26"));
@@ -116,7 +115,7 @@ TEST_F(HeaderInputTest, ADateTypedAsTheMessageAsksIsTakenAndAWrongOneIsToldOnce)
     // so that what is typed next goes into it.
     date = clickInto(dateBox);
     ASSERT_NE(date, nullptr);
-    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_F3);
     typeText(QStringLiteral("31.04.26"));
     press(Qt::Key_Tab);
     QTest::qWait(200);
@@ -130,12 +129,69 @@ TEST_F(HeaderInputTest, ADateTypedAsTheMessageAsksIsTakenAndAWrongOneIsToldOnce)
         << (QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() ? QApplication::focusWidget()->parentWidget()->metaObject()->className() : "");
     date = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(date, nullptr);
-    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_F3);
     typeText(QStringLiteral("30.04.26"));
     EXPECT_EQ(date->text(), QStringLiteral("30.04.26"));
     press(Qt::Key_Tab);
     QTest::qWait(100);
     EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+}
+
+TEST_F(HeaderInputTest, AWrongDateInAReportThatGoesAwayIsNotChecked)
+{
+    // Real message boxes; after each the window has the focus again, as
+    // the window system gives it back. File > Open names another copy of
+    // the sample.
+    class Boxes : public zarp::platform::QtPrompter {
+    public:
+        QString next;
+        QStringList openFiles(const QString&, const QString&, const QString&, bool) override { return {next}; }
+    };
+    const struct {
+        const char* name;
+        void (*leave)(MainWindow&);
+        bool save;  ///< the answer to "Save changes?"
+    } cases[] = {
+        {"File > Close, not saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, false},
+        {"File > Close, saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, true},
+        {"File > Open of another report, saved", [](MainWindow& w) { w.mnuFileOpen_Click(); }, true},
+        {"closing the window, saved", [](MainWindow& w) { w.close(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        ASSERT_NO_FATAL_FAILURE(openShown(w));
+        QWidget* dateBox = fieldBox(w, QStringLiteral("Berichtsdatum"));
+        ASSERT_NE(dateBox, nullptr);
+        Boxes boxes;
+        boxes.next = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("other.bfr"));
+        zarp::platform::PrompterScope scope(boxes);
+        QStringList told;
+        zarp::testing::EachModalDialog answer([&](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) {
+                d.reject();
+                return;
+            }
+            told << box->text();
+            const bool no = box->text().contains(QStringLiteral("Save changes")) && !c.save;
+            if (QAbstractButton* b = box->button(no ? QMessageBox::No : QMessageBox::Yes))
+                b->click();
+            else
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+            w.activateWindow();
+            QApplication::processEvents();
+        });
+        QLineEdit* date = clickInto(dateBox);
+        ASSERT_NE(date, nullptr);
+        press(Qt::Key_F3);
+        typeText(QStringLiteral("31.04.26"));
+        ASSERT_EQ(date->text(), QStringLiteral("31.04.26"));
+        c.leave(w);
+        QTest::qWait(200);
+        EXPECT_EQ(told.filter(QStringLiteral("Save changes")).size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.filter(QStringLiteral("Wrong date format")).isEmpty()) << told.join(u'|').toStdString();
+    }
 }
 
 TEST_F(HeaderInputTest, TheMandatoryMessageNamesTheTabAndTheCursorGoesIntoTheField)
@@ -151,8 +207,7 @@ TEST_F(HeaderInputTest, TheMandatoryMessageNamesTheTabAndTheCursorGoesIntoTheFie
     QWidget* nameBox = fieldBox(w, QStringLiteral("Name"));
     ASSERT_NE(nameBox, nullptr);
     ASSERT_NE(clickInto(nameBox), nullptr);
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
+    press(Qt::Key_F3);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QApplication::processEvents();
     ASSERT_EQ(tabs->currentIndex(), 0);

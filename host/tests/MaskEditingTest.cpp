@@ -417,7 +417,7 @@ TEST_F(MaskEditingTest, AltWithAMenuLetterOpensTheMenuAndOtherLettersTheMaskTab)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
+TEST_F(MaskEditingTest, CtrlZIsNoUndoAndCtrlAIsNoSelectAllInADesktopField)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
@@ -429,15 +429,22 @@ TEST_F(MaskEditingTest, UndoAndSelectAllWorkInADesktopField)
     box->end(false);
     typeText(QStringLiteral("X"));
     ASSERT_EQ(box->text(), before + u'X');
+    // Ctrl+Z runs no command and is the mask's, not the box's undo.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), before);
-    // The sample's user may not lock the report: Ctrl+A has no command to run.
+    EXPECT_EQ(box->text(), before + u'X');
+    box->setText(before);
+    // Ctrl+A is the lock shortcut, not the box's select-all; the sample's
+    // user may not lock, so the text stays as it was and open to typing.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->selectedText(), before);
+    EXPECT_EQ(box->selectedText(), QString());
+    EXPECT_EQ(box->text(), before);
+    box->end(false);
+    typeText(QStringLiteral("Y"));
+    EXPECT_EQ(box->text(), before + u'Y');
 }
 
 TEST_F(MaskEditingTest, TheSampleTypesEvaluationButtonsAndInvalidStampAreReachable)

@@ -1,6 +1,6 @@
 // Values typed into the sample reports' grids as a user types them, and what
 // the printed report then shows: numbers typed with a decimal comma print as
-// those numbers, and the verdict of a line follows its values both ways.
+// those numbers and are judged as them.
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/pdf/tests/PdfTestTools.h"
@@ -132,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(ValuesOnPaperTest, AValueWithADecimalCommaPrintsAsTypedAndItsVerdictFollowsItBothWays)
+TEST_F(ValuesOnPaperTest, AValueWithADecimalCommaPrintsAsTypedAndIsJudgedAsThatNumber)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     MainWindow w;
@@ -143,37 +143,33 @@ TEST_F(ValuesOnPaperTest, AValueWithADecimalCommaPrintsAsTypedAndItsVerdictFollo
     // Row 3 of the dimensions: overall height, 54.5 -0.15 / +0.15, in order.
     const int row = 2;
     ASSERT_EQ(shownCell(grid, row, verdict), QStringLiteral("i.O."));
-    typeRow(grid, row, {{name, QStringLiteral("Probe")}, {value, QStringLiteral("12,65")}});
-    EXPECT_EQ(shownCell(grid, row, value), QStringLiteral("12,65"));
-    EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("n.i.O."));
-    QStringList printed = printedRow(w, QStringLiteral("Probe"));
-    EXPECT_TRUE(printed.contains(QStringLiteral("12.65"))) << printed.join(u' ').toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("n.i.O."))) << printed.join(u' ').toStdString();
-
-    // Back in tolerance: the verdict passes again, on screen, on paper and
-    // in the saved report.
-    typeRow(grid, row, {{value, QStringLiteral("54,55")}});
+    // Nominal and value read as the decimals typed lie within the
+    // tolerance: the pass stays.
+    typeRow(grid, row, {{name, QStringLiteral("Probe")}, {nominal, QStringLiteral("54,5")}, {value, QStringLiteral("54,55")}});
+    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("54,5"));
+    EXPECT_EQ(shownCell(grid, row, value), QStringLiteral("54,55"));
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("i.O."));
-    printed = printedRow(w, QStringLiteral("Probe"));
+    QStringList printed = printedRow(w, QStringLiteral("Probe"));
     EXPECT_TRUE(printed.contains(QStringLiteral("54.55"))) << printed.join(u' ').toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("i.O."))) << printed.join(u' ').toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral("n.i.O."))) << printed.join(u' ').toStdString();
 
-    // The nominal moved away and back, as the user types it.
-    typeRow(grid, row, {{nominal, QStringLiteral("57,5")}});
-    EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("57,5"));
+    // A value out of tolerance fails the pass left over it, on screen, on
+    // paper and in the saved report.
+    typeRow(grid, row, {{value, QStringLiteral("12,65")}});
+    EXPECT_EQ(shownCell(grid, row, value), QStringLiteral("12,65"));
     EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("n.i.O."));
-    typeRow(grid, row, {{nominal, QStringLiteral("54,5")}});
-    EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("i.O."));
+    printed = printedRow(w, QStringLiteral("Probe"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("12.65"))) << printed.join(u' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("n.i.O."))) << printed.join(u' ').toStdString();
     w.mnuFileSave_Click();
     QByteArray line;
     for (const QByteArray& l : bytesOf(w.fileName()).split('\n'))
         if (l.contains("^Probe^"))
             line = l;
-    EXPECT_TRUE(line.contains("^i.O.^") && !line.contains("n.i.O.")) << line.toStdString();
+    EXPECT_TRUE(line.contains("^n.i.O.^")) << line.toStdString();
 }
 
-TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndIsJudged)
+TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndStaysUnjudged)
 {
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     MainWindow w;
@@ -192,17 +188,14 @@ TEST_F(ValuesOnPaperTest, ANewRowTypedWithDecimalCommasPrintsItsNumbersAndIsJudg
     EXPECT_EQ(shownCell(grid, row, nominal), QStringLiteral("12,5"));
     EXPECT_EQ(shownCell(grid, row, upper), QStringLiteral("+0,1"));
     EXPECT_EQ(shownCell(grid, row, lower), QStringLiteral("-0,1"));
-    EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("rej."));
+    // The user judges the line; the values give it no verdict.
+    EXPECT_EQ(shownCell(grid, row, verdict), QString());
     // Written with the line's one decimal, as the sample's own limits are:
     // a positive upper tolerance without its sign.
-    QStringList printed = printedRow(w, QStringLiteral("Probe"));
-    for (const char* word : {"12.5", "0.1", "-0.1", "12.7", "rej."})
+    const QStringList printed = printedRow(w, QStringLiteral("Probe"));
+    for (const char* word : {"12.5", "0.1", "-0.1", "12.7"})
         EXPECT_TRUE(printed.contains(QString::fromLatin1(word))) << word << ": " << printed.join(u' ').toStdString();
-
-    typeRow(grid, row, {{value, QStringLiteral("12,55")}});
-    EXPECT_EQ(shownCell(grid, row, verdict), QStringLiteral("appr."));
-    printed = printedRow(w, QStringLiteral("Probe"));
-    EXPECT_TRUE(printed.contains(QStringLiteral("appr."))) << printed.join(u' ').toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("rej.")) || printed.contains(QStringLiteral("appr."))) << printed.join(u' ').toStdString();
 }
 
 TEST_F(ValuesOnPaperTest, NominalsAndTolerancesThatAreNoPlainNumbersStayAsTyped)

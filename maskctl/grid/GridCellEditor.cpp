@@ -283,10 +283,8 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                // A key that runs no command (Ctrl+Z, or Ctrl+A while the
-                // SECURITY button is out of reach) is the editor's own.
-                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
-                    return;
+                if (m_hooks.ctrlKeyCommand)
+                    m_hooks.ctrlKeyCommand(KeyCode);
                 toGrid();
             }
             KeyCode = 0;

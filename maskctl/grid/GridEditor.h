@@ -190,9 +190,9 @@ struct GridPlacement {
 /// layer. Each may be left empty: the editor then does the headless thing
 /// named beside it.
 struct GridEditorHooks {
-    /// The save gesture (Enter in a grid, a double click on a data row):
-    /// the mask's save gate. Empty: nothing is saved.
-    std::function<void()> saveGesture;
+    /// Enter in a grid and a double click on a data row: the field input's
+    /// save. Empty: nothing is saved.
+    std::function<void()> save;
     /// Esc in a grid. Empty: nothing.
     std::function<void()> quit;
     /// A Ctrl shortcut with its key code; true when it ran a command.

@@ -323,8 +323,8 @@ void GridEditor::grdScroll_DblClick(int16_t Index)
         platform::FlexGrid& g = gridOrThrow(Index);
         if (g.mouseRow() == 0 && g.mouseCol() > 0) {
             m_hooks.sortDialog ? m_hooks.sortDialog(Index, int16_t(g.col())) : SortGrid(Index, int16_t(g.col()));
-        } else if (!m_st.m_bBerichtModus && m_hooks.saveGesture) {
-            m_hooks.saveGesture();
+        } else if (!m_st.m_bBerichtModus && m_hooks.save) {
+            m_hooks.save();
         }
     } catch (...) {
     }

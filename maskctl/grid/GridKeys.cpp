@@ -91,8 +91,8 @@ void GridEditor::grdScroll_KeyDown(int16_t Index, int16_t& KeyCode, int16_t Shif
     case kEnter:
         // KeyPress swallows the character afterwards.
         step([&] {
-            if (m_hooks.saveGesture)
-                m_hooks.saveGesture();
+            if (m_hooks.save)
+                m_hooks.save();
         });
         return;
     case kPageUp:

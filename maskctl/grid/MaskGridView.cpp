@@ -1,6 +1,5 @@
 #include "maskctl/grid/MaskGridView.h"
 
-#include "maskctl/grid/Platzhalter.h"
 #include "maskctl/grid/IGridHost.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/KeyCodes.h"
@@ -273,8 +272,6 @@ MaskGridView::MaskGridView(IGridHost& control, int16_t index, QWidget* parent)
     : FlexGridView(*control.grid().grid(index), this, parent), m_editor(control.grid()), m_index(index), m_cellEditor(new MaskCellEditor(control.grid(), this)), m_evalButton(new QToolButton(this))
 {
     gridModel().setPictures(&checkPicture);
-    // Signs show as signs; the cell editor opens on their names.
-    gridModel().setShownText(&Platzhalter::toSigns);
     m_cellEditor->hide();
     m_evalButton->setText(QStringLiteral("..."));
     m_evalButton->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,5 @@
 #include "maskctl/grid/Platzhalter.h"
 
-#include "common/SymbolFonts.h"
 #include "platform/text/ResourceModule.h"
 
 #include <QStringList>
@@ -85,18 +84,6 @@ QString toNumbers(const QString& text)
     }
     const QString joined = parts.join(u'~');
     return joined.isEmpty() ? text : joined;
-}
-
-QString toSigns(const QString& text)
-{
-    if (!text.contains(u'~'))
-        return text;
-    return common::SymbolFonts::markersAsSigns(text, [](const QString& inner) {
-        for (const auto& [number, textId] : kTable)
-            if (inner == QString::number(number) || inner == platform::ResourceModule::ResText(textId))
-                return number;
-        return 0;
-    });
 }
 
 }  // namespace zarp::mask::Platzhalter

@@ -16,13 +16,6 @@ QString toNames(const QString& text);
 /// name into its placeholder number, and joins with "~" again.
 QString toNumbers(const QString& text);
 
-/// The text as the grid shows it to a reader: every placeholder, numbered
-/// or named in the current language, becomes its sign ("~1208~"'s name
-/// "~Roundness~" and "~2152~" both show the roundness symbol), the circled
-/// letters and datum references too. The cell keeps its text; the editor
-/// opens on the names.
-QString toSigns(const QString& text);
-
 }  // namespace Platzhalter
 
 }  // namespace zarp::mask

@@ -227,8 +227,7 @@ public:
 
     // --- command keys and shortcuts ---
     void Kommando(const QString& sKey);
-    /// A Ctrl shortcut by key code; false when the shortcut's toolbar button
-    /// is hidden or disabled and so the key did nothing.
+    /// A Ctrl shortcut by key code; false for a key that has no shortcut.
     bool CtrlKeyCommand(int16_t nKeyCode);
     void DoQuit();
     void DoSave();

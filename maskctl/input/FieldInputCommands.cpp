@@ -328,85 +328,38 @@ void FieldInput::runBatch()
 
 bool FieldInput::CtrlKeyCommand(int16_t nKeyCode)
 {
-    // A shortcut works while its button could be clicked; when the host hid
-    // the whole toolbar, save and quit still reach the host.
-    auto usable = [this](const QString& key) {
-        const ToolButton* b = nullptr;
-        for (const ToolButton& t : toolbar())
-            if (t.key.compare(key, Qt::CaseInsensitive) == 0) {
-                b = &t;
-                break;
-            }
-        return b && b->visible && b->enabled && m_st.m_bToolbarVisible;
-    };
-    auto entryUsable = [this](const QString& key) {
-        const ToolButton* edit = toolButton(6);
-        if (!edit || !edit->visible || !edit->enabled || !m_st.m_bToolbarVisible)
-            return false;
-        for (const ToolEntry& e : edit->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.visible && e.enabled;
-        return false;
-    };
-    auto run = [&](const QString& key, bool allowed) {
-        if (!allowed)
-            return false;
-        Kommando(key);
-        return true;
-    };
+    // Each shortcut runs its command whether or not its button is shown or
+    // enabled: the command itself decides what it may do.
+    static constexpr struct {
+        int16_t code;
+        const char* key;
+    } kShortcuts[] = {{66, "NOFELD"}, {72, "PROPERTY"}, {73, "ASSISTENT"}, {75, "KILL"}, {76, "ERA"}, {77, "MERKE"},
+                      {78, "COPY"},   {80, "PRINT"},    {82, "RUF"},       {84, "TEILKILL"}, {87, "LESE"}};
     switch (nKeyCode) {
-    case 65: {  // A
-        ToolButton* sec = toolButton(20);
-        if (!sec || !sec->visible || !sec->enabled || !m_st.m_bToolbarVisible)
-            return false;
-        // A button that carries lock areas locks through its menu: the key
-        // would do nothing there, so it stays the text's select-all.
-        if (sec->style == ToolStyle::DropDown)
-            return false;
-        sec->image = sec->pressed ? 24 : 23;
-        sec->pressed = !sec->pressed;
-        toolbarChanged();
+    case 65:  // A: the SECURITY command reads the pressed state the key gives
+        if (ToolButton* sec = toolButton(20)) {
+            sec->image = sec->pressed ? 24 : 23;
+            sec->pressed = !sec->pressed;
+            toolbarChanged();
+        }
         Kommando(QStringLiteral("SECURITY"));
         return true;
-    }
-    case 66:
-        return run(QStringLiteral("NOFELD"), usable(QStringLiteral("NoFeld")));
     case 68:
         m_control.raise(events::doculinking);
         return true;
-    case 72:
-        return run(QStringLiteral("PROPERTY"), usable(QStringLiteral("PROPERTY")));
-    case 73:
-        return run(QStringLiteral("ASSISTENT"), usable(QStringLiteral("ASSISTENT")));
-    case 75:
-        return run(QStringLiteral("KILL"), usable(QStringLiteral("Kill")) || entryUsable(QStringLiteral("Kill")));
-    case 76:
-        return run(QStringLiteral("ERA"), usable(QStringLiteral("ERA")));
-    case 77:
-        return run(QStringLiteral("MERKE"), entryUsable(QStringLiteral("Merke")));
-    case 78:
-        return run(QStringLiteral("COPY"), usable(QStringLiteral("COPY")));
-    case 80:
-        return run(QStringLiteral("PRINT"), usable(QStringLiteral("Print")));
     case 81:
-        if (m_st.m_bToolbarVisible && !usable(QStringLiteral("QUIT")) && !usable(QStringLiteral("MSKNIO")))
-            return false;
         DoQuit();
         return true;
-    case 82:
-        return run(QStringLiteral("RUF"), usable(QStringLiteral("RUF")));
     case 83:
-        if (m_st.m_bToolbarVisible && !usable(QStringLiteral("SAVE")) && !usable(QStringLiteral("MSKOK")))
-            return false;
         DoSave();
         return true;
-    case 84:
-        return run(QStringLiteral("TEILKILL"), entryUsable(QStringLiteral("Teilkill")));
-    case 87:
-        return run(QStringLiteral("LESE"), usable(QStringLiteral("Lese")) || entryUsable(QStringLiteral("Lese")));
-    default:
-        return false;
     }
+    for (const auto& s : kShortcuts)
+        if (s.code == nKeyCode) {
+            Kommando(QLatin1String(s.key));
+            return true;
+        }
+    return false;
 }
 
 void FieldInput::DoQuit()

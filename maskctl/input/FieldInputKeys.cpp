@@ -198,10 +198,9 @@ void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
         return;
     }
     if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        // A Ctrl key that runs no command (Ctrl+Z, or Ctrl+A while the
-        // SECURITY button is out of reach) stays the text box's editing key.
-        if (!CtrlKeyCommand(KeyCode))
-            return;
+        // Only copy, paste and cut reach the box; every other Ctrl key is
+        // the mask's.
+        CtrlKeyCommand(KeyCode);
         m_surface->focusField(nField);
         if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
             KeyCode = 0;
@@ -231,9 +230,9 @@ void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
 void FieldInput::MemoKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
 {
     if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        // As in a one-line field: keys that run no command edit the text.
-        if (!CtrlKeyCommand(KeyCode))
-            return;
+        // Only copy, paste and cut reach the box; every other Ctrl key is
+        // the mask's.
+        CtrlKeyCommand(KeyCode);
         m_surface->focusField(nField);
         if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
             KeyCode = 0;

@@ -109,9 +109,9 @@ public:
     void scrVert_Change(int32_t value);
 
     bool SetPosiGeometrie(int16_t nKind, int16_t nIndex, int16_t xp, int16_t yp, int16_t nWidth, int16_t nHeight);
-    /// The save gestures (a drop on the page area, a double click on a page
-    /// frame, Enter and a double click in a grid) go through here: refused
-    /// in the start mask, while read-only and while locked.
+    /// The page's save gestures (a drop on the page area, a double click on
+    /// a page frame) go through here: refused in the start mask, while
+    /// read-only and while locked.
     bool saveGestureAllowed() const;
     void saveGesture();
     /// Right button on the page background or the tab strip: quit.

@@ -480,14 +480,21 @@ MaskWidget::MaskWidget(Menue& menue, QWidget* parent) : QWidget(parent), m_menue
 
 void MaskWidget::followFieldFocus(CtrlTextbox* to)
 {
-    if (m_fieldFocus == to)
+    QWidget* from = m_fieldFocus;
+    if (from == to)
+        return;
+    // Only a box the user leaves is checked. One on its way out (unloaded,
+    // or past its own destructor while its page goes) is forgotten. One the
+    // host disabled while it takes the data lost the focus only for a while:
+    // it keeps it, as under a message box, until another field takes it.
+    auto* fromBox = qobject_cast<CtrlTextbox*>(from);
+    if (!to && fromBox && m_fieldOf.count(fromBox) && !fromBox->isEnabled())
         return;
     FieldInput& in = m_menue.input();
-    CtrlTextbox* from = m_fieldFocus;
     m_fieldFocus = nullptr;
-    if (from && m_fieldOf.count(from)) {
-        const int16_t k = m_fieldOf.at(from);
-        m_memoBoxes.contains(from) ? in.MemoLostFocus(k) : in.EingabeLostFocus(k);
+    if (fromBox && m_fieldOf.count(fromBox)) {
+        const int16_t k = m_fieldOf.at(fromBox);
+        m_memoBoxes.contains(fromBox) ? in.MemoLostFocus(k) : in.EingabeLostFocus(k);
     }
     // Leaving the field gave some field the focus again (a wrong date goes
     // back to its field): that move has raised its own events.

@@ -161,7 +161,9 @@ private:
     /// one that has it now (to: null when no field has it).
     void followFieldFocus(CtrlTextbox* to);
     /// The field box whose GotFocus was raised last, until its LostFocus.
-    QPointer<CtrlTextbox> m_fieldFocus;
+    /// Kept as a plain widget: a box in the middle of its destruction is no
+    /// CtrlTextbox any more.
+    QPointer<QWidget> m_fieldFocus;
     Toolbar2View* m_toolbar = nullptr;
     FieldDrag* m_drag = nullptr;
     /// The pointer of the yes/no boxes, drawn once for all of them: a

@@ -51,12 +51,13 @@ void Menue::failNotAvailable(const com::Member& member) const
 Menue::Menue() : ComObject(&module())
 {
     // The gestures of the page and the grids end in the field input's save
-    // and quit; a save gesture passes the mask's gate first. Ctrl shortcuts
+    // and quit; a save gesture of the page passes the mask's gate first,
+    // while the grid's Enter and double click save at once. Ctrl shortcuts
     // and PageUp/PageDown in a grid go where they go from a header field.
     m_mask.onSave = [this] { m_input.DoSave(); };
     m_mask.onQuit = [this] { m_input.DoQuit(); };
     GridEditorHooks& hooks = m_grid.hooks();
-    hooks.saveGesture = [this] { m_mask.saveGesture(); };
+    hooks.save = [this] { m_input.DoSave(); };
     hooks.quit = [this] { m_mask.quitGesture(); };
     hooks.ctrlKeyCommand = [this](int16_t keyCode) { return m_input.CtrlKeyCommand(keyCode); };
     hooks.focusNextPosi = [this](int16_t grid, int16_t direction) { m_mask.FocusNextPosi(grid, direction); };
@@ -114,6 +115,7 @@ void Menue::UserControl_Initialize()
 void Menue::UserControl_GotFocus()
 {
     step([this] { m_mask.ensureLook(); });
+    step([this] { m_mask.FocusFirstField(-1); });
 }
 
 void Menue::UserControl_Resize()

@@ -79,7 +79,7 @@ QVariant FlexGridItemModel::cellRole(int row, int col, int role) const
     static const QPalette pal = QApplication::palette();
     switch (role) {
     case Qt::DisplayRole:
-        return shownText(m_shown ? m_shown(m_grid.textMatrix(row, col)) : m_grid.textMatrix(row, col));
+        return shownText(m_grid.textMatrix(row, col));
     case Qt::EditRole:
         return m_grid.textMatrix(row, col);
     case Qt::DecorationRole: {

@@ -38,9 +38,6 @@ public:
 
     /// The picture shown for a cell's picture index.
     void setPictures(std::function<QPixmap(int16_t)> pictures) { m_pictures = std::move(pictures); }
-    /// What a cell's text shows as (the display role); the cell keeps its
-    /// text, which the edit role gives. Without it a cell shows its text.
-    void setShownText(std::function<QString(const QString&)> shown) { m_shown = std::move(shown); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -77,7 +74,6 @@ private:
     FlexGrid& m_grid;
     bool m_alive = true;
     std::function<QPixmap(int16_t)> m_pictures;
-    std::function<QString(const QString&)> m_shown;
 };
 
 /// A QTableView showing a FlexGrid: widths and heights from its twips,

@@ -172,8 +172,16 @@ void ZarpMess::construct()
         cs.CADBlockRefAn = stored.blockRefs;
         cs.CADStempelBlockAlleTexteAn = stored.blockAllTexts;
     });
-    // The drawing control, when installed.
+    // The drawing control, when installed. Its events arrive as one generic
+    // event; the drawing files it sends become attachments.
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
+    if (cad)
+        connect(cad.get(), &com::ComObject::eventRaised, this, [this](int, const QString& name, com::Args& args) {
+            QVariantList params;
+            for (const vb::Variant& a : args)
+                params << a.toString();
+            attachments().HxCAD_OCX_ObjectEvent(name, params);
+        });
     m_parts->cadExchange.setCadControl(std::move(cad));
     // The drawing viewer is a library of its own (hxcadview), installed with or
     // without the drawing control; it only counts with both of its parts.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <limits>
 
 namespace zarp::foundation {
 
@@ -77,10 +78,12 @@ void MD5::MD5Update(int32_t InputLen, QByteArrayView InputBuffer)
         return;
     if (InputLen > InputBuffer.size())
         throw vb::VbError::subscript();
+    if (InputLen > std::numeric_limits<int32_t>::max() - m_count)
+        throw vb::VbError::overflow();
     const auto* in = reinterpret_cast<const unsigned char*>(InputBuffer.data());
     size_t len = size_t(InputLen);
     size_t used = size_t(m_count % 64);
-    m_count += len;
+    m_count += InputLen;
     if (used != 0) {
         const size_t take = std::min(len, 64 - used);
         std::memcpy(m_buffer.data() + used, in, take);
@@ -96,9 +99,16 @@ void MD5::MD5Update(int32_t InputLen, QByteArrayView InputBuffer)
     std::memcpy(m_buffer.data(), in, len);
 }
 
+void MD5::checkLength() const
+{
+    if (m_count > kMaxBytes)
+        throw vb::VbError::overflow();
+}
+
 void MD5::MD5Final()
 {
-    const uint64_t bits = m_count * 8;
+    checkLength();
+    const uint64_t bits = uint64_t(m_count) * 8;
     const size_t used = size_t(m_count % 64);
     // 0x80, zeros up to 56 bytes of the block, then the bit length.
     const size_t padLen = used < 56 ? 56 - used : 120 - used;
@@ -152,8 +162,11 @@ QString MD5::DigestFileToHexStr(const QString& FileName)
         throw vb::VbError(75, QStringLiteral("Path/File access error"));
     MD5Init();
     QByteArray chunk;
-    while (!(chunk = f.read(1 << 16)).isEmpty())
+    while (!(chunk = f.read(1 << 16)).isEmpty()) {
         MD5Update(int32_t(chunk.size()), chunk);
+        // A file past the limit is refused without reading the rest.
+        checkLength();
+    }
     if (f.error() != QFileDevice::NoError)
         throw vb::VbError(57, QStringLiteral("Device I/O error"));
     MD5Final();

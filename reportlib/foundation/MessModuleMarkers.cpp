@@ -95,8 +95,6 @@ int SymbolNummer(const QString& sInner)
     return texts.byText.value(sInner, 0);
 }
 
-QString MarkerAlsZeichen(const QString& sText) { return common::SymbolFonts::markersAsSigns(sText, SymbolNummer); }
-
 bool HatMarker(char32_t c) { return markerOfCharacter().contains(c); }
 
 QString ZeichenAlsMarker(const QString& sText)

@@ -23,12 +23,6 @@ bool HatSymbol(const QString& sText);
 /// testing order (2275 before 2274) wins, and digits win over a text.
 int SymbolNummer(const QString& sInner);
 
-/// The text as a reader reads it: every marker becomes its sign (see
-/// SymbolFonts::markersAsSigns), so that grids, pages and exported files
-/// show "\u2264" where the report holds "~2266~". The stored text stays as
-/// it is; this is for showing and exporting only.
-QString MarkerAlsZeichen(const QString& sText);
-
 /// Turns every numbered marker into its translated form in the current
 /// language, stores the result back and returns it. Translated markers and
 /// numbers outside the table stay.

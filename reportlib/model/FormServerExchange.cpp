@@ -11,7 +11,6 @@
 #include "common/Registry.h"
 #include "common/modTextFile.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +24,6 @@ namespace {
 
 constexpr int kTextTransferError = 2480;  // "Transmission error: %s1 Error: %s2 in the directory %s3."
 constexpr int kTextNotAFormFile = 2785;    // "... %s does not lie in a report-type folder ..."
-constexpr int kTextNoChecksum = 2786;      // "... %s has no SHA-256 checksum ..."
-constexpr int kTextWrongChecksum = 2787;   // "... the SHA-256 checksum of %s does not match ..."
 constexpr int kTextTooLarge = 2972;        // "... %s1 is larger than %s2 MB ..."
 constexpr int kTextTooSlow = 2982;         // "... %s1 did not arrive within %s2 seconds ..."
 constexpr qsizetype kMaxDataChars = 32766;
@@ -71,7 +68,6 @@ bool isFormFileName(const QString& name)
 
 }  // namespace
 
-const QString FormServerExchange::kUncheckedHttpsSetting = QStringLiteral("FormServerUncheckedHttps");
 const QString FormServerExchange::kMaxFileMBSetting = QStringLiteral("FormServerMaxFileMB");
 const QString FormServerExchange::kFileSecondsSetting = QStringLiteral("FormServerFileSeconds");
 
@@ -153,12 +149,7 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             m_bTransfer = true;
             if (!m_files)
                 throw vb::VbError::subscript();
-            const QString value = sStr.mid(10);
-            const qsizetype caret = value.indexOf(u'^');
-            if (caret < 0)
-                m_files->append({value, QString()});
-            else
-                m_files->append({value.left(caret), value.mid(caret + 1).trimmed().toLower()});
+            m_files->append(sStr.mid(10));
         } else if (sStr.startsWith(u"HTTP_ENDE")) {
             if (m_sHost.isEmpty() || m_sPort.isEmpty()) {
                 fail(sStr, QStringLiteral("0="));
@@ -194,8 +185,8 @@ void FormServerExchange::SendFileStr(const QString& sStr)
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
             const auto local = localPath(sStr.mid(5));
             if (!local) {
-                tellRefusal(kTextNotAFormFile, sStr.mid(5));
-                throw vb::VbError(75, QStringLiteral("Path/File access error"));
+                refuse(kTextNotAFormFile, sStr.mid(5), sStr);
+                return;
             }
             m_sCurrentLocal = *local;
             // The pushed bytes replace the old file only once it is complete.
@@ -208,8 +199,8 @@ void FormServerExchange::SendFileStr(const QString& sStr)
         } else if (sStr.startsWith(u"AFILE")) {
             const auto local = localPath(sStr.mid(6));
             if (!local) {
-                tellRefusal(kTextNotAFormFile, sStr.mid(6));
-                throw vb::VbError(75, QStringLiteral("Path/File access error"));
+                refuse(kTextNotAFormFile, sStr.mid(6), sStr);
+                return;
             }
             m_sCurrentLocal = *local;
             m_host.setFileLabel(*local);
@@ -261,8 +252,6 @@ QString machineSetting(const QString& name)
 
 }  // namespace
 
-bool FormServerExchange::uncheckedHttpsAllowed() const { return machineSetting(kUncheckedHttpsSetting) == u"1"; }
-
 qint64 FormServerExchange::maxFileBytes()
 {
     bool ok = false;
@@ -279,7 +268,7 @@ qint64 FormServerExchange::fileSeconds()
     return ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : kDefaultFileSeconds;
 }
 
-void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
+void FormServerExchange::refuse(int nText, const QString& sServerPath, const QString& sLine)
 {
     m_progress.reset();
     m_host.hourglass(false);
@@ -291,19 +280,15 @@ void FormServerExchange::tellRefusal(int nText, const QString& sServerPath)
     else
         text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
-}
-
-void FormServerExchange::refuse(int nText, const QString& sServerPath)
-{
-    tellRefusal(nText, sServerPath);
-    fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
+    // The refusal says all there is to say: no transfer error follows it.
+    fail(sLine, QString(), false);
 }
 
 void FormServerExchange::httpTransfer()
 {
     if (!m_files)
         throw vb::VbError::subscript();
-    const QList<Listed> files = *m_files;
+    const QStringList files = *m_files;
     // Whatever way the transfer ends, the pointer is the arrow again.
     struct Hourglass {
         Host& host;
@@ -318,143 +303,73 @@ void FormServerExchange::httpTransfer()
         return;
     }
 
-    bool portOk = false;
-    const int port = m_sPort.toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535)
-        throw vb::VbError(6, QStringLiteral("Overflow"));
-    // The host names an HTTPS server as "https://name"; a bare name is plain HTTP.
-    QString serverHost = m_sHost;
-    QString scheme = QStringLiteral("http");
-    if (serverHost.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        scheme = QStringLiteral("https");
-        serverHost = serverHost.mid(8);
-    } else if (serverHost.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
-        serverHost = serverHost.mid(7);
-    }
-    const bool uncheckedOk = scheme == u"https" && uncheckedHttpsAllowed();
-
-    // The whole list is checked before anything is fetched.
-    QStringList locals;
-    for (const Listed& f : files) {
-        const auto local = localPath(f.path);
-        if (!local) {
-            refuse(kTextNotAFormFile, f.path);
-            return;
-        }
-        if (f.sha256.isEmpty() && !uncheckedOk) {
-            m_sCurrentLocal = *local;
-            refuse(kTextNoChecksum, f.path);
-            return;
-        }
-        locals << *local;
-    }
-
-    // Every file streams into a temporary file beside its target first; the
-    // installed files are replaced only when all of them arrived and
-    // matched. A writer dropped on the way removes its temporary file.
-    struct Staged {
-        QString local;
-        std::unique_ptr<platform::AtomicFile::Writer> writer;
-    };
-    std::vector<Staged> staged;
     m_progress = std::make_unique<foundation::MessModule::DownloadProgress>(m_sCaption);
     struct CloseProgress {
         FormServerExchange& x;
         ~CloseProgress() { x.m_progress.reset(); }
     } closeProgress{*this};
+    const QString line = QStringLiteral("HTTP_ENDE");
     const qint64 maxBytes = maxFileBytes();
     const qint64 fileMs = fileSeconds() * 1000;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const Listed& f = files[i];
-        m_sCurrentLocal = locals[i];
-        m_host.setFileLabel(baseFolder() + QString(f.path.mid(1)).replace(u'/', u'\\'));
-        m_progress->begin(locals[i]);
-        const QString name = f.path.mid(f.path.lastIndexOf(u'/') + 1);
-        auto urlOf = [&](const char* folder) {
-            QUrl url;
-            url.setScheme(scheme);
-            url.setHost(serverHost);
-            url.setPort(port);
-            url.setPath(QString::fromLatin1(folder) + name);
-            return url.toString(QUrl::FullyEncoded);
+    for (const QString& serverPath : files) {
+        const auto local = localPath(serverPath);
+        if (!local) {
+            refuse(kTextNotAFormFile, serverPath, line);
+            return;
+        }
+        m_sCurrentLocal = *local;
+        m_host.setFileLabel(baseFolder() + QString(serverPath.mid(1)).replace(u'/', u'\\'));
+        m_progress->begin(*local);
+        const QString name = serverPath.mid(serverPath.lastIndexOf(u'/') + 1);
+        // The server is asked by name; a name is one segment of the path.
+        const auto urlOf = [&](const char* folder) {
+            return QStringLiteral("http://") + m_sHost + u':' + m_sPort + QLatin1String(folder) +
+                   QString::fromLatin1(QUrl::toPercentEncoding(name));
         };
         std::unique_ptr<platform::AtomicFile::Writer> writer;
-        QCryptographicHash hash(QCryptographicHash::Sha256);
         // One deadline for the file, over both folders asked.
         const QDeadlineTimer due(fileMs);
         const auto fetch = [&](const QString& url) {
-            // Each try starts a new temporary file.
-            writer = std::make_unique<platform::AtomicFile::Writer>(locals[i]);
-            hash.reset();
+            // Each try starts a new temporary file; the old file stays
+            // until the body has arrived whole.
+            writer = std::make_unique<platform::AtomicFile::Writer>(*local);
             foundation::MessModule::UrlZiel ziel;
             ziel.maxBytes = maxBytes;
             ziel.deadlineMs = std::max<qint64>(1, due.remainingTime());
             ziel.fortschritt = m_progress.get();
-            ziel.schreiben = [&](QByteArrayView piece) {
-                hash.addData(piece);
-                return writer->append(piece);
-            };
+            ziel.schreiben = [&](QByteArrayView piece) { return writer->append(piece); };
             return foundation::MessModule::UrlSpeichern(url, ziel);
         };
-        const QString first = urlOf("/zrp_kunde/");
-        foundation::MessModule::UrlAntwort answer = fetch(first);
-        QString used = first;
+        QString used = urlOf("/zrp_kunde/");
+        foundation::MessModule::UrlAntwort answer = fetch(used);
         if (!answer.ok() && !answer.zuGross && !answer.abgebrochen && !answer.zuSpaet && writer->ok()) {
             used = urlOf("/zrp_install/");
             answer = fetch(used);
         }
         if (answer.abgebrochen) {
-            staged.clear();
-            fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="), false);
+            fail(line, QString(), false);
             return;
         }
         if (answer.zuGross) {
-            staged.clear();
-            refuse(kTextTooLarge, f.path);
+            refuse(kTextTooLarge, serverPath, line);
             return;
         }
         if (answer.zuSpaet) {
-            staged.clear();
-            refuse(kTextTooSlow, f.path);
+            refuse(kTextTooSlow, serverPath, line);
             return;
         }
         if (!writer->ok())
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
         if (!answer.ok()) {
-            staged.clear();
             m_progress.reset();
             m_host.hourglass(false);
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
-            fail(QStringLiteral("HTTP_ENDE"), QStringLiteral("0="));
+            fail(line, QStringLiteral("0="));
             return;
         }
-        if (!f.sha256.isEmpty() && hash.result().toHex() != f.sha256.toLatin1()) {
-            staged.clear();
-            refuse(kTextWrongChecksum, f.path);
-            return;
-        }
-        staged.push_back({locals[i], std::move(writer)});
+        if (!writer->commit())
+            throw vb::VbError(75, QStringLiteral("Path/File access error"));
         m_host.setProgress(++m_nProgress);
-    }
-
-    // Should putting one in place fail, those already replaced get their
-    // old content back (or go again when they are new).
-    std::vector<std::optional<QByteArray>> old;
-    for (const Staged& st : staged) {
-        QFile f(st.local);
-        old.push_back(f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt);
-    }
-    for (size_t i = 0; i < staged.size(); ++i) {
-        if (staged[i].writer->commit())
-            continue;
-        m_sCurrentLocal = staged[i].local;
-        for (size_t j = i; j-- > 0;) {
-            if (old[j])
-                platform::AtomicFile::write(staged[j].local, *old[j]);
-            else
-                QFile::remove(staged[j].local);
-        }
-        throw vb::VbError(75, QStringLiteral("Path/File access error"));
     }
     finishTransfer();
 }
@@ -479,8 +394,6 @@ void FormServerExchange::fail(const QString& sLine, const QString& sFailure, boo
         m_host.VarCommand(299, QString());
         m_host.MessEnd();
         m_host.ende();
-        // The panel does not stay over the control after a failed transfer.
-        m_host.hidePanel();
     }
     // A pushed file cut short by the failure is dropped; the old one stays.
     m_binary.reset();

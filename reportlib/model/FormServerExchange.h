@@ -4,7 +4,6 @@
 #include "reportlib/foundation/MessModuleDownload.h"
 
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -19,37 +18,31 @@ namespace zarp::model {
 
 /// The report control's side of the form-server exchange: the host hands
 /// it one protocol line at a time (SendFileStr) and it fetches the listed
-/// report-form files over HTTP or HTTPS ("HTTP_..." lines) or writes what
-/// the host pushes ("FILE"/"DATA", "AFILE"/"LINE"/"ENDE").
+/// report-form files from a plain HTTP server ("HTTP_..." lines) or writes
+/// what the host pushes ("FILE"/"DATA", "AFILE"/"LINE"/"ENDE").
 ///
 /// Targets are confined to the folders a report type owns: the local forms
 /// of the server's "data" and "pcx" folders (daten/ and vorlagen/ below the
 /// data folder, else data/ and pcx/ below the PathName folder), a file in
 /// one of them or in a subfolder of it. Stores (*.reg), libraries and programs are
 /// never written, nor anything reached through "..", an absolute name or a
-/// symbolic link leading out of the folder.
+/// symbolic link leading out of the folder. A refused name ends the
+/// transfer with one message naming it.
 ///
-/// Checksums: a listed file carries the SHA-256 of its content as a second
-/// "^"-separated field, "HTTP_FILE=/data/typ1.zrp^<64 hex digits>". The host
-/// takes it from the server's list of files, so a body altered on the way
-/// is refused. Without a checksum a file is refused, over HTTPS too unless
-/// the machine value FormServerUncheckedHttps under
-/// Software\Tarvenwerk\Quellwerk\Settings is 1 (the administrator's
-/// choice; nothing in the exchange protocol can change it). The
-/// server speaks HTTPS when the host is given as "https://name" in
-/// "HTTP_HOST_PORT=https://name^port".
-///
-/// An HTTP transfer streams every file into a temporary file beside its
-/// target first and replaces the installed files only when every file
-/// arrived and matched its checksum, so a failed or cancelled transfer
-/// leaves the installation as it was. A file larger than the machine value
-/// FormServerMaxFileMB (same key; kDefaultMaxFileMB when not set) is
-/// refused as soon as its size shows, and one that has not arrived within
-/// the machine value FormServerFileSeconds (same key; kDefaultFileSeconds
-/// when not set) when its time is up. While files arrive, a progress
-/// window shows each with its bytes and offers Cancel. A pushed binary file replaces the old one only
-/// when it is complete (at the next "FILE" or at "CLOSE"); a failure
-/// drops it.
+/// An HTTP transfer stores each file as soon as it has arrived whole (it
+/// streams into a temporary file beside its target, which then replaces
+/// the old file), so a failure keeps the files stored before it and leaves
+/// the failing one and those after it as they were. A file larger than
+/// the machine value FormServerMaxFileMB under
+/// Software\Tarvenwerk\Quellwerk\Settings (kDefaultMaxFileMB when not
+/// set) is refused as soon as its size shows, and one that has not arrived
+/// within the machine value FormServerFileSeconds (same key;
+/// kDefaultFileSeconds when not set) when its time is up. While files
+/// arrive, a progress window shows each with its bytes and offers Cancel.
+/// A failed transfer leaves the update panel shown until the host sends
+/// "CLOSE". A pushed binary file replaces the old one only when it is
+/// complete (at the next "FILE", at "ENDE" or at "CLOSE"); a failure drops
+/// it.
 class FormServerExchange {
 public:
     /// What the exchange shows and tells the host.
@@ -89,9 +82,6 @@ public:
     std::optional<QString> localPath(const QString& sServerPath) const;
     QString baseFolder() const;
 
-    /// Name of the machine setting (1 = files fetched over HTTPS may come
-    /// without a checksum).
-    static const QString kUncheckedHttpsSetting;
     /// Name of the machine setting with the largest file a transfer takes,
     /// in MB, and the size taken when it is not set (form files are small;
     /// drawings and templates stay well below it).
@@ -108,18 +98,13 @@ public:
     /// The longest a transfer waits for one file, in seconds.
     static qint64 fileSeconds();
 private:
-    struct Listed {
-        QString path;
-        QString sha256;  ///< lower-case hex, empty when the host gave none
-    };
     void httpTransfer();
     void finishTransfer();
-    bool uncheckedHttpsAllowed() const;
-    /// The refusal text nText about sServerPath, as a critical message.
-    void tellRefusal(int nText, const QString& sServerPath);
-    /// tellRefusal, then the failure path of the transfer.
-    void refuse(int nText, const QString& sServerPath);
-    /// The failure path; tell shows the transfer error (not after a Cancel).
+    /// The refusal text nText about sServerPath as the one message, then
+    /// the failure path of sLine.
+    void refuse(int nText, const QString& sServerPath, const QString& sLine);
+    /// The failure path; tell shows the transfer error (not after a Cancel
+    /// or a refusal, which has said all).
     void fail(const QString& sLine, const QString& sFailure, bool tell = true);
     /// Puts the pushed binary file in place; false when that failed.
     bool closeBinary();
@@ -130,7 +115,7 @@ private:
     QString m_sPathName;
     QString m_sCaption;
     QString m_sHost, m_sPort;
-    std::optional<QList<Listed>> m_files;
+    std::optional<QStringList> m_files;
     std::unique_ptr<platform::AtomicFile::Writer> m_binary;
     std::unique_ptr<common::TextStream> m_text;
     int m_nProgress = 0;

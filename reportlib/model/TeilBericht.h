@@ -134,54 +134,30 @@ public:
     /// Whether a line's evaluation ("ok") rates it not in order: "n.i.O."
     /// in any case, or the word of the report's or the current language.
     static bool isRejected(const QString& evaluation);
-    /// How the measured values of a line stand against its limits: a value
-    /// outside them (as the forms mark it, a text that is no number
-    /// included) or "n.i.O."; all inside limits the line has; or neither
-    /// (no values, no limits, a text line).
-    enum class ValuesJudged { kNone, kInside, kOutside };
-    ValuesJudged valuesJudged(int16_t row);
     /// What the evaluation of a line rests on: its measured values and
-    /// limits, how they were judged, and the evaluation it holds ("ok").
+    /// limits, whether a value lay outside them, and the evaluation it
+    /// holds ("ok").
     struct EvaluationInputs {
         QStringList judged;
         QString evaluation;
-        ValuesJudged values = ValuesJudged::kNone;
-        bool operator==(const EvaluationInputs&) const = default;
+        bool outside = false;
     };
     EvaluationInputs evaluationInputs(int16_t row);
     /// Whether a measured value of line row lies outside its tolerance (as
     /// the forms mark it), or reads "n.i.O.".
     bool valueOutOfTolerance(int16_t row);
     /// After an edit of line row that changed its values or limits but not
-    /// its evaluation, the evaluation follows the values: values outside
-    /// the tolerance turn a passing evaluation ("OK", "i.O." or the
-    /// language's "appr.") into its failing counterpart ("NOK", "n.i.O.",
-    /// "rej.") and an empty one into the report's failing word; values all
-    /// inside give an empty evaluation the report's passing word and turn
-    /// the failing word back where the values before the edit had failed.
-    /// An empty "ok" of a part report with the marks ok / bok / nok stays.
-    /// An evaluation the edit set itself stays, as does any other word.
+    /// its evaluation: where the edit took a value outside the tolerance, a
+    /// passing evaluation ("OK", "i.O." or the language's "appr.") left
+    /// from before becomes its failing counterpart ("NOK", "n.i.O.",
+    /// "rej."). A passing word over values that were already outside is a
+    /// release and stays; an empty evaluation, a failing one and any other
+    /// word stay as well, as does an evaluation the edit set itself.
     /// Returns the evaluation written, or an empty text when the line keeps
     /// its own.
     QString reviewEvaluation(int16_t row, const EvaluationInputs& before);
 
     // --- print values ---
-
-    /// A stored cell as a reader reads it where it leaves the grid as plain
-    /// text (exported files): every special-character marker as its sign,
-    /// and a cavity cell ("*<m>/<n>*" + samples) without its header, one
-    /// sample to a line with its cavities' values joined by ":", as the
-    /// printed page shows them. Other text comes back as it is.
-    static QString LeseText(const QString& cell);
-    /// A stored cell as a workbook shows it: every marker as its sign and a
-    /// cavity cell one value to a line after its cavity's label ("1: 10.02",
-    /// a mean-first cell's mean as "x\u0304: 10.01"), so that
-    /// cellFromSheetText gives the cell back. A cell whose signs or cavity
-    /// lines would not come back so is shown as it is stored.
-    static QString sheetText(const QString& cell);
-    /// The cell a workbook's text stands for: labelled cavity lines become
-    /// the cavity cell again and every sign its marker.
-    static QString cellFromSheetText(const QString& text);
 
     /// Print value of one symbol in line row ("nr", sample columns "stp..",
     /// measured values "ist..", document marks "doku..", nominal value and

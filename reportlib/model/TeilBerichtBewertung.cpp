@@ -81,24 +81,6 @@ QString failingCounterpart(const QString& evaluation)
     return {};
 }
 
-// The passing word of a failing evaluation in its own spelling; empty for
-// any other evaluation.
-QString passingCounterpart(const QString& evaluation)
-{
-    const QString word = evaluation.trimmed();
-    if (word.isEmpty())
-        return {};
-    if (word.compare(u"NOK", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("OK");
-    if (word.compare(kNotInOrder, Qt::CaseInsensitive) == 0)
-        return kInOrder;
-    if (word.compare(common::reportText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
-        return common::reportText(TeilBericht::kTextInOrder);
-    if (word.compare(platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder), Qt::CaseInsensitive) == 0)
-        return platform::ResourceModule::ResText(TeilBericht::kTextInOrder);
-    return {};
-}
-
 }  // namespace
 
 bool TeilBericht::isRejected(const QString& evaluation)
@@ -114,22 +96,19 @@ TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row)
         if (judgedSymbol(sym))
             inputs.judged << GetSymString(row, sym);
     inputs.evaluation = GetSymString(row, QStringLiteral("ok"));
-    inputs.values = valuesJudged(row);
+    inputs.outside = valueOutOfTolerance(row);
     return inputs;
 }
 
-bool TeilBericht::valueOutOfTolerance(int16_t row) { return valuesJudged(row) == ValuesJudged::kOutside; }
-
-TeilBericht::ValuesJudged TeilBericht::valuesJudged(int16_t row)
+bool TeilBericht::valueOutOfTolerance(int16_t row)
 {
     if (row < 1 || row > m_anzMerk || GetSymString(row, QStringLiteral("format")) == u"#text")
-        return ValuesJudged::kNone;
+        return false;
     // A line without limits is marked by its own evaluation when printed;
     // here only the values and limits decide.
     const bool nio = m_bNio;
     m_bNio = false;
     bool outside = false;
-    bool values = false;
     for (const QString& sym : m_symbols.items()) {
         if (!(sym.startsWith(u"ist1") || sym.startsWith(u"ist2") || sym.startsWith(u"stp")))
             continue;
@@ -138,14 +117,9 @@ TeilBericht::ValuesJudged TeilBericht::valuesJudged(int16_t row)
             outside = true;
             break;
         }
-        values = values || std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
     }
     m_bNio = nio;
-    if (outside)
-        return ValuesJudged::kOutside;
-    // Values pass only a line that has a limit to pass.
-    MathInit(row);
-    return values && (!m_bOtOffen || !m_bUtOffen) ? ValuesJudged::kInside : ValuesJudged::kNone;
+    return outside;
 }
 
 QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& before)
@@ -155,24 +129,15 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
     // one left from before judged other values.
     if (now.evaluation != before.evaluation || now.judged == before.judged)
         return {};
-    // Where "ok" is one of the marks ok / bok / nok, an empty one is no
-    // evaluation to give a word.
-    const bool unjudged = now.evaluation.trimmed().isEmpty() && SymPosi(QStringLiteral("nok")) < 0;
-    QString target;
-    if (now.values == ValuesJudged::kOutside) {
-        target = unjudged ? common::reportText(kTextNotInOrder) : failingCounterpart(now.evaluation);
-    } else if (now.values == ValuesJudged::kInside) {
-        // A line not yet judged passes; a failing evaluation passes again
-        // only where the values had failed it, never one the user gave a
-        // line whose values passed.
-        if (unjudged)
-            target = common::reportText(kTextInOrder);
-        else if (before.values == ValuesJudged::kOutside)
-            target = passingCounterpart(now.evaluation);
-    }
-    if (target.isEmpty() || target == now.evaluation || !SetSymString(row, QStringLiteral("ok"), target))
+    // Only a pass given to values that were inside is stale once they go
+    // out; one given over values already outside is the user's release.
+    // Nothing here ever passes a line or judges one not yet judged.
+    if (before.outside || !now.outside)
         return {};
-    return target;
+    const QString failing = failingCounterpart(now.evaluation);
+    if (failing.isEmpty() || !SetSymString(row, QStringLiteral("ok"), failing))
+        return {};
+    return failing;
 }
 
 void TeilBericht::MathInit(int16_t row)

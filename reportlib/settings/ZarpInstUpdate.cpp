@@ -40,7 +40,8 @@ public:
         m_c.m_pages[QStringLiteral("lblUpdate")].caption = sText;
         m_c.m_pages.notify();
     }
-    // Also after a failed transfer: the buttons work again.
+    // At the end of a transfer that went through and at "CLOSE": after a
+    // failure the host closes the panel and the buttons work again then.
     void hidePanel() override { m_c.busy(false, 0); }
     void hourglass(bool bOn) override { m_c.m_pages.setHourglass(bOn); }
     void message(const QString& sText, bool bCritical) override

@@ -179,7 +179,7 @@ TEST_F(GridEventsTest, ClicksToggleCheckCellsAndTheEntryRowGrows)
 TEST_F(GridEventsTest, DoubleClicksSortOnCaptionsAndSaveElsewhere)
 {
     QStringList calls;
-    ed().hooks().saveGesture = [&] { calls << QStringLiteral("save"); };
+    ed().hooks().save = [&] { calls << QStringLiteral("save"); };
     ed().hooks().sortDialog = [&](int16_t gridIndex, int16_t col) { calls << QStringLiteral("sort %1 %2").arg(gridIndex).arg(col); };
     enter(n, 2, 2);
     grid(n).setMouseCell(0, 2);

@@ -77,7 +77,7 @@ TEST_F(GridKeysTest, NormalModeKeyTable)
         return true;
     };
     ed().hooks().quit = [&] { calls << QStringLiteral("quit"); };
-    ed().hooks().saveGesture = [&] { calls << QStringLiteral("save"); };
+    ed().hooks().save = [&] { calls << QStringLiteral("save"); };
     ed().hooks().focusNextPosi = [&](int16_t g, int16_t d) { calls << QStringLiteral("next %1 %2").arg(g).arg(d); };
     const struct {
         const char* name;

@@ -153,11 +153,10 @@ TEST_F(HeaderKeysWidgetTest, ADateTypedWithItsPointsGetsEachPointOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        // Ctrl+A and Backspace empty the field, as in any text box.
+        // F3 empties the field.
         boxes.box(1)->setFocus();
         QApplication::processEvents();
-        key(Qt::Key_A, Qt::ControlModifier);
-        key(Qt::Key_Backspace);
+        key(Qt::Key_F3);
         ASSERT_EQ(boxes.box(1)->Text(), QString());
         type(1, QString::fromLatin1(c.typed));
         EXPECT_EQ(boxes.box(1)->Text(), QString::fromLatin1(c.shown));

@@ -387,57 +387,90 @@ TEST_F(ToolbarTest, MerkSavAndLetzteFollowTheirGrid)
     EXPECT_EQ(mask.undo.row, 0);
 }
 
-TEST_F(ToolbarTest, SecurityKeyAndCtrlA)
+TEST_F(ToolbarTest, CtrlATogglesTheSecurityButtonThenRunsItsKey)
 {
+    // The key toggles the button whether or not it is shown or enabled; the
+    // SECURITY key then locks (35) or unlocks (34) by the state just given,
+    // except on a button with lock areas, which only changes its look.
+    const struct {
+        const char* name;
+        int16_t mode;  ///< 4 shows the button, 0 hides it
+        bool enabled;
+        bool lockAreas;
+        bool pressedBefore;  ///< afterwards the other; picture 23 when pressed, else 24
+        const char* event;
+    } cases[] = {
+        {"shown and released", 4, true, false, false, "VarCommand 35"},
+        {"shown and pressed", 4, true, false, true, "VarCommand 34"},
+        {"disabled", 4, false, false, false, "VarCommand 35"},
+        {"hidden", 0, true, false, true, "VarCommand 34"},
+        {"with lock areas", 4, true, true, false, nullptr},
+    };
+    // A click on the pressed button releases it and unlocks the same way.
     input().setToolmode(4);
-    input().CtrlKeyCommand(65);
-    EXPECT_TRUE(button(20).pressed);
-    EXPECT_EQ(button(20).image, 23);
-    EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 35")});
-    events.clear();
+    input().setSetToolbarSperr(true);
     input().Toolbar2_ButtonClick(20);
     EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 34")});
-    // With lock areas the button locks through its menu: Ctrl+A runs no
-    // command and leaves the button as it is (the text box selects all).
-    events.clear();
-    input().AddSecurityToolBar(QStringLiteral("Area"), QStringLiteral("1"));
-    const bool pressed = button(20).pressed;
-    EXPECT_FALSE(input().CtrlKeyCommand(65));
-    EXPECT_EQ(button(20).pressed, pressed);
-    EXPECT_TRUE(events.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input().setToolmode(c.mode);
+        input().setToolEnable(QStringLiteral("SECURITY"), c.enabled);
+        if (c.lockAreas)
+            input().AddSecurityToolBar(QStringLiteral("Area"), QStringLiteral("1"));
+        input().setSetToolbarSperr(c.pressedBefore);
+        events.clear();
+        EXPECT_TRUE(input().CtrlKeyCommand(65));
+        EXPECT_EQ(button(20).pressed, !c.pressedBefore);
+        EXPECT_EQ(button(20).image, c.pressedBefore ? 24 : 23);
+        EXPECT_EQ(events, c.event ? QStringList{QString::fromLatin1(c.event)} : QStringList{});
+    }
 }
 
-TEST_F(ToolbarTest, CtrlShortcutsFollowTheirButtons)
+TEST_F(ToolbarTest, CtrlShortcutsRunTheirCommandWithoutTheirButton)
 {
-    struct Case {
-        int16_t mode;
-        int16_t key;
-        bool runs;
-        const char* event;
+    // Mode 7 shows QUIT alone; NoFeld mode disables SAVE too.
+    const struct {
+        char key;
+        const char* question;  ///< asked and answered No; null: none
+        const char* event;     ///< raised; null: none
+    } cases[] = {
+        {'B', nullptr, nullptr},
+        {'D', nullptr, "doculinking"},
+        {'H', nullptr, "VarCommand 31"},
+        {'I', nullptr, "Assistent"},
+        {'K', "Clear screen contents", nullptr},
+        {'L', nullptr, "VarCommand 1"},
+        {'N', "Generate a new report", nullptr},
+        {'P', nullptr, "PrintData"},
+        {'Q', "Cancel processing?", nullptr},
+        {'R', "complaint", nullptr},
+        {'S', "Save changes?", nullptr},
+        {'T', "Delete the part report?", nullptr},
+        {'W', "Replace screen contents", nullptr},
     };
-    const Case cases[] = {
-        {4, 'P', true, "PrintData"}, {7, 'P', false, nullptr},        {4, 'H', true, "VarCommand 31"}, {0, 'H', false, nullptr},
-        {4, 'I', true, "Assistent"}, {0, 'I', false, nullptr},        {4, 'L', true, "VarCommand 1"},  {2, 'L', false, nullptr},
-        {4, 'D', true, "doculinking"}, {2, 'D', true, "doculinking"}, {4, 'B', true, nullptr},         {7, 'B', false, nullptr},
-        {4, 'Z', false, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1 key %2").arg(c.mode).arg(QChar(c.key)).toStdString());
-        input().setToolmode(c.mode);
+    input().setToolmode(7);
+    input().fields().m_bRUF = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
         events.clear();
-        EXPECT_EQ(input().CtrlKeyCommand(c.key), c.runs);
+        zarp::testing::TestPrompter prompter;
+        if (c.question)
+            prompter.answerMessage(Prompter::No, QString::fromLatin1(c.question));
+        const bool noFeld = input().state().m_bNoFeld;
+        EXPECT_TRUE(input().CtrlKeyCommand(int16_t(c.key)));
+        EXPECT_EQ(prompter.seen().size(), c.question ? 1 : 0);
         if (c.event) {
-            EXPECT_TRUE(events.contains(QString::fromLatin1(c.event)));
-        } else if (!c.runs) {
-            EXPECT_TRUE(events.isEmpty());
+            EXPECT_TRUE(events.contains(QString::fromLatin1(c.event))) << events.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
         }
+        EXPECT_EQ(input().state().m_bNoFeld, c.key == 'B' ? !noFeld : noFeld);
     }
-    // A disabled button keeps its shortcut quiet; Ctrl+K needs the edit entry.
-    input().setToolmode(4);
-    input().setToolEnable(QStringLiteral("Print"), false);
-    EXPECT_FALSE(input().CtrlKeyCommand('P'));
-    input().setToolmode(5);
-    EXPECT_FALSE(input().CtrlKeyCommand('M')) << "entry Merke disabled in mode 5";
+    // MERKE writes the mask into its file.
+    QFile::remove(input().GetMerkeDatei());
+    EXPECT_TRUE(input().CtrlKeyCommand('M'));
+    EXPECT_TRUE(QFile::exists(input().GetMerkeDatei()));
+    EXPECT_FALSE(input().CtrlKeyCommand('Z'));
 }
 
 TEST_F(ToolbarTest, SaveAndQuitShortcutsReachAHostThatHidesTheToolbar)

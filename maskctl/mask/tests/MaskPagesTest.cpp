@@ -328,6 +328,26 @@ TEST_F(MaskPagesTest, FirstAndLastFieldsWrapOnTheirPageOrMoveToTheNext)
     EXPECT_EQ(focusedField(*m), 4);
 }
 
+TEST_F(MaskPagesTest, GettingTheFocusFocusesTheFirstFieldOfTheCurrentPage)
+{
+    auto m = mask({posiLine(QStringLiteral("a"), 73, 1, 16), posiLine(QStringLiteral("b"), 73), posiLine(QStringLiteral("c"), 73),
+                   posiLine(QStringLiteral("d"), 73, 2), posiLine(QStringLiteral("e"), 73, 2)},
+                  QStringLiteral("One^Two"));
+    m->ArrangeFields();
+    const struct {
+        int16_t page;
+        int first;  ///< the first field that may take the focus
+    } pages[] = {{1, 2}, {2, 4}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        tab(*m, p.page);
+        m->mask().FocusLastField(-1);
+        ASSERT_NE(focusedField(*m), p.first);
+        m->UserControl_GotFocus();
+        EXPECT_EQ(focusedField(*m), p.first);
+    }
+}
+
 TEST_F(MaskPagesTest, PageKeysOutOfAGridGoToTheNextFocusableDefinition)
 {
     auto m = mask({posiLine(QStringLiteral("a"), 73), gridLine(1), posiLine(QStringLiteral("b"), 73), gridLine(2), posiLine(QString(), 1200, 2),
@@ -455,7 +475,7 @@ TEST_F(MaskPagesTest, SetPosiGeometrieFixesOneDefinitionAndWritesTheLayout)
     EXPECT_EQ(m->mask().posi(0)->yp, 500);
 }
 
-TEST_F(MaskPagesTest, SaveGesturesAreRefusedInTheStartMaskReadOnlyOrLocked)
+TEST_F(MaskPagesTest, PageSaveGesturesAreGatedEnterInAGridIsNot)
 {
     const struct {
         const char* name;
@@ -466,7 +486,7 @@ TEST_F(MaskPagesTest, SaveGesturesAreRefusedInTheStartMaskReadOnlyOrLocked)
                  {"locked", false, false, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = mask({});
+        auto m = mask({gridLine(1)});
         int saves = 0, quits = 0;
         m->mask().onSave = [&] { ++saves; };
         m->mask().onQuit = [&] { ++quits; };
@@ -475,10 +495,32 @@ TEST_F(MaskPagesTest, SaveGesturesAreRefusedInTheStartMaskReadOnlyOrLocked)
         m->mask().setGesperrt(c.locked);
         m->mask().saveGesture();
         EXPECT_EQ(saves, c.saves ? 1 : 0);
-        // Enter in a grid is a save gesture: it passes the same gate.
-        m->grid().hooks().saveGesture();
-        EXPECT_EQ(saves, c.saves ? 2 : 0);
         m->mask().quitGesture();  // the quit gesture is never refused
         EXPECT_EQ(quits, 1);
+        // Enter in a grid saves at once, past the page's gate: with the
+        // toolbar hidden the host hears the save request.
+        m->input().setToolbar(false);
+        events.clear();
+        m->invoke(u"grdScroll_KeyDown", zarp::com::MemberKind::Method, {Variant(int16_t(1)), Variant(int16_t(13)), Variant(int16_t(0))});
+        EXPECT_EQ(saves, c.saves ? 1 : 0);
+        EXPECT_EQ(events, QStringList{QStringLiteral("VarCommand 51")});
+    }
+}
+
+TEST_F(MaskPagesTest, CtrlShortcutsInAGridRunWhileTheirButtonsAreOutOfReach)
+{
+    // Mode 7 shows QUIT alone, and the host hides the toolbar as well.
+    auto m = mask({gridLine(1)});
+    m->input().setToolmode(7);
+    m->input().setToolbar(false);
+    const struct {
+        char key;
+        const char* event;
+    } cases[] = {{'P', "PrintData"}, {'L', "VarCommand 1"}, {'H', "VarCommand 31"}, {'A', "VarCommand 35"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        events.clear();
+        m->invoke(u"grdScroll_KeyDown", zarp::com::MemberKind::Method, {Variant(int16_t(1)), Variant(int16_t(c.key)), Variant(int16_t(2))});
+        EXPECT_TRUE(events.contains(QString::fromLatin1(c.event))) << events.join(u'|').toStdString();
     }
 }

@@ -58,7 +58,8 @@ Attachments::DrawingWindowOpener& drawingWindowOpener()
 
 [[noreturn]] void noReport() { throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set")); }
 
-/// Kinds the vendor viewer shows (the last four characters of the name).
+/// Kinds the view menu offers to show (the last four characters of the
+/// name, lower-cased); any other file opens with its own program.
 const QStringList& viewerKinds()
 {
     static const QStringList kinds{QStringLiteral(".igs"), QStringLiteral(".dxf"), QStringLiteral(".xls"), QStringLiteral(".jpg"),
@@ -66,12 +67,10 @@ const QStringList& viewerKinds()
     return kinds;
 }
 
-/// Picture kinds the control's own preview shows besides those.
-const QStringList& pictureKinds()
+/// Kinds the view menu's "Edit/Import CAD" imports.
+bool importKind(const QString& e)
 {
-    static const QStringList kinds{QStringLiteral(".png"), QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral("jpeg"),
-                                   QStringLiteral("tiff")};
-    return kinds;
+    return e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg";
 }
 
 }  // namespace
@@ -224,8 +223,8 @@ void Attachments::AnhangDialog()
 
 bool Attachments::previewable(const QString& path)
 {
-    const QString e = path.right(4).toLower();
-    return viewerKinds().contains(e) || pictureKinds().contains(e) || path.right(4) == u".smf";
+    // A stamped drawing only under the extension the stamping wrote.
+    return viewerKinds().contains(path.right(4).toLower()) || path.right(4) == u".smf";
 }
 
 void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QString& text)
@@ -243,18 +242,13 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         show(3, true);
         if (http)
             show(5, !m_c.lastAreaLocked() && m_bDokMenusAn);
-    } else if (cs.CADViewer2 == 0 && previewable(key)) {
-        // The control's own preview shows pictures, PDF pages and (as "no
-        // preview") the drawing kinds; the vendor viewer adds print and the
-        // CAD import.
+    } else if (cs.SpicerVorhanden && cs.CADViewer2 == 0 && previewable(key)) {
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(0, true);
         show(1, true);
-        if (cs.SpicerVorhanden) {
-            show(2, true);
-            // The import itself tells when no part report belongs to the drawing.
-            show(3, e == u".igs" || e == u".dxf" || e == u".jpg" || e == u".tif" || e == u".pdf" || e == u".dwg");
-        }
+        show(2, true);
+        // The import itself tells when no part report belongs to the drawing.
+        show(3, importKind(e));
     } else {
         if (!key.contains(u"OLELINK_"))
             return;
@@ -277,8 +271,9 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
 void Attachments::mnuSicht_Click(int index)
 {
     const auto& mm = lib<foundation::HostModes>();
-    // The whole menu needs a viewer or one of the link modes; the control's
-    // own preview is always there.
+    // The whole menu needs the viewer or one of the link modes.
+    if (!controlState().SpicerVorhanden && !mm.DMSModus && !mm.UploadModus)
+        return;
     switch (index) {
     case 0:
         NormalView();
@@ -487,15 +482,17 @@ void Attachments::btnVorschauClose_Click()
     m_surfaceLayout.LayoutPass();
 }
 
-QString Attachments::stempelTeilbericht(const QString& sPfad) const
+QString Attachments::stempelTeilbericht(const QString& sPfad, const QString& sDatei) const
 {
     model::Bericht* b = m_c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     if (!zarp)
         return {};
-    const QString file = sPfad.mid(std::max(sPfad.lastIndexOf(u'\\'), sPfad.lastIndexOf(u'/')) + 1);
-    // The part report that holds stamp records of this drawing.
-    const QString key = (controlState().CADViewer2 == 1 ? sPfad : file).toLower();
+    // The part report of the first characteristic record of this drawing:
+    // under flag 31 records name their drawing by its full path, else by
+    // its file name. A drawing that no record names has none; the import
+    // says so.
+    const QString key = (controlState().CADViewer2 == 1 ? sPfad : sDatei).toLower();
     for (const auto& r : std::as_const(model::modelState().CADStempelListe))
         if (r && r->m_strZeichnung.toLower() == key) {
             if (r->TeilberichtNr >= 1 && r->TeilberichtNr <= zarp->m_nAnzTeilberichte)
@@ -503,19 +500,6 @@ QString Attachments::stempelTeilbericht(const QString& sPfad) const
                     return tb->Name();
             return {};
         }
-    // No record names it (under flag 31 a drawing is matched by its full
-    // path, which the records read from a report file do not hold): the part
-    // report whose lines carry the drawing's name. A drawing that neither
-    // names has no part report; the import says so.
-    const QString name = file.toLower();
-    for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i) {
-        const model::TeilBericht* tb = zarp->teilBericht(i);
-        if (!tb || tb->SymPosi(QStringLiteral("wert_4")) < 0)
-            continue;
-        for (int16_t row = 1; row <= tb->anzmerk(); ++row)
-            if (tb->GetSymString(row, QStringLiteral("wert_4")).toLower() == name)
-                return tb->Name();
-    }
     return {};
 }
 
@@ -536,22 +520,20 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         return;
     }
     const QString file = sPfad.mid(sep + 1);
+    const QString target = stempelTeilbericht(sPfad, file);
     const QString ext = file.right(4).toLower();
-    const bool drawing = ext == u".dxf" || ext == u".igs";
-    const bool picture = ext == u".jpg" || ext == u".tif" || ext == u".pdf";
-    if ((drawing || picture) && !cs.SpicerVorhanden) {
+    // Drawings and pictures need the viewer; with the maker's CAD control
+    // every kind, ".dwg" too, is stamped there.
+    const bool viewerKind = ext == u".dxf" || ext == u".igs" || ext == u".jpg" || ext == u".tif" || ext == u".pdf";
+    if (viewerKind && !cs.SpicerVorhanden) {
         m_c.prompter().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
-    const bool dwg = ext == u".dwg" && m_cad.hasCadControl();
-    if (!drawing && !picture && !dwg)
-        return;
-    const QString target = stempelTeilbericht(sPfad);
-    if (m_cad.hasCadControl() && (ext == u".dxf" || dwg))
+    if (m_cad.hasCadControl() && (viewerKind || ext == u".dwg"))
         m_cad.ImportCadXmlViewer(sPfad, target, 1);
     else if (ext == u".dxf")
         m_cad.ImportDXF(sPfad, target, 1);
-    else
+    else if (viewerKind)
         m_cad.ImportIGES(sPfad, target, 1, ext == u".igs" ? 0 : 1);
 }
 

@@ -104,9 +104,9 @@ private:
     void addAttachmentEntry(const QString& attachment, const QString& shown);
     void NormalView();
     void CADImportAnhang(const QString& sPfad);
-    /// The part report that a drawing attachment is stamped into; empty
-    /// when the report has none for it.
-    QString stempelTeilbericht(const QString& sPfad) const;
+    /// The part report that a drawing attachment (path and file name) is
+    /// stamped into; empty when no characteristic record names it.
+    QString stempelTeilbericht(const QString& sPfad, const QString& sDatei) const;
     void ZoomAktRow(int16_t row);
     static bool previewable(const QString& path);
     void CADVollbild();

@@ -52,6 +52,13 @@ public:
         FakeViewerState::current() = nullptr;
     }
     void answer(const QString& xml) { state.answers[QStringLiteral("HxCAD.Stamp")] = vb::Variant(xml); }
+    /// The control as its event source: raises a generic event by name.
+    void raise(const QString& name, const QString& parameter0)
+    {
+        com::Args args{vb::Variant(parameter0)};
+        if (auto made = last().lock())
+            emit made->eventRaised(1, name, args);
+    }
     FakeViewerState state;
 
 private:
@@ -60,7 +67,17 @@ private:
         static const com::ClassInfo* s = nullptr;
         return s;
     }
-    static std::shared_ptr<com::ComObject> create() { return std::make_shared<cad::test::FakeControl>(*slot()); }
+    static std::weak_ptr<com::ComObject>& last()
+    {
+        static std::weak_ptr<com::ComObject> made;
+        return made;
+    }
+    static std::shared_ptr<com::ComObject> create()
+    {
+        auto made = std::make_shared<cad::test::FakeControl>(*slot());
+        last() = made;
+        return made;
+    }
     com::MemberTable m_table = cad::test::fakeTable(QStringLiteral("HxCAD"),
                                                     {QStringLiteral("SetCADViewer"), QStringLiteral("SetMode"), QStringLiteral("AddStempelExtern"),
                                                      QStringLiteral("Stamp")},
@@ -200,6 +217,51 @@ TEST_F(CadXmlImport, ADrawingChosenInTheImportDialogGoesToTheCadControl)
     importFile(drawing, kTeil);
     EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.Stamp")).size(), 1);
     EXPECT_EQ(column("pos"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}));
+}
+
+// The control's files event, raised by the control the report control
+// created by its class name, reaches the attachment bar.
+TEST_F(CadXmlImport, TheFilesTheCadControlSendsBecomeAttachments)
+{
+    start(true);
+    const int before = c->bericht()->ole().Count();
+    cadControl->raise(QStringLiteral("SendCADFile"), QStringLiteral("/z/a.dxf^/z/b_STAMP.smf^"));
+    cadControl->raise(QStringLiteral("sendcadfile"), QStringLiteral("/z/c.dxf^"));
+    QStringList added;
+    for (int i = before + 1; i <= c->bericht()->ole().Count(); ++i)
+        added << c->bericht()->ole().OLEItem(i);
+    EXPECT_EQ(added, (QStringList{QStringLiteral("/z/a.dxf"), QStringLiteral("/z/b_STAMP.smf")}));
+    EXPECT_EQ(c->attachments().bar().count(), before + 2);
+}
+
+// "Edit/Import CAD" of an attachment: with the CAD control every drawing
+// and picture kind is stamped there; the part report is the one whose
+// records name the drawing, by file name, or by full path under flag 31.
+TEST_F(CadXmlImport, EveryKindOfAnAttachmentIsStampedInTheCadControl)
+{
+    start(true);
+    cadControl->answer(QString());
+    for (const char* name : {"Zeichnungen/Gehaeuse.dxf", "Zeichnungen/Gehaeuse.igs", "Zeichnungen/Foto.jpg", "Zeichnungen/Foto.tif",
+                             "Zeichnungen/Scan.pdf", "Zeichnungen/Modell.dwg"}) {
+        SCOPED_TRACE(name);
+        cadControl->state.calls.clear();
+        const QString drawing = path(QString::fromLatin1(name));
+        zarp::testing::TestPrompter prompter;
+        if (!QString::fromLatin1(name).contains(u"Gehaeuse.dxf"))
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Part report not found."));
+        stampAgain(drawing);
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(cadControl->state.of(QStringLiteral("HxCAD.Stamp")).size(), name == std::string("Zeichnungen/Gehaeuse.dxf") ? 1 : 0);
+    }
+    // Under flag 31 the record must name the full path: the file name alone
+    // finds no part report.
+    c->SetFlag_Event(QString(), 31);
+    cadControl->state.calls.clear();
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Part report not found."));
+    stampAgain(path(QStringLiteral("Zeichnungen/Gehaeuse.dxf")));
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(cadControl->state.of(QStringLiteral("HxCAD.Stamp")).isEmpty());
 }
 
 // --- from a file -----------------------------------------------------------------------------------

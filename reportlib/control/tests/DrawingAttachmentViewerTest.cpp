@@ -178,11 +178,11 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
     const QString igs = path(QStringLiteral("welle.igs"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZARP_SOURCE_DIR "/platform/cad/formats/tests/fixtures/drawing.igs"), igs));
     const QString smf = stampedDrawing(QStringLiteral("welle"), QPointF(0, 0), QPointF(200, 100), {QPointF(50, 50)});
-    const QString png = path(QStringLiteral("foto.png"));
+    const QString jpg = path(QStringLiteral("foto.jpg"));
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(png));
-    attach({dxf, igs, smf, png});
+    ASSERT_TRUE(picture.save(jpg, "JPG"));
+    attach({dxf, igs, smf, jpg});
 
     for (const QString& drawing : {dxf, igs, smf}) {
         SCOPED_TRACE(drawing.toStdString());
@@ -204,7 +204,7 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
     EXPECT_EQ(markupProperty(u"LineColor", 2).toLong(), 255);
 
     // A picture is previewed by the control itself; the viewer's controls are gone.
-    choose(png);
+    choose(jpg);
     EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
     EXPECT_EQ(surface->frameZeichnung()->findChild<QWidget*>(QStringLiteral("SpicerView1")), nullptr);
     EXPECT_TRUE(surface->preview()->isVisible());

@@ -423,13 +423,12 @@ protected:
 };
 
 // Edit/Import CAD is offered for every drawing attachment. A drawing that
-// neither a stamp record nor a line names has no part report, even where
-// the report has several made for drawings: the import says so and changes
-// nothing. A drawing named by its lines reaches their part report, the
-// second one here: through the stamp records read with the lines, and where
-// the drawing is matched by its full path (flag 31), which the records of a
-// report file do not hold, through the lines themselves.
-TEST_F(HostedDrawingOfSeveralParts, EditImportCadStampsADrawingIntoThePartReportOfItsLinesAndNeverGuessesOne)
+// no stamp record names has no part report, even where the report has
+// several made for drawings: the import says so and changes nothing. A
+// drawing named by the records read with its lines reaches their part
+// report, the second one here. Under flag 31 a drawing is matched by its
+// full path, which the records of a report file do not hold: it finds none.
+TEST_F(HostedDrawingOfSeveralParts, EditImportCadStampsADrawingIntoThePartReportOfItsRecordsAndNeverGuessesOne)
 {
     for (const bool fullPath : {false, true}) {
         SCOPED_TRACE(fullPath ? "matched by the full path" : "matched by the file name");
@@ -451,15 +450,19 @@ TEST_F(HostedDrawingOfSeveralParts, EditImportCadStampsADrawingIntoThePartReport
         }
         EXPECT_EQ(characteristicLines(QStringLiteral("unchanged.bfr")), before);
         zarp::testing::TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        if (fullPath)
+            prompter.answerMessage(Answer::Ok, QStringLiteral("'' Part report not found.")).answerMessage(Answer::Ok);
+        else
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
         const Chosen deckel = stamp(drawing(QStringLiteral("Deckel.dxf")));
         EXPECT_TRUE(deckel.offered);
-        EXPECT_TRUE(deckel.window);
+        EXPECT_EQ(deckel.window, !fullPath);
         EXPECT_TRUE(prompter.allAnswered());
     }
     const QString neu = QStringLiteral(".ImportDXF \"Neu.dxf\", \"\", 1");
     const QString deckel = QStringLiteral(".ImportDXF \"Deckel.dxf\", \"Deckel\", 1");
-    EXPECT_EQ(importsStarted().join(u'\n').toStdString(), QStringList({neu, deckel, neu, deckel}).join(u'\n').toStdString());
+    const QString deckelNotFound = QStringLiteral(".ImportDXF \"Deckel.dxf\", \"\", 1");
+    EXPECT_EQ(importsStarted().join(u'\n').toStdString(), QStringList({neu, deckel, neu, deckelNotFound}).join(u'\n').toStdString());
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 #include "platform/com/ClassFactory.h"
 #include "reportlib/control/AttachmentBar.h"
+#include "common/MessModuleDocuments.h"
+
+#include <QUrl>
+
+#include <algorithm>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -54,19 +59,26 @@ protected:
     }
 };
 
-TEST_F(DrawingViewerMenu, PrintAndImportOfADrawingAreOfferedOnlyWithTheViewerInstalled)
+// Without the viewer a drawing opens with its own program; with it the view
+// menu offers the views, print and the CAD import.
+TEST_F(DrawingViewerMenu, ADrawingIsOfferedInTheViewMenuOnlyWithTheViewerInstalled)
 {
+    QStringList opened;
+    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
+        opened << u.toLocalFile();
+        return true;
+    });
     const auto without = menuOfADrawing();
-    EXPECT_TRUE(without.visible[0]);
-    EXPECT_FALSE(without.visible[2]);
-    EXPECT_FALSE(without.visible[3]);
+    EXPECT_FALSE(std::any_of(without.visible.begin(), without.visible.end(), [](bool v) { return v; }));
+    EXPECT_EQ(opened, QStringList{path(QStringLiteral("plan.dxf"))});
     registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
     const auto with = menuOfADrawing();
-    EXPECT_TRUE(with.visible[2]);
-    EXPECT_TRUE(with.visible[3]);
+    EXPECT_TRUE(with.visible[0] && with.visible[1] && with.visible[2] && with.visible[3]);
+    EXPECT_FALSE(with.visible[4] || with.visible[5]);
     // Also where no part report of the report names the drawing: the import
     // itself says so.
     EXPECT_TRUE(with.enabled[3]);
+    common::MessModule::setDokumentOeffner(previous);
 }
 
 }  // namespace

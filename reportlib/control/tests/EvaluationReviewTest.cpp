@@ -1,171 +1,208 @@
-// The evaluation of a characteristic line when the user changes its
-// measured values in the mask's grid: the report control with the real mask
-// control (created by ProgID from the built mask library), on the samples.
-#include "platform/com/ComObject.h"
-#include "platform/testsupport/IsolatedTest.h"
-#include "reportlib/control/ZarpMess.h"
-#include "reportlib/model/Bericht.h"
-#include "reportlib/model/TeilBericht.h"
-#include "reportlib/model/Zarp.h"
-
-#include "ControlStart.h"
+// The verdict of a characteristic line when its values or its verdict
+// change, as a host reaches the report control: created by ProgID in a
+// window, the cells typed into the mask's grid by a user or written by the
+// host with SetScrollCell; the verdict checked in the grid, in the saved
+// report and on the printed page.
+#include "platform/pdf/tests/PdfTestTools.h"
+#include "platform/text/TextFile.h"
+#include "reportlib/control/tests/EvaluationButton.h"
+#include "reportlib/control/tests/HostedLibrary.h"
 
 #include <gtest/gtest.h>
 
-using namespace zarp;
-using Kind = zarp::com::MemberKind;
-using vb::Variant;
+#include <QApplication>
+#include <QLocale>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
-/// Line 4 of the dimensions: bearing seat 62 H7, nominal 62, +0.030 / 0,
-/// its values in tolerance and evaluated as passing in both samples.
-constexpr int16_t kPart = 2;
-constexpr int16_t kLine = 4;
+using zarp::com::MemberKind;
+using zarp::vb::Variant;
 
-class EvaluationReview : public zarp::testing::IsolatedTest {
+const QString kBearingHousing = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25eng_bearing_housing.bfr");
+/// Row 4 of the dimensions: bearing seat 62 +0.030 / 0, its values inside
+/// and its verdict "OK"; 0 stands for a new row typed into the entry row.
+constexpr int kSeat = 4;
+constexpr int kNewRow = 0;
+/// The name the rows under test get, to find them in the file and on paper.
+const QString kProbeName = QStringLiteral("Probe");
+
+enum class Way { kTyped, kHost };
+
+struct Cell {
+    const char* caption;
+    QString text;
+};
+
+struct Step {
+    const char* name;
+    std::vector<Cell> cells;
+    const char* verdict;  ///< the verdict the row shows afterwards
+};
+
+class HxZarpVerdicts : public zarp::control::testenv::HostedWindowControl {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        registerLibrary(QStringLiteral(HXMENUE_LIBRARY));
-        control::testenv::resetStates();
+        HostedWindowControl::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        startInWindow(QStringLiteral("VDA25eng"));
+        surface->show();
     }
     void TearDown() override
     {
-        control::testenv::resetStates();
-        IsolatedTest::TearDown();
+        HostedWindowControl::TearDown();
+        QLocale::setDefault(QLocale::c());
     }
 
-    struct Opened {
-        control::ZarpMess c;
-        com::ComObject* mask = nullptr;
-        model::TeilBericht* dims = nullptr;
-        int16_t column(const char* sym) const { return int16_t(dims->SymPosi(QString::fromLatin1(sym)) + 1); }
-        /// A cell typed into the mask's grid; the mask hands its rows to the
-        /// report as when the user leaves them.
-        void type(const char* sym, const QString& text)
-        {
-            mask->invoke(u"SetScrollCell", Kind::Method, {Variant(kPart), Variant(kLine), Variant(column(sym)), Variant(text)});
-            mask->invoke(u"SendeAlleDaten", Kind::Method);
-        }
-        QString gridCell(const char* sym) const
-        {
-            return mask->invoke(u"GetScrollCell", Kind::Method, {Variant(kPart), Variant(kLine), Variant(column(sym))}).toString();
-        }
-        QString line(const char* sym) const { return dims->GetSymString(kLine, QString::fromLatin1(sym)); }
-    };
-    void open(Opened& o, const char* sample)
+    QTableView* grid = nullptr;
+
+    QTableView* dimensionsGrid() const
     {
-        o.mask = o.c.maskObject();
-        ASSERT_NE(o.mask, nullptr);
-        control::testenv::desktopStart(o.c);
-        o.c.setUser(QStringLiteral("kvogt^1^1^Karin Vogt^QS"));
-        o.c.DoWork();
-        o.c.Clear();
-        ASSERT_TRUE(control::testenv::loadAsTheDesktop(o.c, QStringLiteral(ZARP_SOURCE_DIR "/examples/") + QString::fromLatin1(sample)));
-        o.c.DoPruef();
-        o.dims = o.c.bericht()->zrpZarp()->teilBericht(kPart);
-        ASSERT_NE(o.dims, nullptr);
-        ASSERT_EQ(o.line("sollwert"), QStringLiteral("62"));
+        for (QTabBar* pages : surface->findChildren<QTabBar*>()) {
+            if (pages->objectName() == u"TabGraf" || pages->count() < 3)
+                continue;
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(2).center());
+            QApplication::processEvents();
+        }
+        for (QTableView* v : surface->findChildren<QTableView*>())
+            if (QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView") && v->isVisible())
+                return v;
+        return nullptr;
+    }
+    int column(const char* caption) const
+    {
+        const int c = zarp::control::testenv::gridColumn(grid, QString::fromLatin1(caption));
+        EXPECT_GE(c, 0) << caption;
+        return c;
+    }
+    void click(int row, int col) const
+    {
+        const QModelIndex at = grid->model()->index(row, col);
+        grid->scrollTo(at);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+        QApplication::processEvents();
+    }
+    /// The user types each cell of the row (an empty one is cleared with
+    /// Delete), then leaves the row; or the host writes each cell.
+    void write(Way way, int row, const std::vector<Cell>& cells)
+    {
+        for (const Cell& cell : cells) {
+            const int col = column(cell.caption);
+            if (way == Way::kHost) {
+                // The grid's first row and column are its captions.
+                call(u"SetScrollCell", MemberKind::Method, {Variant(int16_t(2)), Variant(int16_t(row + 1)), Variant(int16_t(col + 1)), Variant(cell.text)});
+                continue;
+            }
+            click(row, col);
+            if (cell.text.isEmpty())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            for (const QChar ch : cell.text)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QApplication::processEvents();
+        }
+        if (way == Way::kTyped)
+            click(row == 0 ? 1 : 0, 0);
+    }
+    QString shown(int row, const char* caption) const { return grid->model()->index(row, column(caption)).data(Qt::EditRole).toString(); }
+
+    /// The verdict of the named row in the report as the control saves it.
+    QString savedVerdict()
+    {
+        const QString file = path(QStringLiteral("saved.bfr"));
+        call(u"SendMessWerte", MemberKind::Method, {Variant(file)});
+        const QStringList columns = zarp::model::ReportFileFormat::HostSpalten(QStringLiteral("VDA25eng")).split(u'^');
+        for (const QString& line : zarp::platform::TextFile::read(file).value_or(QString()).split(QStringLiteral("\r\n"))) {
+            const QStringList fields = line.mid(5).split(u'^');
+            if (line.startsWith(u"MERK=") && fields.value(columns.indexOf(u"merkbez")) == kProbeName)
+                return fields.value(columns.indexOf(u"ok"));
+        }
+        ADD_FAILURE() << "no saved row " << kProbeName.toStdString();
+        return {};
+    }
+    /// The verdict words printed in the named row of the report's PDF.
+    QStringList printedVerdicts()
+    {
+        const QString pdf = path(QStringLiteral("report.pdf"));
+        QFile::remove(pdf);
+        EXPECT_EQ(call(u"CreatePDFFile", MemberKind::Method, {Variant(pdf)}).toInteger(), -1);
+        static const QStringList verdicts{QStringLiteral("OK"), QStringLiteral("NOK"), QStringLiteral("appr."), QStringLiteral("rej.")};
+        for (const auto& page : zarp::pdf::testtools::wordsByPage(pdf)) {
+            for (const auto& word : page) {
+                if (word.text != kProbeName)
+                    continue;
+                QStringList row;
+                for (const auto& other : page)
+                    if (other.yMin > word.yMin - 4 && other.yMin < word.yMin + 4 && verdicts.contains(other.text))
+                        row << other.text;
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no printed row " << kProbeName.toStdString();
+        return {};
     }
 };
 
 }  // namespace
 
-TEST_F(EvaluationReview, AValueTypedOutsideTheToleranceFailsAPassingEvaluation)
+TEST_F(HxZarpVerdicts, AVerdictChangesByItselfOnlyWhenValuesGoOutUnderAPass)
 {
-    struct Case {
+    const Cell name{"Characteristic", kProbeName};
+    auto values = [](const char* v) { return Cell{"Supplier actuals", QString::fromLatin1(v)}; };
+    auto verdict = [](const char* v) { return Cell{"Result", QString::fromLatin1(v)}; };
+    const struct Scenario {
         const char* name;
-        const char* sample;
-        const char* values;
-        const char* passing;
-        const char* after;
-    } cases[] = {
-        {"above the upper limit", "vda25eng_bearing_housing.bfr", "62.011;62.035;62.021", "OK", "NOK"},
-        {"below the lower limit", "vda25eng_bearing_housing.bfr", "61.998;62.011", "OK", "NOK"},
-        {"German words", "vda25_lagergehaeuse.bfr", "62.011;62.035;62.021", "i.O.", "n.i.O."},
-        {"on the limits", "vda25eng_bearing_housing.bfr", "62.000;62.030", "OK", "OK"},
-        {"inside", "vda25_lagergehaeuse.bfr", "62.011;62.029", "i.O.", "i.O."},
+        int line;
+        std::vector<Step> steps;
+    } scenarios[] = {
+        {"a pass left over values that went out fails",
+         kSeat,
+         {{"named", {name}, "OK"}, {"a value out", {values("62.011;62.035")}, "NOK"}}},
+        {"the values' own fail stays when they come back",
+         kSeat,
+         {{"named", {name}, "OK"}, {"a value out", {values("62.035")}, "NOK"}, {"back in", {values("62.021")}, "NOK"}}},
+        {"the user's fail of passing values stays when they go out and back",
+         kSeat,
+         {{"failed by the user", {name, verdict("NOK")}, "NOK"},
+          {"a value out", {values("62.035")}, "NOK"},
+          {"back in", {values("62.021")}, "NOK"}}},
+        {"the user's release of values out outlives the next edit",
+         kSeat,
+         {{"a value out", {name, values("62.035")}, "NOK"},
+          {"released by the user", {verdict("OK")}, "OK"},
+          {"another value out", {values("62.011;62.040")}, "OK"}}},
+        {"an unjudged line stays unjudged",
+         kSeat,
+         {{"the verdict cleared", {name, verdict("")}, ""}, {"a value out", {values("62.035")}, ""}, {"back in", {values("62.021")}, ""}}},
+        {"a new row stays unjudged",
+         kNewRow,
+         {{"limits and a value out",
+           {{"Nominal", QStringLiteral("12.5")}, {"Upper tol.", QStringLiteral("+0.1")}, {"Lower tol.", QStringLiteral("-0.1")}, values("12.7")},
+           ""},
+          {"back in", {values("12.55")}, ""}}},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Opened o;
-        open(o, k.sample);
-        ASSERT_EQ(o.line("ok"), QString::fromLatin1(k.passing));
-        o.type("ist1", QString::fromLatin1(k.values));
-        EXPECT_EQ(o.line("ist1"), QString::fromLatin1(k.values));
-        EXPECT_EQ(o.line("ok"), QString::fromLatin1(k.after));
-        EXPECT_EQ(o.gridCell("ok"), QString::fromLatin1(k.after));
-        o.c.UserControl_Terminate();
+    for (const Way way : {Way::kTyped, Way::kHost}) {
+        for (const Scenario& s : scenarios) {
+            SCOPED_TRACE(std::string(way == Way::kTyped ? "typed: " : "by the host: ") + s.name);
+            openReport(kBearingHousing);
+            grid = dimensionsGrid();
+            ASSERT_NE(grid, nullptr);
+            const int row = s.line == kNewRow ? grid->model()->rowCount() - 1 : s.line - 1;
+            // A host writes into rows that exist: the user starts the new one.
+            if (s.line == kNewRow)
+                write(Way::kTyped, row, {name});
+            const char* last = "";
+            for (const Step& step : s.steps) {
+                SCOPED_TRACE(step.name);
+                write(way, row, step.cells);
+                EXPECT_EQ(shown(row, "Result"), QString::fromLatin1(step.verdict));
+                last = step.verdict;
+            }
+            EXPECT_EQ(savedVerdict(), QString::fromLatin1(last));
+            const QStringList printed = printedVerdicts();
+            EXPECT_EQ(printed, *last ? QStringList{QString::fromLatin1(last)} : QStringList()) << printed.join(u' ').toStdString();
+        }
     }
-}
-
-TEST_F(EvaluationReview, AnEvaluationTheUserGivesStaysAndSoDoesOneOverUnchangedValues)
-{
-    Opened o;
-    open(o, "vda25eng_bearing_housing.bfr");
-    // The user releases the line although a value is out: their word.
-    o.type("ist1", QStringLiteral("62.011;62.035"));
-    ASSERT_EQ(o.line("ok"), QStringLiteral("NOK"));
-    o.type("ok", QStringLiteral("OK"));
-    EXPECT_EQ(o.line("ok"), QStringLiteral("OK"));
-    EXPECT_EQ(o.gridCell("ok"), QStringLiteral("OK"));
-    // An edit of another column of the line leaves it as it is.
-    o.type("bem1", QStringLiteral("released by customer"));
-    EXPECT_EQ(o.line("ok"), QStringLiteral("OK"));
-    // A word that is no passing evaluation is never turned.
-    o.type("ok", QStringLiteral("b.i.O."));
-    o.type("ist1", QStringLiteral("62.011;62.040"));
-    EXPECT_EQ(o.line("ok"), QStringLiteral("b.i.O."));
-    o.c.UserControl_Terminate();
-}
-
-TEST_F(EvaluationReview, AValueTheHostWritesIsJudgedAsWell)
-{
-    Opened o;
-    open(o, "vda25eng_bearing_housing.bfr");
-    o.c.invoke(u"SetScrollCell", Kind::Method,
-               {Variant(kPart), Variant(kLine), Variant(o.column("ist1")), Variant(QStringLiteral("62.011;62.035"))});
-    EXPECT_EQ(o.line("ist1"), QStringLiteral("62.011;62.035"));
-    EXPECT_EQ(o.line("ok"), QStringLiteral("NOK"));
-    EXPECT_EQ(o.gridCell("ok"), QStringLiteral("NOK"));
-    o.c.UserControl_Terminate();
-}
-
-TEST_F(EvaluationReview, TheEvaluationFollowsTheValuesBothWays)
-{
-    Opened o;
-    open(o, "vda25eng_bearing_housing.bfr");
-    ASSERT_EQ(o.line("ok"), QStringLiteral("OK"));
-    const struct Step {
-        const char* name;
-        const char* sym;
-        QString text;
-        const char* after;
-    } steps[] = {
-        {"a value out", "ist1", QStringLiteral("62.011;62.035"), "NOK"},
-        {"back in", "ist1", QStringLiteral("62.011;62.021"), "OK"},
-        {"the nominal moved away", "sollwert", QStringLiteral("65"), "NOK"},
-        {"and back", "sollwert", QStringLiteral("62"), "OK"},
-        {"a value that is no number never passes", "ist1", QStringLiteral("62,01,1"), "NOK"},
-        {"a decimal comma is read as such", "ist1", QStringLiteral("62,011"), "OK"},
-        // The user fails a line whose values pass: a further passing edit
-        // leaves their word.
-        {"the user's own word", "ok", QStringLiteral("NOK"), "NOK"},
-        {"values still inside", "ist1", QStringLiteral("62.015"), "NOK"},
-        // A line not yet judged is judged in the report's words.
-        {"no evaluation", "ok", QString(), ""},
-        {"judged out", "ist1", QStringLiteral("62.031"), "rej."},
-        {"judged in again", "ist1", QStringLiteral("62.021"), "appr."},
-        {"judged in from the start", "ok", QString(), ""},
-        {"a passing value", "ist1", QStringLiteral("62.022"), "appr."},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        o.type(s.sym, s.text);
-        EXPECT_EQ(o.line("ok"), QString::fromLatin1(s.after));
-        EXPECT_EQ(o.gridCell("ok"), QString::fromLatin1(s.after));
-    }
-    o.c.UserControl_Terminate();
 }

@@ -8,7 +8,6 @@
 #include "reportlib/model/tests/LocalFormServer.h"
 #include "reportlib/control/exchange/FormServerPanel.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -122,6 +121,11 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+    /// Temporary files a transfer left behind in folder.
+    static QStringList temporaryFiles(const QString& folder)
+    {
+        return QDir(folder).entryList({QStringLiteral("*.zarp-tmp.*")}, QDir::Files | QDir::Hidden);
+    }
     static void write(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -152,8 +156,8 @@ TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsThe
     server.files[QStringLiteral("/zrp_install/typ1.svg")] = binary;
     // A file whose content begins with "error" is still a file (status 200).
     server.files[QStringLiteral("/zrp_kunde/fehler.txt")] = "error codes of the gauge list\r\n";
-    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/pcx/typ1.svg")),
-              server.checked(QStringLiteral("/data/fehler.txt"))});
+    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg"),
+              QStringLiteral("/data/fehler.txt")});
 
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("TYP=typ1\r\nkunde\r\n"));
     EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/typ1.svg"))), binary);
@@ -162,10 +166,10 @@ TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsThe
                                             QStringLiteral("/zrp_install/typ1.svg"), QStringLiteral("/zrp_kunde/fehler.txt")}));
     EXPECT_EQ(events, (QStringList{QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
     EXPECT_FALSE(c->formServer().shown());
-    EXPECT_TRUE(QDir(dataFile(QStringLiteral("daten"))).entryList({QStringLiteral("*.staging")}).isEmpty());
+    EXPECT_TRUE(temporaryFiles(dataFile(QStringLiteral("daten"))).isEmpty());
 }
 
-TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
+TEST_F(FormExchange, AFailedThirdFileKeepsTheFilesStoredBeforeIt)
 {
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
@@ -173,7 +177,7 @@ TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
         write(dataFile(QStringLiteral("daten/") + name), "old " + name.toLatin1());
         if (i != 3)
             server.files[QStringLiteral("/zrp_install/") + name] = "new " + name.toLatin1();
-        paths << server.checked(QStringLiteral("/data/") + name);
+        paths << QStringLiteral("/data/") + name;
     }
     {
         TestPrompter prompter;
@@ -183,11 +187,17 @@ TEST_F(FormExchange, AFailedThirdFileLeavesEveryInstalledFileAsItWas)
         ASSERT_EQ(prompter.seen().size(), 2);
         EXPECT_TRUE(prompter.seen()[0].text.endsWith(QStringLiteral("/zrp_install/form3.frm")));
     }
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(read(dataFile(QStringLiteral("daten/form%1.frm").arg(i))), "old " + QStringLiteral("form%1.frm").arg(i).toLatin1());
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray name = QStringLiteral("form%1.frm").arg(i).toLatin1();
+        EXPECT_EQ(read(dataFile(QStringLiteral("daten/") + QString::fromLatin1(name))), (i < 3 ? "new " : "old ") + name);
+    }
+    EXPECT_EQ(server.requests.filter(QStringLiteral("form4")), QStringList{}) << "nothing after the failure is asked for";
     EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(temporaryFiles(dataFile(QStringLiteral("daten"))).isEmpty());
+    // The panel stays until the host closes it.
+    EXPECT_TRUE(c->formServer().shown());
+    c->SendFileStr(QStringLiteral("CLOSE"));
     EXPECT_FALSE(c->formServer().shown());
-    EXPECT_TRUE(QDir(dataFile(QStringLiteral("daten"))).entryList({QStringLiteral("*.staging")}).isEmpty());
 }
 
 TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
@@ -199,8 +209,7 @@ TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
         events.clear();
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(bad)});
+        transfer({bad});
         EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
     }
     EXPECT_FALSE(QFile::exists(outside));
@@ -209,7 +218,6 @@ TEST_F(FormExchange, TargetsOutsideTheDataFolderAreRefused)
     // The push form is confined the same way.
     TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
     c->SendFileStr(QStringLiteral("FILE /../evil.bin"));
     c->SendFileStr(QStringLiteral("DATA 0aFF"));
     EXPECT_FALSE(QFile::exists(QFileInfo(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("../evil.bin")).absoluteFilePath()));
@@ -393,15 +401,13 @@ TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-            transfer({server.checked(serverPath)});
+            transfer({serverPath});
         }
         EXPECT_EQ(events, failed());
         // Pushed by the host, the same file is refused the same way.
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
             send(QStringLiteral("FILE ") + serverPath);
             send(QStringLiteral("DATA 41"));
             send(QStringLiteral("CLOSE"));
@@ -409,7 +415,6 @@ TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
             send(QStringLiteral("AFILE ") + serverPath);
             send(QStringLiteral("LINE x"));
             send(QStringLiteral("ENDE"));
@@ -447,14 +452,12 @@ TEST_F(FormExchangeHosted, LinksLeadingOutOfTheInstallationAreRefused)
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-            transfer({server.checked(QString::fromLatin1(serverPath))});
+            transfer({QString::fromLatin1(serverPath)});
         }
         EXPECT_EQ(events, failed());
         // Pushed by the host, the same file is refused the same way.
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
         send(QStringLiteral("FILE ") + QString::fromLatin1(serverPath));
         send(QStringLiteral("DATA 41"));
         send(QStringLiteral("CLOSE"));
@@ -490,7 +493,7 @@ TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFold
     QStringList lines, requests;
     for (const Case& k : cases) {
         server.files[QString::fromLatin1(k.request)] = QByteArray("content of ") + k.serverPath;
-        lines << server.checked(QString::fromLatin1(k.serverPath));
+        lines << QString::fromLatin1(k.serverPath);
         requests << QString::fromLatin1(k.request);
     }
     transfer(lines);
@@ -508,7 +511,7 @@ TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFold
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(QStringLiteral("/data/fehlt/y.zrp"))});
+        transfer({QStringLiteral("/data/fehlt/y.zrp")});
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("daten/fehlt")));
@@ -528,35 +531,20 @@ TEST_F(FormExchangeHosted, FilesOfSubfoldersLandInTheSameSubfoldersOfTheTypeFold
     EXPECT_TRUE(events.isEmpty());
 }
 
-TEST_F(FormExchangeHosted, PlainHttpTakesAFileOnlyWithItsMatchingChecksum)
+TEST_F(FormExchangeHosted, APlainHttpServerUpdatesTheFormsOfAType)
 {
-    struct Case {
-        const char* what;
-        QString line;
-        const char* refusal;
-    };
-    const Case cases[] = {
-        {"no checksum", QStringLiteral("/data/typ1.zrp"), "has no SHA-256 checksum"},
-        {"an empty checksum", QStringLiteral("/data/typ1.zrp^"), "has no SHA-256 checksum"},
-        {"another file's checksum", QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("old zrp"), "does not match"},
-        {"no hexadecimal checksum", QStringLiteral("/data/typ1.zrp^typ1"), "does not match"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        events.clear();
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok, QString::fromLatin1(k.refusal));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({k.line});
-        EXPECT_EQ(events, failed());
-        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
-    }
-    // The checksum as the server lists it, in whatever case.
-    events.clear();
-    transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp").toUpper(), server.checked(QStringLiteral("/pcx/typ1.svg"))});
+    // The line protocol alone: host and port, the paths, the end. Each file
+    // is asked for by name in the customer folder, else in the install
+    // folder.
+    server.files.erase(QStringLiteral("/zrp_kunde/typ1.svg"));
+    server.files[QStringLiteral("/zrp_install/typ1.svg")] = "new svg";
+    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg")});
     EXPECT_EQ(events, succeeded());
+    EXPECT_EQ(server.requests, (QStringList{QStringLiteral("/zrp_kunde/typ1.zrp"), QStringLiteral("/zrp_kunde/typ1.svg"),
+                                            QStringLiteral("/zrp_install/typ1.svg")}));
     EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("new zrp"));
     EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("new svg"));
+    EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
 }
 
 TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
@@ -573,8 +561,7 @@ TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
         {
             TestPrompter prompter;
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp is larger than 1 MB"));
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-            transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp")}, stream.hostPort());
+            transfer({QStringLiteral("/data/typ1.zrp")}, stream.hostPort());
             EXPECT_TRUE(prompter.allAnswered());
         }
         EXPECT_EQ(events, failed());
@@ -600,8 +587,7 @@ TEST_F(FormExchangeHosted, AFileThatTricklesIsRefusedWhenItsTimeIsUp)
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp did not arrive within 1 seconds"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({QStringLiteral("/data/typ1.zrp^") + FormServer::sha256("new zrp")}, stream.hostPort());
+        transfer({QStringLiteral("/data/typ1.zrp")}, stream.hostPort());
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_EQ(events, failed());
@@ -631,7 +617,7 @@ TEST_F(FormExchangeHosted, TheProgressWindowShowsTheFileAndItsCancelStopsTheTran
     const auto before = snapshot();
     // A user's Cancel is no error: nothing more to confirm.
     TestPrompter prompter;
-    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), QStringLiteral("/pcx/typ1.svg^") + FormServer::sha256("new svg")}, stream.hostPort());
+    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg")}, stream.hostPort());
     EXPECT_EQ(shownLabel, root + QStringLiteral("daten/typ1.zrp"));
     EXPECT_TRUE(modal);
     EXPECT_EQ(events, failed());
@@ -641,57 +627,21 @@ TEST_F(FormExchangeHosted, TheProgressWindowShowsTheFileAndItsCancelStopsTheTran
         EXPECT_FALSE(w->objectName() == u"frmDownload" && w->isVisible()) << "the window closes with the transfer";
 }
 
-TEST_F(FormExchangeHosted, ASecondFileThatFailsLeavesTheFirstAsItWas)
+TEST_F(FormExchangeHosted, ASecondFileMissingOnTheServerKeepsTheFirstStored)
 {
-    struct Case {
-        const char* what;
-        QString secondLine;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"a wrong checksum", QStringLiteral("/pcx/typ1.svg^") + FormServer::sha256("old svg"), "does not match"},
-        {"missing on the server", QStringLiteral("/pcx/typ9.svg^") + FormServer::sha256("typ9"), "error 404"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        events.clear();
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok, QString::fromLatin1(k.message));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(QStringLiteral("/data/typ1.zrp")), k.secondLine});
-        EXPECT_EQ(events, failed());
-        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
-        EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
-        // No temporary file stays behind.
-        EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
-        EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
-    }
-}
-
-TEST_F(FormExchangeHosted, AnHttpsServerIsAskedOverHttpsAndWithoutChecksumOnlyWhenTheMachineAllows)
-{
-    const QString httpsHost = server.hostPort(QStringLiteral("https://127.0.0.1"));
     {
         TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("has no SHA-256 checksum"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({QStringLiteral("/data/typ1.zrp")}, httpsHost);
-    }
-    EXPECT_TRUE(server.requests.isEmpty());
-
-    // Allowed, the file is asked for over HTTPS (which this plain test
-    // server cannot answer).
-    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerUncheckedHttps"), QStringLiteral("1"));
-    events.clear();
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok,
-                               QStringLiteral("--> https://127.0.0.1:%1/zrp_install/typ1.zrp").arg(server.port()));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({QStringLiteral("/data/typ1.zrp")}, httpsHost);
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error 404 --> http://127.0.0.1:%1/zrp_install/typ9.svg").arg(server.port()));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error: HTTP_ENDE Error: 0= in the directory ") + root +
+                                                           QStringLiteral("vorlagen/typ9.svg"));
+        transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ9.svg"), QStringLiteral("/pcx/typ1.svg")});
     }
     EXPECT_EQ(events, failed());
-    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("new zrp"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
+    // No temporary file stays behind.
+    EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
+    EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
 }
 
 TEST_F(FormExchangeHosted, APushCutShortLeavesTheOldFile)
@@ -724,29 +674,18 @@ int failTheSecondRename(const char* from, const char* to)
 
 }  // namespace
 
-TEST_F(FormExchangeHosted, AFileThatCannotBePutInPlaceBringsBackTheOnesBefore)
+TEST_F(FormExchangeHosted, AFileThatCannotBePutInPlaceFailsAndKeepsTheOnesBefore)
 {
-    server.files[QStringLiteral("/zrp_kunde/neu.frm")] = "new frm";
-    struct Case {
-        const char* what;
-        const char* first;
-    };
-    const Case cases[] = {{"a replaced file", "/data/typ1.zrp"}, {"a new file", "/data/neu.frm"}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        events.clear();
-        g_renames = 0;
-        platform::AtomicFile::setRenameFunctionForTesting(&failTheSecondRename);
-        {
-            TestPrompter prompter;
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-            transfer({server.checked(QString::fromLatin1(k.first)), server.checked(QStringLiteral("/pcx/typ1.svg"))});
-        }
-        platform::AtomicFile::setRenameFunctionForTesting(nullptr);
-        EXPECT_EQ(events, failed());
-        EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("old zrp"));
-        EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
-        EXPECT_EQ(QDir(root + QStringLiteral("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.zrp")});
-        EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
+    g_renames = 0;
+    platform::AtomicFile::setRenameFunctionForTesting(&failTheSecondRename);
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Error: 75="));
+        transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg")});
     }
+    platform::AtomicFile::setRenameFunctionForTesting(nullptr);
+    EXPECT_EQ(events, failed());
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/typ1.zrp")), QByteArray("new zrp"));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("vorlagen/typ1.svg")), QByteArray("old svg"));
+    EXPECT_EQ(QDir(root + QStringLiteral("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("typ1.svg")});
 }

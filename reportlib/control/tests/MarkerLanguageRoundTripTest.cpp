@@ -3,7 +3,7 @@
 // language set by name. Special characters travel in the file as numbered
 // markers only; each user's grid shows them by the names of his language,
 // and names he types in a cell reach the file numbered. The grid shows the
-// signs themselves; the cell editor opens on the names.
+// names, as the cell editor does.
 #include "platform/text/TextFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 
@@ -171,9 +171,8 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
         restartIn(k.from);
         openReport(kLagerSample);
         EXPECT_TRUE(gridCells().contains(roundness + QStringLiteral(" Lagersitz"))) << roundness.toStdString();
-        // The grid shows the sign itself; the cell keeps the name.
-        const QString roundnessSign = QString::fromUcs4(U"\u25CB");
-        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(roundnessSign + QStringLiteral(" Lagersitz")));
+        // The grid shows the name, not the sign.
+        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(roundness + QStringLiteral(" Lagersitz")));
 
         // The user rewrites a description with a sign named in his language.
         const QString lessEqual = u'~' + maskName(k.from, kLessEqualName) + u'~';
@@ -196,8 +195,9 @@ TEST_F(HxZarpMarkerLanguages, AReportSavedInOneLanguageShowsTheSignsOfTheNextUse
             EXPECT_TRUE(cells.filter(shown).size() > 0) << shown.toStdString();
         }
         EXPECT_TRUE(cells.filter(roundness).isEmpty()) << "the first language's names are gone";
-        EXPECT_TRUE(cells.contains(QStringLiteral("Lagersitz ~") + maskName(k.to, kRoundnessName) + QStringLiteral("~ ~") + maskName(k.to, kLessEqualName) + QStringLiteral("~ 5")));
-        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(QStringLiteral("Lagersitz ") + roundnessSign + QStringLiteral(" \u2264 5")));
+        const QString rewritten = QStringLiteral("Lagersitz ~") + maskName(k.to, kRoundnessName) + QStringLiteral("~ ~") + maskName(k.to, kLessEqualName) + QStringLiteral("~ 5");
+        EXPECT_TRUE(cells.contains(rewritten));
+        EXPECT_TRUE(gridCells(Qt::DisplayRole).contains(rewritten));
 
         const QString second = save(QStringLiteral("second.bfr"));
         EXPECT_EQ(markersIn(second).join(u' '), expected.join(u' '));

@@ -325,6 +325,7 @@ TEST_F(SurfaceParts, CountLabelFollowsTheCount)
 
 TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
 {
+    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));  // the viewer, which the view menu needs
     auto c = loadedControl();
     QStringList popups;
     QObject::connect(c.get(), &ZarpMess::popupMenu, [&](const QString& m) { popups << m; });
@@ -343,12 +344,14 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
         opened << u.toLocalFile();
         return true;
     });
-    const QString doc = path(QStringLiteral("note.txt"));
-    writeBytes(doc, "x");
     popups.clear();
-    c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
+    for (const char* name : {"note.txt", "foto.png", "b.SMF"}) {
+        const QString doc = path(QString::fromLatin1(name));
+        writeBytes(doc, "x");
+        c->attachments().toolbarAnhang_ButtonMenuClick(QStringLiteral("OLELINK_3_") + doc, QStringLiteral("3) ") + doc);
+    }
     EXPECT_TRUE(popups.isEmpty());
-    EXPECT_EQ(opened, QStringList{doc});
+    EXPECT_EQ(opened, (QStringList{path(QStringLiteral("note.txt")), path(QStringLiteral("foto.png")), path(QStringLiteral("b.SMF"))}));
     common::MessModule::setDokumentOeffner(previous);
 }
 

@@ -117,7 +117,7 @@ void writeSamplePdf(const QString& file)
     p.drawText(QRect(0, writer.height() / 2, writer.width(), writer.height() / 4), Qt::AlignCenter, QStringLiteral("Drawing 4711"));
 }
 
-void writeSamplePng(const QString& file)
+void writeSamplePicture(const QString& file)
 {
     QImage img(300, 200, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -147,21 +147,22 @@ AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
 
 }  // namespace
 
-TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
+TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
 {
+    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));  // the viewer, which the view menu needs
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1100, 800);
     ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
     c->DoPruef();
     const QString pdf = path(QStringLiteral("zeichnung.pdf"));
-    const QString png = path(QStringLiteral("foto.png"));
+    const QString jpg = path(QStringLiteral("foto.jpg"));
     const QString dxf = path(QStringLiteral("plan.dxf"));
     writeSamplePdf(pdf);
-    writeSamplePng(png);
+    writeSamplePicture(jpg);
     writeBytes(dxf, "0\nSECTION\n");
     c->OLE_Event();
-    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^' + png + u'^' + dxf + u'^'});
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^' + jpg + u'^' + dxf + u'^'});
     EXPECT_TRUE(surface.lblAnhang()->isVisibleTo(&surface));
 
     surface.show();
@@ -181,11 +182,12 @@ TEST_F(SurfaceWidget, PdfAndPngAttachmentsArePreviewedInTheFormArea)
         surface.grab().save(QString::fromLocal8Bit(qgetenv("ZARP_SURFACE_SHOT")) + QStringLiteral(".pdf.png"));
 
     // A second attachment replaces the first preview.
-    const auto pngEntry = entryEnding(*c, png);
-    c->attachments().toolbarAnhang_ButtonMenuClick(pngEntry.key, pngEntry.text);
+    const auto jpgEntry = entryEnding(*c, jpg);
+    c->attachments().toolbarAnhang_ButtonMenuClick(jpgEntry.key, jpgEntry.text);
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Picture);
-    EXPECT_EQ(surface.preview()->file(), png);
-    EXPECT_EQ(surface.preview()->pages().first().pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_EQ(surface.preview()->file(), jpg);
+    const QColor red = surface.preview()->pages().first().pixelColor(30, 30);
+    EXPECT_TRUE(red.red() > 200 && red.green() < 60 && red.blue() < 60) << red.name().toStdString();
 
     // A drawing shows the "no preview" state.
     const auto dxfEntry = entryEnding(*c, dxf);

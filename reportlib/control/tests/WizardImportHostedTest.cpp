@@ -253,7 +253,9 @@ TEST_F(HostedWizardImport, EveryFileKindReachesItsImportThroughTheDialog)
 TEST_F(HostedWizardImport, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
 {
     const QString dfq = path(QStringLiteral("lauf.dfq"));
-    writeBytes(dfq, "K0100 2\r\nK2001/1 1\r\nK2001/2 4\r\nK0001/1 148.01\r\nK0001/2 62.035\r\n");
+    // One value line: a slot per characteristic (code 15), value and
+    // attribute in it (code 20).
+    writeBytes(dfq, "K0100 2\r\nK2001/1 1\r\nK2001/2 4\r\n148.01\x14" "0\x0f" "62.035\x14" "0\x0f\r\n");
     ASSERT_NO_FATAL_FAILURE(openReport(sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))));
     {
         TestPrompter prompter;

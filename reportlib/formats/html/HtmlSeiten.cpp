@@ -3,7 +3,6 @@
 #include "common/CommonState.h"
 #include "common/modTextFile.h"
 #include "platform/text/AtomicFile.h"
-#include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
@@ -26,28 +25,6 @@ namespace {
 
 constexpr int kTextKopfFehlt = 2075;
 constexpr int kTextExported = 2077;
-// The headings of the pages, in the report's language.
-constexpr int kTextName = 1032;
-constexpr int kTextHeading = 2954;
-constexpr int kTextSupplierReportNo = 2955;
-constexpr int kTextSupplier = 2956;
-constexpr int kTextPhone = 2957;
-constexpr int kTextMail = 2958;
-constexpr int kTextPartReport = 2959;
-constexpr int kTextMadeWith = 2960;
-constexpr int kTextCoverSheet = 2961;
-
-// The words of the pages are read where the report is read: in its language.
-using common::reportText;
-
-// The heading fields of a generated part-report page and the cover symbols
-// they show, first choice first: a report type names its supplier and its
-// contact with its own symbols (the VDA volume 2 types "l_lieferant",
-// "l_name_lief", ...), and a field shows the first of them its cover sheet has.
-const QStringList kSupplierSyms{QStringLiteral("l_name1"), QStringLiteral("l_lieferant")};
-const QStringList kContactSyms{QStringLiteral("l_zch"), QStringLiteral("l_name_lief"), QStringLiteral("l_ansprech")};
-const QStringList kPhoneSyms{QStringLiteral("l_abt_tel"), QStringLiteral("l_tel_lief")};
-const QStringList kMailSyms{QStringLiteral("l_abt_mail"), QStringLiteral("l_mail_lief")};
 
 const QStringList& kopfZeilen()
 {
@@ -194,20 +171,7 @@ QString HtmlSeiten::vorlage(const QString& name) const
     return resolved && QFileInfo(*resolved).isFile() ? *resolved : QString();
 }
 
-QString HtmlSeiten::wert(const QString& sym) const { return foundation::MessModule::MarkerAlsZeichen(m_zarp.VariSym(sym)); }
-
-QString HtmlSeiten::kopfWert(const QStringList& syms) const
-{
-    for (const QString& sym : syms) {
-        try {
-            if (m_zarp.SymPosi(sym) >= 0)
-                return wert(sym);
-        } catch (const std::exception&) {
-            break;  // no cover symbols at all
-        }
-    }
-    return wert(syms.first());
-}
+QString HtmlSeiten::wert(const QString& sym) const { return m_zarp.VariSym(sym); }
 
 bool HtmlSeiten::HtmlStart(const QString& path) const
 {
@@ -261,7 +225,7 @@ bool HtmlSeiten::HtmlNavleiste(const QString& path) const
       << QStringLiteral("<body style=\"BACKGROUND-IMAGE: url(nav.jpg)\" link=#696969 vlink=#696969 alink=#0a50a1>")
       << QStringLiteral("<P>&nbsp;&nbsp;<font style=\"FONT-WEIGHT: bold; FONT-SIZE: medium; COLOR: white; TEXT-DECORATION: none\" face=verdana>ZARP</font></P>")
       << QStringLiteral("<img src=\"quadrat.gif\">")
-      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + htmlEscaped(reportText(kTextCoverSheet)) + QStringLiteral("</font></A><BR>");
+      << QStringLiteral("<A href=\"") + HtmlNamen::deckblatt(m_id) + QStringLiteral("\">") + font + QStringLiteral("Deckblatt</font></A><BR>");
     try {
         for (int16_t n = 1; n <= m_zarp.m_nAnzTeilberichte; ++n) {
             const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -449,11 +413,6 @@ void HtmlSeiten::tabelle(QString& out, const model::TeilBericht& tb, int16_t n, 
             out += k == 1 ? grau : farbe;
             if (v.isEmpty()) {
                 out += leer;
-            } else if (v.contains(u'~') || v.startsWith(u'*')) {
-                // Signs and cavity values as a reader reads them, a
-                // sample to a line within the cell's one line.
-                out += htmlEscaped(model::TeilBericht::LeseText(v.toString())).replace(u'\n', QStringLiteral("<br>"));
-                out += ende;
             } else {
                 appendEscaped(out, v);
                 out += ende;
@@ -473,31 +432,31 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
         if (!tb)
             return {};
         const QString blau = QStringLiteral("<font color=blue size=3>");
-        auto feld = [&](const QString& label, const QStringList& syms) {
-            return QStringLiteral("<TD style=\"FONT-WEIGHT: bold\"><font color=black size=3>") + label + blau + htmlEscaped(kopfWert(syms)) +
+        auto feld = [&](const QString& label, const QString& sym) {
+            return QStringLiteral("<TD style=\"FONT-WEIGHT: bold\"><font color=black size=3>") + label + blau + htmlEscaped(wert(sym)) +
                    QStringLiteral("</TD>");
         };
         const QString leer6 = QStringLiteral("<TD></TD>").repeated(6);
         QStringList l = kopfZeilen();
         l << QStringLiteral("</head>") << QStringLiteral("<body bgcolor=#C0C0C0>") << QStringLiteral("<!-- generated table from Tessaro -->")
           << QStringLiteral("<font face=Arial size=2>")
-          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>") + htmlEscaped(reportText(kTextHeading)) + QStringLiteral("</H2></P></Center>") << QStringLiteral("</font><br>")
+          << QStringLiteral("<Center><P style=\"FONT-WEIGHT: bold\"><H2>Erstmusterprüfbericht</H2></P></Center>") << QStringLiteral("</font><br>")
           << QStringLiteral("<TABLE cellpadding=2 cellspacing=0><TR>")
-          << feld(htmlEscaped(reportText(kTextSupplierReportNo)), {QStringLiteral("l_b_nr")}) + leer6 +
-                 feld(htmlEscaped(reportText(kTextName) + QStringLiteral("  ")), kContactSyms)
+          << feld(QStringLiteral("Prüfberichts-Nr. Lieferant: "), QStringLiteral("l_b_nr")) + leer6 +
+                 feld(QStringLiteral("Name:  "), QStringLiteral("l_zch"))
           << QStringLiteral("</TR><TR></TR><TR>")
-          << feld(htmlEscaped(reportText(kTextSupplier)), kSupplierSyms) + leer6 + feld(htmlEscaped(reportText(kTextPhone)), kPhoneSyms)
+          << feld(QStringLiteral("Lieferant: "), QStringLiteral("l_name1")) + leer6 + feld(QStringLiteral("Tel. Nr.: "), QStringLiteral("l_abt_tel"))
           << QStringLiteral("</TR><TR></TR><TR>")
-          << QStringLiteral("<TD></TD>").repeated(7) + feld(htmlEscaped(reportText(kTextMail)), kMailSyms)
+          << QStringLiteral("<TD></TD>").repeated(7) + feld(QStringLiteral("E-mail: "), QStringLiteral("l_abt_mail"))
           << QStringLiteral("</TR></TABLE>") << QStringLiteral("<P></P>") << QStringLiteral("<P></P>")
           << QStringLiteral("<center><table width=100% border=1 bgcolor=beige cellpadding=2 cellspacing=0 bordercolordark=white bordercolorlight=black>")
-          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> ") + htmlEscaped(reportText(kTextPartReport)) + u'\'' + htmlEscaped(tb->Name()) +
+          << QStringLiteral("<caption align=top><h3><font size=4 color=blue> Teilbericht: '") + htmlEscaped(tb->Name()) +
                  QStringLiteral("'</font></h3></caption>");
         QString text = l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         tabelle(text, *tb, n, 2);
         l.clear();
         l << QStringLiteral("</table>")
-          << QStringLiteral("<br><font size=2>") + htmlEscaped(reportText(kTextMadeWith)) + QStringLiteral(" <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
+          << QStringLiteral("<br><font size=2>Erstellt mit Tessaro 9000 von <a href=\"https://tarvenwerk.example/\">Tarvenwerk</a></font>")
           << QStringLiteral("<!-- generated table from Tessaro -->") << QStringLiteral("</center>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
         for (const QString& line : l)

@@ -87,11 +87,8 @@ public:
     void tabelle(QString& out, const model::TeilBericht& tb, int16_t n, int fontSize) const;
 
 private:
-    /// A cover value as a reader reads it (signs in place of markers).
+    /// A cover value as the report stores it.
     QString wert(const QString& sym) const;
-    /// The value of the first of syms that the cover sheet has (the first
-    /// one's when it has none of them).
-    QString kopfWert(const QStringList& syms) const;
     QString feldWerte(const QString& key, const QString& sName, bool teilbericht) const;
     QString checkboxWert(const QString& key, const QString& sName, bool teilbericht) const;
     /// Fills one template line; false for a line whose "id=" has no ">".

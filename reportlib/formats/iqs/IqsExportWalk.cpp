@@ -1,6 +1,5 @@
 #include "reportlib/formats/iqs/IqsExportWalk.h"
 
-#include "common/CommonState.h"
 #include "common/LeadingNumber.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
@@ -69,21 +68,13 @@ std::optional<double> limitNumber(const QString& v)
 /// nest header ("*3/2*").
 qsizetype headerEnd(const QString& s) { return s.indexOf(u'*', 1); }
 
-// The verdict words of the report's language count as well: an English
-// report's "appr." is the "i.O." of a German one; so do the OK/NOK words
-// reports rated in that style carry.
 bool positive(const QString& ok)
 {
     const QString lower = ok.toLower();
-    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y" || lower == u"ok" ||
-           common::isReportText(ok, model::TeilBericht::kTextInOrder);
+    return ok == u"i.O." || lower == u"j" || lower == u"i" || lower == u"y";
 }
 
-bool negative(const QString& ok)
-{
-    return ok == u"n" || ok == u"n.i.O." || ok.compare(u"NOK", Qt::CaseInsensitive) == 0 ||
-           common::isReportText(ok, model::TeilBericht::kTextNotInOrder);
-}
+bool negative(const QString& ok) { return ok == u"n" || ok == u"n.i.O."; }
 
 bool validTagCharacter(QChar c, bool first)
 {

@@ -518,17 +518,12 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                 if (const qsizetype i = c.spalte(u"sicher_merk"); i >= 0)
                     c.werte[i] = sicherMerk(t, c.werte.at(i));
             } else if (s == u"merkmal_lagetoleranz") {
-                // A description that shows the symbol already (as this
-                // system's own export writes it) does not get it twice.
                 if (const qsizetype i = c.spalte(u"merkbez"); i >= 0) {
                     QString& v = c.werte[i];
-                    if (const int id = toleranzText(t)) {
-                        const QString marker = u'~' + ResText(id) + u'~';
-                        if (!v.contains(marker) && !v.contains(u'~' + QString::number(id) + u'~'))
-                            v += u' ' + marker;
-                    } else if (t == u"'ø'" && !v.contains(u'ø')) {
+                    if (const int id = toleranzText(t))
+                        v += QStringLiteral(" ~") + ResText(id) + u'~';
+                    else if (t == u"'ø'")
                         v += QStringLiteral(" ø");
-                    }
                 }
             } else if (s.left(us).compare(u"merkmal", Qt::CaseInsensitive) == 0) {
                 // The prefix counts in any case, so that a table can carry a

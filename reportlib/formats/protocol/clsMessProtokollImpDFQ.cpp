@@ -39,95 +39,22 @@ std::optional<double> dfqZahl(QStringView text)
 }
 
 /// One characteristic as its key fields describe it. Every field starts
-/// unset, so a characteristic never takes a value of the one before.
+/// afresh at its K2001 line, so a characteristic never takes a value of the
+/// one before.
 struct Merkmal {
     QString nummer;
     QString bezeichnung;
-    std::optional<double> soll;  // rounded to 3 places
-    std::optional<double> ugw;   // lower limit
-    std::optional<double> ogw;   // upper limit
-    std::optional<double> uab;   // lower allowance (deviation from the nominal)
-    std::optional<double> oab;   // upper allowance
+    double soll = 0;  // rounded to 3 places
+    double ot = 0;    // upper deviation from the nominal, rounded to 5 places
+    double ut = 0;    // lower deviation
     QString einheit;
     std::vector<QString> werte;  // samples of the first subgroup, by value line
-    qsizetype feldWerte = 0;     // samples given as K0001 fields
     bool hatWerte = false;
 };
 
-/// The key fields the reader evaluates.
-enum class Feld { Nummer, Bezeichnung, Soll, Ugw, Ogw, Uab, Oab, Einheit, Andere };
-
-Feld feldVon(QStringView key)
-{
-    if (key == u"K2001")
-        return Feld::Nummer;
-    if (key == u"K2002")
-        return Feld::Bezeichnung;
-    if (key == u"K2101")
-        return Feld::Soll;
-    if (key == u"K2110")
-        return Feld::Ugw;
-    if (key == u"K2111")
-        return Feld::Ogw;
-    if (key == u"K2112")
-        return Feld::Uab;
-    if (key == u"K2113")
-        return Feld::Oab;
-    if (key == u"K2142")
-        return Feld::Einheit;
-    return Feld::Andere;
-}
-
-/// Stores one key field in a characteristic (the limit texts that are no
-/// number change nothing).
-void setzen(Merkmal& m, Feld feld, const QString& text)
-{
-    switch (feld) {
-    case Feld::Nummer:
-        m.nummer = text;
-        break;
-    case Feld::Bezeichnung:
-        m.bezeichnung = QString(text).replace(u'^', u' ');
-        break;
-    case Feld::Soll:
-        if (const auto v = dfqZahl(text))
-            m.soll = common::MessModule::Runden(*v, 3);
-        break;
-    case Feld::Ugw:
-        if (const auto v = dfqZahl(text))
-            m.ugw = *v;
-        break;
-    case Feld::Ogw:
-        if (const auto v = dfqZahl(text))
-            m.ogw = *v;
-        break;
-    case Feld::Uab:
-        if (const auto v = dfqZahl(text))
-            m.uab = *v;
-        break;
-    case Feld::Oab:
-        if (const auto v = dfqZahl(text))
-            m.oab = *v;
-        break;
-    case Feld::Einheit:
-        m.einheit = text;
-        break;
-    case Feld::Andere:
-        break;
-    }
-}
-
-/// Deviation of a limit from the nominal, rounded to 5 places; without the
-/// limit the allowance, which is that deviation already; 0 without either.
-double abweichung(const std::optional<double>& grenze, const std::optional<double>& abmass, double soll)
-{
-    if (grenze)
-        return common::MessModule::Runden(*grenze - soll, 5);
-    return abmass ? common::MessModule::Runden(*abmass, 5) : 0.0;
-}
-
 /// Attributes of a value that is no measurement: 255 not valid, 256
-/// deleted. Such a value leaves its sample empty.
+/// deleted in the measuring program. Such a value leaves its sample empty,
+/// so that a deleted value neither counts nor fails its row.
 bool keinMesswert(QStringView attribut)
 {
     const QStringView a = attribut.trimmed();
@@ -180,26 +107,34 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
     if (gelesen != ProtocolStatus::Ok)
         return beenden(gelesen, vorher);
 
+    // The key fields of one characteristic stand together after its K2001
+    // line; the index a field may carry ("K2002/3") is not read.
     std::vector<Merkmal> merkmale;
-    Merkmal vorgabe;         // the fields given for all characteristics (index 0)
-    qsizetype aktuell = -1;  // the characteristic of the last K2001
-    double stichprobe = 0;   // K8500: subgroup size
-    QString zweitwert;       // K3301: values go to "ist2" in the VDA "P" types
+    std::optional<Merkmal> offen;  // begun by the last K2001, not yet closed
+    double stichprobe = 0;         // K8500: subgroup size
+    QString zweitwert;             // K3301: values go to "ist2" in the VDA "P" types
     QStringList wertZeilen;
+    const auto schliessen = [&] {
+        if (offen)
+            merkmale.push_back(std::move(*offen));
+        offen.reset();
+    };
 
     // A file may hold several parts one after the other, each with its own
     // part fields, characteristics and values. Only the first is read, so
     // that no value of another part becomes a sample of its
     // characteristics: it ends at a key field after its value lines, or at
     // the part fields (K0100, K1001) of the next part once its own
-    // characteristics or values began.
+    // characteristics began.
     bool partStarted = false;
     qsizetype partEnd = zeilen.size();
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QString& zeile = zeilen[i];
         if (!zeile.startsWith(u'K')) {
-            if (!vb::Trim(zeile).isEmpty())
+            if (!vb::Trim(zeile).isEmpty()) {
+                schliessen();
                 wertZeilen.append(zeile);
+            }
             continue;
         }
         const QStringView key = QStringView(zeile).left(5);
@@ -207,96 +142,46 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             partEnd = i;
             break;
         }
-        partStarted = partStarted || key == u"K2001" || key == u"K0001";
         const qsizetype blank = zeile.indexOf(u' ');
         const QString text = blank >= 0 ? zeile.mid(blank + 1) : zeile;
-        // "K2002/3": the field of characteristic 3; "K2142/0": of every
-        // characteristic that does not give its own.
-        std::optional<qsizetype> index;
-        bool fuerAlle = false;
-        if (zeile.size() > 5 && zeile[5] == u'/') {
-            const QStringView nr = QStringView(zeile).mid(6, blank >= 0 ? blank - 6 : -1);
-            bool ok = false;
-            const qlonglong n = nr.toLongLong(&ok);
-            if (ok && n > ProtocolFile::kMaxLines)
+        if (key == u"K2001") {
+            schliessen();
+            if (qsizetype(merkmale.size()) >= ProtocolFile::kMaxLines)
                 return beenden(ProtocolStatus::TooLarge, vorher);
-            if (ok && n >= 1)
-                index = n - 1;
-            fuerAlle = ok && n == 0;
-        }
-
-        if (key == u"K8500") {
+            offen.emplace().nummer = text;
+            partStarted = true;
+        } else if (key == u"K8500") {
             const auto n = dfqZahl(text);
             if (!n)
                 return beenden(ProtocolStatus::BadValue, vorher);
             stichprobe = *n;
-            continue;
-        }
-        if (key == u"K3301") {
-            zweitwert = index || fuerAlle ? text : zeile.mid(6);
-            continue;
-        }
-        // Values given as key fields: "K0001/3 12.345" is a sample of
-        // characteristic 3 ("K0001" alone of the first), "K0002/3 255" marks
-        // that sample as not to be counted; date, time and the like pass.
-        if (key == u"K0001" || key == u"K0002") {
-            if (fuerAlle)
-                continue;
-            const qsizetype b = index.value_or(0);
-            if (qsizetype(merkmale.size()) <= b)
-                merkmale.resize(size_t(b + 1));
-            Merkmal& m = merkmale[size_t(b)];
-            if (key == u"K0002") {
-                if (keinMesswert(text) && m.feldWerte > 0 && m.feldWerte <= qsizetype(m.werte.size()))
-                    m.werte[size_t(m.feldWerte - 1)].clear();
-                continue;
+        } else if (key == u"K3301") {
+            zweitwert = zeile.mid(6);
+        } else if (offen) {
+            // The limits become deviations from the nominal given so far.
+            Merkmal& m = *offen;
+            if (key == u"K2002") {
+                m.bezeichnung = QString(text).replace(u'^', u' ');
+            } else if (key == u"K2101") {
+                if (const auto v = dfqZahl(text))
+                    m.soll = common::MessModule::Runden(*v, 3);
+            } else if (key == u"K2110") {
+                if (const auto v = dfqZahl(text))
+                    m.ut = common::MessModule::Runden(*v - m.soll, 5);
+            } else if (key == u"K2111") {
+                if (const auto v = dfqZahl(text))
+                    m.ot = common::MessModule::Runden(*v - m.soll, 5);
+            } else if (key == u"K2142") {
+                m.einheit = text;
             }
-            ++m.feldWerte;
-            if (stichprobe > 0 && double(m.feldWerte) > stichprobe)
-                continue;
-            QString probe;
-            if (blank >= 0 && !vb::Trim(text).isEmpty()) {
-                const auto v = dfqZahl(text);
-                if (!v)
-                    return beenden(ProtocolStatus::BadValue, vorher);
-                probe = zahlText(common::MessModule::Runden(*v, 5));
-            }
-            m.werte.push_back(probe);
-            m.hatWerte = true;
-            continue;
         }
-        const Feld feld = feldVon(key);
-        if (feld == Feld::Andere)
-            continue;
-        if (fuerAlle) {
-            if (feld != Feld::Nummer)
-                setzen(vorgabe, feld, text);
-            continue;
-        }
-        qsizetype ziel;
-        if (index) {
-            ziel = *index;
-            if (qsizetype(merkmale.size()) <= ziel)
-                merkmale.resize(size_t(ziel + 1));
-        } else if (feld == Feld::Nummer) {
-            if (qsizetype(merkmale.size()) >= ProtocolFile::kMaxLines)
-                return beenden(ProtocolStatus::TooLarge, vorher);
-            merkmale.emplace_back();
-            ziel = qsizetype(merkmale.size()) - 1;
-        } else {
-            ziel = aktuell;
-        }
-        if (feld == Feld::Nummer)
-            aktuell = ziel;
-        if (ziel >= 0)
-            setzen(merkmale[size_t(ziel)], feld, text);
     }
+    schliessen();
 
     // Told only when a value was left out: a key field after the values
     // that no value follows loses nothing.
-    m_furtherPartsLeftOut = std::any_of(zeilen.cbegin() + partEnd, zeilen.cend(), [](const QString& z) {
-        return z.startsWith(u"K0001") || (!z.startsWith(u'K') && !vb::Trim(z).isEmpty());
-    });
+    m_furtherPartsLeftOut = std::any_of(zeilen.cbegin() + partEnd, zeilen.cend(),
+                                        [](const QString& z) { return !z.startsWith(u'K') && !vb::Trim(z).isEmpty(); });
 
     // The values: one slot per characteristic in each value line; only the
     // first subgroup reaches the report.
@@ -341,26 +226,9 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
     const int16_t massPos = tb->SymPosi(QStringLiteral("mass"));
     const int16_t istPos = tb->SymPosi(zweiteSpalte ? QStringLiteral("ist2") : QStringLiteral("ist1"));
 
-    for (Merkmal m : merkmale) {
+    for (const Merkmal& m : merkmale) {
         if (!m.hatWerte)
             continue;
-        if (m.bezeichnung.isEmpty())
-            m.bezeichnung = vorgabe.bezeichnung;
-        if (m.einheit.isEmpty())
-            m.einheit = vorgabe.einheit;
-        if (!m.soll)
-            m.soll = vorgabe.soll;
-        // A side of its own, by limit or allowance, goes before the one
-        // given for all characteristics.
-        if (!m.ugw && !m.uab) {
-            m.ugw = vorgabe.ugw;
-            m.uab = vorgabe.uab;
-        }
-        if (!m.ogw && !m.oab) {
-            m.ogw = vorgabe.ogw;
-            m.oab = vorgabe.oab;
-        }
-        const double soll = m.soll.value_or(0);
         common::csvSep line;
         const auto setze = [&](int16_t pos, const QString& wert) {
             if (pos >= 0)
@@ -369,11 +237,11 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         // The line's separator must not come from a field.
         setze(posPos, QString(m.nummer).replace(u'^', u'_'));
         setze(bezPos, m.bezeichnung);
-        setze(sollPos, zahlText(soll));
-        setze(otPos, zahlText(abweichung(m.ogw, m.oab, soll)));
-        setze(utPos, zahlText(abweichung(m.ugw, m.uab, soll)));
+        setze(sollPos, zahlText(m.soll));
+        setze(otPos, zahlText(m.ot));
+        setze(utPos, zahlText(m.ut));
         setze(massPos, vb::Trim(m.einheit).replace(u'^', u'_'));
-        QStringList werte(m.werte.begin(), m.werte.end());
+        const QStringList werte(m.werte.begin(), m.werte.end());
         setze(istPos, werte.join(u';'));
         if (!m_lines.add(line.quellstring()))
             return beenden(ProtocolStatus::TooLarge, vorher);

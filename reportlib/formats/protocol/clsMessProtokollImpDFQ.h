@@ -25,14 +25,14 @@ public:
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
 
     /// Reads the DFQ file and appends one line per characteristic with
-    /// values. A key field with a characteristic index ("K2002/3") belongs
-    /// to that characteristic wherever it stands; one without belongs to
-    /// the characteristic of the last K2001, and every characteristic
-    /// starts without description, limits or unit of its own. Of a file
-    /// with several parts one after the other only the first is read
-    /// (furtherPartsLeftOut). False, adding no line, for a measured value or K8500 that is not a number,
-    /// a missing report or part report, or a missing, unreadable or too
-    /// large file.
+    /// values. The key fields of a characteristic stand together after its
+    /// K2001 line, and all of them before the value lines; a field's index
+    /// ("K2002/3") is not read. Values written as key fields (K0001) are
+    /// not read either: such a file gives no line. Of a file with several
+    /// parts one after the other only the first is read
+    /// (furtherPartsLeftOut). False, adding no line, for a measured value
+    /// or K8500 that is not a number, a missing report or part report, or
+    /// a missing, unreadable or too large file.
     bool Import(const QString& sFile);
     /// Reads an STA file exactly as clsMessProtokollImpSTA does.
     bool ImportSTA(const QString& sFile) { return importSta(sFile); }

@@ -4,7 +4,10 @@
 #include "reportlib/foundation/MD5.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <functional>
 
 using namespace zarp::foundation;
 using zarp::vb::VbError;
@@ -149,4 +152,40 @@ TEST_F(Md5, RotatesLeftModulo32)
         EXPECT_EQ(value, c.result);
         EXPECT_EQ(bits, c.bitsAfter);
     }
+}
+
+TEST_F(Md5, InputsOf256MiBOrMoreAreRefusedWithAnOverflow)
+{
+    const auto overflows = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const VbError& e) {
+            return e.number() == 6;
+        }
+        return false;
+    };
+    // The longest input still gives its digest; one byte more is refused.
+    const QByteArray mebibyte(1 << 20, 'z');
+    MD5 md5;
+    md5.MD5Init();
+    QCryptographicHash qt(QCryptographicHash::Md5);
+    for (int i = 0; i < 256; ++i) {
+        const QByteArrayView piece = i < 255 ? QByteArrayView(mebibyte) : QByteArrayView(mebibyte).chopped(1);
+        md5.MD5Update(int32_t(piece.size()), piece);
+        qt.addData(piece);
+    }
+    MD5 longest = md5;
+    longest.MD5Final();
+    EXPECT_EQ(longest.GetValues(), QString::fromLatin1(qt.result().toHex().toUpper()));
+    md5.MD5Update(1, "z");
+    EXPECT_TRUE(overflows([&] { md5.MD5Final(); }));
+
+    // A file of that length is refused as well.
+    const QString file = path(QStringLiteral("big.bin"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(MD5::kMaxBytes) + 1));
+    }
+    EXPECT_TRUE(overflows([&] { MD5().DigestFileToHexStr(file); }));
 }

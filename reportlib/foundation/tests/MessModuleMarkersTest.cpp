@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CommonState.h"
+#include "common/SymbolFonts.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
@@ -85,10 +86,11 @@ TEST_F(MarkersTest, CharactersWithAMarkerBecomeTheNumberedMarker)
     EXPECT_FALSE(HatMarker(U'上'));
 }
 
-TEST_F(MarkersTest, AReaderSeesEveryMarkerAsItsSignInTheReportsOrTheSessionsNames)
+TEST_F(MarkersTest, APrintedMarkerIsItsSignInTheReportsOrTheSessionsNames)
 {
     // A German report in an English session: numbers and names of either
-    // language are signs; anything else between tildes stays as it is.
+    // language are signs on the page; anything else between tildes stays
+    // as it is.
     zarp::platform::ownStringTable().LangNr = 1033;
     zarp::common::commonState().reportLanguage = 1031;
     const struct {
@@ -108,7 +110,7 @@ TEST_F(MarkersTest, AReaderSeesEveryMarkerAsItsSignInTheReportsOrTheSessionsName
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(MarkerAlsZeichen(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+        EXPECT_EQ(zarp::common::SymbolFonts::markersAsSigns(QString::fromUtf8(c.in), SymbolNummer), QString::fromUtf8(c.out));
     }
     // The number of a name, whichever language names it.
     EXPECT_EQ(SymbolNummer(QStringLiteral("Rundheit")), 2152);

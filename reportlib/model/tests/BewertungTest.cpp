@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -360,22 +361,36 @@ TEST_F(Bewertung, GeometricLineIsReadEveryTime)
     }
 }
 
-TEST_F(Bewertung, AnEmptyEvaluationIsJudgedUnlessOkIsOneOfTheMarks)
+TEST_F(Bewertung, AReviewFailsOnlyAPassLeftOverValuesThatWentOut)
 {
-    // A value typed out of tolerance into a line without evaluation: judged,
-    // except where "ok" is a mark beside "bok" and "nok".
-    for (const bool marks : {false, true}) {
-        SCOPED_TRACE(marks ? "marks" : "evaluation words");
+    // Nominal 10 +0.1 / -0.1; the values edited, the verdict left as it was.
+    const struct {
+        const char* name;
+        const char* ok;
+        const char* before;
+        const char* after;
+        const char* verdict;
+    } cases[] = {
+        {"a pass over values that went out", "i.O.", "10.05", "10.05;10.2", "n.i.O."},
+        {"a pass over the first values, out", "OK", "", "9.8", "NOK"},
+        {"a pass over values inside", "OK", "10.05", "10.08", "OK"},
+        {"a pass over a value that cannot be read", "OK", "10.05", "10,0,5", "NOK"},
+        {"a pass over a decimal comma inside", "i.O.", "10.05", "10,08", "i.O."},
+        {"a release over values already out", "OK", "10.2", "10.3", "OK"},
+        {"a fail over values back in", "n.i.O.", "10.2", "10.05", "n.i.O."},
+        {"a fail over values still inside", "NOK", "10.05", "10.02", "NOK"},
+        {"no verdict, values out", "", "10.05", "10.2", ""},
+        {"no verdict, values in", "", "", "10.05", ""},
+        {"another word", "b.i.O.", "10.05", "10.2", "b.i.O."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
         TeilBericht tb;
-        tb.setSymbols(kSymbols + (marks ? QStringLiteral("bok^nok^") : QString()));
-        tb.AddMerkStr(1, lineData() + (marks ? QStringLiteral("^^") : QString()));
+        fillOneLine(tb, {{QStringLiteral("ok"), QString::fromLatin1(k.ok)}, {QStringLiteral("ist1"), QString::fromLatin1(k.before)}});
         const TeilBericht::EvaluationInputs before = tb.evaluationInputs(1);
-        ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QStringLiteral("10.05;10.2")));
+        ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QString::fromLatin1(k.after)));
         const QString written = tb.reviewEvaluation(1, before);
-        EXPECT_EQ(written, marks ? QString() : common::reportText(TeilBericht::kTextNotInOrder));
-        EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), written);
-        if (!marks) {
-            EXPECT_FALSE(written.isEmpty());
-        }
+        EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), QString::fromLatin1(k.verdict));
+        EXPECT_EQ(written, k.verdict == std::string_view(k.ok) ? QString() : QString::fromLatin1(k.verdict));
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -62,20 +61,6 @@ public:
         return QStringLiteral("HTTP_HOST_PORT=") + host + u'^' + QString::number(m_server.serverPort());
     }
     quint16 port() const { return m_server.serverPort(); }
-    /// The file line for serverPath with the checksum of what this server
-    /// hands out for its name (the customer folder first).
-    QString checked(const QString& serverPath) const
-    {
-        const QString name = serverPath.mid(serverPath.lastIndexOf(u'/') + 1);
-        auto it = files.find(QStringLiteral("/zrp_kunde/") + name);
-        if (it == files.end())
-            it = files.find(QStringLiteral("/zrp_install/") + name);
-        return serverPath + u'^' + sha256(it == files.end() ? QByteArray() : it->second);
-    }
-    static QString sha256(const QByteArray& bytes)
-    {
-        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    }
 
 private:
     QTcpServer m_server;

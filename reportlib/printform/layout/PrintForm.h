@@ -375,6 +375,12 @@ public:
     int16_t IstColumnIndex(const QString& sSym);
     /// Picture of the tolerance-use bar; 0 or -1 = none.
     static int16_t ToleranceBarIndex(double dblProzent, int16_t nArt, int32_t lngMode);
+    /// Two nest displays on the view's picture box (`box`), drawn from the
+    /// top of grid column nCol: per nest its number "FN<i>" and its values,
+    /// wrapped to lngWidth; and a bold head row 1 to 5 over the
+    /// ":"-separated values of each sample line. No view uses them yet.
+    void DrawNestValues(FormTextTarget& box, int16_t nCol, int32_t lngWidth, const QString& sText, int16_t nNester);
+    void DrawNestColumns(FormTextTarget& box, int16_t nCol, const QString& sText, int16_t nNester);
     /// A cell text of a page-per-characteristic part report as the pages
     /// show it: separators removed, numbers rounded to the line's decimals
     /// (a bracketed value as out of tolerance). A number that cannot be

@@ -9,6 +9,9 @@
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/PrintNumbers.h"
 #include "reportlib/model/TeilBericht.h"
+#include "reportlib/model/clsNest.h"
+#include "reportlib/printform/layout/FormTarget.h"
+#include "reportlib/printform/layout/FrmPosi.h"
 
 #include <limits>
 
@@ -193,6 +196,74 @@ int16_t PrintForm::ToleranceBarIndex(double p, int16_t nArt, int32_t lngMode)
         return vb::CInt(-p * 20 / 100 + 51);
     default:
         return 0;
+    }
+}
+
+void PrintForm::DrawNestValues(FormTextTarget& box, int16_t nCol, int32_t lngWidth, const QString& sText, int16_t nNester)
+{
+    Q_UNUSED(nNester);
+    if (nCol < 0 || size_t(nCol) >= m_aScrollPos.size() || !m_aScrollPos[size_t(nCol)])
+        return;
+    const FrmPosi& column = *m_aScrollPos[size_t(nCol)];
+    const double x = column.lngPos * m_dblZoom + XOffset();
+    const double lineHeight = m_lngDeltaY * m_dblZoom;
+    double y = m_lngScrollTop * m_dblZoom + ScrollOffset();
+
+    // Value i of every sample belongs to nest i.
+    QString text = sText;
+    text.remove(QStringLiteral("\u00a7\u00b0"));
+    std::vector<model::clsNest> nests;
+    for (const QString& sample : text.split(u'\r', Qt::SkipEmptyParts)) {
+        const QStringList values = sample.split(u':');
+        if (nests.size() < size_t(values.size()))
+            nests.resize(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            nests[size_t(i)].setIstWert(values.at(i));
+    }
+    for (size_t i = 0; i < nests.size(); ++i) {
+        QString rest = QStringLiteral("FN") + QString::number(i + 1) + QStringLiteral("\r\n ") + nests[i].getNestWerte();
+        while (!rest.isEmpty()) {
+            QString line = rest;
+            WrapText(line, rest, lngWidth, 0);
+            box.CurrentX = x;
+            box.CurrentY = y;
+            PrintUnderlined(box, line);
+            y += lineHeight;
+        }
+        y += lineHeight;
+    }
+}
+
+void PrintForm::DrawNestColumns(FormTextTarget& box, int16_t nCol, const QString& sText, int16_t nNester)
+{
+    Q_UNUSED(nNester);
+    if (nCol < 0 || size_t(nCol) >= m_aScrollPos.size() || !m_aScrollPos[size_t(nCol)])
+        return;
+    const FrmPosi& column = *m_aScrollPos[size_t(nCol)];
+    const double lineHeight = m_lngDeltaY * m_dblZoom;
+    double y = m_lngScrollTop * m_dblZoom + ScrollOffset();
+    const QFont plain = box.Font;
+    box.Font.setBold(true);
+    // Each sample's values stand under the nest numbers of the head row.
+    std::vector<double> places;
+    double x = column.lngPos * m_dblZoom + XOffset() + 200 + box.TextWidth(QStringLiteral("1"));
+    for (int n = 1; n <= 5; ++n) {
+        const QString number = QString::number(n);
+        places.push_back(x);
+        box.CurrentX = x;
+        box.CurrentY = y;
+        box.Print(number);
+        x += 600 + box.TextWidth(number);
+    }
+    box.Font = plain;
+    for (const QString& sample : sText.split(u'\r', Qt::SkipEmptyParts)) {
+        y += lineHeight;
+        const QStringList values = sample.split(u':');
+        for (qsizetype i = 0; i < values.size() && size_t(i) < places.size(); ++i) {
+            box.CurrentX = places[size_t(i)];
+            box.CurrentY = y;
+            box.Print(values.at(i));
+        }
     }
 }
 

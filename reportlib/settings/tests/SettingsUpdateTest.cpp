@@ -11,7 +11,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -135,7 +134,7 @@ TEST_F(SettingsUpdate, TheReportControlComparesTheSameWay)
     }
 }
 
-TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureChangesNothing)
+TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureKeepsThoseStoredBeforeIt)
 {
     QByteArray binary(1024 * 1024, '\0');
     for (qsizetype i = 0; i < binary.size(); ++i)
@@ -145,9 +144,9 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureChangesNothing)
     server.files[QStringLiteral("/zrp_install/typ1.svg")] = binary;
     server.files[QStringLiteral("/zrp_kunde/typ1.txt")] = "error codes of the gauges\r\n";
     server.files[QStringLiteral("/zrp_kunde/typ1.frm")] = "form";
-    const QStringList five = {server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/data/typ1.msk")),
-                              server.checked(QStringLiteral("/pcx/typ1.svg")), server.checked(QStringLiteral("/data/typ1.txt")),
-                              server.checked(QStringLiteral("/data/typ1.frm"))};
+    const QStringList five = {QStringLiteral("/data/typ1.zrp"), QStringLiteral("/data/typ1.msk"),
+                              QStringLiteral("/pcx/typ1.svg"), QStringLiteral("/data/typ1.txt"),
+                              QStringLiteral("/data/typ1.frm")};
     transfer(five);
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("INDEX=4A\r\n"));
     EXPECT_EQ(sha(bytesOf(dataFile(QStringLiteral("vorlagen/typ1.svg")))), sha(binary));
@@ -157,33 +156,32 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureChangesNothing)
     EXPECT_TRUE(buttonsWork());
     EXPECT_FALSE(ctl(QStringLiteral("fraUpdate")).visible);
 
-    // The third file is missing under both paths: message 2480, nothing
-    // installed changes, and the buttons work again.
-    std::map<QString, QByteArray> before;
-    for (QDirIterator it(dataFile(QString()), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString f = it.next();
-        before[f] = sha(bytesOf(f));
-    }
+    // The third file is missing under both paths: message 2480 after the
+    // failed address; the two before it are stored, the third and the
+    // fourth stay as they were, and the panel stays until "CLOSE".
     server.files.erase(QStringLiteral("/zrp_install/typ1.svg"));
     server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "INDEX=5A\r\n";
+    server.files[QStringLiteral("/zrp_kunde/typ1.msk")] = "mask 5A";
+    server.files[QStringLiteral("/zrp_kunde/typ1.txt")] = "text 5A";
     events.clear();
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error 404 --> http://127.0.0.1:"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/data/typ1.msk")),
-                  QStringLiteral("/pcx/typ1.svg^") + model::testenv::LocalFormServer::sha256(binary)});
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error: HTTP_ENDE Error: 0= in the directory"));
+        transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/data/typ1.msk"), QStringLiteral("/pcx/typ1.svg"),
+                  QStringLiteral("/data/typ1.txt")});
         EXPECT_TRUE(prompter.allAnswered());
     }
-    std::map<QString, QByteArray> after;
-    for (QDirIterator it(dataFile(QString()), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString f = it.next();
-        after[f] = sha(bytesOf(f));
-    }
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("INDEX=5A\r\n"));
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.msk"))), QByteArray("mask 5A"));
+    EXPECT_EQ(sha(bytesOf(dataFile(QStringLiteral("vorlagen/typ1.svg")))), sha(binary));
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.txt"))), QByteArray("error codes of the gauges\r\n"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
-    EXPECT_TRUE(buttonsWork());
+    EXPECT_TRUE(ctl(QStringLiteral("fraUpdate")).visible);
+    EXPECT_FALSE(buttonsWork());
+    send(QStringLiteral("CLOSE"));
     EXPECT_FALSE(ctl(QStringLiteral("fraUpdate")).visible);
+    EXPECT_TRUE(buttonsWork());
 }
 
 TEST_F(SettingsUpdate, ASubfolderOfTheFormsIsServedAndTargetsOutsideTheFormsFolderAreRefused)
@@ -192,12 +190,12 @@ TEST_F(SettingsUpdate, ASubfolderOfTheFormsIsServedAndTargetsOutsideTheFormsFold
     {
         TestPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
-        transfer({server.checked(QStringLiteral("/data/../../x"))});
+        transfer({QStringLiteral("/data/../../x")});
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(QFile::exists(QFileInfo(dataFile(QStringLiteral("../x"))).absoluteFilePath()));
+    send(QStringLiteral("CLOSE"));
     EXPECT_TRUE(buttonsWork());
 
     // A subfolder of a type folder is the type's own: asked for by its file
@@ -205,7 +203,7 @@ TEST_F(SettingsUpdate, ASubfolderOfTheFormsIsServedAndTargetsOutsideTheFormsFold
     server.files[QStringLiteral("/zrp_kunde/x.zrp")] = "INDEX=1A\r\n";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(dataFile(QStringLiteral("daten/sub/x.zrp"))).path()));
     events.clear();
-    transfer({server.checked(QStringLiteral("/data/sub/x.zrp"))});
+    transfer({QStringLiteral("/data/sub/x.zrp")});
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/zrp_kunde/x.zrp")});
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/sub/x.zrp"))), QByteArray("INDEX=1A\r\n"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});

@@ -254,7 +254,7 @@ TEST_F(SettingsUpdatePanel, WhileFilesAreFetchedThePanelLiesOverThePagesWithTheH
     call(u"DoWork", MemberKind::Method);
     std::vector<PanelSeen> seen;
     server.onRequest = [&](const QString&) { seen.push_back(now()); };
-    transfer({server.checked(QStringLiteral("/data/typ1.zrp")), server.checked(QStringLiteral("/data/typ1.msk"))});
+    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/data/typ1.msk")});
     ASSERT_EQ(seen.size(), 2u);
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
@@ -280,19 +280,23 @@ TEST_F(SettingsUpdatePanel, AFailedFetchAndThePushRouteLeaveTheArrowPointer)
 {
     call(u"DoWork", MemberKind::Method);
     // The second file is on neither path: the messages come with the
-    // arrow, and afterwards the control works again.
+    // arrow, and the panel stays over the pages until the host closes it.
     int messagesWithTheHourglass = 0;
     {
         NotingPrompter prompter;
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error 404"));
         prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error"));
         prompter.onMessage = [&] { messagesWithTheHourglass += now().hourglass; };
-        transfer({server.checked(QStringLiteral("/data/typ1.zrp")), QStringLiteral("/data/typ9.frm^") + QString(64, u'0')});
+        transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/data/typ9.frm")});
         EXPECT_TRUE(prompter.allAnswered());
     }
     EXPECT_EQ(messagesWithTheHourglass, 0);
     PanelSeen s = now();
     EXPECT_FALSE(s.hourglass);
+    EXPECT_TRUE(s.shown);
+    EXPECT_FALSE(s.buttons);
+    send(QStringLiteral("CLOSE"));
+    s = now();
     EXPECT_FALSE(s.shown);
     EXPECT_TRUE(s.buttons);
 

@@ -46,6 +46,12 @@ constexpr int kTextLayoutColumn = 2889;     // "column %1: %2 (here: %3)"
 constexpr int kZellen = 31;
 /// Preset result of the IGES window: its close box then counts as Cancel.
 constexpr int16_t kOhneErgebnis = -9999;
+/// The drawing window's imports key a drawing by its exact file name: on
+/// this platform "Teil.dxf" and "teil.dxf" are two drawings.
+constexpr Qt::CaseSensitivity kExakt = Qt::CaseSensitive;
+/// The CAD control hands its drawing names back in lower case; its import
+/// finds the lines of a drawing stamped under any case again.
+constexpr Qt::CaseSensitivity kOhneFall = Qt::CaseInsensitive;
 
 std::shared_ptr<CadWindowPresenter>& cadPresenterSlot()
 {
@@ -189,7 +195,7 @@ QString CadImport::Koordinate(double d)
     return QLocale::c().toString(d, 'g', 15);
 }
 
-bool CadImport::gleicheZeichnung(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool CadImport::gleicheZeichnung(const QString& a, const QString& b, Qt::CaseSensitivity cs) { return a.compare(b, cs) == 0; }
 
 void CadImport::tell(const QString& text, int icon) const
 {
@@ -223,19 +229,19 @@ void CadImport::schreibeZeile(const QString& sZeile, const QString& sSymbole)
     m_file.TransData(l);
 }
 
-void CadImport::vergiss(const QString& sZeichnung)
+void CadImport::vergiss(const QString& sZeichnung, Qt::CaseSensitivity cs)
 {
     auto& list = stempelListe();
-    list.removeIf([&](const std::shared_ptr<model::clsMerkmalData>& r) { return r && gleicheZeichnung(r->m_strZeichnung, sZeichnung); });
+    list.removeIf([&](const std::shared_ptr<model::clsMerkmalData>& r) { return r && gleicheZeichnung(r->m_strZeichnung, sZeichnung, cs); });
     if (list.isEmpty() || list.last())
         list << nullptr;
     cad::CadRecordList& geloescht = m_cad.deletedRows();
     for (int32_t i = 0; i < geloescht.top(); ++i)
-        if (gleicheZeichnung(geloescht.at(i).m_strZeichnung, sZeichnung))
+        if (gleicheZeichnung(geloescht.at(i).m_strZeichnung, sZeichnung, cs))
             geloescht.at(i).m_strZeichnung.clear();
 }
 
-bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung)
+bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung, Qt::CaseSensitivity cs)
 {
     model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
     auto wert = [&](int16_t j, const char* sym) { return tb->GetSymValue(j, QString::fromLatin1(sym), QString()); };
@@ -243,12 +249,12 @@ bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung)
     // From the last line to the first, so that the rows still to be looked
     // at keep their numbers.
     for (int16_t j = tb->anzmerk(); j >= 1; --j) {
-        if (!gleicheZeichnung(wert(j, "wert_4"), sZeichnung))
+        if (!gleicheZeichnung(wert(j, "wert_4"), sZeichnung, cs))
             continue;
         const QString pos = wert(j, "pos"), x = wert(j, "wert_1"), y = wert(j, "wert_2");
         bool bleibt = false;
         for (const auto& r : std::as_const(stempelListe()))
-            if (r && gleicheZeichnung(r->m_strZeichnung, sZeichnung) && r->nr == pos && r->XCadKoordinate == x && r->YCadKoordinate == y) {
+            if (r && gleicheZeichnung(r->m_strZeichnung, sZeichnung, cs) && r->nr == pos && r->XCadKoordinate == x && r->YCadKoordinate == y) {
                 bleibt = true;
                 break;
             }
@@ -262,16 +268,16 @@ bool CadImport::loescheVerwaiste(int16_t n, const QString& sZeichnung)
     return geloescht;
 }
 
-bool CadImport::alleGestempeltenDa(int16_t n, const QString& sZeichnung)
+bool CadImport::alleGestempeltenDa(int16_t n, const QString& sZeichnung, Qt::CaseSensitivity cs)
 {
     model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
     auto wert = [&](int16_t j, const char* sym) { return tb->GetSymValue(j, QString::fromLatin1(sym), QString()); };
     for (const auto& r : std::as_const(stempelListe())) {
-        if (!r || !gleicheZeichnung(r->m_strZeichnung, sZeichnung))
+        if (!r || !gleicheZeichnung(r->m_strZeichnung, sZeichnung, cs))
             continue;
         bool da = false;
         for (int16_t j = 1; j <= tb->anzmerk() && !da; ++j)
-            da = gleicheZeichnung(wert(j, "wert_4"), sZeichnung) && wert(j, "pos") == r->nr && wert(j, "wert_1") == r->XCadKoordinate &&
+            da = gleicheZeichnung(wert(j, "wert_4"), sZeichnung, cs) && wert(j, "pos") == r->nr && wert(j, "wert_1") == r->XCadKoordinate &&
                  wert(j, "wert_2") == r->YCadKoordinate;
         if (!da)
             return false;
@@ -374,7 +380,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             auto wert = [&](int16_t j, const QString& sym) { return tb->GetSymValue(j, sym, QString()); };
             const QString einheit = einheitSpalte(*tb);
             for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
-                if (!gleicheZeichnung(wert(j, QStringLiteral("wert_4")), zeichnung))
+                if (wert(j, QStringLiteral("wert_4")) != zeichnung)
                     continue;
                 const QString x = wert(j, QStringLiteral("wert_1")), y = wert(j, QStringLiteral("wert_2"));
                 bool bekannt = false;
@@ -393,7 +399,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             const cad::CadRecordList& geloescht = m_cad.deletedRows();
             for (int32_t i = 0; i < geloescht.top(); ++i) {
                 const cad::clsCADData& d = geloescht.at(i);
-                if (d.m_strZeichnung.isEmpty() || !gleicheZeichnung(d.m_strZeichnung, zeichnung))
+                if (d.m_strZeichnung.isEmpty() || d.m_strZeichnung != zeichnung)
                     continue;
                 w.AddStempelExtern(stempelZeile({QString::number(d.CharacteristicNumber), d.MerkmalBezeichnung, d.sollwert, d.ot, d.ut, d.Einheit,
                                                  d.m_strZeichnung, d.XKoordinate, d.YKoordinate}),
@@ -428,7 +434,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             }
         }
 
-        vergiss(zeichnung);
+        vergiss(zeichnung, kExakt);
         foundation::TreeNodes& baum = w.tree();
         for (int i = 2; i <= baum.Count(); ++i) {
             foundation::TreeNode* node = baum.Item(i);
@@ -475,18 +481,18 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             bool vorhanden = false;
             for (int16_t j = 1; j <= tb->anzmerk() && !vorhanden; ++j)
                 vorhanden = tb->GetSymValue(j, QStringLiteral("pos"), QString()) == r.nr &&
-                            gleicheZeichnung(tb->GetSymValue(j, QStringLiteral("wert_4"), QString()), zeichnung) &&
+                            tb->GetSymValue(j, QStringLiteral("wert_4"), QString()) == zeichnung &&
                             tb->GetSymValue(j, QStringLiteral("wert_2"), QString()) == r.YCadKoordinate &&
                             tb->GetSymValue(j, QStringLiteral("wert_1"), QString()) == r.XCadKoordinate;
             if (vorhanden)
                 continue;
             schreibeZeile(felder + u'^' + u'^' + r.XCadKoordinate + u'^' + r.YCadKoordinate + u'^' + objekt + u'^' + zeichnung + u'^', symbole);
         }
-        if (loescheVerwaiste(n, zeichnung))
+        if (loescheVerwaiste(n, zeichnung, kExakt))
             m_cad.refreshGrid();
         // A balloon accepted without its line (a part report whose columns do
         // not take the built line where it is looked for) is no success.
-        if (!alleGestempeltenDa(n, zeichnung)) {
+        if (!alleGestempeltenDa(n, zeichnung, kExakt)) {
             fenster.schliessen();
             busy.aus();
             fehler(QString());
@@ -646,7 +652,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             const QString einheit = einheitSpalte(*tb);
             for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
                 const QString x = wert(j, QStringLiteral("wert_1")), y = wert(j, QStringLiteral("wert_2"));
-                if (!gleicheZeichnung(wert(j, QStringLiteral("wert_4")), zeichnung))
+                if (!gleicheZeichnung(wert(j, QStringLiteral("wert_4")), zeichnung, kOhneFall))
                     continue;
                 bool bekannt = false;
                 for (const auto& r : std::as_const(stempelListe()))
@@ -662,7 +668,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             const cad::CadRecordList& geloescht = m_cad.deletedRows();
             for (int32_t i = 0; i < geloescht.top(); ++i) {
                 const cad::clsCADData& d = geloescht.at(i);
-                if (!d.m_strZeichnung.isEmpty() && gleicheZeichnung(d.m_strZeichnung, zeichnung))
+                if (!d.m_strZeichnung.isEmpty() && gleicheZeichnung(d.m_strZeichnung, zeichnung, kOhneFall))
                     extern_({QString::number(d.CharacteristicNumber), d.MerkmalBezeichnung, d.sollwert, d.ot, d.ut, d.Einheit, d.m_strZeichnung,
                              d.XKoordinate, d.YKoordinate},
                             "$1$");
@@ -677,7 +683,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         Busy busy(m_host);
         reader.CADXML_Import(xml, 1);
         CadImportLaeuft laeuft(m_file);
-        vergiss(zeichnung);
+        vergiss(zeichnung, kOhneFall);
         const bool art = tb->SymPosi(QStringLiteral("art")) >= 0;
         for (int16_t i = 0; i < reader.Count(); ++i) {
             const Variant v(i);
@@ -690,7 +696,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             for (int16_t j = 1; j <= tb->anzmerk() && !gefunden; ++j)
                 if (tb->GetSymValue(j, QStringLiteral("wert_1"), QString()) == r.XCadKoordinate &&
                     tb->GetSymValue(j, QStringLiteral("wert_2"), QString()) == r.YCadKoordinate &&
-                    gleicheZeichnung(tb->GetSymValue(j, QStringLiteral("wert_4"), QString()), r.m_strZeichnung) &&
+                    gleicheZeichnung(tb->GetSymValue(j, QStringLiteral("wert_4"), QString()), r.m_strZeichnung, kOhneFall) &&
                     tb->GetSymValue(j, QStringLiteral("pos"), QString()) == r.nr)
                     gefunden = j;
             if (gefunden) {
@@ -717,7 +723,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
             schreibeZeile(z.zeile(), symbole);
         }
         m_file.opening().cadImport = false;
-        if (loescheVerwaiste(n, zeichnung))
+        if (loescheVerwaiste(n, zeichnung, kOhneFall))
             m_cad.refreshGrid();
         busy.aus();
         fertig(n);

@@ -83,9 +83,9 @@ public:
 /// in the maker's CAD control become characteristic lines that carry their
 /// balloon in "wert_1" to "wert_4", and the report's stamp records follow.
 ///
-/// Drawing names are compared ignoring case everywhere: the CAD-XML reader
-/// hands names back in lower case, and a line must find its balloon again
-/// whatever the case of the path it was stamped from.
+/// A line names its drawing by file name ("wert_4"). The drawing window's
+/// imports compare those names exactly; the CAD-control import ignores
+/// case, because the CAD-XML it gets back names drawings in lower case.
 class CadImport {
 public:
     CadImport(model::ReportFileEngine& file, model::BerichtstypEngine& typ, model::IReportFileHost& host, CadImportHost& cad)
@@ -113,8 +113,8 @@ public:
     /// A drawing coordinate as text: "." and up to 15 significant digits, so
     /// that it reads back to the same text in every locale.
     static QString Koordinate(double d);
-    /// Same drawing, whatever the case.
-    static bool gleicheZeichnung(const QString& a, const QString& b);
+    /// Same drawing name, exactly or ignoring case.
+    static bool gleicheZeichnung(const QString& a, const QString& b, Qt::CaseSensitivity cs);
 
     static void setPresenter(std::shared_ptr<CadWindowPresenter> presenter);
     static CadWindowPresenter* presenter();
@@ -127,11 +127,11 @@ private:
     /// "MERK=" + the line mapped into the host's order, stored as the next line.
     void schreibeZeile(const QString& sZeile, const QString& sSymbole);
     /// Removes this drawing's stamp records and forgets its deleted rows.
-    void vergiss(const QString& sZeichnung);
+    void vergiss(const QString& sZeichnung, Qt::CaseSensitivity cs);
     /// Deletes the lines of this drawing that no stamp record of it matches; true when one went.
-    bool loescheVerwaiste(int16_t n, const QString& sZeichnung);
+    bool loescheVerwaiste(int16_t n, const QString& sZeichnung, Qt::CaseSensitivity cs);
     /// Every stamp record of this drawing has its line.
-    bool alleGestempeltenDa(int16_t n, const QString& sZeichnung);
+    bool alleGestempeltenDa(int16_t n, const QString& sZeichnung, Qt::CaseSensitivity cs);
     void tell(const QString& text, int icon) const;
     void fehler(const QString& beschreibung) const;
     /// The attachment list takes these paths; menu and label follow.

@@ -899,7 +899,10 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
     if (!probe.open()) {
         message(QStringLiteral("Fehler: ") + probe.errorString() + QStringLiteral("\r\nDatei wird im aktuellem Temp Verzeichnis erstellt."),
                 int(platform::Prompter::Icon::Information));
-        m_sFileName = platform::Installation::userDir() + u'/' + m_sFileName.mid(at + 1);
+        // The library's temporary folder; without a control that set one,
+        // the user-only folder, never the shared current folder.
+        const QString temp = foundation::lib<foundation::LibraryPaths>().LogPfad;
+        m_sFileName = (temp.isEmpty() ? platform::PathHelper::folderForm(platform::Installation::userDir()) : temp) + m_sFileName.mid(at + 1);
     } else {
         probe.remove();
     }

@@ -19,6 +19,9 @@ const QString kIgsKey = QStringLiteral("IGS Input Scale Factor");
 const QString kDxfKey = QStringLiteral("DXF Input Scale Factor");
 // Hides the read-only box of the open dialog.
 constexpr int32_t kHideReadOnly = 4;
+// Shown when the settings file is there but cannot be read; a fixed text,
+// in no language table.
+const QString kIniUnreadable = QStringLiteral("Spicer INI-Datei nicht gefunden");
 
 frmCADSkalierung::Presenter& presenterSlot()
 {
@@ -26,8 +29,6 @@ frmCADSkalierung::Presenter& presenterSlot()
     return p;
 }
 }  // namespace
-
-QString frmCADSkalierung::unreadableMessage() { return QStringLiteral("Einstellungsdatei des Zeichnungsbetrachters nicht lesbar"); }
 
 frmCADSkalierung::frmCADSkalierung(platform::Prompter& prompter, CadWindowHost* host, QObject* parent)
     : QObject(parent), m_prompter(prompter), m_host(host ? host : &m_ownHost)
@@ -111,7 +112,7 @@ void frmCADSkalierung::LeseSkalierung()
     const std::optional<QString> igs = GetINISetting(Text1, kScaleSection, kIgsKey, QStringLiteral("1"));
     const std::optional<QString> dxf = GetINISetting(Text1, kScaleSection, kDxfKey, QStringLiteral("1"));
     if (!igs || !dxf) {
-        m_prompter.message(unreadableMessage() + QStringLiteral(": ") + Text1, QString(), platform::Prompter::Buttons::OkOnly,
+        m_prompter.message(kIniUnreadable, QString(), platform::Prompter::Buttons::OkOnly,
                            platform::Prompter::Icon::Critical);
         return;
     }

@@ -32,8 +32,6 @@ namespace zarp::cad {
 class frmCADSkalierung : public QObject {
     Q_OBJECT
 public:
-    /// Shown when the settings file is there but cannot be read.
-    static QString unreadableMessage();
     /// Longest factor text the boxes take: a factor is a few digits.
     static constexpr int kMaxFactorChars = 20;
 

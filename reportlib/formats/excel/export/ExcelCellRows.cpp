@@ -31,7 +31,7 @@ void ExcelExportWriter::plainRow(int16_t i)
         return;
     }
     if (!value.isEmpty())
-        guardedWrite(sheetNumber(line.f[2]), line.f[2], target, model::TeilBericht::sheetText(value));
+        guardedWrite(sheetNumber(line.f[2]), line.f[2], target, value);
 }
 
 void ExcelExportWriter::columnsRow(int16_t i)
@@ -59,9 +59,7 @@ void ExcelExportWriter::columnsRow(int16_t i)
                 else if (!value.isEmpty())
                     writeValue(sheet, address, QStringLiteral("1"));
             } else {
-                // Signs and cavity values as a reader reads them, in a form
-                // the Excel import takes back to the stored cell.
-                guardedWrite(sheet, sheetField, address, model::TeilBericht::sheetText(value));
+                guardedWrite(sheet, sheetField, address, value);
             }
         }
         row = nextRow(row);
@@ -150,10 +148,10 @@ void ExcelExportWriter::composedRow(int16_t i)
                             if ((when == u"is_ok" && isOk(value)) || (when == u"is_nok" && isNotOk(value)))
                                 text += u'x' + e.separator;
                         } else {
-                            text += model::TeilBericht::sheetText(value) + e.separator;
+                            text += value + e.separator;
                         }
                     } else {
-                        text += model::TeilBericht::sheetText(value) + e.separator;
+                        text += value + e.separator;
                     }
                 }
             }

@@ -112,7 +112,7 @@ void ExcelExportWriter::samplesRow(int16_t i)
                 else if (e.symbol == u"cavitynr")
                     value = QString::number(nest + 1);
                 if (!value.isEmpty())
-                    guardedWrite(sheet, sheetField, e.column + rowText, model::TeilBericht::sheetText(value));
+                    guardedWrite(sheet, sheetField, e.column + rowText, value);
             }
             row = nextRow(row);
         }

@@ -126,7 +126,7 @@ void ExcelExportWriter::pagedRow(int16_t i)
                 continue;
             const QString& column = at(parts, 1);
             if (parts[0] != u"ist1" || !valueColumns) {
-                guardedWrite(sheet, sheetField, column + rowText, model::TeilBericht::sheetText(value));
+                guardedWrite(sheet, sheetField, column + rowText, value);
                 continue;
             }
             QStringList columns = column.split(u'=');
@@ -138,7 +138,7 @@ void ExcelExportWriter::pagedRow(int16_t i)
             for (qsizetype t = 0; t < qMin<qsizetype>(2, samples.size() - 1); ++t) {
                 const QStringList values = sampleValues(samples[t], meanFirst);
                 for (qsizetype p = 0; p < values.size() && p < columns.size(); ++p) {
-                    const QString v = model::TeilBericht::sheetText(withoutMarker(values[p]));
+                    const QString v = withoutMarker(values[p]);
                     if (t == 0) {
                         guardedWrite(sheet, sheetField, columns[p] + rowText, v);
                         continue;
@@ -206,10 +206,9 @@ void ExcelExportWriter::perLineRow(int16_t i)
                 continue;
             const QString& cell = parts[1];
             if (parts[0] != u"ist1") {
-                const QString shown = model::TeilBericht::sheetText(value);
-                guardedWrite(sheet, sheetText, cell, shown);
+                guardedWrite(sheet, sheetText, cell, value);
                 if (pairs)
-                    guardedWrite(secondSheet, secondText, cell, shown);
+                    guardedWrite(secondSheet, secondText, cell, value);
                 continue;
             }
             const QStringList columns = cell.split(u'=');
@@ -231,7 +230,7 @@ void ExcelExportWriter::perLineRow(int16_t i)
                         break;
                     const bool second = p >= 4;
                     guardedWrite(second ? secondSheet : sheet, second ? secondText : sheetText, columns[p % 4] + rowText,
-                                 model::TeilBericht::sheetText(withoutMarker(values[p])));
+                                 withoutMarker(values[p]));
                 }
                 row = nextRow(row);
             }

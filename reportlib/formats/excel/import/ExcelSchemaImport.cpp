@@ -147,11 +147,7 @@ QString ExcelSchemaImport::nestZelle(const QStringList& probenListen)
     return s;
 }
 
-QString ExcelSchemaImport::zelle(int16_t blatt, const QString& adresse) const
-{
-    // The export shows signs and labelled cavity values; the report keeps markers and its cavity cells.
-    return model::TeilBericht::cellFromSheetText(m_mappe.cellText(blatt, adresse));
-}
+QString ExcelSchemaImport::zelle(int16_t blatt, const QString& adresse) const { return m_mappe.cellText(blatt, adresse); }
 
 QString ExcelSchemaImport::kopfWert(const QString& sym) const
 {
@@ -322,12 +318,8 @@ void ExcelSchemaImport::art1(const QStringList& p)
         nummern << a->column;
     }
     const auto zeilenWerte = [&](int zeile) {
-        if (nummern.size() == spalten.size() && zeile >= 1 && zeile <= platform::office::CellAddress::kMaxRow) {
-            QStringList werte = m_mappe.rowTexts(blatt, zeile, nummern);
-            for (QString& w : werte)
-                w = model::TeilBericht::cellFromSheetText(w);
-            return werte;
-        }
+        if (nummern.size() == spalten.size() && zeile >= 1 && zeile <= platform::office::CellAddress::kMaxRow)
+            return m_mappe.rowTexts(blatt, zeile, nummern);
         QStringList werte;
         for (const QString& s : spalten)
             werte << zelle(blatt, s + QString::number(zeile));

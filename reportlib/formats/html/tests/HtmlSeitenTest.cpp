@@ -208,73 +208,84 @@ TEST_F(HtmlSeitenTest, NavigationNamesTheIngredientPartsByTheirDisplayNames)
     EXPECT_TRUE(links.contains(QStringLiteral("teilbericht3_R_1")));
 }
 
-TEST_F(HtmlSeitenTest, HeadingsAreInTheReportsLanguage)
+// The generated page and the navigation write their own fixed texts,
+// whatever language the report or the session speaks, and the heading
+// fields show the general cover fields only: a cover without them leaves
+// the fields empty rather than showing other supplier or contact fields.
+TEST_F(HtmlSeitenTest, PagesWriteTheirFixedTextsAndTheGeneralCoverFields)
 {
-    ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});
-    r.addPart(1, QStringLiteral("Dimensions"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^Bore^")});
-    HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
+    const QStringList own{QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"), QStringLiteral("l_tel_lief"), QStringLiteral("l_mail_lief")};
+    ReportFixture general(QStringList{QStringLiteral("l_b_nr"), QStringLiteral("l_name1"), QStringLiteral("l_zch"), QStringLiteral("l_abt_tel"),
+                                      QStringLiteral("l_abt_mail")} + own,
+                          {QStringLiteral("EMPB-1142"), QStringLiteral("Hallberg Druckguss GmbH"), QStringLiteral("Vogt"),
+                           QStringLiteral("+49 6321 4470-215"), QStringLiteral("k.vogt@example"), QStringLiteral("Anderer"),
+                           QStringLiteral("Andere"), QStringLiteral("0"), QStringLiteral("a@example")});
+    ReportFixture typeOwn(QStringList{QStringLiteral("l_b_nr")} + own, {QStringLiteral("EMPB-7"), QStringLiteral("Anderer"), QStringLiteral("Andere"),
+                                                                      QStringLiteral("0"), QStringLiteral("a@example")});
     const struct {
-        int32_t language;
-        const char* cover;
-        const char* heading;
-        const char* part;
-    } cases[] = {
-        {1033, ">Cover sheet</font>", "Initial sample inspection report", "Part report: 'Dimensions'"},
-        {1036, ">Page de garde</font>", "Rapport d&#39;échantillons initiaux", "Rapport partiel : 'Dimensions'"},
-        {1031, ">Deckblatt</font>", "Erstmusterprüfbericht", "Teilbericht: 'Dimensions'"},
+        const char* name;
+        ReportFixture& report;
+        const char* fields[5];
+    } reports[] = {
+        {"general fields", general, {"EMPB-1142", "Vogt", "Hallberg Druckguss GmbH", "+49 6321 4470-215", "k.vogt@example"}},
+        {"the type's own fields only", typeOwn, {"EMPB-7", "", "", "", ""}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
-        // The report's language, whatever the session speaks.
-        common::commonState().reportLanguage = c.language;
-        platform::ownStringTable().LangNr = c.language == 1033 ? 1031 : 1033;
-        const QString nav = path(QStringLiteral("nav"));
-        ASSERT_TRUE(s.HtmlNavleiste(nav));
-        EXPECT_TRUE(QString::fromLatin1(bytesOf(nav)).contains(QString::fromUtf8(c.cover)));
-        testing::TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok);
-        const QString page = path(QStringLiteral("teil.htm"));
-        ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("fu")), page);
-        const QString text = QString::fromLatin1(bytesOf(page));
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.left(800).toStdString();
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.part)));
-        EXPECT_FALSE(c.language != 1031 && text.contains(QStringLiteral("Lieferant")));
+    const char* labels[] = {"Pr\u00fcfberichts-Nr. Lieferant: ", "Name:  ", "Lieferant: ", "Tel. Nr.: ", "E-mail: "};
+    for (const auto& rep : reports) {
+        rep.report.addPart(1, QStringLiteral("Dimensions"), QStringLiteral("pos^merkbez^"), {QStringLiteral("1^Bore^")});
+        HtmlSeiten s(rep.report.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
+        for (const int32_t language : {1033, 1036, 1031}) {
+            SCOPED_TRACE(::testing::Message() << rep.name << ' ' << language);
+            common::commonState().reportLanguage = language;
+            platform::ownStringTable().LangNr = language;
+            const QString nav = path(QStringLiteral("nav"));
+            ASSERT_TRUE(s.HtmlNavleiste(nav));
+            EXPECT_TRUE(QString::fromLatin1(bytesOf(nav)).contains(QStringLiteral(">Deckblatt</font>")));
+            testing::TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok);
+            const QString page = path(QStringLiteral("teil.htm"));
+            ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("di")), page);
+            const QString text = QString::fromLatin1(bytesOf(page));
+            for (const char* fixed : {"<H2>Erstmusterpr\u00fcfbericht</H2>", "<font size=4 color=blue> Teilbericht: 'Dimensions'</font>",
+                                      "<br><font size=2>Erstellt mit Tessaro 9000 von "})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(fixed))) << fixed;
+            for (int f = 0; f < 5; ++f)
+                EXPECT_TRUE(text.contains(QString::fromUtf8(labels[f]) + QStringLiteral("<font color=blue size=3>") + QString::fromUtf8(rep.fields[f]) +
+                                          QStringLiteral("</TD>")))
+                    << labels[f];
+        }
     }
 }
 
-TEST_F(HtmlSeitenTest, AGermanPartPageNamesSupplierAndContactAndShowsSignsAndCavityValues)
+// Cells and cover values are the texts the report stores: markers and
+// cavity cells as they stand, escaped only.
+TEST_F(HtmlSeitenTest, CellsAndCoverValuesAreTheStoredTexts)
 {
-    // A VDA volume 2 report names its supplier and contact with its own
-    // cover symbols; the session is English, the report German.
-    common::commonState().reportLanguage = 1031;
-    platform::ownStringTable().LangNr = 1033;
-    ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_lieferant"), QStringLiteral("l_name_lief"), QStringLiteral("l_tel_lief"),
-                     QStringLiteral("l_mail_lief")},
-                    {QStringLiteral("EMPB-1142"), QStringLiteral("Hallberg Druckguss GmbH"), QStringLiteral("Vogt"),
-                     QStringLiteral("+49 6321 4470-215"), QStringLiteral("k.vogt@example")});
+    const QString cover = QStringLiteral("~2159~ Bohrungsbild & ~Rundheit~");
+    ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_benennung")}, {QStringLiteral("EMPB-1142"), cover});
     const QString stored1 = QStringLiteral("1^~2152~ Lagersitz^*3/2*148.00:147.86;147.95:147.93^i.O.^");
-    const QString stored2 = QStringLiteral("2^Rz ~Kleiner_Gleich~ 6.3^0.88;0.27^i.O.^");
-    model::TeilBericht& tb = r.addPart(1, QString::fromUtf8("Maße"), QStringLiteral("pos^merkbez^ist1^ok^"), {stored1, stored2});
+    const QString stored2 = QStringLiteral("2^Rz ~Kleiner_Gleich~ 6.3^*2/2*8.59:8.60:8.58^i.O.^");
+    r.addPart(1, QStringLiteral("Ma\u00dfpr\u00fcfung"), QStringLiteral("pos^merkbez^ist1^ok^"), {stored1, stored2});
     HtmlSeiten s(r.zarp, QStringLiteral("1"), QStringLiteral("vda25"), daten, caption, platform::Prompter::installed());
+    const QString deckblatt = path(QStringLiteral("deckblatt"));
+    ASSERT_TRUE(s.HtmlDeckblatt(deckblatt));
+    EXPECT_EQ(parse(deckblatt)[QStringLiteral("ids")].toObject()[QStringLiteral("l_benennung")].toString(), cover);
+
+    const QString vorlage = path(QStringLiteral("vorlage"));
+    ASSERT_TRUE(s.HtmlTeilberichtVorlage(vorlage, 1, QStringLiteral("Ma\u00dfpr\u00fcfung")));
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok);
-    const QString page = path(QStringLiteral("teil.htm"));
-    ASSERT_EQ(s.HtmlTeilbericht(page, 1, QStringLiteral("ma")), page);
-    const QString text = QString::fromUtf8(bytesOf(page));
-    for (const char* shown : {"Erstmusterprüfbericht", "Prüfberichts-Nr. Lieferant: <font color=blue size=3>EMPB-1142",
-                              "Lieferant: <font color=blue size=3>Hallberg Druckguss GmbH", "Name:  <font color=blue size=3>Vogt",
-                              "Tel. Nr.: <font color=blue size=3>+49 6321 4470-215", "E-Mail: <font color=blue size=3>k.vogt@example",
-                              "Teilbericht: 'Maße'", "148.00:147.86<br>147.95:147.93"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
-    const QJsonArray rows = parse(page)[QStringLiteral("tables")].toArray()[0][QStringLiteral("rows")].toArray();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toArray()[1].toArray()[1].toString(), QString::fromUtf8("\u25CB Lagersitz"));
-    EXPECT_EQ(rows[1].toArray()[1].toArray()[1].toString(), QString::fromUtf8("Rz \u2264 6.3"));
-    EXPECT_FALSE(text.contains(u'~'));
-    EXPECT_FALSE(text.contains(QStringLiteral("*3/2*")));
-    // The report keeps its cells.
-    EXPECT_EQ(tb.MerkStr(1), stored1);
-    EXPECT_EQ(tb.MerkStr(2), stored2);
+    const QString generated = path(QStringLiteral("teil.htm"));
+    ASSERT_EQ(s.HtmlTeilbericht(generated, 1, QStringLiteral("ma")), generated);
+    for (const QString& page : {vorlage, generated}) {
+        SCOPED_TRACE(page.toStdString());
+        const QJsonArray rows = parse(page)[QStringLiteral("tables")].toArray()[0][QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].toArray()[1].toArray()[1].toString(), QStringLiteral("~2152~ Lagersitz"));
+        EXPECT_EQ(rows[0].toArray()[2].toArray()[1].toString(), QStringLiteral("*3/2*148.00:147.86;147.95:147.93"));
+        EXPECT_EQ(rows[1].toArray()[1].toArray()[1].toString(), QStringLiteral("Rz ~Kleiner_Gleich~ 6.3"));
+        EXPECT_EQ(rows[1].toArray()[2].toArray()[1].toString(), QStringLiteral("*2/2*8.59:8.60:8.58"));
+    }
 }
 
 /// The mail set, packed and unpacked: every frame, link and picture of

@@ -196,6 +196,26 @@ TEST_F(IqsExportTest, CharacteristicsNestsAndActualValues)
     }
 }
 
+// A line's evaluation is good when it is "i.O." or, in any case, "j", "i"
+// or "y", and bad when it is exactly "n" or "n.i.O."; any other word (the
+// session's "appr." and "rej." too) is neither.
+TEST_F(IqsExportTest, EvaluationsAreJudgedByTheExchangesOwnWords)
+{
+    const struct {
+        const char* ok;
+        const char* judged;  ///< 1 good, 0 bad, 2 neither
+    } cases[] = {{"i.O.", "1"}, {"J", "1"}, {"i", "1"}, {"Y", "1"}, {"n.i.O.", "0"}, {"n", "0"}, {"N", "2"},
+                 {"N.I.O.", "2"}, {"appr.", "2"}, {"rej.", "2"}, {"OK", "2"}, {"NOK", "2"}};
+    const QStringList rows = characteristics({}, {r("MINOK", "istwert_kleinswert_l_ok", "1.127.35.7.2")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ok);
+        const TestReport report({}, {part("Maßprüfung", {line({{"format", "#vonbis"}, {"ist1", "1-2"}, {"ok", c.ok}})})});
+        EXPECT_EQ(compact(input(rows, &report)),
+                  QStringLiteral("<IQS><M><MID>1</MID><NEST><NID>1</NID><NNR>1</NNR><IST><IID>1</IID><MINOK>%1</MINOK></IST></NEST></M>"
+                                 "<SCHLUSS>1</SCHLUSS></IQS>").arg(QLatin1String(c.judged)));
+    }
+}
+
 TEST_F(IqsExportTest, TheNestListRunsToTheHighestNestMet)
 {
     const TestReport report({}, {part("Maßprüfung", {line({{"format", "#var"}, {"ist1", "*3/3*1:2:3"}})})});

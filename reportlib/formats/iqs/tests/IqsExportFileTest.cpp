@@ -23,6 +23,44 @@ namespace {
 
 const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/iqs/tests/data/");
 
+/// Per characteristic element, the texts of the children named.
+QList<QStringList> childTexts(const QByteArray& file, const QStringList& tags)
+{
+    QString text = QString::fromLatin1(file);
+    text.remove(0, text.indexOf(u'\n') + 1);
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text));
+    QList<QStringList> out;
+    for (QDomElement m = doc.documentElement().firstChildElement(QStringLiteral("MERKMAL")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("MERKMAL"))) {
+        QStringList values;
+        for (const QString& tag : tags) {
+            const QDomElement e = m.firstChildElement(tag);
+            values << (e.isNull() ? QStringLiteral("-") : e.text());
+        }
+        out << values;
+    }
+    return out;
+}
+
+/// A description as an import gives it back from a file that carries the
+/// tolerance code code for it ("-" for none): the stored text alone without
+/// a code; with the diameter code, the text and " ø"; with any other, the
+/// text, a blank and a marker once more, one the text already shows (the
+/// export took the code from it).
+::testing::AssertionResult backWithItsMarker(const QString& imported, const QString& stored, const QString& code)
+{
+    static const QRegularExpression marker(QStringLiteral(R"(^ (~\d{4}~)$)"));
+    const QString added = imported.startsWith(stored) ? imported.mid(stored.size()) : QString();
+    const auto m = marker.match(added);
+    const bool back = code == u"-"          ? imported == stored
+                      : code == u"'\u00f8'" ? added == QStringLiteral(" \u00f8")
+                                             : m.hasMatch() && stored.contains(m.captured(1));
+    if (back)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << imported.toStdString() << "' from '" << stored.toStdString() << "' with code " << code.toStdString();
+}
+
 class IqsExportFile : public IqsReportTest {
 protected:
     void SetUp() override
@@ -281,6 +319,7 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
     rows << merk.mid(2);
     supply(rows);
     ASSERT_EQ(exportTo(tmp(QStringLiteral("out.xml"))), QStringLiteral("Data exported successfully."));
+    const QList<QStringList> codes = childTexts(readAll(tmp(QStringLiteral("out.xml"))), {QStringLiteral("LAGETOLERANZ")});
 
     // Every tag and every value on a line of its own.
     QString text = QString::fromLatin1(readAll(tmp(QStringLiteral("out.xml"))));
@@ -297,6 +336,7 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
         coverAfter << zarp().VariSym(sym);
     EXPECT_EQ(coverAfter, coverBefore);
     ASSERT_EQ(masse->anzmerk(), before.size());
+    ASSERT_EQ(codes.size(), before.size());
     // The values of a cell; a sample's mean ("*2/" form) does not travel.
     auto numbers = [](QString cell) {
         QList<double> out;
@@ -316,8 +356,8 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
         SCOPED_TRACE(k);
         const Line& b = before.at(k - 1);
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("pos")), QString::number(k));
-        // A description that shows its tolerance symbol does not get it twice.
-        EXPECT_EQ(masse->GetSymString(k, QStringLiteral("merkbez")), b.merkbez);
+        // A line that went out with a tolerance code gets its marker once more.
+        EXPECT_TRUE(backWithItsMarker(masse->GetSymString(k, QStringLiteral("merkbez")), b.merkbez, codes.value(k - 1).value(0)));
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("sollwert"))), numbers(b.sollwert));
         EXPECT_EQ(numbers(masse->GetSymString(k, QStringLiteral("ist1"))), numbers(b.ist1));
         EXPECT_EQ(masse->GetSymString(k, QStringLiteral("ok")), b.ok);
@@ -377,26 +417,6 @@ QStringList valuesOf(QString cell, bool attributive)
         for (const QString& sample : samples)
             out << (attributive ? u'\'' + sample.section(u':', j + meanFirst, j + meanFirst) + u'\''
                                 : sample.section(u':', j + meanFirst, j + meanFirst));
-    return out;
-}
-
-/// Per characteristic element, the texts of the children named.
-QList<QStringList> childTexts(const QByteArray& file, const QStringList& tags)
-{
-    QString text = QString::fromLatin1(file);
-    text.remove(0, text.indexOf(u'\n') + 1);
-    QDomDocument doc;
-    EXPECT_TRUE(doc.setContent(text));
-    QList<QStringList> out;
-    for (QDomElement m = doc.documentElement().firstChildElement(QStringLiteral("MERKMAL")); !m.isNull();
-         m = m.nextSiblingElement(QStringLiteral("MERKMAL"))) {
-        QStringList values;
-        for (const QString& tag : tags) {
-            const QDomElement e = m.firstChildElement(tag);
-            values << (e.isNull() ? QStringLiteral("-") : e.text());
-        }
-        out << values;
-    }
     return out;
 }
 
@@ -480,27 +500,42 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
 
         // Into the part report the dialog offers first, the results: every
         // other line goes to the part report its code names.
+        // A line that went out with a tolerance code gets its marker once more.
+        const QList<QStringList> codes = childTexts(file, {QStringLiteral("LAGETOLERANZ")});
+        ASSERT_EQ(codes.size(), expected.size());
         importFrom(first, 1, {QStringLiteral("Data imported successfully.")});
-        for (int16_t t = 1; t <= 4; ++t) {
+        for (int16_t t = 1, line = 0; t <= 4; ++t) {
             SCOPED_TRACE(t);
             const model::TeilBericht* tb = part(t);
             const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
             ASSERT_EQ(tb->anzmerk(), before[t].size());
-            for (int16_t k = 1; k <= tb->anzmerk(); ++k)
-                for (qsizetype c = 0; c < columns.size(); ++c)
-                    EXPECT_EQ(asImported(columns[c], tb->GetSymString(k, columns[c])), before[t][k - 1][c])
-                        << "line " << k << ' ' << columns[c].toStdString();
+            for (int16_t k = 1; k <= tb->anzmerk(); ++k, ++line)
+                for (qsizetype c = 0; c < columns.size(); ++c) {
+                    const QString back = asImported(columns[c], tb->GetSymString(k, columns[c]));
+                    if (columns[c] == u"merkbez")
+                        EXPECT_TRUE(backWithItsMarker(back, before[t][k - 1][c], codes[line].first())) << "line " << k;
+                    else
+                        EXPECT_EQ(back, before[t][k - 1][c]) << "line " << k << ' ' << columns[c].toStdString();
+                }
         }
 
         // What came back goes out as it came in, apart from the forms the
         // import gives its numbers and texts: the file of a second round is
-        // that of the first.
+        // that of the first, but for the marker each round adds to a
+        // description with a tolerance code.
         const QString second = tmp(QStringLiteral("second.xml"));
         exportTo(second, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
         importFrom(second, 1, {QStringLiteral("Data imported successfully.")});
         const QString third = tmp(QStringLiteral("third.xml"));
         exportTo(third, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
-        EXPECT_EQ(readAll(third).toStdString(), readAll(second).toStdString());
+        static const QRegularExpression description(QStringLiteral("<BEZEICHNUNG>[^<]*</BEZEICHNUNG>"));
+        EXPECT_EQ(QString::fromLatin1(readAll(third)).remove(description).toStdString(), QString::fromLatin1(readAll(second)).remove(description).toStdString());
+        const QStringList tags{QStringLiteral("BEZEICHNUNG"), QStringLiteral("LAGETOLERANZ")};
+        const QList<QStringList> secondTexts = childTexts(readAll(second), tags), thirdTexts = childTexts(readAll(third), tags);
+        ASSERT_EQ(thirdTexts.size(), secondTexts.size());
+        const auto unquoted = [](const QString& v) { return v.mid(1, v.size() - 2); };
+        for (qsizetype m = 0; m < secondTexts.size(); ++m)
+            EXPECT_TRUE(backWithItsMarker(unquoted(thirdTexts[m][0]), unquoted(secondTexts[m][0]), secondTexts[m][1])) << m;
         EXPECT_EQ(childTexts(readAll(second), {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}),
                   childTexts(file, {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}));
     }

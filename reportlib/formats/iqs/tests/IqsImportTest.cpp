@@ -216,17 +216,33 @@ TEST_F(IqsImportFile, LineBreaksBecomeBlanksAndNumbersTheirShortestDecimals)
     for (const Case& c : numbers)
         EXPECT_EQ(iqs::IqsImport::dezimalWert(QString::fromLatin1(c.text)).value_or(QStringLiteral("-")), QString::fromLatin1(c.cleaned)) << c.text;
     EXPECT_FALSE(iqs::IqsImport::dezimalWert(QStringLiteral("zehn")));
+}
 
-    // A description that shows its tolerance symbol keeps it once; one
-    // without gets it from the code.
-    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("BEZ"), QStringLiteral("'~2159~ Bohrung'"))
-                        + element(QStringLiteral("LAGE"), QStringLiteral("'f'")) + QStringLiteral("</MERKMAL>\n<MERKMAL>\n")
-                        + element(QStringLiteral("BEZ"), QStringLiteral("'Welle'")) + element(QStringLiteral("LAGE"), QStringLiteral("'c'"))
-                        + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
-    import(write(QStringLiteral("lage.xml"), xml), {QStringLiteral("Data imported successfully.")});
-    ASSERT_EQ(part(2)->anzmerk(), 2);
-    EXPECT_EQ(cell(2, 1, "merkbez"), QStringLiteral("~2159~ Bohrung"));
-    EXPECT_EQ(cell(2, 2, "merkbez"), QStringLiteral("Welle ~2152~"));
+// A form or position tolerance code appends its symbol's marker to the
+// description, and the diameter code " ø", whatever the description shows.
+TEST_F(IqsImportFile, AToleranceCodeAppendsItsSymbolToTheDescription)
+{
+    const struct {
+        const char* bez;
+        const char* code;
+        const char* merkbez;
+    } cases[] = {
+        {"'Welle'", "'a'", "Welle ~2151~"},  {"'Welle'", "'b'", "Welle ~2150~"},  {"'Welle'", "'c'", "Welle ~2152~"},
+        {"'Welle'", "'d'", "Welle ~2158~"},  {"'Welle'", "'e'", "Welle ~2153~"},  {"'~2159~ Bohrung'", "'f'", "~2159~ Bohrung ~2159~"},
+        {"'Welle'", "'g'", "Welle ~2160~"},  {"'Welle'", "'h'", "Welle ~2155~"},  {"'Welle'", "'j'", "Welle ~2161~"},
+        {"'Welle'", "'k'", "Welle ~2156~"},  {"'Welle'", "'l'", "Welle ~2154~"},  {"'Welle'", "'m'", "Welle ~2162~"},
+        {"'Welle'", "'n'", "Welle ~2157~"},  {"'Welle'", "'o'", "Welle ~2163~"},
+        {"'\u00f8 12'", "'\u00f8'", "\u00f8 12 \u00f8"},
+        {"'Nut'", "'z'", "Nut"},
+    };
+    QString xml = QStringLiteral("<IQS_EXPORT>\n");
+    for (const auto& c : cases)
+        xml += QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("BEZ"), QString::fromUtf8(c.bez))
+               + element(QStringLiteral("LAGE"), QString::fromUtf8(c.code)) + QStringLiteral("</MERKMAL>\n");
+    import(write(QStringLiteral("lage.xml"), xml + QStringLiteral("</IQS_EXPORT>\n")), {QStringLiteral("Data imported successfully.")});
+    ASSERT_EQ(part(2)->anzmerk(), int16_t(std::size(cases)));
+    for (int16_t k = 1; const auto& c : cases)
+        EXPECT_EQ(cell(2, k++, "merkbez"), QString::fromUtf8(c.merkbez)) << c.bez;
 }
 
 // Each actual value takes its place in its nest, one without a value too:

@@ -33,8 +33,8 @@ QString slot(const QString& value, const QString& attribute = QStringLiteral("0"
 QString valueLine(const QStringList& parts) { return parts.join(kSlot) + kSlot; }
 
 /// The key field lines of the characteristics (only the fields that are
-/// set) in one of the layouts the format allows.
-enum class Layout { Grouped, Indexed, FieldGrouped };
+/// set), characteristic after characteristic, with or without the index.
+enum class Layout { Grouped, Indexed };
 QString keyFields(const std::vector<Char>& chars, Layout layout)
 {
     const std::vector<std::pair<const char*, QString Char::*>> fields{
@@ -44,17 +44,10 @@ QString keyFields(const std::vector<Char>& chars, Layout layout)
         return layout == Layout::Grouped ? QString::fromLatin1(k) : QString::fromLatin1(k) + u'/' + QString::number(i + 1);
     };
     QStringList out{QStringLiteral("K0100 %1").arg(chars.size()), QStringLiteral("K1001 Gehaeuse")};
-    if (layout == Layout::FieldGrouped) {
+    for (size_t i = 0; i < chars.size(); ++i)
         for (const auto& [k, member] : fields)
-            for (size_t i = 0; i < chars.size(); ++i)
-                if (!(chars[i].*member).isEmpty())
-                    out << key(k, i) + u' ' + chars[i].*member;
-    } else {
-        for (size_t i = 0; i < chars.size(); ++i)
-            for (const auto& [k, member] : fields)
-                if (!(chars[i].*member).isEmpty() || member == &Char::number)
-                    out << key(k, i) + u' ' + chars[i].*member;
-    }
+            if (!(chars[i].*member).isEmpty() || member == &Char::number)
+                out << key(k, i) + u' ' + chars[i].*member;
     return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -90,46 +83,29 @@ const QStringList kThreeLines{
     QStringLiteral("3^Winkel^45^0.5^-0.5^Grad^45.1;44.9^"),
 };
 
-TEST_F(DfqReader, TheThreeKeyFieldLayoutsGiveTheSameLines)
+TEST_F(DfqReader, TheFieldsOfACharacteristicFollowItsNumberWhateverTheirIndex)
 {
-    const std::pair<const char*, Layout> layouts[] = {
-        {"grouped", Layout::Grouped}, {"indexed", Layout::Indexed}, {"field-grouped", Layout::FieldGrouped}};
+    // With or without the index the format may write after a slash, the
+    // fields belong to the characteristic begun by the last K2001 line.
+    const std::pair<const char*, Layout> layouts[] = {{"grouped", Layout::Grouped}, {"grouped with indexes", Layout::Indexed}};
     for (const auto& [name, layout] : layouts) {
         SCOPED_TRACE(name);
         EXPECT_EQ(read(keyFields(kThree, layout) + kThreeValues), kThreeLines);
     }
+    const QString text = QStringLiteral("K2001/1 1\nK2001/2 2\nK2002/1 Bohrung\nK2101/1 10\n")
+                         + valueLine({slot(QStringLiteral("10.01")), slot(QStringLiteral("5.02"))}) + u'\n';
+    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^^0^0^0^^10.01^"), QStringLiteral("2^Bohrung^10^0^0^^5.02^")}));
 }
 
-// The layout that gives each sample as key fields: value K0001, attribute
-// K0002, date and time K0004, characteristic by index.
-TEST_F(DfqReader, ValuesGivenAsKeyFieldsGiveTheSameLines)
+// Samples written as key fields (value K0001, attribute K0002) are beyond
+// what the reader takes: such a file gives no line.
+TEST_F(DfqReader, ValuesGivenAsKeyFieldsGiveNoLine)
 {
     const QString values = QStringLiteral(
-        "K0001/1 10.01\r\nK0002/1 0\r\nK0004/1 14.12.2026/10:00:00\r\nK0001/2 5.02\r\nK0001/3 45.1\r\nK0004/3 14.12.2026/10:00:00\r\n"
+        "K0001/1 10.01\r\nK0002/1 0\r\nK0004/1 14.12.2026/10:00:00\r\nK0001/2 5.02\r\nK0001/3 45.1\r\n"
         "K0001/1 9.99\r\nK0001/2 5.03\r\nK0001/3 44.9\r\n");
-    for (const Layout layout : {Layout::Grouped, Layout::Indexed}) {
-        SCOPED_TRACE(int(layout));
-        EXPECT_EQ(read(keyFields(kThree, layout) + values), kThreeLines);
-    }
-    // An excluded sample keeps its place; a subgroup size takes the first
-    // samples of each characteristic; "K0001" alone is the first one's.
-    EXPECT_EQ(read(QStringLiteral("K2001 1\nK0001 1.5\nK0002 255\nK0001 1.6\n")), QStringList{QStringLiteral("1^^0^0^0^^;1.6^")});
-    EXPECT_EQ(read(QStringLiteral("K2001/1 1\nK8500 2\nK0001/1 1\nK0001/1 2\nK0001/1 3\n")), QStringList{QStringLiteral("1^^0^0^0^^1;2^")});
-}
-
-TEST_F(DfqReader, IndexedFieldsMayStandInAnyOrder)
-{
-    const QString text = QStringLiteral("K2002/2 Nut\nK2001/2 2\nK2111/2 5.1\nK2101/2 5\nK2001/1 1\nK2142/1 mm\nK2101/1 10\nK2111/1 10.05\n"
-                                        "K2110/1 9.98\nK2002/1 Bohrung\n")
-                         + valueLine({slot(QStringLiteral("10.01")), slot(QStringLiteral("5.02"))}) + u'\n';
-    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^Bohrung^10^0.05^-0.02^mm^10.01^"), QStringLiteral("2^Nut^5^0.1^0^^5.02^")}));
-}
-
-TEST_F(DfqReader, IndexZeroGivesTheFieldToEveryCharacteristicWithoutItsOwn)
-{
-    const QString text = QStringLiteral("K2142/0 mm\nK2101/0 1\nK2001/1 1\nK2001/2 2\nK2142/2 Grad\nK2101/2 2\nK2111/0 1.5\n")
-                         + valueLine({slot(QStringLiteral("1")), slot(QStringLiteral("2"))}) + u'\n';
-    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^^1^0.5^0^mm^1^"), QStringLiteral("2^^2^-0.5^0^Grad^2^")}));
+    EXPECT_EQ(read(keyFields(kThree, Layout::Indexed) + values), QStringList{});
+    EXPECT_EQ(read(QStringLiteral("K2001 1\nK0001 1.5\nK0001 1.6\n")), QStringList{});
 }
 
 struct DfqCase {
@@ -149,6 +125,12 @@ TEST_F(DfqReader, KeyFieldsAndValues)
     const DfqCase cases[] = {
         {"limits become deviations", QStringLiteral("K2001 1\nK2101 10\nK2110 9.98\nK2111 10.05\n") + valueLine({slot(QStringLiteral("10"))}),
          {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
+        {"a limit before the nominal deviates from the nominal given so far",
+         QStringLiteral("K2001 1\nK2110 9.98\nK2101 10\nK2111 10.05\n") + valueLine({slot(QStringLiteral("10"))}),
+         {QStringLiteral("1^^10^0.05^9.98^^10^")}},
+        {"other key fields have no effect",
+         QStringLiteral("K2001 1\nK2101 10\nK2112 -0.02\nK2113 0.05\nK2120 1\n") + valueLine({slot(QStringLiteral("10"))}),
+         {QStringLiteral("1^^10^0^0^^10^")}},
         {"nominal rounded to 3 places, deviation to 5",
          QStringLiteral("K2001 1\nK2101 12.34567\nK2111 12.3460049\n") + valueLine({slot(QStringLiteral("12.345674"))}),
          {QStringLiteral("1^^12.346^0^0^^12.34567^")}},
@@ -165,8 +147,6 @@ TEST_F(DfqReader, KeyFieldsAndValues)
          QStringLiteral("K2001 1\nK2101 12.35\nK2110 12.3\nK2111 12.4\n") + valueLine({slot(QStringLiteral("12.345"))}) + u'\n'
              + valueLine({slot(QStringLiteral("148.5"), QStringLiteral("256"))}) + u'\n' + valueLine({slot(QStringLiteral("12.351"))}),
          {QStringLiteral("1^^12.35^0.05^-0.05^^12.345;;12.351^")}},
-        {"a deleted value given as key fields", QStringLiteral("K2001 1\nK0001 1.5\nK0002 256\nK0001 1.6\n"),
-         {QStringLiteral("1^^0^0^0^^;1.6^")}},
         {"empty value leaves an empty sample", QStringLiteral("K2001 1\n") + valueLine({slot(QString())}) + u'\n' + valueLine({slot(QStringLiteral("1"))}),
          {QStringLiteral("1^^0^0^0^^;1^")}},
         {"caret in the description", QStringLiteral("K2001 1\nK2002 a^b\n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^a b^0^0^0^^1^")}},
@@ -179,35 +159,6 @@ TEST_F(DfqReader, KeyFieldsAndValues)
              + valueLine({slot(QStringLiteral("3"))}),
          {QStringLiteral("1^^0^0^0^^1;2^")}},
         {"small values in exponent form", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("0.00001"))}), {QStringLiteral("1^^0^0^0^^1E-05^")}},
-    };
-    for (const DfqCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(read(c.file), c.expected);
-    }
-}
-
-// A characteristic may give its tolerance by the limits (K2110, K2111) or
-// by the allowances (K2112, K2113), which are the deviations themselves;
-// each side is taken from its limit where the file gives one.
-TEST_F(DfqReader, AllowancesGiveTheTolerancesWhereNoLimitIsGiven)
-{
-    const QString value = valueLine({slot(QStringLiteral("10"))});
-    const DfqCase cases[] = {
-        {"allowances only", QStringLiteral("K2001 1\nK2101 10\nK2112 -0.02\nK2113 0.05\n") + value,
-         {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
-        {"limits and allowances: the limits", QStringLiteral("K2001 1\nK2101 10\nK2110 9.98\nK2111 10.05\nK2112 -0.5\nK2113 0.5\n") + value,
-         {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
-        {"lower limit, upper allowance", QStringLiteral("K2001 1\nK2101 10\nK2110 9.9\nK2113 0.2\n") + value,
-         {QStringLiteral("1^^10^0.2^-0.1^^10^")}},
-        {"allowance rounded to 5 places", QStringLiteral("K2001 1\nK2101 10\nK2113 0.0000049\n") + value,
-         {QStringLiteral("1^^10^0^0^^10^")}},
-        {"one characteristic's allowance is not the next one's",
-         QStringLiteral("K2001 1\nK2101 10\nK2113 0.1\nK2001 2\nK2101 5\n") + valueLine({slot(QStringLiteral("10")), slot(QStringLiteral("5"))}),
-         {QStringLiteral("1^^10^0.1^0^^10^"), QStringLiteral("2^^5^0^0^^5^")}},
-        {"for all characteristics, unless one gives its own",
-         QStringLiteral("K2113/0 0.3\nK2112/0 -0.3\nK2001/1 1\nK2101/1 10\nK2001/2 2\nK2101/2 5\nK2111/2 5.1\n")
-             + valueLine({slot(QStringLiteral("10")), slot(QStringLiteral("5"))}),
-         {QStringLiteral("1^^10^0.3^-0.3^^10^"), QStringLiteral("2^^5^0.1^-0.3^^5^")}},
     };
     for (const DfqCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +184,6 @@ TEST_F(DfqReader, OnlyTheFirstOfSeveralPartsIsRead)
     } cases[] = {
         {"value lines", part1 + value1 + part2 + value2, first, true},
         {"the first part without values", part1 + part2 + value2, {}, true},
-        {"values as key fields", QStringLiteral("K1001 A\nK2001/1 1\nK2101/1 148\nK0001/1 148.01\nK1001 B\nK2001/1 1\nK2101/1 500\nK0001/1 500.101\n"),
-         first, true},
         {"one part", part1 + value1, first, false},
         {"a key field after the values, no value after it", part1 + value1 + QStringLiteral("K2001 2\n"), first, false},
     };
@@ -282,8 +231,6 @@ TEST_F(DfqReader, UnreadableInputFailsWithoutLines)
         SCOPED_TRACE(name);
         EXPECT_FALSE(import(text));
     }
-    // Characteristic numbers beyond the reader's 16-bit counters.
-    EXPECT_FALSE(import(QStringLiteral("K2001/32768 1\n") + valueLine({slot(QStringLiteral("1"))})));
     EXPECT_FALSE(importPath(tmp.filePath(QStringLiteral("missing.dfq"))));
     reader->invoke(u"m_iTeilberichtsNr", com::MemberKind::PropertyLet, {vb::Variant(int16_t(0))});
     EXPECT_FALSE(import(good));

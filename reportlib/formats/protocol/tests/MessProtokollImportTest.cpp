@@ -201,6 +201,8 @@ TEST_F(MessProtokollImportFrame, AFileWithoutCharacteristicsTellsNoDataAndKeepsT
         {"kopf.zei", "Pos  Ist  Soll\r\n    1                     1 2 3 4 \r\n"},  // four blanks: no characteristic line
         {"ohneleer.erg", "Messung\r\n1,5\r\n2,5\r\n"},                          // no empty line
         {"leer.vid", "Messprotokoll\r\n"},
+        // Values written as key fields are not read from a DFQ file.
+        {"werte.dfq", "K0100 1\r\nK2001/1 1\r\nK2101/1 10\r\nK0001/1 10.01\r\nK0002/1 0\r\nK0001/1 9.99\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -669,5 +669,46 @@ TEST(PageRowsSelectionTest, PrintColumnsPartReportsWithoutRowsAndSharedPages)
     lib.g_bOhneSeitenumbruch = kept;
 }
 
+TEST_F(FieldTextTest, NestCellShownPerNestAndInColumns)
+{
+    sheet.AddScrollPos(QStringLiteral("nr"), 500, 100, QString(), 0, 0);
+    sheet.AddScrollPos(QStringLiteral("ist1"), 3000, 1000, QString(), 0, 0);
+    sheet.m_dblZoom = 1;
+    sheet.m_lngDeltaY = 100;
+    sheet.m_lngScrollTop = 50;
+    const QString cell = QStringLiteral("1.1:2.1:3.1\r1.2:2.2:3.2\u00a7\u00b0\r");
+
+    RecordingTarget box;
+    sheet.DrawNestValues(box, 1, 3000, cell, 3);
+    std::vector<std::tuple<QString, double, double>> got;
+    for (const auto& t : box.texts)
+        got.emplace_back(t.text.trimmed(), t.x, t.y);
+    const std::vector<std::tuple<QString, double, double>> perNest{
+        {"FN1", 1000, 50}, {"1.1 1.2", 1000, 150}, {"FN2", 1000, 350}, {"2.1 2.2", 1000, 450}, {"FN3", 1000, 650}, {"3.1 3.2", 1000, 750}};
+    EXPECT_EQ(got, perNest);
+
+    RecordingTarget columns;
+    sheet.DrawNestColumns(columns, 1, cell, 3);
+    ASSERT_EQ(columns.texts.size(), 5u + 6u);
+    // Head row: 1 to 5, bold, each 600 plus its own width after the last.
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(columns.texts[size_t(n)].text, QString::number(n + 1));
+        EXPECT_EQ(columns.texts[size_t(n)].x, 1000 + 200 + 10 + n * 610);
+        EXPECT_EQ(columns.texts[size_t(n)].y, 50);
+    }
+    EXPECT_EQ(columns.texts[5].text, QStringLiteral("1.1"));
+    EXPECT_EQ(columns.texts[5].x, 1210);
+    EXPECT_EQ(columns.texts[5].y, 150);
+    EXPECT_EQ(columns.texts[10].text, QStringLiteral("3.2\u00a7\u00b0"));
+    EXPECT_EQ(columns.texts[10].x, 1210 + 2 * 610);
+    EXPECT_EQ(columns.texts[10].y, 250);
+
+    // A column that does not exist draws nothing.
+    RecordingTarget none;
+    sheet.DrawNestValues(none, 7, 3000, cell, 3);
+    sheet.DrawNestColumns(none, -1, cell, 3);
+    EXPECT_TRUE(none.texts.empty());
+}
+
 }  // namespace
 }  // namespace zarp::printform

@@ -58,8 +58,9 @@ TEST(CadImport, CoordinatesAreWrittenWithAPointInEveryLocale)
     QLocale::setDefault(QLocale::c());
 }
 
-TEST(CadImport, DrawingNamesMatchWhateverTheirCase)
+TEST(CadImport, DrawingNamesMatchExactlyOrIgnoringCase)
 {
-    EXPECT_TRUE(CadImport::gleicheZeichnung(QStringLiteral("Teil.DXF"), QStringLiteral("teil.dxf")));
-    EXPECT_FALSE(CadImport::gleicheZeichnung(QStringLiteral("Teil.dxf"), QStringLiteral("Teil2.dxf")));
+    EXPECT_FALSE(CadImport::gleicheZeichnung(QStringLiteral("Teil.DXF"), QStringLiteral("teil.dxf"), Qt::CaseSensitive));
+    EXPECT_TRUE(CadImport::gleicheZeichnung(QStringLiteral("Teil.DXF"), QStringLiteral("teil.dxf"), Qt::CaseInsensitive));
+    EXPECT_FALSE(CadImport::gleicheZeichnung(QStringLiteral("Teil.dxf"), QStringLiteral("Teil2.dxf"), Qt::CaseInsensitive));
 }

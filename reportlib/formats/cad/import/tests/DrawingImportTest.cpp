@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -241,6 +242,47 @@ TEST_F(DrawingImport, ReadAllOnAStampedDrawingKeepsTheOldLinesAndAddsTheNewOnesW
     EXPECT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), accepted);
     EXPECT_EQ(drawingsOfLines().mid(0, 2), others) << "the lines of other drawings stay";
     EXPECT_EQ(stampRecords().filter(QStringLiteral("Welle.dxf")).size(), accepted.size());
+}
+
+// "Teil.dxf" and "teil.dxf" are two drawings of one folder. Each numbers its
+// balloons in its own window from 1, and its lines carry its name; stamping
+// one again shows, keeps and deletes only its own lines and records.
+TEST_F(DrawingImport, DrawingsWhoseNamesDifferOnlyInCaseKeepTheirOwnLines)
+{
+    const QString upper = copy(kDxf, QStringLiteral("Teil.dxf"));
+    const QString lower = copy(kDxf, QStringLiteral("teil.dxf"));
+    user = [](cad::frmCAD& w) {
+        readAllBalloons(w);
+        w.btnOK_Click();
+    };
+    for (const QString& drawing : {upper, lower}) {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        importFile(drawing);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QStringList upperLines = linesOf(lines(), QStringLiteral("Teil.dxf"));
+    const QStringList lowerLines = linesOf(lines(), QStringLiteral("teil.dxf"));
+    ASSERT_GE(upperLines.size(), 3);
+    EXPECT_EQ(lowerLines, upperLines) << "the second drawing's lines come beside the first's, numbered from 1 too";
+    const qsizetype lowerRecords = stampRecords().filter(QRegularExpression(QStringLiteral("@teil\\.dxf$"))).size();
+    ASSERT_EQ(lowerRecords, lowerLines.size());
+
+    const QString gone = upperLines.first().section(u'@', 0, 0);
+    user = [&](cad::frmCAD& w) {
+        deleteBalloon(w, gone);
+        w.btnOK_Click();
+    };
+    {
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+        stampAgain(upper);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(shownBalloons.size(), upperLines.size()) << "only the lines of Teil.dxf are its balloons";
+    EXPECT_EQ(linesOf(lines(), QStringLiteral("Teil.dxf")), upperLines.mid(1));
+    EXPECT_EQ(linesOf(lines(), QStringLiteral("teil.dxf")), lowerLines);
+    EXPECT_EQ(stampRecords().filter(QRegularExpression(QStringLiteral("@teil\\.dxf$"))).size(), lowerRecords);
 }
 
 // A line of the drawing whose number was cleared in the grid is shown with

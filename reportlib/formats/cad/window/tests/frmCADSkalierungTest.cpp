@@ -224,7 +224,7 @@ TEST_F(CadOptions, UnreadableFileIsReportedAndLeavesTheBoxes)
     QDir().mkpath(folder);
     testing::TestPrompter prompter;
     prompter.answerFileDialog(platform::Prompter::FileResult{{folder}, 1});
-    prompter.answerMessage(platform::Prompter::Ok, frmCADSkalierung::unreadableMessage());
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Spicer INI-Datei nicht gefunden"));
     options([&](frmCADSkalierung& d) {
         d.Command1_Click();
         EXPECT_EQ(d.Text1, folder);
@@ -232,6 +232,12 @@ TEST_F(CadOptions, UnreadableFileIsReportedAndLeavesTheBoxes)
         EXPECT_EQ(d.txtSkalierungsfaktorDXF, u"3");
         d.btnCancel_Click();
     });
+    EXPECT_TRUE(prompter.allAnswered());
+    QStringList told;
+    for (const auto& s : prompter.seen())
+        if (s.kind == u"message")
+            told << s.text;
+    EXPECT_EQ(told, QStringList{QStringLiteral("Spicer INI-Datei nicht gefunden")});
 }
 
 TEST_F(CadOptions, ScaleBoxesTakeDigitsAndOnePoint)

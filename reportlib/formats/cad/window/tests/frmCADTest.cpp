@@ -1,4 +1,5 @@
 #include "reportlib/formats/cad/window/frmCAD.h"
+#include "reportlib/foundation/LibraryPaths.h"
 
 #include "FakeViewer.h"
 
@@ -707,16 +708,23 @@ TEST_F(CadWindowSave, UnknownFormatIsNamed)
     EXPECT_TRUE(viewer->state.of(QStringLiteral("DocCtrl.Save")).isEmpty());
 }
 
-TEST_F(CadWindowSave, UnwritableFolderFallsBackToThePerUserFolder)
+// A folder that cannot be written: the library's temporary folder takes the
+// file, and the name handed back names it for a further call.
+TEST_F(CadWindowSave, UnwritableFolderFallsBackToTheTemporaryFolder)
 {
+    const QString temp = path(QStringLiteral("temp")) + u'/';
+    QDir().mkpath(temp);
+    foundation::lib<foundation::LibraryPaths>().LogPfad = temp;
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Datei wird im aktuellem Temp Verzeichnis erstellt."));
     QString name = path(QStringLiteral("missing/Welle_stempel"));
     int16_t count = 1;
     const QString written = save(name, count, QStringLiteral("smf"));
-    EXPECT_EQ(QFileInfo(written).absolutePath(), QFileInfo(platform::Installation::userDir()).absoluteFilePath());
+    foundation::lib<foundation::LibraryPaths>().LogPfad.clear();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(written, temp + QStringLiteral("Welle_stempel_1.smf"));
     EXPECT_TRUE(QFileInfo::exists(written));
-    EXPECT_EQ(name, platform::Installation::userDir() + QStringLiteral("/Welle_stempel"));
+    EXPECT_EQ(name, temp + QStringLiteral("Welle_stempel"));
 }
 
 TEST_F(CadWindowSave, StampedFileFollowsTheUmask)

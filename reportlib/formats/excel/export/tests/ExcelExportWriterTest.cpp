@@ -791,9 +791,10 @@ TEST_F(ExcelExport, EverySampleSchemaExportsItsSampleReportAndLibreOfficeOpensTh
     }
 }
 
-// The sheets show signs and labelled cavity values (the form the Excel import
-// takes back to the stored cells); the report keeps what it holds.
-TEST_F(ExcelExport, AGermanSheetShowsSignsAndCavityValuesAsTheReaderReadsThemAndTheReportKeepsItsCells)
+// Every cell gets the text the report stores: markers and cavity cells as
+// they stand, on the cover sheet and in every row kind of the sample
+// schemas; the report keeps what it holds.
+TEST_F(ExcelExport, SheetCellsGetTheTextsStoredInTheReport)
 {
     SKIP_WITHOUT_READER();
     readInstallationSchemas();
@@ -814,23 +815,17 @@ TEST_F(ExcelExport, AGermanSheetShowsSignsAndCavityValuesAsTheReaderReadsThemAnd
         const ReadBack r = read(target);
         for (const auto& sheet : r.o[u"cells"].toArray()) {
             const QJsonObject o = sheet.toObject();
+            // The reader leaves a carriage return in the workbook's escaped form.
             for (auto it = o.begin(); it != o.end(); ++it)
-                cells << it.value().toArray()[1].toVariant().toString();
+                cells << it.value().toArray()[1].toVariant().toString().replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
         }
     }
     ASSERT_FALSE(cells.isEmpty());
-    EXPECT_TRUE(cells.filter(QStringLiteral("~")).isEmpty()) << cells.filter(QStringLiteral("~")).join(u'|').toStdString();
-    EXPECT_TRUE(cells.filter(QStringLiteral("*3/")).isEmpty() && cells.filter(QStringLiteral("*2/")).isEmpty());
-    EXPECT_TRUE(cells.contains(QStringLiteral("\u25CB Lagersitz"))) << cells.join(u'|').toStdString();
-    EXPECT_TRUE(cells.contains(QStringLiteral("1: 148.00\n2: 147.86\n1: 147.95\n2: 147.93\n1: 147.98\n2: 148.03")));
-    EXPECT_TRUE(cells.contains(QStringLiteral("x\u0304: 8.59\n1: 8.60\n2: 8.58\nx\u0304: 8.57\n1: 8.55\n2: 8.58\nx\u0304: 8.58\n1: 8.57\n2: 8.59")));
-    EXPECT_FALSE(cells.filter(QStringLiteral("\u2316 \u00d8 0.2 statt")).isEmpty());  // the cover's reason text
-    // What the sheet shows is what the import makes the stored cell again.
-    EXPECT_EQ(model::TeilBericht::cellFromSheetText(QStringLiteral("\u25CB Lagersitz")), storedName);
-    EXPECT_EQ(model::TeilBericht::cellFromSheetText(QStringLiteral("1: 148.00\n2: 147.86\n1: 147.95\n2: 147.93\n1: 147.98\n2: 148.03")),
-              storedValues);
-    // The report keeps what it holds.
+    for (const QString& stored : {storedName, storedValues, cover, QStringLiteral("*2/2*8.59:8.60:8.58;8.57:8.55:8.58;8.58:8.57:8.59")})
+        EXPECT_TRUE(cells.contains(stored)) << stored.toStdString();
+    // No sign of our own: the cells hold only the report's markers.
+    for (const QString& sign : {QStringLiteral("\u25CB"), QStringLiteral("\u2316"), QStringLiteral("x\u0304:")})
+        EXPECT_TRUE(cells.filter(sign).isEmpty()) << cells.filter(sign).join(u'|').toStdString();
     EXPECT_EQ(masse.GetSymString(5, QStringLiteral("merkbez")), storedName);
     EXPECT_EQ(masse.GetSymString(1, QStringLiteral("ist1")), storedValues);
-    EXPECT_EQ(bericht()->zrpZarp()->VariSym(QStringLiteral("l_grund_text")), cover);
 }

@@ -266,3 +266,31 @@ TEST_F(ExcelImport, ACharacteristicTableWithAFixedRowCountWritesNothing)
     EXPECT_EQ(model::modelState().MerkmalDaten, (QList<std::shared_ptr<model::clsMerkmalData>>{nullptr}));
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(2,true)")));
 }
+
+// A workbook another program wrote is taken as its cells read: a sign
+// stays a sign and labelled values one to a line stay that text; neither
+// becomes a marker or a cavity cell. By column letters (a whole row read
+// at once) and by column descriptions (cell by cell) alike.
+TEST_F(ExcelImport, AForeignWorkbooksTextsAreTakenUnchanged)
+{
+    workbook = kWorkbooks + QStringLiteral("foreign.xlsx");
+    const struct {
+        const char* name;
+        QString row;
+        QString valueColumn;
+    } cases[] = {
+        {"column letters", QStringLiteral("ROW=2:1:-1:2:A:B:C^1^1^1"), QStringLiteral("mass")},
+        {"column descriptions", QStringLiteral("ROW=2:1:max:2:pos$A:merkbez$B:ist1$C^1^1^2"), QStringLiteral("ist1")},
+    };
+    for (int i = 0; const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        schema(QStringLiteral("Fremd %1").arg(++i), {c.row});
+        const int16_t first = int16_t(tb(2).anzmerk() + 1);
+        EXPECT_TRUE(run().ok);
+        ASSERT_EQ(tb(2).anzmerk(), first + 1);
+        EXPECT_EQ(tb(2).GetSymString(first, QStringLiteral("merkbez")), QStringLiteral("Rz \u2264 6.3"));
+        EXPECT_EQ(tb(2).GetSymString(first, c.valueColumn), QStringLiteral("1: 10.02\n2: 10.05"));
+        EXPECT_EQ(tb(2).GetSymString(int16_t(first + 1), QStringLiteral("merkbez")), QStringLiteral("\u25cb Lagersitz"));
+        EXPECT_EQ(tb(2).GetSymString(int16_t(first + 1), c.valueColumn), QStringLiteral("x\u0304: 8.59\n1: 8.60\n2: 8.58"));
+    }
+}
