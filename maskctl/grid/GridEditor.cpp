@@ -292,18 +292,6 @@ int32_t GridEditor::textWidth(const QString& s) const
     return int32_t(s.size()) * 90;
 }
 
-int32_t GridEditor::headerFitWidth(const EinPosi& d) const
-{
-    int16_t lines = 1;
-    int32_t needed = 0;
-    for (const QString& line : MakeHeaderText(d.Bez, lines).split(u'\r')) {
-        if (line.isEmpty())
-            continue;
-        needed = std::max(needed, m_hooks.headerWidth ? m_hooks.headerWidth(line, d.NotNull) : textWidth(u'X' + line + u'X'));
-    }
-    return std::max<int32_t>(d.Width, needed);
-}
-
 QString GridEditor::settingsApp() const { return m_control.maskState().m_sMaskenName; }
 
 }  // namespace zarp::mask

@@ -225,9 +225,6 @@ struct GridEditorHooks {
     std::function<int32_t(const QString&)> textWidth;
     /// Text height of one line in the mask's font. Empty: 195 twips.
     std::function<int32_t()> textHeight;
-    /// Width in twips a column header needs to show one line of its caption
-    /// whole, margins included. Empty: textWidth with a character each side.
-    std::function<int32_t(const QString& line, bool bold)> headerWidth;
 };
 
 /// The grid editor of the mask control: the characteristic grids, their
@@ -466,9 +463,6 @@ private:
     bool isTyp(QLatin1StringView typ) const;
     bool hasPages() const;
     int32_t textWidth(const QString& s) const;
-    /// The width column c of a grid starts with: its defined width, widened
-    /// to its header caption as a mask field is widened to its label.
-    int32_t headerFitWidth(const EinPosi& d) const;
     QString settingsApp() const;
     IMaskDialogs* dialogs() const;
     void message(const QString& text, int icon) const;

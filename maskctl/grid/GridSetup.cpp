@@ -120,7 +120,7 @@ void GridEditor::SetupGridColumns(int16_t nIndex)
             if (useSaved)
                 g.setColWidth(c - 1, vb::CLng(vb::Val(widths[c - 1])));
             else
-                g.setColWidth(c, headerFitWidth(*d));
+                g.setColWidth(c, d->Width);
         });
         step([&] {
             if (d->HxMode == HxModes::Check)
@@ -162,7 +162,7 @@ void GridEditor::RestoreOrgGrid(int16_t nIndex)
         step([&] {
             const auto d = columnDef(nIndex, c);
             if (d && d->Visible)
-                g->setColWidth(c, headerFitWidth(*d));
+                g->setColWidth(c, d->Width);
         });
     }
 }

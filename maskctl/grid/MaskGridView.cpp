@@ -5,10 +5,7 @@
 #include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHash>
-#include <QHeaderView>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QCursor>
 #include <QLineEdit>
@@ -310,18 +307,6 @@ MaskGridView::MaskGridView(IGridHost& control, int16_t index, QWidget* parent)
         hooks.textWidth = [this](const QString& s) { return int32_t(std::lround(fontMetrics().horizontalAdvance(s) * twipsPerPixel())); };
         hooks.textHeight = [this] { return int32_t(std::lround(fontMetrics().height() * twipsPerPixel())); };
     }
-    if (!hooks.headerWidth) {
-        // Measured as the header draws it: the header cells' Arial, bold for
-        // required columns, and the style's margin on both sides.
-        hooks.headerWidth = [this](const QString& line, bool bold) {
-            QFont f = horizontalHeader()->font();
-            f.setFamily(QStringLiteral("Arial"));
-            f.setBold(bold);
-            const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-            const int px = QFontMetrics(f).horizontalAdvance(line) + 2 * margin + 2;
-            return int32_t(std::ceil(px * twipsPerPixel()));
-        };
-    }
 }
 
 MaskGridView::~MaskGridView()
@@ -333,7 +318,6 @@ MaskGridView::~MaskGridView()
         m_editor.hooks().popup = nullptr;
         m_editor.hooks().textWidth = nullptr;
         m_editor.hooks().textHeight = nullptr;
-        m_editor.hooks().headerWidth = nullptr;
     }
 }
 

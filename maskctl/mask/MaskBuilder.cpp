@@ -193,16 +193,6 @@ void MaskBuilder::InitMaskLook()
     }
 }
 
-int32_t MaskBuilder::captionTwips(const QString& caption, bool bold)
-{
-    if (caption.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return 0;
-    // The labels draw in the mask's default font.
-    MaskFont f;
-    f.bold = bold;
-    return int32_t((std::ceil(TextMeasure(f).width(caption) / 15.0) + 1) * 15);
-}
-
 void MaskBuilder::UpdateFontMetrics()
 {
     // Measured with the font in effect before the mask font takes over, so a

@@ -77,11 +77,6 @@ public:
     void setGesperrt(bool value) { m_st.m_bBerichtGesperrt = value; }
     /// The layout measures in effect.
     LayoutMetrics layoutMetrics() const;
-    /// Width in twips a field label needs to show `caption` whole (bold for a
-    /// mandatory field) in the labels' font: whole pixels and one spare for
-    /// rounding the label's place. 0 without a screen to measure on.
-    static int32_t captionTwips(const QString& caption, bool bold);
-
     void CreateFields();
     void ArrangeFields();
     void PageArrangeFields(int16_t& nPage);

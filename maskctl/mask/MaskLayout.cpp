@@ -78,6 +78,16 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
     bool nothingYet = true;
     int16_t tabCounter = 0;
     const bool maskLocked = rights.readOnly || rights.gesperrt;
+    // The place of the element handled last; a definition of another page
+    // and a horizontal line count with it (0 before the first).
+    int32_t x = 0, y = 0;
+    // The extent grows only by an element that starts beyond it.
+    auto extend = [&r](int32_t left, int32_t top, int32_t width) {
+        if (r.maxY < top)
+            r.maxY = top + 400;
+        if (r.maxX < left)
+            r.maxX = left + width;
+    };
 
     // Locked: disabled without asking. Otherwise the host is asked once per
     // control; a refused right or a blocked definition disables it too.
@@ -103,27 +113,28 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
         if (!d)
             continue;
         r.lastObjIndex = d->ObjIndex;
-        // Definitions of other pages neither move this page's cursor nor
-        // widen its extent.
-        if (d->Seite != page.page)
+        // A definition of another page does not move this page's cursor; it
+        // counts for the extent with its own width at the last place.
+        if (d->Seite != page.page) {
+            extend(x, y, d->Width);
             continue;
+        }
         const int16_t k = d->HxMode;
         Placement pl;
         pl.def = int16_t(i);
         pl.kind = k;
-        int32_t W = d->Width, H = d->height, e = 0, x = 0, y = 0;
+        int32_t W = d->Width, H = d->height, e = 0;
 
         if (k == HxModes::Strich) {
             y = nothingYet ? page.top : cursorY + rowH;
-            x = page.left;
-            pl.x = x, pl.y = y, pl.w = page.pageW, pl.h = m.strichHeight;
+            pl.x = page.left, pl.y = y, pl.w = page.pageW, pl.h = m.strichHeight;
             r.placements.push_back(pl);
             cursorX = page.left;
             cursorY = y + m.strichHeight;
             rowH = 0;
-            // The line follows the page's width; its extent is its own width.
-            r.maxX = std::max(r.maxX, x + int32_t(d->Width));
-            r.maxY = std::max(r.maxY, y + 400);
+            // The line follows the page's width; for the extent it counts
+            // with its own width at the place of the element before it.
+            extend(x, y, d->Width);
             nothingYet = false;
             continue;
         }
@@ -136,10 +147,6 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
         }
         if (d->EinMode == EinModes::Katalog)
             e = 285;
-        // The label spans the field less one character and the button room:
-        // a longer caption widens the field's slot in its row.
-        if (d->AutoArrange && m.captionWidth && (IstEingabeFeld(k) || k == HxModes::Display) && !d->Bez.isEmpty())
-            W = std::max(W, m.captionWidth(*d) + m.zeichenBreite + e);
 
         if (!d->AutoArrange) {
             x = d->xp;
@@ -238,8 +245,7 @@ LayoutResult arrangePage(const std::vector<std::shared_ptr<EinPosi>>& defs, int1
         }
         if (placed)
             r.placements.push_back(pl);
-        r.maxY = std::max(r.maxY, y + 400);
-        r.maxX = std::max(r.maxX, x + W);
+        extend(x, y, W);
         nothingYet = false;
     }
     return r;

@@ -21,10 +21,6 @@ struct LayoutMetrics {
     int32_t feldTabStop = 200;  ///< m_nFeldTabStop: horizontal raster, 0 or less: none
     int32_t labelHeight = 285;  ///< height of the label template lblLabel(0)
     int32_t strichHeight = 240; ///< height of the separator template picStrich(0): a caption fits
-    /// Width in twips of a definition's caption as its label draws it; a
-    /// field of an automatic row is widened to it so that no caption is cut.
-    /// Not set: fields keep their defined widths.
-    std::function<int32_t(const EinPosi&)> captionWidth;
 };
 
 /// The page being arranged and the area it is placed in (twips).
@@ -64,7 +60,9 @@ struct Placement {
 /// The outcome of arranging one page.
 struct LayoutResult {
     std::vector<Placement> placements;
-    /// Content extent: the largest right edge and the largest top + 400.
+    /// Content extent: the right edge of the last element that started
+    /// right of it, and the top + 400 of the last element that started
+    /// below it. An element starting inside the extent does not widen it.
     int32_t maxX = 0, maxY = 0;
     /// ObjIndex of the last definition visited.
     int16_t lastObjIndex = 0;

@@ -90,7 +90,6 @@ LayoutMetrics MaskBuilder::layoutMetrics() const
     m.zeilenHoehe = m_st.m_nZeilenHoehe;
     m.datumBreite = m_st.m_nDatumBreite;
     m.feldTabStop = m_st.m_nFeldTabStop;
-    m.captionWidth = [](const EinPosi& d) { return captionTwips(d.Bez, d.Pflicht); };
     return m;
 }
 

@@ -10,22 +10,18 @@ namespace {
 constexpr int32_t kMinSize = 5000;
 constexpr int32_t kSplitterMargin = 2000;
 constexpr int32_t kGraphFrameWidth = 2775;
-// The graph tabs inside the graph frame: below its caption, inside its border.
-constexpr int32_t kGraphTabTop = 240;
-constexpr int32_t kGraphFrameBorder = 45;
-constexpr int32_t kStripHeight = 735;
-constexpr int32_t kBarHeight = 615;
+constexpr int32_t kGraphTabWidth = 3000;
 
 }  // namespace
 
 ControlLayout::ControlLayout()
 {
     // Design sizes the layout keeps.
-    at("PaSpec") = {0, 0, 0, kStripHeight};
+    at("PaSpec") = {0, 0, 0, 735};
     at("Bild") = {0, 0, 0, 855, false};
     at("fraGraf") = {0, 1080, kGraphFrameWidth, 2295};
-    at("TabGraf") = {kGraphFrameBorder, kGraphTabTop, 0, 735};
-    at("fraData") = {0, kStripHeight, 0, kBarHeight};
+    at("TabGraf") = {0, 240, kGraphTabWidth, 735};
+    at("fraData") = {0, 735, 0, 615};
     at("ImportPrgbar") = {9720, 150, 1335, 255, false};
     at("fraForm") = {0, 1350, 0, 2500};
     at("imgSplitter") = {0, 0, 0, 100};
@@ -58,10 +54,6 @@ void ControlLayout::pass()
         at("btnPageUp").visible = false;
         at("btnPageDown").visible = false;
     }
-    // A screen font taller than the design's, or a bar too narrow for one
-    // line of items, makes strip and bar grow rather than cut their texts.
-    at("PaSpec").height = std::max(kStripHeight, stripNeeds);
-    at("fraData").height = std::max(kBarHeight, barNeeds);
     layoutSpecStrip();
     layoutFrames();
     at("picFormular").visible = true;
@@ -81,29 +73,14 @@ void ControlLayout::layoutSpecStrip()
 {
     const int32_t wc = m_width;
     at("Bild").width = int32_t(wc * 0.25);
-    // The strip runs over the whole width: the graph tabs live in the graph
-    // frame, where they neither cover the strip nor leave the frame empty.
+    // The graph tabs at the strip's right end, as wide as the last pass
+    // made them.
     TwipsRect& spec = at("PaSpec");
-    spec.left = 0;
-    spec.width = wc;
-}
-
-void ControlLayout::layoutGraphFrame()
-{
-    // The frame stands right of the form view, as high as it and below the
-    // part-report bar, so its caption covers none of the bar's buttons.
-    const TwipsRect& form = at("fraForm");
-    TwipsRect& graf = at("fraGraf");
-    graf.top = form.top;
-    graf.height = form.height;
-    if (graf.height <= 0)
-        graf.visible = false;
-    // Tabs and pictures in frame coordinates.
     TwipsRect& tab = at("TabGraf");
-    tab.left = kGraphFrameBorder;
-    tab.top = kGraphTabTop;
-    tab.width = graf.width > 0 ? std::max(0, graf.width - 2 * kGraphFrameBorder) : 0;
-    tab.height = std::max(0, graf.height - kGraphTabTop - kGraphFrameBorder);
+    spec.left = 0;
+    spec.width = wc - tab.width;
+    tab.left = spec.left + spec.width;
+    tab.height = spec.height;
     // The value chart and the sketch on the tab strip's client area.
     const TwipsRect client{tab.left + 45, tab.top + 330, std::max(0, tab.width - 90), std::max(0, tab.height - 375)};
     for (const char* name : {"picGraf", "picSkizze"}) {
@@ -122,10 +99,9 @@ void ControlLayout::layoutFrames()
     // A report type with graph gets the frame back at its design width;
     // one without has no room for it.
     if (grafikAn) {
+        tab.width = kGraphTabWidth;
         if (graf.width == 0)
             graf.width = kGraphFrameWidth;
-        // Wide enough for its three tabs side by side, inside its border.
-        graf.width = std::max(graf.width, graphNeeds + 2 * kGraphFrameBorder);
     } else {
         graf.width = 0;
         tab.width = 0;
@@ -153,12 +129,11 @@ void ControlLayout::layoutFrames()
     graf.left = form.left + form.width;
     data.width = w;
     placeBelowStrip();
-    layoutGraphFrame();
     layoutFormView();
     // The form designer in the top right corner, level with the graph tabs.
     TwipsRect& designer = at("frmDesigner");
     designer.left = w - designer.width;
-    designer.top = graf.top;
+    designer.top = tab.top;
 }
 
 void ControlLayout::placeBelowStrip()
@@ -248,26 +223,6 @@ int32_t ControlLayout::splitterUp()
     bar.visible = false;
     m_splitterActive = false;
     return bar.top;
-}
-
-int32_t ControlLayout::splitterKeepingMask(int32_t y) const
-{
-    constexpr int32_t kMaskMinHeight = 3000;
-    constexpr int32_t kFormMinHeight = 1000;
-    const int32_t barBottom = get("PaSpec", &TwipsRect::height) + get("fraData", &TwipsRect::height);
-    const int32_t forMask = m_height - 100 - kMaskMinHeight;
-    return std::max(std::min(y, forMask), std::min(y, barBottom + kFormMinHeight));
-}
-
-void ControlLayout::showFormKeepingMask(int32_t h)
-{
-    const int32_t barBottom = get("PaSpec", &TwipsRect::height) + get("fraData", &TwipsRect::height);
-    const int32_t wanted = barBottom + h;
-    const int32_t shown = splitterKeepingMask(wanted);
-    squeezedFrom = shown != wanted ? h : 0;
-    const int32_t height = formHeightFor(shown);
-    if (height > 0)
-        setFormHeight(height);
 }
 
 int32_t ControlLayout::formHeightFor(double t) const

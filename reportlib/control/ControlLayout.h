@@ -38,12 +38,6 @@ public:
     bool grafikAn = false;       ///< the graph frame beside the form view is on
     bool vorschau = false;       ///< an attachment preview replaces the form view
     bool standAlone = false;     ///< desktop mode (page buttons hidden)
-    /// Heights the screen needs to show the strip's lines and the
-    /// part-report bar's items whole at the control's width, and the width
-    /// the graph tabs need (0: none); none gets less than its design size.
-    int32_t stripNeeds = 0;
-    int32_t barNeeds = 0;
-    int32_t graphNeeds = 0;
 
     /// The control's own size as the host gave it (the pass enlarges it).
     void setControlSize(int32_t width, int32_t height);
@@ -73,17 +67,6 @@ public:
     int32_t splitterUp();
     /// Puts the grey bar at y without the margins (formminhoehe).
     void setSplitterTop(int32_t y) { m_rects[QStringLiteral("picSplitter")].top = y; }
-    /// Where formminhoehe puts the splitter: at y, but no lower than leaves
-    /// the mask its minimum height (3000 twips: tabs, two rows of fields and
-    /// the toolbar), unless that would leave the form view less than 1000.
-    int32_t splitterKeepingMask(int32_t y) const;
-    /// The form view height that formminhoehe gave before a low control
-    /// squeezed the view to keep the mask's minimum, 0 when not squeezed.
-    /// A control that grows again gives the view back up to this height.
-    int32_t squeezedFrom = 0;
-    /// Shows the form view at height h, lower where the control leaves the
-    /// mask less than its minimum; notes the squeeze in squeezedFrom.
-    void showFormKeepingMask(int32_t h);
 
     /// The form view height that a splitter released at t gives (t minus
     /// the heights of bar and strip), rounded; 0 or less closes the view.
@@ -99,7 +82,6 @@ private:
     int32_t get(const char* name, int32_t TwipsRect::* field) const { return rect(QString::fromLatin1(name)).*field; }
     void layoutSpecStrip();
     void layoutFrames();
-    void layoutGraphFrame();
     void layoutFormView();
     void placePreview();
 

@@ -70,10 +70,6 @@ bool Bericht::ReadMaske(const QString& sFile)
         IMaskControl& mask = maske();
         const bool visible = mask.Visible();
         mask.setVisible(false);
-        // The mask control adds every definition to those it holds: a type
-        // set again without the host clearing the mask in between would
-        // otherwise carry each field, and so each cover symbol, twice.
-        mask.ClearMask();
         const auto path = datenDatei(sFile);
         if (!path)
             return false;

@@ -73,6 +73,13 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     bericht->m_sKopfSym = m_sKopfSym;
     m_bericht = std::move(bericht);
 
+    // The mask control adds every definition to those it holds: a type set
+    // again without the host clearing the mask in between (a host that sets
+    // the type and then opens a file of it) would otherwise carry each field,
+    // and so each cover symbol, twice. Cleared here, once per type, so that
+    // the masks of all DIALOG= lines of the type file stand side by side.
+    if (m_pMask)
+        m_pMask->ClearMask();
     m_bericht->setBerTyp(key);
     if (m_bericht->InitState() > 0)
         return;

@@ -297,6 +297,20 @@ TEST_F(GridRowsTest, ColumnSetUp)
     EXPECT_EQ(g.colWidth(2), 0);
 }
 
+TEST_F(GridRowsTest, ColumnsTakeTheirDefinedWidthsWhateverTheirCaptions)
+{
+    const int16_t n = makeGrid({QStringLiteral("k,A caption far wider than its column,9,300,0,I,0,1,1,0,"),
+                                QStringLiteral("m,Two*long caption lines,9,400,0,I,0,0,1,0,")});
+    auto& g = grid(n);
+    EXPECT_EQ(g.colWidth(1), 300);
+    EXPECT_EQ(g.colWidth(2), 400);
+    g.setColWidth(1, 2000);
+    g.setColWidth(2, 2000);
+    ed().RestoreOrgGrid(n);
+    EXPECT_EQ(g.colWidth(1), 300);
+    EXPECT_EQ(g.colWidth(2), 400);
+}
+
 TEST_F(GridRowsTest, DefinitionLinesForMissingGridsAreRefusedWithAMessage)
 {
     zarp::testing::TestPrompter prompter;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace zarp::mask;
 
 namespace {
@@ -208,7 +210,7 @@ TEST(MaskLayout, ModernSchemeBarsTakeTheirRoomFromThePageArea)
     LayoutDefs d;
     auto& f = d.add(HxModes::Text, 12000);
     f.AutoArrange = false;
-    f.xp = 0;
+    f.xp = 100;
     f.yp = 8000;
     const LayoutPage page = pageOf(1, 10000, 5000);
     const PageScroll s = pageScroll(page, d.arrange(page), true, false, 200);
@@ -216,7 +218,7 @@ TEST(MaskLayout, ModernSchemeBarsTakeTheirRoomFromThePageArea)
     EXPECT_EQ(s.frmPageHeight, 4800);
     EXPECT_EQ(s.vert, (MaskRect{10050 - 200, 375, 200, 5000}));
     EXPECT_EQ(s.hor, (MaskRect{50, 5375 - 200, 10000 - 200, 200}));
-    EXPECT_EQ(s.record.m_lScrHorValue, 11900 - 9800);
+    EXPECT_EQ(s.record.m_lScrHorValue, 12000 - 9800);
     EXPECT_EQ(s.record.m_lScrVertValue, 8400 + 1600 - 5000);
 }
 
@@ -246,20 +248,55 @@ TEST(MaskLayout, OtherPagesNeitherMoveTheCursorNorWidenTheExtent)
     EXPECT_EQ(r.maxX, 2200 + 1900);
 }
 
-TEST(MaskLayout, AnElementReachingBeyondTheExtentWidensIt)
+TEST(MaskLayout, OnlyAnElementStartingBeyondTheExtentWidensIt)
 {
-    // The second element starts inside the extent of the first and reaches
-    // far beyond it: the page must scroll to show it.
-    LayoutDefs d;
-    d.add(HxModes::Text, 3000);
-    d.add(HxModes::Text, 14000).NewLine = true;
-    const LayoutPage page = pageOf(1, 10000, 5000);
-    const LayoutResult r = d.arrange(page);
-    EXPECT_EQ(r.maxX, 50 + 14000 - 100);
-    EXPECT_EQ(r.maxY, 600 + 400);
-    const PageScroll s = pageScroll(page, r, false, false, 200);
-    EXPECT_TRUE(s.record.m_bScrHorVisible);
-    EXPECT_EQ(s.record.m_lScrHorValue, 13950 - 10000);
+    struct Case {
+        const char* name;
+        std::function<void(LayoutDefs&)> build;
+        int32_t maxX, maxY;
+    };
+    auto fixed = [](LayoutDefs& d, int16_t width, int16_t xp, int16_t yp, int16_t page = 1) {
+        auto& f = d.add(HxModes::Text, width, page);
+        f.AutoArrange = false;
+        f.xp = xp;
+        f.yp = yp;
+    };
+    const Case cases[] = {
+        // The second starts at the left edge, inside the first's extent, and
+        // reaches far beyond the page: the extent stays the first's.
+        {"starts inside, reaches beyond",
+         [](LayoutDefs& d) {
+             d.add(HxModes::Text, 3000);
+             d.add(HxModes::Text, 14000).NewLine = true;
+         },
+         50 + 2900, 600 + 400},
+        {"a top inside the extent",
+         [&](LayoutDefs& d) {
+             fixed(d, 2000, 100, 1000);
+             fixed(d, 2000, 200, 1200);
+         },
+         100 + 1900, 1000 + 400},
+        {"an element at the origin", [&](LayoutDefs& d) { fixed(d, 12000, 0, 0); }, 0, 0},
+        // A line counts with its own width at the place of the element
+        // before it: the first element of the page has none.
+        {"a separator", [](LayoutDefs& d) { d.add(HxModes::Strich, 20000); }, 0, 375 + 400},
+        // A definition of another page counts with its own width at the
+        // place handled last, here right of a field narrower than its gap.
+        {"another page's definition",
+         [&](LayoutDefs& d) {
+             fixed(d, 50, 5000, 100);
+             d.add(HxModes::Text, 3000, 2);
+         },
+         5000 + 3000, 100 + 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutDefs d;
+        c.build(d);
+        const LayoutResult r = d.arrange(pageOf(1, 10000, 5000));
+        EXPECT_EQ(r.maxX, c.maxX);
+        EXPECT_EQ(r.maxY, c.maxY);
+    }
 }
 
 TEST(MaskLayout, ALongPageGoesOnBeyond32767Twips)

@@ -188,6 +188,19 @@ TEST_F(MaskPagesTest, PagesAreArrangedOnTheirFirstShow)
     m->grid().EndUpdate();
 }
 
+TEST_F(MaskPagesTest, AutomaticFieldsKeepTheirDefinedWidthsWhateverTheirCaptions)
+{
+    const QString caption = QStringLiteral("A caption far longer than its field");
+    auto m = mask({posiLine(QStringLiteral("a"), 73, 1, 0, 600, {}, -1, 0, 285, caption), posiLine(QStringLiteral("b"), 73)});
+    m->ArrangeFields();
+    const int16_t zeichen = m->mask().state().m_nZeichenBreite;
+    EXPECT_EQ(ctl(*m, MaskArray::txtEingabeU, 1)->m_width, 600 - zeichen);
+    EXPECT_EQ(ctl(*m, MaskArray::lblLabel, 1)->m_caption, caption);
+    // The next field takes the raster point after the defined width: 50 + 600
+    // lies nearest to 600, so it starts at 800.
+    EXPECT_EQ(ctl(*m, MaskArray::lblLabel, 2)->m_left, 800);
+}
+
 TEST_F(MaskPagesTest, EveryPageHasItsScrollRecordPagesBeyond128Too)
 {
     QStringList tabs;

@@ -47,20 +47,7 @@ void SurfaceLayout::UserControl_Resize()
 void SurfaceLayout::resizeTwips(int32_t width, int32_t height)
 {
     m_layout.setControlSize(width, height);
-    // A view squeezed for a low control grows back as the control grows.
-    if (m_layout.squeezedFrom > 0 && !controlState().FormGeschlossen)
-        m_layout.showFormKeepingMask(m_layout.squeezedFrom);
     UserControl_Resize();
-}
-
-bool SurfaceLayout::setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs)
-{
-    if (strip == m_layout.stripNeeds && bar == m_layout.barNeeds && graphTabs == m_layout.graphNeeds)
-        return false;
-    m_layout.stripNeeds = strip;
-    m_layout.barNeeds = bar;
-    m_layout.graphNeeds = graphTabs;
-    return true;
 }
 
 void SurfaceLayout::LayoutPass()
@@ -88,6 +75,17 @@ void SurfaceLayout::LayoutPass()
     });
     m_control.notifyFormPictureChanged();
     m_control.notifySurfaceChanged();
+}
+
+bool SurfaceLayout::stripDrawn(int32_t heightTwips)
+{
+    TwipsRect strip = m_layout.rect(QStringLiteral("PaSpec"));
+    if (heightTwips <= 0 || heightTwips == strip.height)
+        return false;
+    strip.height = heightTwips;
+    m_layout.setRect(QStringLiteral("PaSpec"), strip);
+    m_layout.placeBelowStrip();
+    return true;
 }
 
 void SurfaceLayout::raiseFormularsicht(bool typ)
@@ -119,7 +117,6 @@ void SurfaceLayout::imgSplitter_MouseMove(int32_t y) { m_layout.splitterMove(y);
 
 void SurfaceLayout::imgSplitter_MouseUp()
 {
-    m_layout.squeezedFrom = 0;  // the user's own height
     SaveFormHeight(m_layout.splitterUp());
     LayoutPass();
     raiseFormularsicht(true);
@@ -151,16 +148,9 @@ void SurfaceLayout::setFormClose(bool value)
 void SurfaceLayout::setFormminhoehe(int16_t value)
 {
     callLog().AddLog(QStringLiteral(".formminhoehe = ") + QString::number(value));
-    // The height kept for the next start is the one this rule gives; the
-    // view shown now may be lower still, so that a low host window shrinks
-    // the form view and not the mask below it. Keeping the lower one would
-    // leave a window enlarged later with a form view a few pixels high.
+    // A finished drag to y, without the drag's margins.
     m_layout.setSplitterTop(value);
-    SaveFormHeight(m_layout.splitterUp());
-    if (!controlState().FormGeschlossen)
-        m_layout.showFormKeepingMask(m_layout.formHeight());
-    LayoutPass();
-    raiseFormularsicht(true);
+    imgSplitter_MouseUp();
 }
 
 void SurfaceLayout::setFormhoehe(bool value)

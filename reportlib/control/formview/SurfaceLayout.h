@@ -25,12 +25,12 @@ public:
     void UserControl_Resize();
     /// The host resized the control (twips); runs the layout pass.
     void resizeTwips(int32_t width, int32_t height);
-    /// The heights (twips) the surface needs to show the strip's lines and
-    /// the part-report bar whole, and the width of the graph tabs, for the
-    /// next layout pass; answers whether they changed.
-    bool setShownSizes(int32_t strip, int32_t bar, int32_t graphTabs);
     /// Places the surface's children and redraws the form view.
     void LayoutPass();
+    /// The header block drew itself on the strip and gave it the height of
+    /// its lines (twips): bar, form view, mask and splitter follow below it.
+    /// The layout pass keeps that height. Answers whether anything moved.
+    bool stripDrawn(int32_t heightTwips);
 
     void imgSplitter_MouseDown();
     void imgSplitter_MouseMove(int32_t y);

@@ -98,11 +98,22 @@ TEST_F(SurfaceParts, LayoutEnlargesAndStacksStripBarFormViewAndMask)
         EXPECT_EQ(r.width, row.r.width) << row.name;
         EXPECT_EQ(r.height, row.r.height) << row.name;
     }
-    // A report type with graph narrows the form view by the graph frame.
+    // A report type with graph narrows the form view by the graph frame,
+    // which keeps its design top and height; the graph tabs stand at the
+    // strip's right end, 3000 wide, and the designer level with them.
     c->setBerichtstyp(QStringLiteral("vda25"));
+    // A pass places the tabs by the width the pass before gave them.
     c->surfaceLayout().resizeTwips(12000, 9000);
-    EXPECT_EQ(at(*c, "fraForm").width, 12000 - at(*c, "fraGraf").width);
-    EXPECT_EQ(at(*c, "fraGraf").left, at(*c, "fraForm").width);
+    c->surfaceLayout().resizeTwips(12000, 9000);
+    const Row graph[] = {
+        {"fraForm", {0, 1350, 12000 - 2775, 2500}},
+        {"fraGraf", {12000 - 2775, 1080, 2775, 2295}},
+        {"TabGraf", {12000 - 3000, 240, 3000, 735}},
+        {"PaSpec", {0, 0, 12000, 735}},
+        {"frmDesigner", {12000 - 3135, 240, 3135, 3255}},
+    };
+    for (const Row& row : graph)
+        EXPECT_EQ(at(*c, row.name), (TwipsRect{row.r.left, row.r.top, row.r.width, row.r.height, at(*c, row.name).visible})) << row.name;
 }
 
 TEST_F(SurfaceParts, AttachmentLabelKeepsRightOfTheProgressBar)
@@ -152,25 +163,16 @@ TEST_F(SurfaceParts, SplitterDragSetsTheFormHeightAndTheSettings)
     EXPECT_FALSE(events.join(u' ').contains(u"formularsicht"));
 }
 
-TEST_F(SurfaceParts, ALowControlShowsALowerFormViewButKeepsTheRulesHeightForLater)
+TEST_F(SurfaceParts, FormminhoeheOnALowControlLeavesTheMaskWhatRemains)
 {
-    // 6000 twips high: formminhoehe 5000 would leave the mask 900 twips, so
-    // the view shown gives way down to 6000 - 100 - 3000 = 2900.
+    // 6000 twips high: the form view ends at 5000, the mask takes the
+    // 900 twips below the splitter, and a larger control changes neither.
     auto c = shownControl(12000, 6000);
     c->surfaceLayout().setFormminhoehe(5000);
-    EXPECT_EQ(at(*c, "fraForm").height, 2900 - 615 - 735);
-    EXPECT_GE(at(*c, "vmsDialog").height, 3000);
-    // The stored height is the rule's, so an enlarged window is not left
-    // with the squeezed view at its next start.
+    EXPECT_EQ(at(*c, "fraForm").height, 5000 - 615 - 735);
+    EXPECT_EQ(at(*c, "vmsDialog").height, 6000 - 5000 - 100);
     EXPECT_EQ(setting(QStringLiteral("FormHeight")), QStringLiteral("3650"));
-    EXPECT_EQ(setting(QStringLiteral("FormClose")), QStringLiteral("0"));
-    // The control grows: the view grows back, up to the rule's height.
-    c->surfaceLayout().resizeTwips(12000, 7000);
-    EXPECT_EQ(at(*c, "fraForm").height, 3900 - 615 - 735);
     c->surfaceLayout().resizeTwips(12000, 12000);
-    EXPECT_EQ(at(*c, "fraForm").height, 3650);
-    // and stays there when it is low again only through formminhoehe.
-    c->surfaceLayout().resizeTwips(12000, 9000);
     EXPECT_EQ(at(*c, "fraForm").height, 3650);
 }
 

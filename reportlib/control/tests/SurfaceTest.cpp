@@ -6,6 +6,7 @@
 
 #include "platform/testsupport/TestPrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/AttachmentBar.h"
 #include "reportlib/control/ControlLayout.h"
+#include "reportlib/foundation/DisplayText.h"
 
 using namespace zarp;
 using namespace zarp::control;
@@ -208,10 +210,8 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     c->DoPruef();
     surface.show();
     // Children sit where the layout puts them (15 twips per pixel).
-    // The form view sits below strip and bar, which are at least their
-    // design heights (735 and 615 twips) and grow to show their texts whole.
+    // The form view sits below strip and bar.
     const int formTop = c->layout().rect(QStringLiteral("fraForm")).top / 15;
-    EXPECT_GE(formTop, 90);
     EXPECT_EQ(formTop, surface.fraData()->geometry().bottom() + 1);
     EXPECT_EQ(surface.fraForm()->geometry(), QRect(0, formTop, 1000 - surface.fraGraf()->width(), c->layout().formHeight() / 15));
     EXPECT_EQ(surface.imgSplitter()->y(), c->layout().rect(QStringLiteral("imgSplitter")).top / 15);
@@ -238,6 +238,41 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     // The close button folds the form view away.
     QTest::mouseClick(surface.btnClose(), Qt::LeftButton);
     EXPECT_FALSE(surface.fraForm()->isVisible() && surface.fraForm()->height() > 0);
+}
+
+// The header block gives the strip the height of its lines at each width:
+// more lines when narrow; bar, form view and mask follow below it, and a
+// layout pass keeps that height.
+TEST_F(SurfaceWidget, TheStripTakesTheHeightOfItsLinesAndThePartsBelowFollow)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1000, 800);
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
+    c->DoPruef();
+    surface.show();
+    int wideHeight = 0;
+    for (const int width : {1000, 400}) {
+        SCOPED_TRACE(width);
+        surface.resize(width, 800);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* strip = surface.PaSpec();
+        const auto drawn = c->headerBlock()->picBox();
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->width(), strip->width());
+        EXPECT_EQ(strip->height(), drawn->heightTwips() / 15);
+        EXPECT_EQ(c->layout().rect(QStringLiteral("PaSpec")).height, drawn->heightTwips());
+        EXPECT_EQ(surface.fraData()->y(), strip->geometry().bottom() + 1);
+        EXPECT_EQ(surface.fraData()->height(), 615 / 15);
+        EXPECT_EQ(surface.fraForm()->y(), surface.fraData()->geometry().bottom() + 1);
+        c->surfaceLayout().UserControl_Resize();
+        EXPECT_EQ(c->layout().rect(QStringLiteral("PaSpec")).height, drawn->heightTwips());
+        if (wideHeight == 0)
+            wideHeight = strip->height();
+        else
+            EXPECT_GT(strip->height(), wideHeight);
+    }
 }
 
 TEST_F(SurfaceWidget, TheSplitterIgnoresEventsThatAreNoMouseEvents)

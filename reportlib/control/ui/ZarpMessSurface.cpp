@@ -8,7 +8,6 @@
 #include "reportlib/foundation/ui/DruckKalibrierung.h"
 #include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ui/AttachmentPreview.h"
-#include "reportlib/control/ui/FlowLayout.h"
 #include "reportlib/foundation/DisplayText.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
@@ -49,6 +48,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -56,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -132,8 +133,8 @@ private:
 
 /// The strip PaSpec: shows the control's header text block, drawn on the
 /// block's picture at the strip's width. A new width draws the block
-/// again; the height the drawing takes tells the layout how high the strip
-/// must be.
+/// again; each drawing gives the strip the height of its lines, and the
+/// parts below it follow.
 class HeaderStrip : public QWidget {
 public:
     HeaderStrip(ZarpMess& control, QWidget* parent) : QWidget(parent), m_control(control)
@@ -141,20 +142,23 @@ public:
         setObjectName(QStringLiteral("PaSpec"));
     }
 
-    bool hasHeightForWidth() const override { return true; }
-    /// The height the block takes at width `w` (it draws there; a paint at
-    /// another width draws again).
-    int heightForWidth(int w) const override { return const_cast<HeaderStrip*>(this)->neededHeight(w); }
+    /// Called when a drawing changed the strip's height: the parts below
+    /// are placed again.
+    std::function<void()> placeBelow;
+
+    /// Draws the block again when its texts or the strip's width changed.
+    void bringUpToDate() { drawAt(width()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
         if (foundation::DisplayPicture* picture = hook(); picture && picture->width() != width())
-            neededHeight(width());
+            drawAt(width());
     }
     void paintEvent(QPaintEvent*) override
     {
+        const QScopedValueRollback painting(m_painting, true);
         m_control.PaSpec_Paint();
         QPainter p(this);
         foundation::DisplayPicture* picture = hook();
@@ -162,26 +166,23 @@ protected:
             p.fillRect(rect(), palette().window());
             return;
         }
-        if (picture->width() != width())
-            neededHeight(width());
+        drawAt(width());
         p.fillRect(rect(), picture->BackColor);
         p.drawImage(0, 0, picture->image());
     }
 
 private:
-    /// Draws the block at `width` pixels and answers the height it took
-    /// (0 without a block).
-    int neededHeight(int width)
+    /// Draws the block at `width` pixels, once per width and change of its
+    /// texts.
+    void drawAt(int width)
     {
         foundation::DisplayPicture* picture = hook();
         if (!picture)
-            return 0;
-        picture->setWidth(width);
-        // The layout asks for the height more than once at one width: the
-        // block is drawn (and its values measured) once.
+            return;
+        if (picture->width() != width)
+            picture->setWidth(width);
         if (foundation::DisplayText* block = m_control.headerBlock(); !block->upToDate())
             block->Display();
-        return picture->height();
     }
 
     /// The block's picture, set to repaint this strip after each drawing.
@@ -191,16 +192,34 @@ private:
         foundation::DisplayPicture* picture = block ? block->picBox().get() : nullptr;
         if (picture && picture != m_hooked) {
             picture->changed = [strip = QPointer<HeaderStrip>(this)] {
-                if (strip)
-                    strip->update();
+                if (!strip)
+                    return;
+                strip->update();
+                // A drawing made inside the strip's own paint places the
+                // parts below once the paint is over.
+                if (!strip->m_painting)
+                    strip->followDrawing();
+                else
+                    QTimer::singleShot(0, strip, [strip] {
+                        if (strip)
+                            strip->followDrawing();
+                    });
             };
             m_hooked = picture;
         }
         return picture;
     }
 
+    /// The strip takes the height of the block's last drawing.
+    void followDrawing()
+    {
+        if (foundation::DisplayPicture* drawn = hook(); drawn && m_control.surfaceLayout().stripDrawn(drawn->heightTwips()) && placeBelow)
+            placeBelow();
+    }
+
     ZarpMess& m_control;
     const foundation::DisplayPicture* m_hooked = nullptr;
+    bool m_painting = false;
 };
 
 QWidget* ZarpMessSurface::PaSpec() const { return m_spec; }
@@ -235,13 +254,22 @@ void ZarpMessSurface::build()
 
     // The characteristic text strip.
     m_spec = new HeaderStrip(c, this);
+    m_spec->placeBelow = [this] {
+        if (!m_applying)
+            applyGeometry();
+        else
+            QTimer::singleShot(0, this, [this] { applyGeometry(); });
+    };
 
-    // The part-report bar: its captions in pairs with their values, which
-    // flow into a second line when the control is too narrow for one.
+    // The part-report bar: its captions in pairs with their values, in one
+    // line.
     m_data = new QGroupBox(this);
     m_data->setObjectName(QStringLiteral("fraData"));
-    auto* bar = new FlowLayout(m_data);
-    bar->setContentsMargins(4, 0, 4, 2);
+    // The graph frame reaches up behind the bar: the bar paints its own
+    // ground, so that the frame's caption does not show through its texts.
+    m_data->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(m_data);
+    bar->setContentsMargins(4, 0, 4, 0);
     QHBoxLayout* pair = nullptr;
     auto startPair = [this, bar, &pair] {
         auto* group = new QWidget(m_data);
@@ -292,27 +320,22 @@ void ZarpMessSurface::build()
     m_importBar->setMaximumWidth(120);
     m_importBar->hide();
     bar->addWidget(m_importBar);
+    bar->addStretch(1);
     m_barTimer = new QTimer(this);
     m_barTimer->setSingleShot(true);
     connect(m_barTimer, &QTimer::timeout, this, &ZarpMessSurface::paintProgress);
-    // Attachment toolbar and label at the bar's right end.
-    auto* attachments = new QWidget(m_data);
-    auto* attachmentRow = new QHBoxLayout(attachments);
-    attachmentRow->setContentsMargins(0, 0, 0, 0);
-    m_toolbar = new QToolButton(attachments);
+    // Attachment toolbar and label where the layout puts them.
+    m_toolbar = new QToolButton(m_data);
     m_toolbar->setObjectName(QStringLiteral("toolbarAnhang"));
     m_toolbar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_toolbar->setPopupMode(QToolButton::MenuButtonPopup);
     m_attachmentMenu = new QMenu(m_toolbar);
     m_toolbar->setMenu(m_attachmentMenu);
     m_toolbar->installEventFilter(this);
-    attachmentRow->addWidget(m_toolbar);
-    m_anhang = new QLabel(attachments);
+    m_anhang = new QLabel(m_data);
     m_anhang->setObjectName(QStringLiteral("lblAnhang"));
     m_anhang->setStyleSheet(QStringLiteral("color: blue"));
     m_anhang->hide();
-    attachmentRow->addWidget(m_anhang);
-    bar->addTrailingWidget(attachments);
 
     // The form view.
     m_form = new QGroupBox(this);
@@ -330,12 +353,14 @@ void ZarpMessSurface::build()
     // The graph frame.
     m_graf = new QGroupBox(this);
     m_graf->setObjectName(QStringLiteral("fraGraf"));
-    // The graph tabs and the sketch sit inside it.
-    m_tabGraf = new QTabBar(m_graf);
+    // The graph tabs and the sketch stand where the layout puts them, in
+    // the control's coordinates: the tabs at the strip's right end, which
+    // inside the narrower frame would lie out of sight.
+    m_tabGraf = new QTabBar(this);
     m_tabGraf->setObjectName(QStringLiteral("TabGraf"));
     for (int i = 0; i < 3; ++i)
         m_tabGraf->addTab(QString());
-    m_skizze = new QLabel(m_graf);
+    m_skizze = new QLabel(this);
     m_skizze->setObjectName(QStringLiteral("picSkizze"));
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
@@ -555,18 +580,7 @@ void ZarpMessSurface::resizeEvent(QResizeEvent* event)
     if (m_applying)
         return;
     m_box->resize(std::max(1, m_picture->width()), std::max(1, m_picture->height()));
-    updateShownHeights();
     m_control->surfaceLayout().resizeTwips(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
-}
-
-bool ZarpMessSurface::updateShownHeights()
-{
-    // What strip, bar and graph tabs need in this font and at this width;
-    // the layout keeps the design sizes when those are enough.
-    const int strip = m_spec->heightForWidth(width());
-    const int bar = m_data->heightForWidth(width());
-    const int tabs = m_tabGraf->sizeHint().width();
-    return m_control->surfaceLayout().setShownSizes(strip * kTwipsPerPixel, std::max(0, bar) * kTwipsPerPixel, tabs * kTwipsPerPixel);
 }
 
 void ZarpMessSurface::applyGeometry()
@@ -584,8 +598,10 @@ void ZarpMessSurface::applyGeometry()
     place(m_form, "fraForm");
     place(m_graf, "fraGraf");
     place(m_mask, "vmsDialog", false);
-    // Graph tabs while the graph frame is shown; the sketch on tab 3. Both
-    // are placed in the frame's coordinates.
+    // The graph frame reaches up into the bar; the bar stays whole above it,
+    // its attachment button included.
+    m_data->raise();
+    // Graph tabs while the graph frame is shown; the sketch on tab 3.
     const bool graph = l.rect(QStringLiteral("fraGraf")).visible;
     const TwipsRect tabs = l.rect(QStringLiteral("TabGraf"));
     m_tabGraf->setGeometry(px(tabs.left), px(tabs.top), px(tabs.width), m_tabGraf->sizeHint().height());
@@ -624,6 +640,21 @@ void ZarpMessSurface::applyGeometry()
     const QRect pic = pxRect(l.rect(QStringLiteral("picFormular")));
     const bool picResized = pic.size() != m_picture->size();
     m_picture->setGeometry(pic);
+    // Label and toolbar of the attachments on the line of the bar's other
+    // captions, below its title.
+    const int barMid = m_data->contentsRect().center().y();
+    // The screen font is wider than the design's: a count label that would
+    // run past the bar's end moves left, no further than its place right of
+    // the progress bar, and the toolbar keeps its distance to it.
+    m_anhang->adjustSize();
+    const TwipsRect progress = l.rect(QStringLiteral("ImportPrgbar"));
+    const TwipsRect label = l.rect(QStringLiteral("lblAnhang"));
+    const int labelLeft = std::max(px(progress.left + progress.width + 300),
+                                   std::min(px(label.left), m_data->contentsRect().right() - m_anhang->width()));
+    m_anhang->move(labelLeft, barMid - m_anhang->height() / 2);
+    m_toolbar->setGeometry(labelLeft - px(label.left - l.rect(QStringLiteral("toolbarAnhang")).left), barMid - 12, 40, 24);
+    m_toolbar->raise();
+    m_anhang->raise();
     // The preview frame while an attachment is shown.
     const TwipsRect frame = l.rect(QStringLiteral("frameZeichnung"));
     const bool preview = m_control->attachments().vorschau();
@@ -841,6 +872,8 @@ void ZarpMessSurface::refresh()
     applyTexts();
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());
+    // New header texts may take more or fewer lines.
+    m_spec->bringUpToDate();
     applyGeometry();
     const auto& surface = c.editLock().surface();
     m_mask->setEnabled(surface.maskEnabled);
@@ -856,9 +889,6 @@ void ZarpMessSurface::refresh()
         m_language->addItems(c.outputLanguages());
     }
     m_language->setCurrentIndex(c.outputLanguage());
-    // New texts may need more room: place everything again, once.
-    if (updateShownHeights() && m_control->layout().controlWidth() > 0)
-        m_control->surfaceLayout().UserControl_Resize();
 
     const model::Bericht* b = c.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;

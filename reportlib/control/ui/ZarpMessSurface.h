@@ -25,7 +25,6 @@ class PictureBox;
 namespace zarp::control {
 
 class AttachmentPreview;
-class FlowLayout;
 class HeaderStrip;
 class ZarpMess;
 
@@ -98,10 +97,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Hands the control the heights strip and bar need and the width of
-    /// the graph tabs; answers whether they changed.
-    bool updateShownHeights();
-
     void build();
     void applyGeometry();
     void applyTexts();

@@ -83,10 +83,9 @@ public:
 
 CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
 {
-    // A control created before any host chose a language gives the library
-    // the user's language; a language set by the host stays.
-    if (platform::ownStringTable().LangNr == 0)
-        platform::ownStringTable().LangNr = common::userLanguageId();
+    // The library speaks the user's language from here on, even where a
+    // host chose another one before.
+    platform::ownStringTable().LangNr = common::userLanguageId();
 
     resize(320, 266);  // 4800 x 3990 twips at 96 dpi
     m_model = new TreeNodeItemModel(m_nodes, this);
@@ -100,7 +99,6 @@ CtrlTreeView::CtrlTreeView(QWidget* parent) : QWidget(parent)
     m_branchStyle = new TreeBranchStyle;
     m_branchStyle->setParent(this);
     m_tree->setStyle(m_branchStyle);
-    connect(m_model, &TreeNodeItemModel::labelEdited, this, [this](TreeNode*, QString& text, bool& cancel) { cancel = !acceptLabel(text); });
     // Label editing starts only when asked.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -232,18 +230,10 @@ void CtrlTreeView::EndLabelEdit()
         TreeNode* node = m_editNode;
         m_editNode = nullptr;
         // The node may have been removed while the editor was open.
-        QString text = m_txtEdit->text();
-        if (nodeExists(node) && acceptLabel(text) && nodeExists(node))
-            node->setText(text);
+        if (nodeExists(node))
+            node->setText(m_txtEdit->text());
     }
     m_picEdit->hide();
-}
-
-bool CtrlTreeView::acceptLabel(QString& text)
-{
-    int16_t cancel = 0;
-    emit AfterLabelEdit(cancel, text);
-    return cancel == 0;
 }
 
 TreeNode* CtrlTreeView::nodeAtViewport(const QPoint& p) const { return m_model->nodeOf(m_tree->indexAt(p)); }

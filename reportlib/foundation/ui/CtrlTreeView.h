@@ -72,9 +72,6 @@ signals:
     void MouseMove(int16_t button, int16_t shift, float x, float y);
     void MouseUp(int16_t button, int16_t shift, float x, float y);
     void NodeClick(zarp::foundation::TreeNode* node);
-    /// A label edit ends, before the node takes the text: Cancel nonzero
-    /// keeps the old label, NewString may be changed. Raised for both editors.
-    void AfterLabelEdit(int16_t& Cancel, QString& NewString);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,8 +82,6 @@ private:
     void setHotNode(TreeNode* node);
     bool editorKey(QKeyEvent* e);
     bool nodeExists(const TreeNode* node) const;
-    /// Raises AfterLabelEdit; false when the handler cancelled.
-    bool acceptLabel(QString& text);
 
     TreeNodes m_nodes;
     TreeNodeItemModel* m_model;

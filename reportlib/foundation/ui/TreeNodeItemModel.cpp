@@ -98,12 +98,7 @@ bool TreeNodeItemModel::setData(const QModelIndex& index, const QVariant& value,
     TreeNode* n = nodeOf(index);
     if (!n || role != Qt::EditRole)
         return false;
-    QString text = value.toString();
-    bool cancel = false;
-    emit labelEdited(n, text, cancel);
-    if (cancel)
-        return false;
-    n->setText(text);
+    n->setText(value.toString());
     return true;
 }
 

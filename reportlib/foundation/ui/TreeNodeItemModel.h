@@ -35,9 +35,6 @@ signals:
     void expansionRequested(const QModelIndex& index, bool expanded);
     void selectionRequested(const QModelIndex& index);
     void scrollRequested(const QModelIndex& index);
-    /// The view's own editor ends an edit of `node`: the handler may change
-    /// the text or cancel; the text is taken only when it did not cancel.
-    void labelEdited(zarp::foundation::TreeNode* node, QString& text, bool& cancel);
 
 private:
     void nodeAboutToBeInserted(TreeNode* parent, int row) override;

@@ -386,7 +386,7 @@ TEST_F(BerichtTest, MaskLinesDriveTheMaskControlInFileOrder)
     auto b = lade(QStringLiteral("t"));
     ASSERT_EQ(b->InitState(), 0);
     EXPECT_EQ(log.calls,
-              (QStringList{QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=Prüfmaske"),
+              (QStringList{QStringLiteral("Visible=false"), QStringLiteral("MaskenName=Prüfmaske"),
                            QStringLiteral("AddMaskPos(Nr.,l_b_nr,-1,0,2000,285,20,73,1)"),
                            QStringLiteral("AddSecurityToolBar(Lieferant,1)"), QStringLiteral("FeldTabStop=1800"),
                            QStringLiteral("AddMaskPos(,,-1,-1,-1,-1,15,1000,2)"), QStringLiteral("CreateFields"),
@@ -405,7 +405,7 @@ TEST_F(BerichtTest, MaskWithoutGridsCreatesFieldsAtTheEnd)
     maske(QStringLiteral("t.msk"), {QStringLiteral("POSI=A,a")});
     mask.visible = false;
     lade(QStringLiteral("t"));
-    EXPECT_EQ(log.calls, (QStringList{QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("AddMaskPos(A,a)"),
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral("Visible=false"), QStringLiteral("AddMaskPos(A,a)"),
                                       QStringLiteral("CreateFields"), QStringLiteral("ArrangeFields"),
                                       QStringLiteral("Visible=false")}));
 }

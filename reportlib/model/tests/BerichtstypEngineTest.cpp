@@ -50,8 +50,8 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
     ASSERT_EQ(engine.InitState(), 0);
     const QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     EXPECT_EQ(folded(log.calls),
-              (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"),
-                           QStringLiteral("Visible=false"), QStringLiteral("ClearMask"), QStringLiteral("MaskenName=VDA25"),
+              (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"), QStringLiteral("ClearMask"),
+                           QStringLiteral("Visible=false"), QStringLiteral("MaskenName=VDA25"),
                            QStringLiteral("AddMaskPos x54"),
                            QStringLiteral("CreateFields"), QStringLiteral("AddScrollData(1,POSI) x5"),
                            QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x13"),
@@ -136,7 +136,7 @@ TEST_F(BerichtstypEngineTest, InitStateWithoutAndWithAMissingType)
     EXPECT_EQ(engine.InitState(), 1);
     EXPECT_TRUE(engine.m_bLaden);
     EXPECT_FALSE(engine.m_zrpZarp);
-    EXPECT_EQ(log.calls, (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles")}));
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral("clearFormGeometrien"), QStringLiteral("LoadSyntaxFiles"), QStringLiteral("ClearMask")}));
     engine.setBerichtstyp(QStringLiteral("../daten/fehlt"));
     EXPECT_EQ(engine.InitState(), 1);
     engine.releaseBericht();
@@ -289,4 +289,16 @@ TEST_F(BerichtstypEngineTest, SettingTheTypeAgainKeepsOneSetOfCoverAndColumnSymb
     engine.setBerichtstyp(QStringLiteral("vda25"));
     EXPECT_EQ(engine.m_zrpZarp->SymString(), cover);
     EXPECT_EQ(engine.m_zrpZarp->teilBericht(2)->Symbols(), columns);
+}
+
+TEST_F(BerichtstypEngineTest, ATypeWithTwoMasksKeepsBoth)
+{
+    mask.learnSymbols = true;
+    typ(QStringLiteral("zwei"), {QStringLiteral("DIALOG=a.msk"), QStringLiteral("DIALOG=b.msk")});
+    writeFile(dir.path(), QStringLiteral("daten/a.msk"), {QStringLiteral("<KOPF>"), QStringLiteral("POSI=A,a_sym,-1,0,2000,285,20,73,1")});
+    writeFile(dir.path(), QStringLiteral("daten/b.msk"), {QStringLiteral("<KOPF>"), QStringLiteral("POSI=B,b_sym,-1,0,2000,285,20,73,1")});
+    engine.setBerichtstyp(QStringLiteral("zwei"));
+    ASSERT_EQ(engine.InitState(), 0);
+    EXPECT_EQ(log.calls.count(QStringLiteral("ClearMask")), 1);
+    EXPECT_EQ(engine.m_zrpZarp->SymString(), QStringLiteral("a_sym^b_sym^"));
 }

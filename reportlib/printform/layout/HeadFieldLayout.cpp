@@ -127,14 +127,16 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
             }
             text = fieldText(sym);
         }
+        // The user's setting exchanges supplier and customer part data. Every
+        // field is then taken anew: the partner's value for the exchanged
+        // pairs, its own plain value for all others, so that notes, stamps
+        // and copied fields give way to what their symbols hold.
+        if (lib.g_bAdressTausch)
+            text = fieldText(exchangePartner(sym));
         if (!s.headFieldOnThisSheet(sym))
             continue;
         if (lib.g_bFolgeblatt && sym == u"anzb" && !text.isEmpty())
             text = vb::formatNumber(vb::Val(text) - options.pageCountShift);
-        // The user's setting exchanges supplier and customer part data; the
-        // notes and stamps of other fields stay.
-        if (lib.g_bAdressTausch && exchangePartner(sym) != sym)
-            text = fieldText(exchangePartner(sym));
         if (type == u"dvi_new" && text.isEmpty())
             text = s.GetVolet5Value(sym);
         if (text.isEmpty())

@@ -682,19 +682,6 @@ void frmCAD::mnu_edit_Click()
         emit labelEditRequested();
 }
 
-void frmCAD::treeMerkmale_AfterLabelEdit(int16_t& Cancel, QString& NewString)
-{
-    TreeNode* node = m_tree->SelectedItem();
-    if (Cancel != 0 || !isCharacteristicNode(node) || (node->Image().index != kImageLive && node->Image().index != kImageDeleted))
-        return;
-    // A balloon is pointer, circle and number text, made in that order.
-    const int32_t pointer = int32_t(vb::Val(tagFields(node).value(3)));
-    tolerant([&] {
-        let(SpicerMarkup, u"ObjectText", {I(0), I(128), layer(2), L(pointer + 2), Variant(NewString)});
-        method(SpicerView, u"Refresh");
-    });
-}
-
 void frmCAD::mnu_verschieben_Click()
 {
     if (TreeNode* node = commandNode(*m_tree))

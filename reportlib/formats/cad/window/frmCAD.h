@@ -79,9 +79,6 @@ public:
     void mnu_delete_Click();
     void mnu_restore_Click();
     void mnu_edit_Click();
-    /// An edited label of a balloon's node becomes the balloon's number text
-    /// too, so tree and drawing name the characteristic alike.
-    void treeMerkmale_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     void mnu_verschieben_Click();
     void mnu_drehen_mittext_Click();
     void mnu_drehen_ohnetext_Click();

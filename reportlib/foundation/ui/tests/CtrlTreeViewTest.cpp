@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/UserLocale.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/LibraryState.h"
 #include "reportlib/foundation/ui/CtrlTreeView.h"
@@ -251,58 +252,41 @@ TEST(CtrlTreeView, FollowsTheNodeCollection)
     EXPECT_EQ(t.ctl->Nodes().Count(), 3);
 }
 
-TEST(CtrlTreeView, GivesTheLibraryALanguageOnlyWhenNoneIsSet)
+TEST(CtrlTreeView, GivesTheLibraryTheUsersLanguageOnCreation)
 {
     resetLibraryState();
-    zarp::platform::ownStringTable().LangNr = 1031;
-    { CtrlTreeView tree; }
-    EXPECT_EQ(zarp::platform::ownStringTable().LangNr, 1031);
-    zarp::platform::ownStringTable().LangNr = 0;
-    { CtrlTreeView tree; }
-    EXPECT_NE(zarp::platform::ownStringTable().LangNr, 0);
+    const int32_t user = zarp::common::userLanguageId();
+    auto& table = zarp::platform::ownStringTable();
+    for (const int32_t before : {0, user == 1031 ? 1036 : 1031}) {
+        SCOPED_TRACE(before);
+        table.LangNr = before;  // a language a host chose, or none yet
+        { CtrlTreeView tree; }
+        EXPECT_EQ(table.LangNr, user);
+    }
     resetLibraryState();
 }
 
-// AfterLabelEdit comes before the node takes the text, from both editors:
-// the handler sees the typed text, may change it or cancel the edit.
-TEST(CtrlTreeView, AfterLabelEditCanChangeOrCancelTheNewLabel)
+// Without Unicode drawing the view edits the label itself: Return keeps the
+// typed text, Escape leaves the label as it was.
+TEST(CtrlTreeView, TheViewsOwnEditorWritesTheNode)
 {
-    struct Case {
-        const char* name;
-        bool subclass;
-        int16_t cancel;
-        const char* replace;  // null: the handler leaves the text
-        const char* label;    // the node's text afterwards
-    };
-    const Case cases[] = {
-        {"own editor, taken", true, 0, nullptr, "Gamma 7"},
-        {"own editor, changed", true, 0, "12", "12"},
-        {"own editor, cancelled", true, 1, nullptr, "Gamma"},
-        {"view's editor, taken", false, 0, nullptr, "Gamma 7"},
-        {"view's editor, changed", false, 0, "12", "12"},
-        {"view's editor, cancelled", false, -1, nullptr, "Gamma"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
+    const struct {
+        Qt::Key key;
+        const char* label;
+    } cases[] = {{Qt::Key_Return, "Gamma 7"}, {Qt::Key_Escape, "Gamma"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
         Tree t;
-        t.ctl->setSubclass(k.subclass);
-        QStringList seen;
-        QObject::connect(t.ctl.get(), &CtrlTreeView::AfterLabelEdit, t.ctl.get(), [&](int16_t& cancel, QString& text) {
-            seen << text;
-            cancel = k.cancel;
-            if (k.replace)
-                text = QString::fromLatin1(k.replace);
-        });
+        t.ctl->setSubclass(false);
         t.c->setSelected(true);
         t.ctl->StartLabelEdit();
-        QLineEdit* ed = k.subclass ? t.ctl->labelEditor() : t.ctl->treeView()->findChild<QLineEdit*>();
+        auto* ed = t.ctl->treeView()->findChild<QLineEdit*>();
         ASSERT_NE(ed, nullptr);
         ed->setFocus();
         QApplication::processEvents();
         ed->setText(QStringLiteral("Gamma 7"));
-        QTest::keyClick(ed, Qt::Key_Return);
+        QTest::keyClick(ed, k.key);
         QApplication::processEvents();
-        EXPECT_EQ(seen, QStringList{QStringLiteral("Gamma 7")});
         EXPECT_EQ(t.c->Text(), QString::fromLatin1(k.label));
     }
 }

@@ -58,7 +58,6 @@ TEST_F(HeadFieldLayoutTest, TextsNotesAndStamps)
 {
     const auto& texts = platform::ownStringTable();
     auto& session = model::controlSession();
-    auto& lib = foundation::lib<foundation::PageSwitches>();
     field("tol_verl", 100, 100);
     field("ungueltig", 100, 400);
     field("l_neu", 100, 700, "#ja");
@@ -81,17 +80,50 @@ TEST_F(HeadFieldLayoutTest, TextsNotesAndStamps)
     EXPECT_FALSE(cross.red);
     EXPECT_EQ(textOf(items, "l_ben")->text, QStringLiteral("Bracket"));
 
-    // Exchanging supplier and customer part data changes the partner
-    // fields only: notes and the invalid stamp stay.
-    lib.g_bAdressTausch = true;
-    items = layout();
-    EXPECT_EQ(textOf(items, "l_ben")->text, QStringLiteral("Halter"));
-    EXPECT_EQ(textOf(items, "tol_verl")->text, texts.ResText(2257));
-    EXPECT_EQ(textOf(items, "ungueltig")->text, texts.ResText(2256));
-
     // A valid report has no stamp at all.
     session.Ungueltig = false;
     EXPECT_FALSE(textOf(layout(), "ungueltig"));
+}
+
+TEST_F(HeadFieldLayoutTest, ExchangedPartDataTakesEveryFieldAnew)
+{
+    // Cover values of their own for the fields whose text is otherwise a
+    // note, a stamp or a copy of another field.
+    setCover({{QStringLiteral("l_ben"), QStringLiteral("Bracket")},
+              {QStringLiteral("a_ben"), QStringLiteral("Halter")},
+              {QStringLiteral("a_name1"), QStringLiteral("Buyer")},
+              {QStringLiteral("a_name1_zusatz"), QStringLiteral("Buyer Ltd")},
+              {QStringLiteral("tol_verl"), QStringLiteral("all")},
+              {QStringLiteral("l_b_nr"), QStringLiteral("B-17")}});
+    const char* syms[] = {"l_ben", "a_ben", "a_name1_zusatz", "l_zeich_nr_zusatz", "tol_verl", "ungueltig", "l_b_nr"};
+    int32_t y = 100;
+    for (const char* sym : syms) {
+        field(sym, 100, y);
+        y += 300;
+    }
+    sheet.m_bNurToleranzFail = true;
+    model::controlSession().Ungueltig = true;
+    foundation::lib<foundation::PageSwitches>().g_bAdressTausch = true;
+    const auto items = layout();
+    const struct {
+        const char* sym;
+        std::optional<QString> text;  // none: the field is empty and not drawn
+    } cases[] = {
+        {"l_ben", QStringLiteral("Halter")},             // the partner's value
+        {"a_ben", QStringLiteral("Bracket")},
+        {"a_name1_zusatz", QStringLiteral("Buyer Ltd")},  // its own value, not a_name1's
+        {"l_zeich_nr_zusatz", std::nullopt},             // no copy of l_zeich_nr
+        {"tol_verl", QStringLiteral("all")},              // no note
+        {"ungueltig", std::nullopt},                      // no stamp
+        {"l_b_nr", QStringLiteral("B-17")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sym);
+        const auto item = textOf(items, c.sym);
+        ASSERT_EQ(item.has_value(), c.text.has_value());
+        if (item)
+            EXPECT_EQ(item->text, *c.text);
+    }
 }
 
 TEST_F(HeadFieldLayoutTest, Qs9000teStampsInTheUpperPartOfTheCover)

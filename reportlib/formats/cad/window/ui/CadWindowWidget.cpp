@@ -112,7 +112,6 @@ CadWindowWidget::CadWindowWidget(frmCAD& engine, QWidget* parent)
     connect(&m_engine, &frmCAD::stateChanged, this, &CadWindowWidget::showState);
     connect(&m_engine, &frmCAD::labelEditRequested, m_tree, &foundation::CtrlTreeView::StartLabelEdit);
     connect(&m_engine, &frmCAD::treeFocusRequested, this, [this] { m_tree->treeView()->setFocus(); });
-    connect(m_tree, &foundation::CtrlTreeView::AfterLabelEdit, &m_engine, &frmCAD::treeMerkmale_AfterLabelEdit);
     buildToolsMenu();
 }
 

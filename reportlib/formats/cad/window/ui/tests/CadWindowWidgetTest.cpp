@@ -117,10 +117,11 @@ TEST_F(CadWindowOnScreen, StampAcceptSaveAndViewTheResult)
     viewer->Form_Unload();
 }
 
-// Editing a balloon's node label in the tree (the pop-up's Edit) gives the
-// balloon on the drawing the same number text; the other balloon keeps its
-// own, and an edit left with Escape changes neither.
-TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
+// Editing a balloon's node label in the tree (the pop-up's Edit) changes
+// the node's text, the position number the caller takes over; the balloon
+// on the drawing keeps its number text. An edit left with Escape changes
+// nothing.
+TEST_F(CadWindowOnScreen, AnEditedNodeLabelLeavesTheBalloonsNumber)
 {
     openForStamping();
     if (HasFatalFailure())
@@ -137,7 +138,7 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
     };
     ASSERT_EQ(number(6), u"13");
     auto* tree = window->treeView();
-    // Escape leaves node and balloon as they were; Return takes the text.
+    // Escape leaves the node as it was; Return takes the text.
     const struct {
         Qt::Key key;
         const char16_t* typed;
@@ -158,7 +159,7 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelBecomesTheBalloonsNumber)
         QTest::keyClick(ed, edit.key);
         QApplication::processEvents();
         EXPECT_EQ(tree->SelectedItem()->Text(), QString::fromUtf16(edit.expected));
-        EXPECT_EQ(number(6), QString::fromUtf16(edit.expected));
+        EXPECT_EQ(number(6), u"13");
         // The key ends the edit, not the window.
         EXPECT_TRUE(window->isVisible());
     }
