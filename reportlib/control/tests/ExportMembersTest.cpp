@@ -374,7 +374,7 @@ TEST_F(ExportsWithTheMask, ThePagesOfAnExampleReportTakeTheGridsCaptions)
     // Thirteen column symbols: twelve columns, captioned as the grid shows them.
     EXPECT_EQ(html.count("<th bgcolor=#B0B0B0"), 12);
     EXPECT_FALSE(html.contains(">pos</font></th>"));
-    EXPECT_TRUE(html.contains("Teilbericht: 'Ma"));  // the heading in the current language, whatever the report's
+    EXPECT_TRUE(html.contains("Teilbericht: 'Ma"));  // the page's fixed heading
 }
 
 }  // namespace
