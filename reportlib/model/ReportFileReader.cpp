@@ -203,12 +203,10 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             m_ctx.closeReport();
         return 0;
     };
+    // A refused file is a file that cannot be loaded; the refusal's words
+    // are the description of why.
     auto refuse = [&](const ReportFileRefusal& r) -> int16_t {
-        outcome = {ReportFileOutcome::Status::Failed, r.textNumber(), lineNumber};
-        m_ctx.showText(r.forFile(sFile), int(Prompter::Icon::Critical));
-        if (m_changed)
-            m_ctx.closeReport();
-        return 0;
+        return fail(kTextCannotLoad, QStringLiteral(" = ") + r.description(), Prompter::Icon::Critical);
     };
     try {
         if (auto* m = m_ctx.mask())
@@ -240,8 +238,9 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
                 outcome = {ReportFileOutcome::Status::Failed, kTextChecksum, lineNumber};
                 return 0;
             }
+            // The type's own message said why; no error to describe.
             if (m_ctx.typ.InitState() > 0)
-                return fail(kTextCannotLoad, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
+                return fail(kTextCannotLoad, QStringLiteral(" = "), Prompter::Icon::Critical);
         }
         if (m_keyTooLong)
             return fail(kTextTypeKeyTooLong, QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'',
@@ -337,8 +336,11 @@ int16_t ReportFileReader::TransData(QString& sStr)
         m_ctx.display.graphicsPanel = vb::Val(valueFrom(4)) == 1;
         m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
-        // The evaluation logic is the report type's (Bericht::Logik); a
-        // report file's line is accepted and changes nothing.
+        const QString logik = valueFrom(6);
+        if (logik == u"VDA23")
+            m_ctx.typ.m_nLogik = 1;
+        else if (logik == u"VDA22")
+            m_ctx.typ.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
         m_changed = true;
         const double pages = vb::Val(valueFrom(4));
@@ -399,20 +401,10 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
-    // Under a host list the lines are in the host's column order. A line
-    // written without one is in the part report's order and has exactly one
-    // field per symbol; an import's line in the host's order ends after its
-    // last column set, so a short line with fewer fields is the host's.
-    // (Columns are counted only under a host list: without one every line
-    // is in the part report's order.)
-    const int hostColumns = foundation::lib<foundation::FieldRights>().MerkSym.Count();
-    bool ownOrder = false;
-    if (hostColumns > 0) {
-        const qsizetype ownColumns = tb->Symbols().count(u'^');
-        ownOrder = sWert.count(u'^') == ownColumns && ownColumns < hostColumns;
-    }
-    if (hostColumns > 0 && !ownOrder) {
-        // The symbol line is joined anew on every call: only under a host list.
+    // Under a host list every line is in the host's column order, whoever
+    // wrote it; the list is checked first so that the part report's symbol
+    // line is joined only when it is needed.
+    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0) {
         v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());
         if (art >= 0)
             v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
