@@ -304,6 +304,37 @@ TEST_F(ReportCommands, CopyUnlocksRestartsTheHistoryAndSendsTheCopy)
     EXPECT_FALSE(model::session().EditLocked);
 }
 
+TEST_F(ReportCommands, CopiesRaiseTheVersionFromTheReportOrFromTheHostsAnswer)
+{
+    // Versions on (item 28), start 1.0 (29), step 0.1 (30).
+    QString settings;
+    for (int i = 0; i < 32; ++i)
+        settings += (i == 28 ? QStringLiteral("1") : i == 29 ? QStringLiteral("1.0") : i == 30 ? QStringLiteral("0.1") : QString()) + u'^';
+    c->AddInst(settings);
+    const QString dec = QLocale().decimalPoint();
+    auto copy = [&] {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::No, QStringLiteral("Doc Links"));
+        events.clear();
+        c->commands().vmsDialog_VarCommand(33);
+        return zarp()->VariSym(QStringLiteral("pbericht_lversion"));
+    };
+    zarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
+    zarp()->SetVariSym(QString(), QStringLiteral("pbericht_lversion"), 0);
+    EXPECT_EQ(copy(), QStringLiteral("1.0"));  // the start version
+    // Without a number the report's own version is the base, and is kept
+    // as the highest version known.
+    EXPECT_EQ(copy(), QStringLiteral("1.1"));
+    EXPECT_EQ(c->hostSettings().sMaxVersionNr, QStringLiteral("1") + dec + QStringLiteral("0"));
+    // With a number the host is asked; one that does not answer leaves the
+    // base at the version last kept.
+    zarp()->SetVariSym(QStringLiteral("A17"), QStringLiteral("l_b_nr"), 0);
+    EXPECT_EQ(copy(), QStringLiteral("1.1"));
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand(707, 0^A17)")));
+    c->SetMaxVersionNr(QStringLiteral("2,5"));
+    EXPECT_EQ(copy(), QStringLiteral("2.6"));
+}
+
 TEST_F(ReportCommands, CodesWithoutACommandDoNothing)
 {
     const QString data = zarp()->DataString();
