@@ -314,10 +314,6 @@ void ZarpMess::setBerichtstyp(const QString& value)
     // events are not the user's and are dropped.
     m_bBerTypLaeuft = true;
     m_bGrafikAn = true;
-    // The first set-up reads the measuring-protocol definitions with the
-    // other definition files; later ones read them again while incomplete.
-    if (m_bInit)
-        LeseMessProtokolle();
     try {
         m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
     } catch (...) {
