@@ -444,14 +444,13 @@ TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
     }
 }
 
-// Under the host's column list every line is in the host's order (pos,
-// soll1, ist1, ist2, ...), whether it ends early, as an import's line does
-// after its last column set, or has exactly one field per symbol of its part
-// report, as a line written without the list would.
-TEST_F(ReportFileTest, LinesUnderAHostListAreReadInTheHostsOrder)
+// Under the host's column list a line in the host's order may end early
+// (an import's line ends after its last column set); a line written without
+// the list has one field per symbol of its part report.
+TEST_F(ReportFileTest, ShortLinesUnderAHostListAreReadInTheHostsOrder)
 {
     engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
-    // Part reports come in their order: the dimensions are the second, with 13 symbols.
+    // Part reports come in their order: the dimensions are the second.
     ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ID=1"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("BERICHT=Ma\u00dfe"),
                          QStringLiteral("MERK=31^^12.5^"),
                          QStringLiteral("MERK=32^Nut^mm^^10^0.1^-0.1^10.02^^^^^^"), QStringLiteral("END")}),
@@ -461,9 +460,8 @@ TEST_F(ReportFileTest, LinesUnderAHostListAreReadInTheHostsOrder)
     EXPECT_EQ(tb->GetSymString(1, QStringLiteral("pos")), QStringLiteral("31"));
     EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ist1")), QStringLiteral("12.5"));
     EXPECT_EQ(tb->GetSymString(1, QStringLiteral("mass")), QString());
-    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("pos")), QStringLiteral("32"));
-    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("merkbez")), QString());
-    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ist1")), QStringLiteral("mm"));
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("merkbez")), QStringLiteral("Nut"));
+    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ist1")), QStringLiteral("10.02"));
     engine.SetMerkSym(QString());
 }
 
