@@ -30,6 +30,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/foundation/DisplayText.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportXml.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 

@@ -20,6 +20,7 @@
 #include "reportlib/control/values/Evaluation.h"
 #include "reportlib/foundation/FieldRights.h"
 #include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ReportSession.h"

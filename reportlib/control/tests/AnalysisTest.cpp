@@ -253,8 +253,8 @@ TEST_F(Analysis, CharacteristicAnalysisListsEachValueAndWritesTheChosenMarks)
                                         "Nom. Dim.", "UT", "LT", "appr.", "qual. acc.", "rej."}));
         EXPECT_EQ(gridColumn(d, 0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3", "4", "5", "6"}));
         // Each value as the cell holds it, its rating marks behind it.
-        const QString marks = QString(7, QChar(0x00B0));
-        EXPECT_EQ(gridColumn(d, 1).mid(3, 3), (QStringList{"95.93" + marks, "95.70" + marks, "96.05" + marks}));
+        const QString ratings = QString(7, QChar(0x00B0));
+        EXPECT_EQ(gridColumn(d, 1).mid(3, 3), (QStringList{"95.93" + ratings, "95.70" + ratings, "96.05" + ratings}));
         QStringList marks;
         for (int r = 1; r < d.grid().rows(); ++r)
             marks << d.rowMark(r);

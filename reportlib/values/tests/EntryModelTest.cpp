@@ -169,12 +169,18 @@ TEST_F(EntryModel, TheSampleSizeBoxTakesTwoTo999AndRemembersIt)
     m->txtStp_Change(QStringLiteral("999"));
     EXPECT_EQ(m->sampleSize(), 999);
     EXPECT_EQ(valuesState().LetzterUmfang, QStringLiteral("999"));
-    // The next window starts with it whatever it is given.
+    // The next window starts with it whatever it is given, unless its
+    // default changes the box at creation: that default is remembered then.
+    valuesState().AnzahlNester = 8;
     ZarpWerteModel next({}, zarp::platform::Prompter::installed());
     int16_t max = 4;
     next.setMaxStp(max);
     EXPECT_EQ(next.sampleSize(), 999);
     EXPECT_EQ(next.controls().txtStp, QStringLiteral("999"));
+    valuesState().AnzahlNester = 5;
+    ZarpWerteModel other({}, zarp::platform::Prompter::installed());
+    other.setMaxStp(max);
+    EXPECT_EQ(other.sampleSize(), 5);
 }
 
 TEST_F(EntryModel, ANewWindowShowsTheDefaultSampleSizeThroughTheBoxsRule)
