@@ -1,5 +1,7 @@
 #include "platform/com/ClassFactory.h"
 
+#include "platform/xml/XmlDomDocument.h"
+
 #include "platform/com/ComModule.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -37,7 +39,12 @@ std::optional<QUuid> parseClsid(const QString& text)
 
 }  // namespace
 
-ClassFactory::ClassFactory() = default;
+ClassFactory::ClassFactory()
+{
+    // The system's own classes, there in every process as they are on the
+    // platform the hosts were written for.
+    registerClass(platform::XmlDomDocument::staticClassInfo());
+}
 ClassFactory::~ClassFactory()
 {
     // Objects of the libraries may still live in static holders of the

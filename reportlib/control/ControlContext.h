@@ -84,6 +84,9 @@ public:
     virtual HostVersionGate& hostVersionGate() = 0;
     /// What the host told the control (written by the control's members only).
     virtual const HostSettings& hostSettings() const = 0;
+    /// A copy of a report without a number keeps its own version as the
+    /// highest one known (sMaxVersionNr), as if the host had named it.
+    virtual void keepMaxVersionNr(const QString& sVersion) = 0;
 
     // --- the user ---
     /// What the control and its parts ask the user through.

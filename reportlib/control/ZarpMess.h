@@ -11,6 +11,7 @@
 #include "reportlib/control/ControlPartsFwd.h"
 #include "reportlib/control/ZarpMessIds.h"
 
+#include <QDomDocument>
 #include <QString>
 #include <QStringList>
 
@@ -70,9 +71,11 @@ public:
     bool m_bSync = false;
     bool m_bAlleFormen = false;
     bool m_bInit = false;
+    /// The XML document the writer fills in XML mode (xmlprop, SendMessWerte)
+    /// and xmlsave adds to: one the host made as "MSXML2.DOMDocument", with
+    /// its root element, and stores itself.
     vb::Variant xmldom;
     int16_t m_iOption = 0;
-    /// A host may also Set xmldom to an object; it is kept like any value.
     void setXmldomObject(vb::Variant::ObjectRef o) { xmldom = vb::Variant(std::move(o)); }
 
     // --- members in the order of the interface ---
@@ -337,11 +340,13 @@ private:
     /// SendMessWerte, with the characters the file's code page lacks
     /// stored as their markers or refused.
     void saveReportFile(const QString& sFile, bool bMitMarkern);
+    /// The tree of the document in xmldom (null when it holds none).
+    QDomDocument xmlDocument() const;
 
     void construct();
     void LoadSyntaxFiles();
-    /// Reads "messprotokol.txt" line by line into AddMessProtokoll unless
-    /// its "<ENDE>" line has been read.
+    /// Reads "messprotokol.txt" line by line into AddMessProtokoll, once,
+    /// at the deferred set-up, unless an "<ENDE>" line has been read.
     void LeseMessProtokolle();
     void ShowFormControls(bool bVisible);
     void CloseBericht();

@@ -143,6 +143,7 @@ public:
     HostWait& hostWait() override { return m_c.m_wait; }
     HostVersionGate& hostVersionGate() override { return m_c.m_version; }
     const HostSettings& hostSettings() const override { return m_c.m_host; }
+    void keepMaxVersionNr(const QString& sVersion) override { m_c.m_host.sMaxVersionNr = sVersion; }
     platform::Prompter& prompter() const override { return m_c.m_prompter; }
 
     bool NewZarp() override { return m_c.NewZarp(); }

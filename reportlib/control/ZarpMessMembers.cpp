@@ -7,6 +7,8 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/ZarpMess.h"
+
+#include "platform/xml/XmlDomDocument.h"
 #include "reportlib/dialogs/frmKatalog.h"
 #include "reportlib/dialogs/frmProp.h"
 #include "reportlib/foundation/ClsLogging.h"
@@ -28,6 +30,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/foundation/DisplayText.h"
 #include "reportlib/model/ReportFileEngine.h"
+#include "reportlib/model/ReportXml.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -314,10 +317,6 @@ void ZarpMess::setBerichtstyp(const QString& value)
     // events are not the user's and are dropped.
     m_bBerTypLaeuft = true;
     m_bGrafikAn = true;
-    // The first set-up reads the measuring-protocol definitions with the
-    // other definition files; later ones read them again while incomplete.
-    if (m_bInit)
-        LeseMessProtokolle();
     try {
         m_typ->setBerichtstyp(value);  // writes the call-log line; runs the deferred set-up
     } catch (...) {
@@ -410,9 +409,11 @@ void ZarpMess::saveReportFile(const QString& sFile, bool bMitMarkern)
     using Z = model::ReportFileWriter::FremdeZeichen;
     const bool fileTarget = !sFile.isEmpty() && sFile != u"33" && sFile != u"tmp";
     if (fileTarget && m_bXmlModus) {
-        // A host asking for the report XML (the ".zfs" archive's part, for
-        // one) gets the export's own writer; the mode lasts for one file.
-        m_file->SaveXml(sFile);
+        // The lines go into the host's document (xmldom), which the host
+        // then stores at the path; no report file is made there meanwhile,
+        // so a store that never comes leaves the old file as it was. The
+        // mode lasts for one file.
+        m_file->SendXml(sFile, xmlDocument());
         m_bXmlModus = false;
         return;
     }
@@ -605,7 +606,20 @@ void ZarpMess::Sync()
 }
 
 
-void ZarpMess::xmlsave(const QString& sStr) { m_file->xmlsave(sStr); }
+void ZarpMess::xmlsave(const QString& sStr)
+{
+    m_file->xmlWriter().xmldom = xmlDocument();
+    m_file->xmlsave(sStr);
+}
+
+QDomDocument ZarpMess::xmlDocument() const
+{
+    // A document the host made by name; anything else holds no tree, and
+    // the converter refuses every line for want of a root.
+    if (const auto* doc = dynamic_cast<const platform::XmlDomDocument*>(xmldom.isObject() ? xmldom.toObject().get() : nullptr))
+        return doc->dom();
+    return {};
+}
 
 bool ZarpMess::xmllesen(const QString& sFile) { return m_file->xmllesen(sFile) != 0; }
 

@@ -66,8 +66,7 @@ void ZarpMess::LoadSyntaxFiles()
 
 void ZarpMess::LeseMessProtokolle()
 {
-    // Once read to its "<ENDE>" line the file is not read again; without
-    // that line every report-type set-up reads it once more.
+    // Definition lines a host handed up to "<ENDE>" stand in for the file.
     if (m_parts->messProtokolle.Komplett())
         return;
     const QString file = bibliotheksDatei(model::MessProtokollDefinitionen::dateiName());

@@ -61,6 +61,7 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;
+    m_nLogik = 0;
     m_bLaden = true;
 
     auto bericht = std::make_unique<Bericht>(&m_host);
@@ -118,6 +119,7 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
         state.g_bOhneSeitenumbruch = true;
 
     m_bGrafik = m_bericht->m_bGrafik;
+    m_nLogik = m_bericht->Logik();
     m_bLaden = false;
     m_zrpZarp = m_bericht->zrpZarp();
 }

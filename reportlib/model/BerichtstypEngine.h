@@ -54,6 +54,9 @@ public:
 
     // --- state the report control reads ---
     bool m_bGrafik = true;          ///< graphics flag of the type
+    /// Evaluation logic of the open report (1 VDA23, 2 VDA22, else 0): the
+    /// type's, until a report's own LOGIK= line names another.
+    int16_t m_nLogik = 0;
     bool m_bLaden = false;          ///< loading: the page display does nothing
     bool m_bTeilell = false;        ///< type "teilell": no auto-save, toolbar mode 6, no attachment bar
     bool m_bAusfertigung = false;   ///< the print dialog offers the copy designation (type "vda2")

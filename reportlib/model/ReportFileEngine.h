@@ -78,6 +78,7 @@ public:
     void xmlsave(const QString& sLine) { m_xml.xmlsave(sLine); }
     ReportXmlWriter& xmlWriter() { return m_xml.xmlWriter(); }
     bool SaveXml(const QString& sFile) { return m_xml.SaveXml(sFile); }
+    bool SendXml(const QString& sFile, const QDomDocument& doc) { return m_xml.SendXml(sFile, doc); }
     int16_t xmllesen(const QString& sFile) { return m_xml.xmllesen(sFile); }
 
     // --- import ---

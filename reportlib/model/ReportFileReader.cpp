@@ -202,12 +202,10 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             m_ctx.closeReport();
         return 0;
     };
+    // A refused file is a file that cannot be loaded; the refusal's words
+    // are the description of why.
     auto refuse = [&](const ReportFileRefusal& r) -> int16_t {
-        outcome = {ReportFileOutcome::Status::Failed, r.textNumber(), lineNumber};
-        m_ctx.showText(r.forFile(sFile), int(Prompter::Icon::Critical));
-        if (m_changed)
-            m_ctx.closeReport();
-        return 0;
+        return fail(kTextCannotLoad, QStringLiteral(" = ") + r.description(), Prompter::Icon::Critical);
     };
     try {
         if (auto* m = m_ctx.mask())
@@ -239,8 +237,9 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
                 outcome = {ReportFileOutcome::Status::Failed, kTextChecksum, lineNumber};
                 return 0;
             }
+            // The type's own message said why; no error to describe.
             if (m_ctx.typ.InitState() > 0)
-                return fail(kTextCannotLoad, QStringLiteral(" = ") + sFile, Prompter::Icon::Critical);
+                return fail(kTextCannotLoad, QStringLiteral(" = "), Prompter::Icon::Critical);
         }
         if (m_keyTooLong)
             return fail(kTextTypeKeyTooLong, QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'',
@@ -336,8 +335,11 @@ int16_t ReportFileReader::TransData(QString& sStr)
         m_ctx.display.graphicsPanel = vb::Val(valueFrom(4)) == 1;
         m_ctx.host.setGrafikPanel(m_ctx.display.graphicsPanel);
     } else if (sStr.startsWith(u"LOGIK=")) {
-        // The evaluation logic is the report type's (Bericht::Logik); a
-        // report file's line is accepted and changes nothing.
+        const QString logik = valueFrom(6);
+        if (logik == u"VDA23")
+            m_ctx.typ.m_nLogik = 1;
+        else if (logik == u"VDA22")
+            m_ctx.typ.m_nLogik = 2;
     } else if (sStr.startsWith(u"ANL=")) {
         m_changed = true;
         const double pages = vb::Val(valueFrom(4));

@@ -50,18 +50,25 @@ ReportXmlWriter& ReportFileXml::xmlWriter()
 
 void ReportFileXml::xmlsave(const QString& sLine) { xmlWriter().xmlsave(sLine); }
 
-bool ReportFileXml::SaveXml(const QString& sFile)
+bool ReportFileXml::SendXml(const QString& sFile, const QDomDocument& doc)
 {
     ReportXmlWriter& w = xmlWriter();
-    w.xmldom = QDomDocument();
-    w.xmldom.appendChild(w.xmldom.createElement(QString::fromUtf16(ReportXml::kWurzel)));
+    w.xmldom = doc;
     m_writer.setXmlSink([this](const QString& l) { xmlsave(l); });
     const bool ok = m_writer.SendMessWerte(sFile);
     m_writer.setXmlSink({});
-    const QByteArray bytes = w.xmldom.toByteArray(-1);
-    w.xmldom = QDomDocument();
+    return ok;
+}
+
+bool ReportFileXml::SaveXml(const QString& sFile)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createElement(QString::fromUtf16(ReportXml::kWurzel)));
+    const bool ok = SendXml(sFile, doc);
+    xmlWriter().xmldom = QDomDocument();
     if (!ok)
         return false;
+    const QByteArray bytes = doc.toByteArray(-1);
     if (!platform::AtomicFile::write(sFile, bytes)) {
         m_ctx.prompter.message(
             platform::ResourceModule::ResText(kTextCannotWrite).replace(QStringLiteral("%s"), sFile),

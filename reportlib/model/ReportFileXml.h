@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDomDocument>
 #include <QString>
 
 #include <cstdint>
@@ -19,10 +20,14 @@ public:
     ReportFileXml(ReportFileContext& ctx, ReportFileReader& reader, ReportFileWriter& writer);
     ~ReportFileXml();
 
-    /// Converts one report line into the XML document (xmldom).
+    /// Converts one report line into the converter's document (xmldom).
     void xmlsave(const QString& sLine);
-    /// The document the converter fills; made anew by SaveXml.
+    /// The converter, with the document it fills.
     ReportXmlWriter& xmlWriter();
+    /// The writer's lines for sFile, converted into doc instead of a file;
+    /// whoever made doc stores it. False after the writer's message (a
+    /// document without a root takes no line).
+    bool SendXml(const QString& sFile, const QDomDocument& doc);
     /// Exports the open report as XML to sFile (root "HxZarp", UTF-8, no
     /// declaration). False after the writer's message.
     bool SaveXml(const QString& sFile);

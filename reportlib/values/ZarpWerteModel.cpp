@@ -86,11 +86,9 @@ ZarpWerteModel::ZarpWerteModel(const Options& options, platform::Prompter& promp
         step([&] { m_mask->setBerichtstyp(m_options.berichtsTyp); });
         step([&] { m_mask->setSetOKNOK(m_options.okNokTexte); });
     }
-    // The default number of cavities, through the box's own rule; the size
-    // the user chose in an earlier window stays remembered.
-    m_bCreating = true;
+    // The default number of cavities, through the box's own rule: a default
+    // that changes the box is remembered like a typed size.
     showStp(valuesState().AnzahlNester);
-    m_bCreating = false;
     readGaugeSettings();
 }
 
@@ -174,8 +172,7 @@ void ZarpWerteModel::txtStp_Change(const QString& text)
         m_controls.txtStp = QString::number(m_nStp);
     else
         m_nStp = int16_t(v);
-    if (!m_bCreating)
-        valuesState().LetzterUmfang = QString::number(m_nStp);
+    valuesState().LetzterUmfang = QString::number(m_nStp);
     emit changed();
 }
 
@@ -554,8 +551,8 @@ void ZarpWerteModel::btnOK_Click()
 void ZarpWerteModel::btnCancel_Click()
 {
     m_bAccepted = false;
-    // Cancel discards what the auto-save ticks handed over as well.
-    setwerte.clear();
+    // What an auto-save tick built (setwerte) stays: it was handed over
+    // already, and the report control takes it all the same.
     m_timer->stop();
     emit hideRequested();
 }

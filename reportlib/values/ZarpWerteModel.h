@@ -269,7 +269,6 @@ private:
     bool m_bAutoSave = false;
     int16_t m_nKanal = 1;
     QString m_sStecker;
-    bool m_bCreating = false;
     /// The joined rows the too-long message was last shown for.
     QString m_sToldTooLong;
     int m_bedienWidth = 4200;

@@ -526,7 +526,11 @@ void frmAnalyse::btnErgebnis_Click()
         // An empty or unreadable value is no measurement: it neither passes
         // nor fails, and the row is flagged so that nobody takes it as judged.
         bool fails = false, unread = false;
-        for (const QString& v : m_grid.textMatrix(r, 1).split(u';')) {
+        for (QString v : m_grid.textMatrix(r, 1).split(u';')) {
+            // A cavity value keeps its rating marks ("°..."): the number is
+            // what stands before them.
+            if (const qsizetype marks = v.indexOf(QChar(0x00B0)); marks >= 0)
+                v.truncate(marks);
             if (!readable(v)) {
                 unread = true;
                 continue;

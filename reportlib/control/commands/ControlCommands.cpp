@@ -611,7 +611,9 @@ void ControlCommands::SetBerichtVersion()
     // a report without a number counts from its own version.
     if (!number.isEmpty())
         m_control.raiseCommand(707, QString::number(lib<foundation::HostModes>().ArbeitsModus) + u'^' + number, WaitForm::Plain);
-    const QString base = QString(number.isEmpty() ? current : m_control.hostSettings().sMaxVersionNr).replace(u'.', dec);
+    else
+        m_control.keepMaxVersionNr(QString(current).replace(u'.', dec));
+    const QString base = QString(m_control.hostSettings().sMaxVersionNr).replace(u'.', dec);
     bool ok = false;
     QLocale().toDouble(base, &ok);
     if (!ok)

@@ -20,6 +20,7 @@
 #include "reportlib/control/values/Evaluation.h"
 #include "reportlib/foundation/FieldRights.h"
 #include "reportlib/foundation/MessModuleCodes.h"
+#include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ReportSession.h"
@@ -183,7 +184,7 @@ void MaskData::onChangeFeld(const QString& sStr, const QString& sSym)
         model::controlSession().ZiziGrafik = false;
     else if (sSym == u"ungueltig")
         model::controlSession().Ungueltig = sStr == u"ja";
-    else if (const int16_t logik = m_c.bericht() ? m_c.bericht()->Logik() : 0; logik == 1)
+    else if (const int16_t logik = m_c.typeEngine().m_nLogik; logik == 1)
         m_evaluation.BewertungsFelderVDA23(sStr, sSym);
     else if (logik == 2)
         m_evaluation.BewertungsFelderVDA22(sStr, sSym);

@@ -252,7 +252,9 @@ TEST_F(Analysis, CharacteristicAnalysisListsEachValueAndWritesTheChosenMarks)
         EXPECT_EQ(headers, (QStringList{"Char/Pos", QString::fromUtf8("Istmaße Lieferant (3 Nester)"), QString::fromUtf8("Istmaße Kunde"),
                                         "Nom. Dim.", "UT", "LT", "appr.", "qual. acc.", "rej."}));
         EXPECT_EQ(gridColumn(d, 0), (QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3", "4", "5", "6"}));
-        EXPECT_EQ(gridColumn(d, 1).mid(3, 3), (QStringList{"95.93", "95.70", "96.05"}));
+        // Each value as the cell holds it, its rating marks behind it.
+        const QString ratings = QString(7, QChar(0x00B0));
+        EXPECT_EQ(gridColumn(d, 1).mid(3, 3), (QStringList{"95.93" + ratings, "95.70" + ratings, "96.05" + ratings}));
         QStringList marks;
         for (int r = 1; r < d.grid().rows(); ++r)
             marks << d.rowMark(r);

@@ -278,13 +278,20 @@ private:
         for (const QString& row : std::as_const(rows))
             call(u"IQS_Daten_Event", com::MemberKind::Method, {vb::Variant(row)});
     }
-    /// Command 708: the report XML at the path the control names, written
-    /// by the control's own writer.
+    /// Command 708: the report XML at the path the control names, filled by
+    /// the control's writer into a document of the host's, which the host
+    /// stores.
     void writeReportXml(const QString& file)
     {
-        call(u"xmlprop", com::MemberKind::PropertyLet, {vb::Variant(true)});
-        call(u"SendMessWerte", com::MemberKind::Method, {vb::Variant(file)});
-        call(u"xmlprop", com::MemberKind::PropertyLet, {vb::Variant(false)});
+        using com::MemberKind;
+        call(u"xmlprop", MemberKind::PropertyLet, {vb::Variant(true)});
+        auto doc = com::ClassFactory::instance().create(QStringLiteral("MSXML2.DOMDocument"));
+        doc->invoke(u"appendChild", MemberKind::Method, {doc->invoke(u"createElement", MemberKind::Method, {vb::Variant(QStringLiteral("HxZarp"))})});
+        call(u"xmldom", MemberKind::PropertySet, {vb::Variant(std::shared_ptr<QObject>(doc))});
+        call(u"SendMessWerte", MemberKind::Method, {vb::Variant(file)});
+        doc->invoke(u"save", MemberKind::Method, {vb::Variant(file)});
+        call(u"xmlprop", MemberKind::PropertyLet, {vb::Variant(false)});
+        call(u"xmldom", MemberKind::PropertySet, {vb::Variant(vb::Variant::ObjectRef())});
     }
 };
 

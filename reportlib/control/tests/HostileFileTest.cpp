@@ -1,7 +1,7 @@
 // Report files made to break the reader, opened as the desktop opens them:
-// the control created by ProgID and called by name. Each is refused with a
-// message that says what is wrong with the file, and the control opens the
-// next file as usual.
+// the control created by ProgID and called by name. Each is refused as a
+// file that cannot be loaded, with words that say what is wrong with it,
+// and the control opens the next file as usual.
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/TestPrompter.h"
@@ -57,7 +57,7 @@ TEST_F(HxZarpHostileFile, EachIsRefusedWithWhatIsWrongAndTheControlOpensTheNextF
     struct Case {
         const char* name;
         QStringList lines;
-        QString message;  // followed by ": " and the file
+        QString message;  // behind "Cannot load the file = "
     };
     const Case cases[] = {
         {"more characteristic lines than a part report holds",
@@ -89,7 +89,7 @@ TEST_F(HxZarpHostileFile, EachIsRefusedWithWhatIsWrongAndTheControlOpensTheNextF
         const QString file = write(QStringLiteral("hostile%1.bfr").arg(++n), k.lines);
         {
             zarp::testing::TestPrompter prompter;
-            prompter.answerMessage(Prompter::Ok, k.message + QStringLiteral(": ") + file);
+            prompter.answerMessage(Prompter::Ok, QStringLiteral("Cannot load the file = ") + k.message);
             EXPECT_FALSE(open(file));
             EXPECT_TRUE(prompter.allAnswered());
             for (const auto& seen : prompter.seen()) {

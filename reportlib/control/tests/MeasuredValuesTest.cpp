@@ -132,7 +132,9 @@ TEST_F(MeasuredValues, TheWindowShowsTheRowsValuesAndTypedValuesComeBackAsTheVal
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 2, 8, cell), cell + QStringLiteral(";96.01:95.99"));
 }
 
-TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
+// The cell and the report keep what the grid shows; the ticked values the
+// auto-save holds stay with it (they went into its file already).
+TEST_F(MeasuredValues, CancelReturnsTheCellTextAndKeepsTheReportAsTheGridShowsIt)
 {
     const QString cell = QStringLiteral("0.0041;0.0038");
     model::TeilBericht* tb = c->bericht()->zrpZarp()->teilBericht(2);
@@ -146,7 +148,7 @@ TEST_F(MeasuredValues, CancelReturnsTheCellTextAndForgetsWhatTheTicksHandedOver)
         w.model().btnCancel_Click();
     });
     EXPECT_EQ(MeasuredValuesAccess::show(*c, 2, 5, 8, cell), cell);
-    EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).isEmpty());
+    EXPECT_TRUE(MeasuredValuesAccess::autoSaveValues(*c).endsWith(QStringLiteral("^5")));
     EXPECT_EQ(tb->MerkStr(5), line);
 }
 
@@ -219,6 +221,15 @@ TEST_F(MeasuredValues, AllCharacteristicsWriteEveryRowBackWithItsRatings)
     EXPECT_EQ(cellOf(1, 11), QStringLiteral("a"));
     EXPECT_EQ(cellOf(1, 12), QStringLiteral("b"));  // the grid ends at column 12
     EXPECT_EQ(cellOf(2, 8), QStringLiteral("*3/2*"));
+
+    // Cancelled after an auto-save tick: what the tick built comes into the grid all the same.
+    MeasuredValuesAccess::setCheckAll(*c, {QStringLiteral("*3/2*1:2:"), QStringLiteral("*3/2*")}, {QStringLiteral("1^a^"), QStringLiteral("2^b^")}, 8);
+    frmZarpWerte::setShowHook([&](frmZarpWerte& w) {
+        w.model().TimerAutoSave_Timer();
+        w.model().btnCancel_Click();
+    });
+    MeasuredValuesAccess::show(*c, 2, 1, 8, QString());
+    EXPECT_EQ(cellOf(1, 8), QString::fromUtf8("*3/2*1°°°°°°°°:2°°°°°°°°:"));
 }
 
 TEST_F(MeasuredValues, TheSampleMasksValueColumnTakesFiveHundredValues)

@@ -59,7 +59,7 @@ TEST_F(MeasuringProtocols, TheSampleInstallationNamesEveryKindTheImportReads)
     EXPECT_EQ(c->messProtokolle().Anzahl(), 19);
 }
 
-TEST_F(MeasuringProtocols, DefinitionsWithoutEndLineAreReadAgainAtEachReportType)
+TEST_F(MeasuringProtocols, DefinitionsWithoutEndLineAreReadOnceAtTheSetUp)
 {
     QDir().mkpath(path(QStringLiteral("install")));
     setEnv("ZARP_INSTALL_DIR", path(QStringLiteral("install")));
@@ -69,7 +69,7 @@ TEST_F(MeasuringProtocols, DefinitionsWithoutEndLineAreReadAgainAtEachReportType
     c->setBerichtstyp(QStringLiteral("vda25"));
     EXPECT_EQ(patterns(*c), QStringList{QStringLiteral("*.a")});
     c->setBerichtstyp(QStringLiteral("vda25"));
-    EXPECT_EQ(patterns(*c), (QStringList{QStringLiteral("*.a"), QStringLiteral("*.a")}));
+    EXPECT_EQ(patterns(*c), QStringList{QStringLiteral("*.a")});
     EXPECT_FALSE(c->messProtokolle().Komplett());
 }
 

@@ -268,7 +268,7 @@ TEST_F(PrintCommand, LockingTheSuppliersAreaWritesTheSignWhosePicturePrintsInThe
     c->DoPruef();
     // The picture of the user kvogt; the supplier's signer field emptied,
     // as before anyone signed.
-    c->SetFlag_Event(QStringLiteral("kvogt^daten/sig_kv.png"), 34);
+    c->SetFlag_Event(QStringLiteral("kvogt^") + inst + QStringLiteral("/daten/sig_kv.png"), 34);
     com::Args emptied{vb::Variant(QString()), vb::Variant(QStringLiteral("l_zch_lief"))};
     c->maskEvent(QStringLiteral("ChangeFeld"), emptied);
     ASSERT_EQ(c->bericht()->zrpZarp()->VariSym(QStringLiteral("l_zch_lief")), QString());

@@ -20,6 +20,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
@@ -302,6 +304,72 @@ TEST_F(ReportCommands, CopyUnlocksRestartsTheHistoryAndSendsTheCopy)
     ASSERT_FALSE(t.isEmpty());
     EXPECT_EQ(t.last(), QStringLiteral("VarCommand(82, )"));
     EXPECT_FALSE(model::session().EditLocked);
+}
+
+/// The sample report on a mask with the supplier's version field, report
+/// versions on (settings items 28 to 30: on, start 1.0, step 0.1).
+class VersionedCopies : public ControlTest {
+protected:
+    std::shared_ptr<ZarpMess> c;
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        const QString install = path(QStringLiteral("install"));
+        setEnv("ZARP_INSTALL_DIR", install);
+        testenv::copyTree(QStringLiteral(ZARP_SOURCE_DIR "/resources/install"), install);
+        const QString mask = install + QStringLiteral("/daten/vda25.msk");
+        const QByteArray anchor = "POSI=Bemerkung,l_ent_bem,-1,0,7200,285,255,77,2,0,,1,,,,,2\r\n";
+        QByteArray bytes = bytesOf(mask);
+        ASSERT_TRUE(bytes.contains(anchor));
+        writeBytes(mask, bytes.replace(anchor, anchor + "POSI=Version,pbericht_lversion,-1,0,1100,285,8,68,2,0,,,,,,,\r\n"));
+        c = makeControl();
+        desktopStart(*c);
+        c->DoWork();
+        QString settings;
+        for (int i = 0; i < 32; ++i)
+            settings += (i == 28 ? QStringLiteral("1") : i == 29 ? QStringLiteral("1.0") : i == 30 ? QStringLiteral("0.1") : QString()) + u'^';
+        c->AddInst(settings);
+        c->Clear();
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_erstmuster.bfr"))));
+        c->DoPruef();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        ControlTest::TearDown();
+    }
+    model::Zarp* zarp() const { return c->bericht()->zrpZarp().get(); }
+    bool firstCopy = true;
+    /// The copy command; the first one asks about the attachments, which
+    /// answered No are not carried on.
+    QString copy()
+    {
+        TestPrompter prompter;
+        if (std::exchange(firstCopy, false))
+            prompter.answerMessage(platform::Prompter::No, QStringLiteral("Doc Links"));
+        events.clear();
+        c->commands().vmsDialog_VarCommand(33);
+        return zarp()->VariSym(QStringLiteral("pbericht_lversion"));
+    }
+};
+
+TEST_F(VersionedCopies, RaiseTheVersionFromTheReportOrFromTheHostsAnswer)
+{
+    const QString dec = QLocale().decimalPoint();
+    zarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
+    EXPECT_EQ(copy(), QStringLiteral("1.0"));  // the start version
+    // Without a number the report's own version is the base, and is kept
+    // as the highest version known.
+    EXPECT_EQ(copy(), QStringLiteral("1.1"));
+    EXPECT_EQ(c->hostSettings().sMaxVersionNr, QStringLiteral("1") + dec + QStringLiteral("0"));
+    // With a number the host is asked; one that does not answer leaves the
+    // base at the version last kept.
+    zarp()->SetVariSym(QStringLiteral("A17"), QStringLiteral("l_b_nr"), 0);
+    EXPECT_EQ(copy(), QStringLiteral("1.1"));
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand(707, 0^A17)"))) << events.join(u' ').toStdString();
+    c->SetMaxVersionNr(QStringLiteral("2,5"));
+    EXPECT_EQ(copy(), QStringLiteral("2.6"));
 }
 
 TEST_F(ReportCommands, CodesWithoutACommandDoNothing)

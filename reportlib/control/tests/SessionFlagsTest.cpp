@@ -243,12 +243,15 @@ TEST_F(SessionToPdf, TheHostsSignatureIsDrawnWhereTheEntryNamesTheSign)
         bool drawn;
     } cases[] = {{"", false},
                  {"kvogt", false},
-                 {"kvogt^vorlagen\\sig.png", true},
-                 {"mmeier^vorlagen\\sig.png^kvogt", true},
-                 {"C^vorlagen\\sig.png", true}};
+                 {"kvogt^%1", true},
+                 {"mmeier^%1^kvogt", true},
+                 {"C^%1", true}};
+    // The entry names the picture by its full path.
+    const QString picture = install + QStringLiteral("\\vorlagen\\sig.png");
     for (const auto& k : cases) {
         SCOPED_TRACE(k.entry);
-        const QString pdf = pdfOf(QStringLiteral("vda25"), [&](com::ComObject& c) { flag(c, QString::fromLatin1(k.entry), 34); });
+        const QString entry = QString::fromLatin1(k.entry).replace(QStringLiteral("%1"), picture);
+        const QString pdf = pdfOf(QStringLiteral("vda25"), [&](com::ComObject& c) { flag(c, entry, 34); });
         EXPECT_EQ(pictureSizes(pdf).contains(QStringLiteral("40x10")), k.drawn) << pictureSizes(pdf).join(u' ').toStdString();
     }
 }

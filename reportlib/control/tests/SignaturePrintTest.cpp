@@ -158,6 +158,8 @@ class SignaturePrintTest : public testenv::ControlTest {
 protected:
     std::shared_ptr<ZarpMess> c;
     QString install;
+    /// The picture as the host's entry names it: "%1" in an entry.
+    QString picture() const { return install + QStringLiteral("\\vorlagen\\sig.png"); }
 
     void SetUp() override
     {
@@ -246,20 +248,20 @@ TEST_F(SignaturePrintTest, TheHostsEntryNamesTheSignOfTheFieldsSigner)
     } cases[] = {
         {"no entry", {}, {}},
         {"a single field matches nothing", {"kvogt"}, {}},
-        {"another signer", {"mmeier^vorlagen\\sig.png^mmeier2"}, {}},
+        {"another signer", {"mmeier^%1^mmeier2"}, {}},
         // kvogt's sign stands in l_zch and, from the sample, in l_zch_lief.
-        {"the sign in field 0", {"kvogt^vorlagen\\sig.png"}, {kName, kSupplierDate}},
+        {"the sign in field 0", {"kvogt^%1"}, {kName, kSupplierDate}},
         // Date field 2: its signer key l_zch_2, the entry's second sign.
-        {"the second sign in field 2", {"mm^vorlagen\\sig.png^mmueller"}, {kDate2}},
-        {"the second entry replaces the first", {"kvogt^vorlagen\\sig.png", "mm^vorlagen\\sig.png^mmueller"}, {kDate2}},
+        {"the second sign in field 2", {"mm^%1^mmueller"}, {kDate2}},
+        {"the second entry replaces the first", {"kvogt^%1", "mm^%1^mmueller"}, {kDate2}},
         // The drawing revision's key holds "C": a sign like any other.
-        {"the revision's sign", {"C^vorlagen\\sig.png"}, {kRevisionDate}},
+        {"the revision's sign", {"C^%1"}, {kRevisionDate}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         open(path(QStringLiteral("report.bfr")));
         for (const char* e : k.entries)
-            flag(QString::fromLatin1(e), 34);
+            flag(QString::fromLatin1(e).replace(QStringLiteral("%1"), picture()), 34);
         EXPECT_TRUE(placedAt(inThePdf(), k.pictures)) << "PDF";
         EXPECT_TRUE(placedAt(onPaper(), k.pictures)) << "paper";
     }
@@ -270,11 +272,11 @@ TEST_F(SignaturePrintTest, AReportSavedBeforeTheSignerFieldsPrintsItsSignature)
     // The file's history holds a lock by the user name, not by the sign:
     // the picture follows the entry and the sign alone.
     open(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/control/tests/data/signature/stored_vda25_report.bfr"));
-    flag(QStringLiteral("C^vorlagen\\sig.png"), 34);
+    flag(QStringLiteral("C^") + picture(), 34);
     EXPECT_TRUE(placedAt(inThePdf(), {kRevisionDate})) << "PDF";
     EXPECT_TRUE(placedAt(onPaper(), {kRevisionDate})) << "paper";
     // The same by the entry's second sign.
-    flag(QStringLiteral("Vogt^vorlagen\\sig.png^C"), 34);
+    flag(QStringLiteral("Vogt^") + picture() + QStringLiteral("^C"), 34);
     EXPECT_TRUE(placedAt(inThePdf(), {kRevisionDate})) << "PDF";
     EXPECT_TRUE(placedAt(onPaper(), {kRevisionDate})) << "paper";
 }

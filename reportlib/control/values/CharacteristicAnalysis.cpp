@@ -237,12 +237,9 @@ void CharacteristicAnalysis::MerkmalAnalyse()
             const QStringList values = closedItems(samples[s], u':');
             for (qsizetype k = 0; k < values.size(); ++k) {
                 QString value = values[k];
+                // The value as the cell holds it, rating marks and all.
                 if (s == 0 && k == 0)
                     value = value.mid(5);
-                // The ratings behind a cavity value are no part of the value.
-                const qsizetype degree = value.indexOf(kDegree);
-                if (degree >= 0)
-                    value.truncate(degree);
                 const bool outside = k < shownItems.size() && shownItems[k].contains(u'[');
                 addRow(rowText(value, outside ? QStringLiteral("nx") : mark));
             }

@@ -207,9 +207,12 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
         result = werte->WerteStr();
         m_bNavKonstant = werte->optionnav0();
 
-        if (!werte->accepted()) {
-            // Cancelled: nothing the auto-save ticks handed over stays.
-            autoSave.setWerte(QString());
+        if (!werte->accepted() && !alle) {
+            // Cancelled, the cell keeps its text; so does the report, which
+            // the control's own auto-save may have given the ticked values
+            // meanwhile: a save must not write what the grid does not show.
+            // (All characteristics: the ticked values come back through
+            // setwerte into the grid and from there into the report.)
             if (tb && before.size() == tb->anzmerk())
                 for (int16_t i = 1; i <= tb->anzmerk(); ++i)
                     if (tb->MerkStr(i) != before[i - 1])

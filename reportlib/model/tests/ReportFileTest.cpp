@@ -323,11 +323,11 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
     const QString mb(1024 * 1024, u'x');
     const Case cases[] = {
         {"line before any part report", {"TYP=VDA25", "ID=1", "MERK=1^a^", "END"},
-         "The file holds characteristic lines before its first part report: "},
+         "Cannot load the file = The file holds characteristic lines before its first part report"},
         {"more part reports than the type", {"TYP=VDA25", "BERICHT=1", "BERICHT=2", "BERICHT=3", "BERICHT=4", "BERICHT=5", "MERK=1^", "END"},
-         "The file holds part report 5, but report type 'VDA25' has 4 part reports: "},
+         "Cannot load the file = The file holds part report 5, but report type 'VDA25' has 4 part reports"},
         {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"},
-         "The number of enclosure pages is out of range (at most 32767): "},
+         "Cannot load the file = The number of enclosure pages is out of range (at most 32767)"},
         {"truncated file", {"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}, "File is not a correct ZARP data file"},
         {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
          "Report type not installed. ''", false},
@@ -342,10 +342,12 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         const int closes = control.closes;
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message));
-        // The second message names the file where no description follows "=".
+        // The type's own message said why: nothing follows "=".
         if (QString::fromUtf8(c.name) == u"type not installed")
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = ") + tmp(QStringLiteral("in.bfr")));
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = "));
         EXPECT_EQ(loadLines(c.lines), 0);
+        if (QString::fromUtf8(c.name) == u"type not installed")
+            EXPECT_EQ(prompter.seen().last().text, QStringLiteral("Cannot load the file = "));
         EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
         EXPECT_NE(engine.outcome().textNumber, 0);
         // Closed cleanly where the load had changed the report.
@@ -463,6 +465,26 @@ TEST_F(ReportFileTest, ShortLinesUnderAHostListAreReadInTheHostsOrder)
     EXPECT_EQ(tb->GetSymString(2, QStringLiteral("merkbez")), QStringLiteral("Nut"));
     EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ist1")), QStringLiteral("10.02"));
     engine.SetMerkSym(QString());
+}
+
+// A report's LOGIK= line names its evaluation logic (the header rules of
+// the control follow it); a value it does not know leaves the logic as it
+// was, and a new report type brings the type's own back.
+TEST_F(ReportFileTest, LogikLinesSetTheEvaluationLogic)
+{
+    const struct {
+        const char* value;
+        int16_t logik;
+    } cases[] = {{"VDA23", 1}, {"VDA22", 2}, {"vda23", 2}, {"VDA24", 2}, {"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("LOGIK=VDA22"), QStringLiteral("LOGIK=") + QString::fromUtf8(c.value),
+                             QStringLiteral("END")}),
+                  -1);
+        EXPECT_EQ(typ.m_nLogik, c.logik);
+    }
+    typ.setBerichtstyp(QStringLiteral("VDA25"));
+    EXPECT_EQ(typ.m_nLogik, 0);
 }
 
 TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)

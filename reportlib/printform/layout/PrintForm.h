@@ -448,8 +448,6 @@ public:
     /// when the host's signature entry names the sign that "l_zch" or
     /// "l_zch_<n>" holds.
     void DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf = nullptr);
-    /// The signature picture file of an entry, inside the data folder only.
-    static std::optional<QString> signaturePicturePath(const QString& file);
 
     bool m_bTextZeile = false;         ///< the line being drawn is a text line
     bool m_bIst1Bem1 = false;          ///< the last measured-value cell placed was "ist1+bem1"

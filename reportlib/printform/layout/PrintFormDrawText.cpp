@@ -2,10 +2,8 @@
 // texts underlined, and the signer's picture beside the signature fields.
 #include "reportlib/printform/layout/PrintForm.h"
 
-#include "platform/text/PathHelper.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
@@ -238,24 +236,6 @@ void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, co
 
 // --- signature field ------------------------------------------------------------------------
 
-std::optional<QString> PrintForm::signaturePicturePath(const QString& file)
-{
-    // Only a picture of the installation's data folder is opened: the entry
-    // comes from the host, and its path must not reach other files.
-    QString root = foundation::lib<foundation::LibraryPaths>().DatenPfad;
-    while (root.endsWith(u'\\') || root.endsWith(u'/'))
-        root.chop(1);
-    if (root.isEmpty() || file.isEmpty())
-        return std::nullopt;
-    root = platform::PathHelper::toSlashes(root);
-    QString relative = platform::PathHelper::toSlashes(file);
-    if (relative.startsWith(root + u'/', Qt::CaseInsensitive))
-        relative = relative.mid(root.size() + 1);
-    else if (platform::PathHelper::isAbsoluteWindowsPath(file))
-        return std::nullopt;
-    return platform::PathHelper::resolveInside(root, relative);
-}
-
 void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf)
 {
     QString key;
@@ -279,10 +259,8 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const bool matches = (fields.size() >= 2 && fields.at(0) == sign) || (fields.size() >= 3 && fields.at(2) == sign);
     if (!matches || fields.at(1).isEmpty())
         return;
-    const auto path = signaturePicturePath(fields.at(1));
-    if (!path)
-        return;
-    const QImage picture = common::MessModule::BildLaden(*path);
+    // The entry names the picture file wherever the host keeps it.
+    const QImage picture = common::MessModule::BildLaden(fields.at(1));
     if (picture.isNull())
         return;
     const double dx = dateField ? 2000 : 0;

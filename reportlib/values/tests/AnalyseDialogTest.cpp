@@ -297,10 +297,12 @@ TEST_F(AnalyseDialog, CompareButtonJudgesTheValuesAgainstTheTolerances)
         {"text: not judged, flagged", "n.M.", "", "", true},
         {"a failing value beside an unreadable one", "10.3;abc", "", "x", true},
         {"a passing value beside an empty one", "10.0;", "", "", true},
+        {"a cavity value with its rating marks", "10.05\u00b0\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0", "x", "", false},
+        {"a failing cavity value with its rating marks", "10.2\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0", "", "x", false},
     };
     QStringList texts;
     for (const Case& c : cases)
-        texts << QStringLiteral("%1^%2^10^0.1^-0.1^^^^^").arg(texts.size() + 1).arg(QString::fromLatin1(c.values));
+        texts << QStringLiteral("%1^%2^10^0.1^-0.1^^^^^").arg(texts.size() + 1).arg(QString::fromUtf8(c.values));
     rows(texts);
     TestPrompter prompter;
     d.OptionButton_Click(0);

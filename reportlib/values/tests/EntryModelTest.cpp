@@ -170,20 +170,38 @@ TEST_F(EntryModel, TheSampleSizeBoxTakesTwoTo999AndRemembersIt)
     m->txtStp_Change(QStringLiteral("999"));
     EXPECT_EQ(m->sampleSize(), 999);
     EXPECT_EQ(valuesState().LetzterUmfang, QStringLiteral("999"));
-    // The next window starts with it whatever it is given.
+    // The next window starts with it whatever it is given, unless its
+    // default changes the box at creation: that default is remembered then.
+    valuesState().AnzahlNester = 8;
     ZarpWerteModel next({}, zarp::platform::Prompter::installed());
     int16_t max = 4;
     next.setMaxStp(max);
     EXPECT_EQ(next.sampleSize(), 999);
     EXPECT_EQ(next.controls().txtStp, QStringLiteral("999"));
+    valuesState().AnzahlNester = 5;
+    ZarpWerteModel other({}, zarp::platform::Prompter::installed());
+    other.setMaxStp(max);
+    EXPECT_EQ(other.sampleSize(), 5);
 }
 
-TEST_F(EntryModel, TheDefaultSampleSizeOfANewWindowIsNotRemembered)
+TEST_F(EntryModel, ANewWindowShowsTheDefaultSampleSizeThroughTheBoxsRule)
 {
-    valuesState().AnzahlNester = 6;
-    ZarpWerteModel m({}, zarp::platform::Prompter::installed());
-    EXPECT_EQ(m.controls().txtStp, QStringLiteral("6"));
-    EXPECT_TRUE(valuesState().LetzterUmfang.isEmpty());
+    // The box starts with "8": only a default that changes it runs the
+    // rule, which remembers the size it keeps (a refused default keeps 8).
+    const struct {
+        int16_t anzahlNester;
+        const char* shown;
+        const char* remembered;
+    } cases[] = {{6, "6", "6"}, {8, "8", ""}, {1, "8", "8"}, {1000, "8", "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anzahlNester);
+        valuesState().LetzterUmfang.clear();
+        valuesState().AnzahlNester = c.anzahlNester;
+        ZarpWerteModel m({}, zarp::platform::Prompter::installed());
+        EXPECT_EQ(m.controls().txtStp, QString::fromLatin1(c.shown));
+        EXPECT_EQ(m.sampleSize(), QString::fromLatin1(c.shown).toShort());
+        EXPECT_EQ(valuesState().LetzterUmfang, QString::fromLatin1(c.remembered));
+    }
 }
 
 TEST_F(EntryModel, AModeChoiceIsStoredAndRebuildsTheGridOnlyWhenItChanges)
@@ -564,9 +582,16 @@ TEST_F(EntryModel, AllCharacteristicsKeepTheirRatingParts)
     EXPECT_EQ(m->rating(2).at(0), x);
     EXPECT_EQ(m->mask()->GetGridDataMatrix(1, 3, 2), QString::fromUtf8("Höhe"));
 
+    const QString all = QStringLiteral("*3/2*1.0") + r8 + QStringLiteral(":2.0") + r8 + QStringLiteral(":^*3/2*^*3/2*5.0") + x +
+                        QStringLiteral(":6") + r8 + QStringLiteral(":^*3/2*7:") + QStringLiteral(":^");
     m->btnOK_Click();
-    EXPECT_EQ(m->setwerte, QStringLiteral("*3/2*1.0") + r8 + QStringLiteral(":2.0") + r8 + QStringLiteral(":^*3/2*^*3/2*5.0") + x +
-                               QStringLiteral(":6") + r8 + QStringLiteral(":^*3/2*7:") + QStringLiteral(":^"));
+    EXPECT_EQ(m->setwerte, all);
+    // What an auto-save tick built stays after Cancel: it was handed over.
+    m->setwerte.clear();
+    m->TimerAutoSave_Timer();
+    m->btnCancel_Click();
+    EXPECT_FALSE(m->accepted());
+    EXPECT_EQ(m->setwerte, all);
 
     // A different number of cavities stops loading with the message.
     TestPrompter prompter;

@@ -424,6 +424,8 @@ protected:
         setCover({{QStringLiteral("l_zch"), QStringLiteral("MM")}, {QStringLiteral("l_zch_2"), QStringLiteral("M2")}});
     }
     void entry(const QString& e) { model::controlSession().Unterschriften[0] = e; }
+    /// The picture's path as a host names it (Windows form).
+    QString sig() const { return dataFolder() + QStringLiteral("vorlagen\\sig.png"); }
 };
 
 TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
@@ -431,7 +433,7 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     RecordingTarget box;
     box.CurrentX = 1000;
     box.CurrentY = 3000;
-    entry(QStringLiteral("MM^vorlagen\\sig.png"));
+    entry(QStringLiteral("MM^") + sig());
     sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
     ASSERT_EQ(box.pictures.size(), 1u);
     EXPECT_EQ(box.pictures[0].x, 1000);
@@ -467,18 +469,15 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     EXPECT_EQ(printer.pictures[0].h, 250);
 }
 
-TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
+TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrAPicture)
 {
-    QFile outside(dir.path() + QStringLiteral("/../outside_sig.png"));
     const std::vector<QString> entries = {
-        QStringLiteral("MM"),                            // a single field matches nothing
-        QStringLiteral("OTHER^vorlagen\\sig.png"),       // another signer
-        QStringLiteral("OTHER^vorlagen\\sig.png^M2"),    // another signer, the second sign of date field 2's
-        QStringLiteral("MM^"),                           // no file
-        QStringLiteral("MM^vorlagen\\missing.png"),      // cannot be loaded
-        QStringLiteral("MM^..\\outside_sig.png"),        // leads out of the data folder
-        QStringLiteral("MM^C:\\Windows\\sig.png"),       // another absolute path
-        QStringLiteral("MM^/etc/passwd"),
+        QStringLiteral("MM"),                                  // a single field matches nothing
+        QStringLiteral("OTHER^") + sig(),                      // another signer
+        QStringLiteral("OTHER^") + sig() + QStringLiteral("^M2"),  // another signer, the second sign of date field 2's
+        QStringLiteral("MM^"),                                 // no file
+        QStringLiteral("MM^") + dataFolder() + QStringLiteral("vorlagen\\missing.png"),  // cannot be loaded
+        QStringLiteral("MM^/etc/passwd"),                      // no picture
     };
     for (const QString& e : entries) {
         RecordingTarget box;
@@ -487,13 +486,27 @@ TEST_F(SignatureTest, DrawsNothingWithoutAMatchOrOutsideTheInstallation)
         EXPECT_TRUE(box.pictures.empty()) << e.toStdString();
     }
     RecordingTarget box;
-    entry(QStringLiteral("MM^vorlagen\\sig.png"));
+    entry(QStringLiteral("MM^") + sig());
     sheet.DrawSignatureField(QStringLiteral("l_unterschrift"), PrintForm::kSignScreen, box);  // not a signature field
     sheet.DrawSignatureField(QStringLiteral("l_datum"), PrintForm::kSignScreen, box);         // nor is the date without a number
     zarp->SetVariSym(QString(), QStringLiteral("l_zch"));
     sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);  // no sign
     sheet.DrawSignatureField(QStringLiteral("l_datum_3"), PrintForm::kSignScreen, box);     // no signer key at all
     EXPECT_TRUE(box.pictures.empty());
+}
+
+TEST_F(SignatureTest, APictureOutsideTheInstallationIsDrawnFromTheEntrysPath)
+{
+    // Signature pictures are the host's: kept wherever it keeps them.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(elsewhere.filePath(QStringLiteral("signer.png"))));
+    RecordingTarget box;
+    entry(QStringLiteral("MM^") + elsewhere.filePath(QStringLiteral("signer.png")));
+    sheet.DrawSignatureField(QStringLiteral("l_name_unter"), PrintForm::kSignScreen, box);
+    EXPECT_EQ(box.pictures.size(), 1u);
 }
 
 TEST_F(SignatureTest, TheEntryAndTheSignAloneDecide)
@@ -505,7 +518,7 @@ TEST_F(SignatureTest, TheEntryAndTheSignAloneDecide)
               {QStringLiteral("l_datum_lief"), QStringLiteral("11.12.26")},
               {QStringLiteral("l_zch_kd"), QStringLiteral("kvogt")},
               {QStringLiteral("l_datum_kd"), QString()}});
-    entry(QStringLiteral("kvogt^vorlagen\\sig.png"));
+    entry(QStringLiteral("kvogt^") + sig());
     for (const char* field : {"l_name_unter", "l_datum_lief", "l_datum_kd"}) {
         SCOPED_TRACE(field);
         RecordingTarget box;
