@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reportlib/foundation/ui/tests/HookTestFixture.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -31,26 +33,7 @@ public:
     QStringList routed;
 };
 
-class ReportTextbox : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_oldConfig = qgetenv("ZARP_USER_CONFIG");
-        qputenv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
-        zarp::platform::RegistryStore::resetDefaults();
-        modHook::resetForTesting();
-    }
-    void TearDown() override
-    {
-        modHook::resetForTesting();
-        qputenv("ZARP_USER_CONFIG", m_oldConfig);
-        zarp::platform::RegistryStore::resetDefaults();
-    }
-    QTemporaryDir dir;
-
-private:
-    QByteArray m_oldConfig;
-};
+class ReportTextbox : public testenv::HookTestFixture {};
 
 }  // namespace
 

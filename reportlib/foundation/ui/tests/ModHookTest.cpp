@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "reportlib/foundation/ui/tests/HookTestFixture.h"
+
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
 #include "reportlib/foundation/ui/modHook.h"
@@ -35,23 +37,8 @@ public:
     QList<int32_t> shifts;
 };
 
-class ModHookTest : public ::testing::Test {
+class ModHookTest : public testenv::HookTestFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        m_oldConfig = qgetenv("ZARP_USER_CONFIG");
-        qputenv("ZARP_USER_CONFIG", dir.filePath(QStringLiteral("user.reg")).toLocal8Bit());
-        zarp::platform::RegistryStore::resetDefaults();
-        modHook::resetForTesting();
-    }
-    void TearDown() override
-    {
-        modHook::resetForTesting();
-        qputenv("ZARP_USER_CONFIG", m_oldConfig);
-        zarp::platform::RegistryStore::resetDefaults();
-    }
-
     // A window with two boxes and a plain line edit; box1 has the focus.
     struct Window {
         std::unique_ptr<QWidget> w = std::make_unique<QWidget>();
@@ -77,10 +64,6 @@ protected:
         QApplication::sendEvent(to, &press);
     }
 
-    QTemporaryDir dir;
-
-private:
-    QByteArray m_oldConfig;
 };
 
 }  // namespace
