@@ -31,31 +31,13 @@ bool clsData::Connect_ODBC(const QString& ConnectionString, const QString& User,
 
 bool clsData::Connect_OLEDB(const QString& Provider, const QString& DataSource, const QString& Catalog, const QString& User, const QString& Psw)
 {
-    // The one connection text, taken apart again for the driver.
-    const QString text = QStringLiteral("PROVIDER=") + Provider + QStringLiteral(";data source=") + DataSource + QStringLiteral(";Initial Catalog=")
-                         + Catalog + QStringLiteral(";user id=") + User + QStringLiteral(";password=") + Psw;
-    QString driver, host, database, user, password;
-    int port = 0;
-    for (const QString& item : text.split(u';')) {
-        const qsizetype eq = item.indexOf(u'=');
-        const QString key = item.left(eq).trimmed().toLower();
-        const QString value = item.mid(eq + 1);
-        if (key == u"provider")
-            driver = value.trimmed().toUpper();
-        else if (key == u"data source") {
-            const qsizetype colon = value.lastIndexOf(u':');
-            bool ok = false;
-            const int p = colon > 0 ? value.mid(colon + 1).toInt(&ok) : 0;
-            host = ok ? value.left(colon) : value;
-            port = ok ? p : 0;
-        } else if (key == u"initial catalog")
-            database = value;
-        else if (key == u"user id")
-            user = value;
-        else if (key == u"password")
-            password = value;
-    }
-    return open(driver, database, host, port, user, password);
+    // Each part goes to the driver as given: a ";" or "=" inside a value (a
+    // password, a path) stays part of that value.
+    const qsizetype colon = DataSource.lastIndexOf(u':');
+    bool ok = false;
+    const int port = colon > 0 ? DataSource.mid(colon + 1).toInt(&ok) : 0;
+    const QString host = ok ? DataSource.left(colon) : DataSource;
+    return open(Provider.trimmed().toUpper(), Catalog, host, ok ? port : 0, User, Psw);
 }
 
 bool clsData::open(const QString& driver, const QString& database, const QString& host, int port, const QString& user, const QString& password)

@@ -284,7 +284,7 @@ bool valShortDecimal(const Ch* p, qsizetype n, double& out)
             return false;
         }
     }
-    if (digits == 0 || digits > 15)
+    if (digits == 0)
         return false;
     const double v = double(m) / kPowersOfTen[std::max(decimals, 0)];
     out = p[0] == '-' ? -v : v;

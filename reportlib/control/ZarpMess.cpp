@@ -177,9 +177,17 @@ void ZarpMess::construct()
     auto cad = com::ClassFactory::instance().tryCreate(kCadProgId);
     if (cad)
         connect(cad.get(), &com::ComObject::eventRaised, this, [this](int, const QString& name, com::Args& args) {
+            // Only the files it sends are taken; other events may carry
+            // objects, which have no text.
+            if (name != u"SendCADFile")
+                return;
             QVariantList params;
-            for (const vb::Variant& a : args)
-                params << a.toString();
+            try {
+                if (!args.empty())
+                    params << args.front().toString();
+            } catch (const vb::VbError&) {
+                return;  // no file list
+            }
             attachments().HxCAD_OCX_ObjectEvent(name, params);
         });
     m_parts->cadExchange.setCadControl(std::move(cad));

@@ -160,6 +160,9 @@ QString MD5::DigestFileToHexStr(const QString& FileName)
         throw vb::VbError(53, QStringLiteral("File not found"));
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         throw vb::VbError(75, QStringLiteral("Path/File access error"));
+    // A file known to be past the limit is refused before it is read.
+    if (!f.isSequential() && f.size() > kMaxBytes)
+        throw vb::VbError::overflow();
     MD5Init();
     QByteArray chunk;
     while (!(chunk = f.read(1 << 16)).isEmpty()) {

@@ -197,6 +197,11 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             m_host.setFileLabel(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"AFILE")) {
+            // The file before is complete; the lines that follow belong to
+            // this one, or to none when it is refused.
+            if (m_text)
+                m_text->Close();
+            m_text.reset();
             const auto local = localPath(sStr.mid(6));
             if (!local) {
                 refuse(kTextNotAFormFile, sStr.mid(6), sStr);
@@ -204,9 +209,6 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             }
             m_sCurrentLocal = *local;
             m_host.setFileLabel(*local);
-            if (m_text)
-                m_text->Close();
-            m_text.reset();
             m_text = common::modTextFile::CreateTextFile(*local);
             m_host.setProgress(++m_nProgress);
         } else if (sStr.startsWith(u"ENDE")) {

@@ -267,6 +267,23 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(FormExchange, LinesAfterARefusedTextFileReachNoFile)
+{
+    // The text file before a refused one is complete: the refused file's
+    // lines do not run on into it.
+    c->SendFileStr(QStringLiteral("UPDATE 2"));
+    c->SendFileStr(QStringLiteral("AFILE /data/typ2.zrp"));
+    c->SendFileStr(QStringLiteral("LINE TYP=typ2"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder"));
+        c->SendFileStr(QStringLiteral("AFILE /etc/machine.reg"));
+        c->SendFileStr(QStringLiteral("LINE planted"));
+        c->SendFileStr(QStringLiteral("ENDE"));
+    }
+    EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ2.zrp"))), QByteArray("TYP=typ2\r\n"));
+}
+
 TEST_F(FormExchange, WithoutADataFolderFilesGoBelowThePathNameFolderUnmapped)
 {
     foundation::lib<foundation::LibraryPaths>().DatenPfad.clear();

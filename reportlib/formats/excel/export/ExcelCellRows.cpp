@@ -3,6 +3,7 @@
 // boxes, limits and marks (kind 2).
 
 #include "common/CommonState.h"
+#include "common/LeadingNumber.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
@@ -104,7 +105,7 @@ void ExcelExportWriter::composedRow(int16_t i)
         double nominal = 0, upper = 0, lower = 0;
         int nominalDecimals = 0, upperDecimals = 0, lowerDecimals = 0;
         const auto read = [](const QString& text, double& number, int& decimals) {
-            const LeadingNumber parsed = leadingNumber(text);
+            const common::LeadingNumber parsed = common::leadingNumber(text);
             number = parsed.value;
             decimals = parsed.decimals;
         };

@@ -120,12 +120,6 @@ std::optional<NumberCell> numberCell(const QString& text)
     return NumberCell{*value, format};
 }
 
-LeadingNumber leadingNumber(const QString& text)
-{
-    const common::LeadingNumber n = common::leadingNumber(text);
-    return {n.value, n.decimals};
-}
-
 }  // namespace rowfields
 
 using namespace rowfields;

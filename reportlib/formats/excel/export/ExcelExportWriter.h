@@ -122,16 +122,6 @@ struct NumberCell {
 std::optional<NumberCell> numberCell(const QString& text);
 /// The decimals a number text shows (digits after its "." or ",").
 int decimalsOf(const QString& text);
-/// The number at the start of a nominal value or a deviation, which the
-/// limits are computed from: blanks skipped as Val skips them, "." or ","
-/// as the decimal sign, no exponent ("62 H7" and "30 E9" read 62 and 30,
-/// "-0,2" reads -0.2); 0 without decimals when the text starts with no
-/// number.
-struct LeadingNumber {
-    double value = 0;
-    int decimals = 0;
-};
-LeadingNumber leadingNumber(const QString& text);
 }  // namespace rowfields
 
 }  // namespace zarp::excelexport
