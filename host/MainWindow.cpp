@@ -848,6 +848,8 @@ void MainWindow::OpenReportById(const QString& id)
             return;
         call(QStringLiteral("DoWork"), Method);
         callOrThrow(QStringLiteral("ClientInstallPath"), Let, {Variant(m_sInstallPath + u'\\')});
+        // The file's lines follow the desktop's column list, as after File > Open.
+        call(QStringLiteral("SetMerkSym"), Let, {Variant(columnListFor(type))});
         m_bTypeFromFile = type.isEmpty();
         SelectReportType(type);
         if (!callOrThrow(QStringLiteral("LoadMessWerte"), Method, {Variant(file)}).toBool()) {
