@@ -1,5 +1,6 @@
 #include "maskctl/mask/CtrlTextbox.h"
 
+#include "maskctl/mask/MaskLibraryState.h"
 #include "platform/ui/KeyCodes.h"
 
 #include <QApplication>
@@ -114,6 +115,8 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     m_scale.setScaleMode(platform::ControlScale::Pixels);
     static int32_t lastHdc = 0;
     m_hdc = ++lastHdc;
+    Timer1.setInterval(20);
+    connect(&Timer1, &QTimer::timeout, this, &CtrlTextbox::Timer1_Timer);
 }
 
 CtrlTextbox::~CtrlTextbox() = default;
@@ -172,12 +175,23 @@ void CtrlTextbox::CreateExtControl()
     box->installEventFilter(this);
     applyProperties();
     applyLook();
-    // The stored text goes in at once: the box's change then finds it equal.
-    setBoxText(m_sText);
+    // With a Czech or German user interface the text goes in only when
+    // Timer1's wait is over. A box made again within the wait keeps the text
+    // held back: the stored text is the empty box's by then.
+    const int32_t language = g_nSprache();
+    if (language == 1029 || language == 1031) {
+        if (!Timer1.isActive()) {
+            Timer1.start();
+            m_sDeferredText = m_sText;
+        }
+    } else {
+        // The box's change then finds the stored text equal: no Change.
+        setBoxText(m_sText);
+    }
     box->setGeometry(rect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth()));
     box->show();
     box->raise();
-    if (hasFocus() || m_hasFocus)
+    if (hasFocus() || m_bHasFocus)
         box->setFocus(Qt::OtherFocusReason);
 }
 
@@ -204,6 +218,9 @@ void CtrlTextbox::dropExtControl()
 
 void CtrlTextbox::ExtChange()
 {
+    // A text typed or written into the box during the wait is newer than
+    // the one held back.
+    Timer1.stop();
     const QString t = boxText();
     if (m_maxLength > 0 && t.size() > m_maxLength) {
         setBoxText(t.left(m_maxLength));
@@ -213,6 +230,17 @@ void CtrlTextbox::ExtChange()
     m_sText = t;
     if (changed)
         emit Change();
+}
+
+void CtrlTextbox::Timer1_Timer()
+{
+    m_sText = m_sDeferredText;
+    // The box's change finds the stored text equal: no Change.
+    setBoxText(m_sDeferredText);
+    Timer1.stop();
+    // The placeholder drew the empty box's text when the focus left within
+    // the wait.
+    update();
 }
 
 void CtrlTextbox::HookKeyPress(const QString& ch)
@@ -307,13 +335,13 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::FocusIn:
-        m_hasFocus = true;
+        m_bHasFocus = true;
         return false;
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
-        m_hasFocus = false;
+        m_bHasFocus = false;
         m_sText = boxText();
         if (!m_keepAlive)
             dropExtControl();
@@ -460,7 +488,7 @@ void CtrlTextbox::resizeEvent(QResizeEvent*)
 
 void CtrlTextbox::focusInEvent(QFocusEvent*)
 {
-    m_hasFocus = true;
+    m_bHasFocus = true;
     if (isVisible())
         CreateExtControl();
     if (QWidget* box = innerBox())
@@ -470,7 +498,7 @@ void CtrlTextbox::focusInEvent(QFocusEvent*)
 void CtrlTextbox::focusOutEvent(QFocusEvent*)
 {
     if (!hasInnerBox())
-        m_hasFocus = false;
+        m_bHasFocus = false;
 }
 
 void CtrlTextbox::keyPressEvent(QKeyEvent* e)
@@ -536,6 +564,8 @@ QString CtrlTextbox::Text() const { return hasInnerBox() ? boxText() : m_sText; 
 
 void CtrlTextbox::setTextValue(const QString& s)
 {
+    // A text the host writes during a new box's wait replaces the one held back.
+    Timer1.stop();
     const QString cut = m_maxLength > 0 ? s.left(m_maxLength) : s;
     if (hasInnerBox()) {
         setBoxText(cut);
@@ -556,6 +586,7 @@ bool CtrlTextbox::setText(const QString& s)
 
 void CtrlTextbox::setValue(const QString& s)
 {
+    Timer1.stop();
     m_sText = s;
     if (hasInnerBox())
         setBoxText(s);
@@ -603,9 +634,9 @@ void CtrlTextbox::remakeBoxIfKindChanged()
     if (!box || (m_plain != nullptr) == wantsPlainBox())
         return;
     m_sText = boxText();
-    const bool focused = m_hasFocus || box->hasFocus();
+    const bool focused = m_bHasFocus || box->hasFocus();
     dropExtControl();
-    m_hasFocus = focused;
+    m_bHasFocus = focused;
     CreateExtControl();
 }
 

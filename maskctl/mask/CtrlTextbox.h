@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -22,7 +23,9 @@ namespace zarp::mask {
 /// (the placeholder). When it gets the focus while visible it creates the
 /// inner box (a QLineEdit, or a QPlainTextEdit when MultiLine), copies text
 /// and properties into it and hands it the focus; when the focus leaves it
-/// takes the text back and drops the box unless KeepAlive is set.
+/// takes the text back and drops the box unless KeepAlive is set. With a
+/// Czech or German user interface a new box stays empty for 20 ms and then
+/// gets the text from Timer1.
 ///
 /// Typed characters never reach the inner box directly: each character of
 /// a key press or of an input-method commit passes the MaxLength test, is
@@ -239,6 +242,8 @@ private:
     void dropExtControl();
     bool wantsPlainBox() const;
     void ExtChange();
+    /// The wait of a new box is over: the text held back goes in.
+    void Timer1_Timer();
     /// One typed character (a UTF-16 unit, or a surrogate pair as one).
     void HookKeyPress(const QString& ch);
     /// Offers a key that edits (control character) through KeyPress; false when dropped.
@@ -251,13 +256,17 @@ private:
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
     QString m_sText;
+    /// What Timer1 writes into a new box when its wait is over.
+    QString m_sDeferredText;
+    /// The wait of a new box before it gets its text: 20 ms, once.
+    QTimer Timer1;
     QString m_tag;
     int32_t m_maxLength = 0;
     bool m_locked = false;
     QString m_passwordChar;
     bool m_multiLine = false;
     bool m_keepAlive = false;
-    bool m_hasFocus = false;
+    bool m_bHasFocus = false;
     int16_t m_iDecimalKey = 0;
     int32_t m_backColor = int32_t(0x80000005);  // system window background
     int32_t m_foreColor = int32_t(0x80000008);  // system window text
