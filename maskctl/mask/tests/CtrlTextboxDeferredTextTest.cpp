@@ -2,13 +2,13 @@
 // box stays empty for a moment and then gets the text, without Change.
 #include "maskctl/mask/CtrlTextbox.h"
 #include "maskctl/mask/MaskLibraryState.h"
+#include "maskctl/mask/tests/TextboxWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -26,18 +26,9 @@ protected:
     void SetUp() override
     {
         savedLanguage = g_nSprache();
-        auto* layout = new QVBoxLayout(&window);
-        box = new CtrlTextbox(&window);
-        box->setMinimumSize(200, 24);
-        other = new QLineEdit(&window);
-        layout->addWidget(box);
-        layout->addWidget(other);
-        window.show();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-        QApplication::processEvents();
+        ASSERT_TRUE(ui.show(24));
+        box = ui.box;
+        other = ui.other;
         box->setTextValue(kStored);
         QObject::connect(box, &CtrlTextbox::Change, box, [this] { ++changes; });
         box->installEventFilter(&paints);
@@ -71,7 +62,7 @@ protected:
 
     int32_t savedLanguage = 0;
     PaintSpy paints;
-    QWidget window;
+    zarp::mask::testing::TextboxWindow ui;
     CtrlTextbox* box = nullptr;
     QLineEdit* other = nullptr;
     int changes = 0;

@@ -2,6 +2,7 @@
 // read idle and while editing, what reaches the inner box, the frame, the
 // scale, and the drag and drop-button events.
 #include "maskctl/mask/CtrlTextbox.h"
+#include "maskctl/mask/tests/TextboxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -24,18 +24,9 @@ class CtrlTextboxMembers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto* layout = new QVBoxLayout(&window);
-        box = new CtrlTextbox(&window);
-        box->setMinimumSize(200, 40);
-        other = new QLineEdit(&window);
-        layout->addWidget(box);
-        layout->addWidget(other);
-        window.show();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-        QApplication::processEvents();
+        ASSERT_TRUE(ui.show(40));
+        box = ui.box;
+        other = ui.other;
     }
     QWidget* enter()
     {
@@ -44,7 +35,7 @@ protected:
         return box->innerBox();
     }
 
-    QWidget window;
+    zarp::mask::testing::TextboxWindow ui;
     CtrlTextbox* box = nullptr;
     QLineEdit* other = nullptr;
 };
@@ -127,7 +118,7 @@ TEST_F(CtrlTextboxMembers, FrameDeviceContextAndScale)
     EXPECT_EQ(box->BorderStyle(), 1);
     EXPECT_EQ(box->hDC(), 0);
     EXPECT_FALSE(box->HasDC());
-    EXPECT_EQ(box->hwnd(), int32_t(window.winId()));
+    EXPECT_EQ(box->hwnd(), int32_t(ui.window.winId()));
     EXPECT_EQ(box->scale().ScaleMode(), ControlScale::Pixels);
     EXPECT_DOUBLE_EQ(box->scale().ScaleWidth(), box->width() - 2);
 
