@@ -133,6 +133,13 @@ TEST_F(CtrlTextboxDeferredText, TextWrittenWithinTheWaitStays)
         {"set while editing", [&](QLineEdit*) { box->setTextValue(QStringLiteral("neu")); }, QStringLiteral("neu"), 1},
         {"set after leaving", [&](QLineEdit*) { leave(); box->setTextValue(QStringLiteral("neu")); }, QStringLiteral("neu"), 1},
         {"value after leaving", [&](QLineEdit*) { leave(); box->setValue(QStringLiteral("neu")); }, QStringLiteral("neu"), 0},
+        // A box kept alive is made without the focus, and the text loaded next.
+        {"set into a kept box", [&](QLineEdit*) {
+             leave();
+             box->setKeepAlive(true);
+             box->setTextValue(QStringLiteral("neu"));
+         },
+         QStringLiteral("neu"), 1},
     };
     g_nSprache() = 1031;
     for (const Case& c : cases) {
@@ -145,8 +152,8 @@ TEST_F(CtrlTextboxDeferredText, TextWrittenWithinTheWaitStays)
         c.write(inner);
         QTest::qWait(60);
         EXPECT_EQ(box->Text(), c.expected);
-        if (box->hasInnerBox()) {
-            EXPECT_EQ(inner->text(), c.expected);
+        if (auto* now = qobject_cast<QLineEdit*>(box->innerBox())) {
+            EXPECT_EQ(now->text(), c.expected);
         }
         EXPECT_EQ(changes, c.changes);
     }
