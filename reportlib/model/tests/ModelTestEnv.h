@@ -3,8 +3,8 @@
 #include "common/CommonState.h"
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/ValueFormat.h"
-#include "reportlib/model/ReportFileFormat.h"
 #include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/tests/DesktopOrder.h"
 #include "reportlib/model/TeilBericht.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +29,6 @@ inline QStringList partReportLines(const TeilBericht& tb, bool trimmed = false)
         out << l;
     }
     return out;
-}
-
-/// The values of a characteristic line ("^"-ended, in the order of the
-/// "^"-ended `symbols`) as a file written under the desktop's column list
-/// holds them: each at the place of its symbol in the list for the VDA
-/// types, every column of the list written.
-inline QString inDesktopOrder(const QString& values, const QString& symbols)
-{
-    const QStringList host = ReportFileFormat::HostSpalten(QStringLiteral("vda25")).split(u'^');
-    const QStringList v = values.split(u'^');
-    const QStringList s = symbols.split(u'^');
-    QStringList out(host.size() - 1);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (const qsizetype at = s.at(i).isEmpty() ? -1 : host.indexOf(s.at(i)); at >= 0)
-            out[at] = v.value(i);
-    return out.join(u'^') + u'^';
 }
 
 /// A fresh library as a report control leaves it after its creation
