@@ -10,6 +10,7 @@
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
+#include "reportlib/model/tests/DesktopOrder.h"
 #include "reportlib/printform/layout/PrintForm.h"
 
 #include <QFile>
@@ -158,8 +159,8 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
 
 /// The sample report of the examples with its dimensions part report
 /// holding `lines` lines (with tolerance symbols; filled in when filled), written as
-/// "large.bfr" ("filled.bfr") into folder; empty when it could not be
-/// written.
+/// "large.bfr" ("filled.bfr") into folder in the desktop's column list, as
+/// the sample holds its lines; empty when it could not be written.
 inline QString writeDimensionsReportFile(const QString& folder, int lines, bool filled = false)
 {
     QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
@@ -176,7 +177,7 @@ inline QString writeDimensionsReportFile(const QString& folder, int lines, bool 
         if (part == 2 && line.startsWith(QStringLiteral("TBSYM="))) {
             out << QStringLiteral("TBSYM=") + dimensionSymbols();
             for (int n = 1; n <= lines; ++n)
-                out << QStringLiteral("MERK=") + dimensionLine(n, true, filled);
+                out << QStringLiteral("MERK=") + model::testenv::inDesktopOrder(dimensionLine(n, true, filled), dimensionSymbols());
             continue;
         }
         out << line;

@@ -115,21 +115,27 @@ def lst(items):
     return "".join(i + "^" for i in items)
 
 
-def grid_lines(names, grids, parts, host=None):
+def grid_lines(names, grids, parts):
     """BERICHT=, TBSYM= (the mask's column list) and MERK= lines of each part
-    report; with a host column list the values stand in its order, as the
-    desktop program saves them."""
-    order = host.split("^")[:-1] if host else None
+    report. The values stand in the desktop program's column list, as it
+    saves them and reads them back: each at the place of its symbol in
+    HOST165, the list the desktop sets for every report type of the samples.
+    A value whose column the part report or the list lacks would be lost on
+    the way, so it stops the run."""
+    order = HOST165.split("^")[:-1]
     lines = []
     for name, syms, part in zip(names, grids, parts):
         lines.append("BERICHT=" + name)
         lines.append("TBSYM=" + lst(syms))
         for row in part:
-            lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in (order or syms)))
+            lost = [s for s, v in row.items() if v and (s not in syms or s not in order)]
+            if lost:
+                raise SystemExit("%s: no column for %s" % (name, ", ".join(lost)))
+            lines.append("MERK=" + lst(row.get(s, "") if s in syms else "" for s in order))
     return lines
 
 
-def report(header, grids, with_lines, host=None):
+def report(header, grids, with_lines):
     cover = {
         "l_b_nr": "EMPB-2026-0815", "l_b_datum": "13.12.26", "l_lieferant": "Beispiel Zulieferer GmbH",
         "l_lief_nr": "47110815", "l_standort": "Werk Süd", "l_kunde": "Musterwerke AG", "l_werk": "Tor 3",
@@ -169,7 +175,7 @@ def report(header, grids, with_lines, host=None):
     for row in rows["Maße"]:
         row["format"] = VARIABLE
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"]
-    lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names], host)
+    lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names])
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
               "HIST=2^13.12.26^10:30:12^Müller^Istwerte ergänzt^",
               "HIST=5^13.12.26^11:00:00^Müller^1_Lieferant^",
@@ -423,7 +429,7 @@ def realistic(header, grids, lang):
     names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"] if de else ["Results", "Dimensions", "Functions", "Materials"]
     rows = realistic_rows(lang)
     # The grid order of the mask: results, dimensions, functions, materials.
-    lines += grid_lines(names, grids, rows, HOST165)
+    lines += grid_lines(names, grids, rows)
     area = "1_Lieferant" if de else "1_Supplier"
     lines += ["HIST=2^24.11.26^09:12:40^Vogt^^",
               "HIST=2^02.12.26^14:05:11^Vogt^" + ("Istwerte Maße und Werkstoff" if de else "Actual values dimensions and materials") + "^",
@@ -468,8 +474,7 @@ def master(header, grids):
     lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
              "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
-    lines += grid_lines(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids, [ergebnisse, masse, funktion, werkstoff],
-                        HOST165)
+    lines += grid_lines(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids, [ergebnisse, masse, funktion, werkstoff])
     lines += ["HIST=2^05.01.26^08:00:00^Vogt^" + "Kopiervorlage angelegt" + "^", "END"]
     return lines
 
@@ -563,7 +568,6 @@ if __name__ == "__main__":
     header, grids = mask_symbols()
     write("vda25_erstmuster.bfr", report(header, grids, True))
     write("vda25_deckblatt.bfr", report(header, grids, False))
-    write("vda25_erstmuster_host165.bfr", report(header, grids, True, HOST165))
     write("vda25_lagergehaeuse.bfr", realistic(header, grids, GERMAN))
     eng_header, eng_grids = mask_symbols(os.path.join(DATEN, "vda25eng.msk"))
     write("vda25eng_bearing_housing.bfr", realistic(eng_header, eng_grids, ENGLISH))

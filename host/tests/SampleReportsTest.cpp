@@ -29,8 +29,8 @@ namespace {
 /// Every sample report the program prints; the cover-only one has no grid
 /// but still has head fields on its pages.
 const char* const kPrintedSamples[] = {
-    "vda25_lagergehaeuse.bfr", "vda25eng_bearing_housing.bfr", "vda25_erstmuster.bfr",
-    "vda25_erstmuster_host165.bfr", "vda25_deckblatt.bfr", "tulvor_neu_nester.bfr",
+    "vda25_lagergehaeuse.bfr", "vda25eng_bearing_housing.bfr", "vda25_erstmuster.bfr", "vda25_deckblatt.bfr",
+    "tulvor_neu_nester.bfr",
 };
 
 /// Lines of a definition or report file of the installation (Windows-1252,

@@ -400,20 +400,10 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     QString v;
-    // Under a host list the lines are in the host's column order. A line
-    // written without one is in the part report's order and has exactly one
-    // field per symbol; an import's line in the host's order ends after its
-    // last column set, so a short line with fewer fields is the host's.
-    // (Columns are counted only under a host list: without one every line
-    // is in the part report's order.)
-    const int hostColumns = foundation::lib<foundation::FieldRights>().MerkSym.Count();
-    bool ownOrder = false;
-    if (hostColumns > 0) {
-        const qsizetype ownColumns = tb->Symbols().count(u'^');
-        ownOrder = sWert.count(u'^') == ownColumns && ownColumns < hostColumns;
-    }
-    if (hostColumns > 0 && !ownOrder) {
-        // The symbol line is joined anew on every call: only under a host list.
+    // Under a host list every line is in the host's column order, whoever
+    // wrote it; the list is checked first so that the part report's symbol
+    // line is joined only when it is needed.
+    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0) {
         v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());
         if (art >= 0)
             v = ReportFileFormat::ArtFeldErsetzt(v, art, true);

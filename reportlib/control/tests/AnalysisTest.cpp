@@ -52,7 +52,11 @@ protected:
         control::testenv::desktopStart(*c);
         c->DoWork();
         c->Clear();
-        ASSERT_TRUE(c->LoadMessWerte(kSample));
+        // The sample holds its lines in the desktop's column list; saved
+        // without a list, they are in the part report's order, in which the
+        // tests count fields.
+        ASSERT_TRUE(control::testenv::loadAsTheDesktop(*c, kSample));
+        c->setSetMerkSym(QString());
         QObject::connect(c.get(), &com::ComObject::eventRaised, [this](int, const QString& name, com::Args& args) {
             if (name == u"KatAufruf")
                 catalogCalls << args[0].toString() + u'/' + args[1].toString();

@@ -343,13 +343,15 @@ protected:
         QDir().mkpath(path(QStringLiteral("zeichnungen")));
         for (const char* name : {"Gehaeuse.dxf", "Deckel.dxf", "Neu.dxf"})
             ASSERT_TRUE(QFile::copy(kDxf, drawing(QString::fromLatin1(name))));
-        const QString symbols = QStringLiteral("TBSYM=pos^merkbez^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^");
+        const QString symbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^");
+        // The lines in the desktop's column order, as it saves them.
+        auto line = [&](const char* values) { return QStringLiteral("MERK=") + zarp::model::testenv::inDesktopOrder(QString::fromLatin1(values), symbols); };
         const QStringList lines{QStringLiteral("TYP=zeichnung2"), QStringLiteral("ID=20261215_0900"), QStringLiteral("VERSION=2.2"),
                                 QStringLiteral("SEP=;"), QStringLiteral("ANL=0"), QStringLiteral("KOPFSYM=l_b_nr^"), QStringLiteral("KOPFDATA=ZZ-1^"),
-                                QStringLiteral("BERICHT=Gehaeuse"), symbols,
-                                QStringLiteral("MERK=1^Laenge^148^0.2^-0.2^mm^^^^^^120.5^40^1^Gehaeuse.dxf^"),
-                                QStringLiteral("BERICHT=Deckel"), symbols,
-                                QStringLiteral("MERK=1^Bohrung^12^0.1^0^mm^^^^^^30^20^1^Deckel.dxf^"),
+                                QStringLiteral("BERICHT=Gehaeuse"), QStringLiteral("TBSYM=") + symbols,
+                                line("1^Laenge^148^0.2^-0.2^mm^^^^^^120.5^40^1^Gehaeuse.dxf^"),
+                                QStringLiteral("BERICHT=Deckel"), QStringLiteral("TBSYM=") + symbols,
+                                line("1^Bohrung^12^0.1^0^mm^^^^^^30^20^1^Deckel.dxf^"),
                                 QStringLiteral("OLE=") + drawing(QStringLiteral("Gehaeuse.dxf")), QStringLiteral("OLE=") + drawing(QStringLiteral("Deckel.dxf")),
                                 QStringLiteral("OLE=") + drawing(QStringLiteral("Neu.dxf")), QStringLiteral("END")};
         QFile f(report());

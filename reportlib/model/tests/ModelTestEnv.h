@@ -4,6 +4,7 @@
 #include "platform/text/StringTable.h"
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/model/ReportModelState.h"
+#include "reportlib/model/tests/DesktopOrder.h"
 #include "reportlib/model/TeilBericht.h"
 
 #include <gtest/gtest.h>

@@ -42,6 +42,14 @@ QByteArray utf16(const QByteArray& ansiBytes)
     return platform::TextFile::encode(platform::TextFile::decodeAnsi(ansiBytes), platform::TextEncoding::Utf16Le);
 }
 
+/// A characteristic line of the drawing sample's part report, given in that
+/// part report's column order, as the sample holds its lines.
+QByteArray drawingLine(const char* values)
+{
+    const QString symbols = QStringLiteral("pos^merkbez^sollwert^ot^ut^mass^ist1^ist2^ok^pmittel^bem1^wert_1^wert_2^wert_3^wert_4^");
+    return "MERK=" + inDesktopOrder(QString::fromLatin1(values), symbols).toLatin1() + "\r\n";
+}
+
 class ReportFileTest : public ReportFileFixture {
 protected:
     Bericht* bericht() const { return typ.bericht(); }
@@ -68,20 +76,21 @@ TEST_F(ReportFileTest, SamplesSaveBackByteIdentically)
         const char* name;
         const char* file;
         bool unicode;
-        bool host165;
+        bool underHostList;
     };
+    // The samples hold their lines in the desktop's 165-column host list;
+    // read and written without a list they pass unchanged as well.
     const Case cases[] = {
-        {"full report, ANSI", "vda25_erstmuster.bfr", false, false},
-        {"full report, UTF-16", "vda25_erstmuster.bfr", true, false},
+        {"full report, ANSI", "vda25_erstmuster.bfr", false, true},
+        {"full report, UTF-16", "vda25_erstmuster.bfr", true, true},
+        {"full report without a host list", "vda25_erstmuster.bfr", false, false},
         {"cover sheet only, ANSI", "vda25_deckblatt.bfr", false, false},
         {"cover sheet only, UTF-16", "vda25_deckblatt.bfr", true, false},
-        {"165-column host list, ANSI", "vda25_erstmuster_host165.bfr", false, true},
-        {"165-column host list, UTF-16", "vda25_erstmuster_host165.bfr", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         common::commonState().UnicodeDateien = c.unicode;
-        engine.SetMerkSym(c.host165 ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
+        engine.SetMerkSym(c.underHostList ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         control.clearAttachmentMenu();
         QByteArray original = readAll(example(QString::fromLatin1(c.file)));
         ASSERT_FALSE(original.isEmpty());
@@ -127,7 +136,7 @@ TEST_F(ReportFileTest, ALongReportSavesBackByteIdentically)
 
 TEST_F(ReportFileTest, SampleContentArrivesInTheReport)
 {
-    ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+    ASSERT_EQ(loadAsTheDesktop(engine, example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
     Bericht& b = *bericht();
     EXPECT_EQ(b.BerTyp(), QStringLiteral("VDA25"));
     EXPECT_EQ(b.Id(), QStringLiteral("20261213_0815"));
@@ -446,24 +455,53 @@ TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
     }
 }
 
-// Under the host's column list a line in the host's order may end early
-// (an import's line ends after its last column set); a line written without
-// the list has one field per symbol of its part report.
-TEST_F(ReportFileTest, ShortLinesUnderAHostListAreReadInTheHostsOrder)
+// Under the host's column list every characteristic line is in the host's
+// order (pos, soll1, ist1, ist2, soll2, bem1, ...), however many fields it
+// has: an import's line ends after its last column set, and a line with
+// exactly one field per symbol of its part report is in the host's order
+// too. Values beyond the list's last column are lost. Without a list a line
+// stays as it is.
+TEST_F(ReportFileTest, CharacteristicLinesFollowTheHostListInForceWhenRead)
 {
-    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
-    // Part reports come in their order: the dimensions are the second.
-    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ID=1"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("BERICHT=Ma\u00dfe"),
-                         QStringLiteral("MERK=31^^12.5^"),
-                         QStringLiteral("MERK=32^Nut^mm^^10^0.1^-0.1^10.02^^^^^^"), QStringLiteral("END")}),
-              -1);
-    TeilBericht* tb = teil(2);
-    ASSERT_EQ(tb->anzmerk(), 2);
-    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("pos")), QStringLiteral("31"));
-    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("ist1")), QStringLiteral("12.5"));
-    EXPECT_EQ(tb->GetSymString(1, QStringLiteral("mass")), QString());
-    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("merkbez")), QStringLiteral("Nut"));
-    EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ist1")), QStringLiteral("10.02"));
+    const QString hostList = ReportFileFormat::HostSpalten(QStringLiteral("vda25"));
+    QStringList beyond(hostList.count(u'^'));
+    beyond[0] = QStringLiteral("33");
+    beyond[hostList.split(u'^').indexOf(QStringLiteral("merkbez"))] = QStringLiteral("Bohrung");
+    beyond[2] = QStringLiteral("4.2");
+    beyond << QStringLiteral("surplus") << QStringLiteral("more");
+    struct Case {
+        const char* name;
+        bool underHostList;
+        QString line;
+        // The dimensions' columns: pos, merkbez, mass, art, sollwert, ot,
+        // ut, ist1, ist2, format, ok, pmittel, bem1.
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"an import's short line", true, QStringLiteral("31^^12.5^"),
+         {"31", "", "", "", "", "", "", "12.5", "", "", "", "", ""}},
+        {"one field per symbol of the part report", true, QStringLiteral("32^Nut^mm^^10^0.1^-0.1^10.02^^^^^^"),
+         {"32", "", "", "", "", "", "", "mm", "", "", "", "", "0.1"}},
+        {"the same line without a list", false, QStringLiteral("32^Nut^mm^^10^0.1^-0.1^10.02^^^^^^"),
+         {"32", "Nut", "mm", "", "10", "0.1", "-0.1", "10.02", "", "", "", "", ""}},
+        {"values beyond the list's last column", true, beyond.join(u'^') + u'^',
+         {"33", "Bohrung", "", "", "", "", "", "4.2", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.SetMerkSym(c.underHostList ? hostList : QString());
+        // Part reports come in their order: the dimensions are the second.
+        ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("ID=1"), QStringLiteral("BERICHT=Ergebnisse"),
+                             QStringLiteral("BERICHT=Ma\u00dfe"), QStringLiteral("MERK=") + c.line, QStringLiteral("END")}),
+                  -1);
+        TeilBericht* tb = teil(2);
+        ASSERT_EQ(tb->anzmerk(), 1);
+        const QStringList symbols = tb->Symbols().split(u'^');
+        ASSERT_EQ(symbols.size(), c.columns.size() + 1);
+        for (qsizetype i = 0; i < c.columns.size(); ++i)
+            EXPECT_EQ(tb->GetSymString(1, symbols.at(i)), c.columns.at(i)) << symbols.at(i).toStdString();
+        EXPECT_FALSE(tb->MerkStr(1).contains(QStringLiteral("surplus")));
+    }
     engine.SetMerkSym(QString());
 }
 
@@ -902,9 +940,10 @@ TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
     list = {nullptr};
     // The records the Excel exchange fills and empties are another list.
     modelState().MerkmalDaten = {nullptr};
+    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("zeichnung")));
     QByteArray text = readAll(example(QStringLiteral("zeichnung_merkmale.bfr")));
-    const QByteArray plain = "MERK=3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^\r\n";
-    const QByteArray onlyView = "MERK=4^Fase^1^0.1^-0.1^mm^^^^^^^^7^^\r\n";
+    const QByteArray plain = drawingLine("3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^");
+    const QByteArray onlyView = drawingLine("4^Fase^1^0.1^-0.1^mm^^^^^^^^7^^");
     const qsizetype history = text.indexOf("HIST=");
     ASSERT_GT(history, 0);
     text.insert(history, plain + onlyView + plain);
@@ -956,8 +995,9 @@ TEST_F(ReportFileTest, EmptyDrawingEntriesGoInOnlyBeforeARecord)
     modelState().clearStempel(true);
     modelState().MerkmalDaten = {nullptr};
     const auto& list = modelState().CADStempelListe;
+    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("zeichnung")));
     QByteArray text = readAll(example(QStringLiteral("zeichnung_merkmale.bfr")));
-    const QByteArray plain = "MERK=3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^\r\n";
+    const QByteArray plain = drawingLine("3^Bohrung^10^0.1^-0.1^mm^^^^^^^^^^");
     const qsizetype first = text.indexOf("MERK=");
     ASSERT_GT(first, 0);
     struct Case {

@@ -179,10 +179,11 @@ QByteArray withoutIdAndAttachments(const QByteArray& bfr)
 
 TEST_F(ReportXmlFileTest, SamplesSurviveTheXmlRoundTrip)
 {
-    for (const char* name : {"vda25_erstmuster.bfr", "vda25_deckblatt.bfr", "vda25_erstmuster_host165.bfr"}) {
+    // Under the desktop's host list, in whose order the samples hold their lines.
+    engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("vda25")));
+    for (const char* name : {"vda25_erstmuster.bfr", "vda25_deckblatt.bfr"}) {
         SCOPED_TRACE(name);
         const QString file = QString::fromUtf8(name);
-        engine.SetMerkSym(file.contains(u"host165") ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
         const QByteArray original = readAll(example(file));
         ASSERT_EQ(engine.LoadMessWerte(example(file)), -1);
         const QString xml = tmp(QStringLiteral("a.xml"));

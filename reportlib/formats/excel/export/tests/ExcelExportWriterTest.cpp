@@ -85,16 +85,17 @@ protected:
     }
     QString path(const QString& name) const { return tmp(name); }
     static QString example(const QString& name) { return model::testenv::example(name); }
-    /// The report of a sample (the VDA 2 sample as the desktop loads it, any
-    /// other as it is), replacing the one loaded before.
+    /// The report of a sample as the desktop loads it (under its host list,
+    /// in whose order the samples hold their lines), replacing the one
+    /// loaded before.
     bool loadSample(const QString& file)
     {
         typ.releaseBericht();
-        return QFileInfo(file).fileName().startsWith(u"vda25") ? loadAsTheDesktop(engine, file) : engine.LoadMessWerte(file);
+        return loadAsTheDesktop(engine, file);
     }
     /// Loads a report made of a sample's cover sheet (the VDA 2 sample, or
     /// the named one) and the given part-report blocks ("BERICHT=..." with
-    /// its lines).
+    /// its lines in the part report's order: read without a host list).
     void loadReport(const QString& blocks, const QString& kopfAenderung = {},
                     const QString& sample = QStringLiteral("vda25_erstmuster.bfr"))
     {
@@ -109,7 +110,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toLatin1());
         f.close();
-        ASSERT_TRUE(loadSample(file));
+        typ.releaseBericht();
+        engine.SetMerkSym(QString());
+        ASSERT_EQ(engine.LoadMessWerte(file), -1);
     }
     /// The sample installation's export schemas, every line as the control
     /// passes them on.
