@@ -283,9 +283,10 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                // A key that has no command (Ctrl+Z) is the editor's own.
-                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
-                    return;
+                // Also a key without a command is the mask's: the editor
+                // must not undo (Ctrl+Z) behind its back.
+                if (m_hooks.ctrlKeyCommand)
+                    m_hooks.ctrlKeyCommand(KeyCode);
                 toGrid();
             }
             KeyCode = 0;

@@ -314,6 +314,12 @@ private:
     /// empty, in mask order; the first one gets the focus when it is a
     /// field. bNurErste: stop at the first.
     QStringList pflichtLuecken(bool bNurErste);
+    /// Esc and the Ctrl shortcuts of a field's, memo's or yes/no box's
+    /// keys; true when the key was one of them. Esc quits. Ctrl alone with
+    /// any key but Ctrl runs its shortcut, then focusBack gives the box its
+    /// focus again; only C, V and X go on to the box. escBeforeCtrl: Esc
+    /// quits also with Ctrl held (Ctrl+Esc is no shortcut key there).
+    bool quitOrShortcutKey(int16_t& KeyCode, int16_t Shift, bool escBeforeCtrl, const std::function<void()>& focusBack);
     /// Keeps where a drag began (m_nDragX, m_nDragY) when Shift starts one.
     void noteDragStart(int16_t Shift, float X, float Y);
     bool isMemo(const Feld& f) const;

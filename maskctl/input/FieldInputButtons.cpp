@@ -233,18 +233,8 @@ void FieldInput::picBox_KeyDown(int16_t n, int16_t& KeyCode, int16_t Shift)
         toggleJaNein(n, false);
         return;
     }
-    if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        CtrlKeyCommand(KeyCode);
-        m_surface->focusBox(n);
-        if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
-            KeyCode = 0;
+    if (quitOrShortcutKey(KeyCode, Shift, false, [&] { m_surface->focusBox(n); }))
         return;
-    }
-    if (KeyCode == 27) {
-        DoQuit();
-        KeyCode = 0;
-        return;
-    }
     if (KeyCode == 114) {
         Feld* f = m_surface->field(n);
         if (!f)
