@@ -120,7 +120,8 @@ public:
 /// commands, rights and lock areas, header keys, field buttons and yes/no boxes.
 class FieldInput {
 public:
-    explicit FieldInput(Menue& control);
+    /// controlSurface: the control's own surface, kept for setSurface(nullptr).
+    FieldInput(Menue& control, std::unique_ptr<InputSurface> controlSurface);
 
     /// The rows of the members it implements, for the control's table.
     static com::RowList memberRows();
