@@ -354,6 +354,8 @@ private:
     /// The field may take a date from its buttons: not read-only, not
     /// blocked, and writable when rights apply.
     bool dateFieldWritable(int16_t nField);
+    /// The first date field whose date buttons have index k; 0: none.
+    int16_t dateFieldOfButton(int16_t k) const;
 
     Menue& m_control;
     std::function<void()> m_toolbarObserver;
