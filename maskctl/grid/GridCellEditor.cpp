@@ -4,7 +4,6 @@
 // catalog and date cells. Also the evaluation button of button columns.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MenueIds.h"
@@ -33,7 +32,7 @@ QString kindOf(const std::shared_ptr<EinPosi>& def)
 bool GridEditor::isOkNokMode() const
 {
     const QString typ = berichtstyp();
-    return (typ == QLatin1String("marquel") || typ == QLatin1String("psa") || m_control.input().state().m_bOKNOK) && !hasPages();
+    return (typ == QLatin1String("marquel") || typ == QLatin1String("psa") || m_control.fieldInput().okNok()) && !hasPages();
 }
 
 void GridEditor::emptyCheckPictures(int16_t n, int row)
@@ -98,7 +97,7 @@ void GridEditor::EditBoxOpen()
 void GridEditor::ShowSonderzeichen()
 {
     const int16_t n = m_st.m_nAktGrid;
-    const std::optional<QString> text = m_control.input().askSonderzeichen(m_st.editor.text, int16_t(m_st.editor.maxLength));
+    const std::optional<QString> text = m_control.fieldInput().askSonderzeichen(m_st.editor.text, int16_t(m_st.editor.maxLength));
     if (!text)
         return;
     platform::FlexGrid* g = grid(n);
@@ -124,8 +123,7 @@ void GridEditor::EditBoxChange(const QString& text)
     if (!g)
         return;
     const auto def = columnDef(n, m_st.m_nEditCol);
-    const FieldInput& input = m_control.input();
-    if ((m_st.m_sAktHxTyp == QLatin1String("D") || (def && def->EinMode == 68)) && !input.state().m_bNoFeld) {
+    if ((m_st.m_sAktHxTyp == QLatin1String("D") || (def && def->EinMode == 68)) && !m_control.fieldInput().noFeld()) {
         const int32_t at = m_st.editor.selStart;
         if ((at == 2 || at == 5) && text.size() == at && !text.endsWith(QLatin1Char('.'))) {
             // "DD.MM.YY": the point comes by itself after day and month.
@@ -168,7 +166,7 @@ void GridEditor::EditBoxKeyPress(int16_t& KeyAscii)
         return;
     }
     if (m_st.m_sAktHxTyp == QLatin1String("D")) {
-        if (!m_control.input().state().m_bNoFeld && KeyAscii == '.' && (m_st.editor.selStart == 3 || m_st.editor.selStart == 6))
+        if (!m_control.fieldInput().noFeld() && KeyAscii == '.' && (m_st.editor.selStart == 3 || m_st.editor.selStart == 6))
             return;
         if (KeyAscii < 32 || (KeyAscii >= 48 && KeyAscii <= 58))
             return;
@@ -283,9 +281,10 @@ void GridEditor::EditBoxKeyDown(int16_t& KeyCode, int16_t Shift)
                     EditBoxChange(t);
                 }
             } else {
-                // A key that has no command (Ctrl+Z) is the editor's own.
-                if (!m_hooks.ctrlKeyCommand || !m_hooks.ctrlKeyCommand(KeyCode))
-                    return;
+                // Also a key without a command is the mask's: the editor
+                // must not undo (Ctrl+Z) behind its back.
+                if (m_hooks.ctrlKeyCommand)
+                    m_hooks.ctrlKeyCommand(KeyCode);
                 toGrid();
             }
             KeyCode = 0;
@@ -410,8 +409,8 @@ void GridEditor::EditBoxClose()
         }
         const auto def = columnDef(n, m_st.m_nLeaveCol);
         if ((m_st.m_sLeaveTyp == QLatin1String("D") || (def && def->EinMode == 68)) && !Module1::CheckDatum(text) &&
-            !m_control.input().state().m_bNoFeld) {
-            m_control.prompter().message(ResText(1221), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
+            !m_control.fieldInput().noFeld()) {
+            m_control.prompter().message(ResText(1221), m_control.fieldInput().msgTitel(), platform::Prompter::Buttons::OkOnly,
                                          platform::Prompter::Icon::Warning);
             m_fields.m_bGridEditBoxFocus = false;
             // What queued up behind the message runs before the cell is

@@ -2,9 +2,8 @@
 // cell and the focus, captions, measures of grid 1, modes and value lists.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/grid/Platzhalter.h"
+#include "maskctl/mask/Platzhalter.h"
 #include "maskctl/grid/IGridHost.h"
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/Step.h"
 #include "platform/vb/VbError.h"
@@ -143,7 +142,7 @@ QString GridEditor::GetGridListItem(int16_t n, int16_t p) const
     try {
         if (n < 0 || n > 200)
             return QString();
-        return m_control.input().state().m_aGridList[size_t(n)].varis(p);
+        return m_control.fieldInput().gridListItem(n, p);
     } catch (...) {
         return QString();
     }

@@ -5,7 +5,6 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/grid/IGridHost.h"
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
@@ -270,11 +269,11 @@ void GridEditor::takeFocus(GridFocus what, int16_t gridIndex)
     }
 }
 
-QString GridEditor::berichtstyp() const { return m_control.input().fields().m_sBerichtstyp.toLower(); }
+QString GridEditor::berichtstyp() const { return m_control.fieldInput().berichtstyp().toLower(); }
 
 bool GridEditor::isTyp(QLatin1StringView typ) const
 {
-    const QString& key = m_control.input().fields().m_sBerichtstyp;
+    const QString key = m_control.fieldInput().berichtstyp();
     return key.size() == typ.size() && key.toLower() == typ;
 }
 

@@ -4,7 +4,6 @@
 #include "maskctl/grid/GridEditor.h"
 
 #include "maskctl/grid/IGridHost.h"
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
@@ -148,7 +147,7 @@ void GridEditor::placeEditor(int16_t index, const EinPosi& s)
     if (at.pageHeight > 0 && at.pageTop + at.pageHeight < y + g.cellHeight() && !m_st.m_bVertScrollAktiv && m_hooks.scrollPageDown)
         m_hooks.scrollPageDown();
     const int32_t x = int32_t(std::lround(double(at.left) + at.pageLeft + g.cellLeft()));
-    ed.maxLength = m_control.input().state().m_bNoFeld ? 256 : s.Anz;
+    ed.maxLength = m_control.fieldInput().noFeld() ? 256 : s.Anz;
     ed.text = g.text();
 
     const int32_t px = int32_t(mask.m_sngPixelX), py = int32_t(mask.m_sngPixelY);
@@ -168,7 +167,7 @@ void GridEditor::placeEditor(int16_t index, const EinPosi& s)
         if (w > h + 200) {
             m_st.btnButt.width = 285;
             m_st.btnButt.height = h;
-            const bool startMask = m_control.input().fields().winstart && s.sym != QLatin1String("ok") && s.sym != QLatin1String("format") &&
+            const bool startMask = m_control.fieldInput().winstart() && s.sym != QLatin1String("ok") && s.sym != QLatin1String("format") &&
                                    s.sym != QLatin1String("ist1");
             moveEditor(startMask ? w : w - m_st.btnButt.width);
             colours();
@@ -397,7 +396,7 @@ void GridEditor::grdScroll_Scroll(int16_t)
 
 void GridEditor::cmdEnter_Click()
 {
-    if (!m_control.input().fields().m_bEditBoxFocus && m_fields.m_bGridEditBoxFocus) {
+    if (!m_control.fieldInput().editBoxFocus() && m_fields.m_bGridEditBoxFocus) {
         int16_t key = 13;
         EditBoxKeyDown(key, 0);
     }

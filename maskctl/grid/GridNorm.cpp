@@ -3,7 +3,6 @@
 // comparison of the two measurement columns against the tolerance.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
@@ -48,7 +47,7 @@ std::optional<std::pair<double, double>> valueRange(const QString& cell)
 }
 }  // namespace
 
-IMaskDialogs* GridEditor::dialogs() const { return m_control.input().dialogs(); }
+IMaskDialogs* GridEditor::dialogs() const { return m_control.fieldInput().dialogs(); }
 
 void GridEditor::message(const QString& text, int icon) const
 {
@@ -56,7 +55,7 @@ void GridEditor::message(const QString& text, int icon) const
                                  platform::Prompter::Icon(icon));
 }
 
-void GridEditor::setChanged() { m_control.input().fields().m_bChange = true; }
+void GridEditor::setChanged() { m_control.fieldInput().setChangeMode(true); }
 
 // --- request lines ------------------------------------------------------------------
 
@@ -314,8 +313,8 @@ void GridEditor::MesswertVergleich()
         anyNok = g.textMatrix(r, nokCol) == QLatin1String("x");
     QString nokValue = anyNok ? QStringLiteral("ja") : QStringLiteral("nein");
     QString okValue = anyNok ? QStringLiteral("nein") : QStringLiteral("ja");
-    step([&] { m_control.input().SetFeld(QStringLiteral("Mass_nok"), nokValue); });
-    step([&] { m_control.input().SetFeld(QStringLiteral("Mass_ok"), okValue); });
+    step([&] { m_control.fieldInput().SetFeld(QStringLiteral("Mass_nok"), nokValue); });
+    step([&] { m_control.fieldInput().SetFeld(QStringLiteral("Mass_ok"), okValue); });
 }
 
 }  // namespace zarp::mask

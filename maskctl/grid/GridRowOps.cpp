@@ -9,7 +9,6 @@
 // (CR, CR LF or LF outside quotes); parts beyond the last column are dropped.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/grid/IGridHost.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
@@ -200,7 +199,7 @@ void GridEditor::PasteGridRows()
         return index >= 0 && index < int(posi.size()) && posi[size_t(index)] ? posi[size_t(index)]->MaxRows : QString();
     }();
     if (!maxRows.isEmpty() && lastDataRow(n) + int(rows.size()) > int(vb::Val(maxRows))) {
-        m_control.prompter().message(ResText(1871), m_control.input().state().m_sMsgTitel, platform::Prompter::Buttons::OkOnly,
+        m_control.prompter().message(ResText(1871), m_control.fieldInput().msgTitel(), platform::Prompter::Buttons::OkOnly,
                                      platform::Prompter::Icon::Information);
         return;
     }

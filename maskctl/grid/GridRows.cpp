@@ -2,9 +2,8 @@
 // trailing entry row.
 #include "maskctl/grid/GridEditor.h"
 
-#include "maskctl/grid/Platzhalter.h"
+#include "maskctl/mask/Platzhalter.h"
 #include "maskctl/grid/IGridHost.h"
-#include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilderState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Step.h"
@@ -215,7 +214,7 @@ void GridEditor::DeleteGridRow(int16_t nGrid, int16_t nRow)
         g.removeItem(nRow);
         Args a{Variant(nRow), Variant(true), Variant(QString())};
         m_control.raise(events::DeleteRow, a);
-        m_control.input().setChangeMode(true);
+        m_control.fieldInput().setChangeMode(true);
     } catch (...) {
     }
 }
@@ -263,7 +262,7 @@ QString GridEditor::GetScrollRowString(int16_t nGrid, int16_t nRow) const
 {
     // The row string is the field input's: the same for the row events, the
     // hand-over to the host and the exchange file.
-    return m_control.input().GetScrollRowString(nGrid, nRow);
+    return m_control.fieldInput().GetScrollRowString(nGrid, nRow);
 }
 
 QString GridEditor::GetGridDataMatrix(int16_t nGrid, int16_t nRow, int16_t nCol) const { return gridOrThrow(nGrid).textMatrix(nRow, nCol); }

@@ -120,7 +120,8 @@ public:
 /// commands, rights and lock areas, header keys, field buttons and yes/no boxes.
 class FieldInput {
 public:
-    explicit FieldInput(Menue& control);
+    /// controlSurface: the control's own surface, kept for setSurface(nullptr).
+    FieldInput(Menue& control, std::unique_ptr<InputSurface> controlSurface);
 
     /// The rows of the members it implements, for the control's table.
     static com::RowList memberRows();
@@ -314,6 +315,12 @@ private:
     /// empty, in mask order; the first one gets the focus when it is a
     /// field. bNurErste: stop at the first.
     QStringList pflichtLuecken(bool bNurErste);
+    /// Esc and the Ctrl shortcuts of a field's, memo's or yes/no box's
+    /// keys; true when the key was one of them. Esc quits. Ctrl alone with
+    /// any key but Ctrl runs its shortcut, then focusBack gives the box its
+    /// focus again; only C, V and X go on to the box. escBeforeCtrl: Esc
+    /// quits also with Ctrl held (Ctrl+Esc is no shortcut key there).
+    bool quitOrShortcutKey(int16_t& KeyCode, int16_t Shift, bool escBeforeCtrl, const std::function<void()>& focusBack);
     /// Keeps where a drag began (m_nDragX, m_nDragY) when Shift starts one.
     void noteDragStart(int16_t Shift, float X, float Y);
     bool isMemo(const Feld& f) const;
@@ -347,6 +354,8 @@ private:
     /// The field may take a date from its buttons: not read-only, not
     /// blocked, and writable when rights apply.
     bool dateFieldWritable(int16_t nField);
+    /// The first date field whose date buttons have index k; 0: none.
+    int16_t dateFieldOfButton(int16_t k) const;
 
     Menue& m_control;
     std::function<void()> m_toolbarObserver;

@@ -100,16 +100,19 @@ void FieldInput::btnTagesdatum_Click(int16_t k)
     // or in a locked area keeps its date.
     if (m_st.m_bGesperrt || m_fields.m_bReadOnly)
         return;
-    for (int16_t i = 1; i <= m_surface->fieldCount(); ++i) {
-        const Feld* f = m_surface->field(i);
-        if (!f || f->btnIndex != k || f->typ != HxModes::Datum)
-            continue;
-        if (!dateFieldWritable(i))
-            return;
-        SetEingabeText(i, QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
-        m_surface->focusField(i);
+    const int16_t i = dateFieldOfButton(k);
+    if (i == 0 || !dateFieldWritable(i))
         return;
-    }
+    SetEingabeText(i, QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
+    m_surface->focusField(i);
+}
+
+int16_t FieldInput::dateFieldOfButton(int16_t k) const
+{
+    for (int16_t i = 1; i <= m_surface->fieldCount(); ++i)
+        if (const Feld* f = m_surface->field(i); f && f->btnIndex == k && f->typ == HxModes::Datum)
+            return i;
+    return 0;
 }
 
 bool FieldInput::dateFieldWritable(int16_t nField)
@@ -129,10 +132,7 @@ void FieldInput::btnKalender_Click(int16_t k)
 {
     if (m_st.m_bGesperrt || m_fields.m_bReadOnly || !m_dialogs)
         return;
-    for (int16_t i = 1; i <= m_surface->fieldCount(); ++i) {
-        const Feld* f = m_surface->field(i);
-        if (!f || f->btnIndex != k || f->typ != HxModes::Datum)
-            continue;
+    if (const int16_t i = dateFieldOfButton(k)) {
         if (!dateFieldWritable(i))
             return;
         try {
@@ -233,18 +233,8 @@ void FieldInput::picBox_KeyDown(int16_t n, int16_t& KeyCode, int16_t Shift)
         toggleJaNein(n, false);
         return;
     }
-    if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        CtrlKeyCommand(KeyCode);
-        m_surface->focusBox(n);
-        if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
-            KeyCode = 0;
+    if (quitOrShortcutKey(KeyCode, Shift, false, [&] { m_surface->focusBox(n); }))
         return;
-    }
-    if (KeyCode == 27) {
-        DoQuit();
-        KeyCode = 0;
-        return;
-    }
     if (KeyCode == 114) {
         Feld* f = m_surface->field(n);
         if (!f)

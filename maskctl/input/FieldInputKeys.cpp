@@ -190,23 +190,30 @@ bool FieldInput::pointBeforeCaret(int16_t nField) const
     return caret && *caret > 0 && *caret <= text.size() && text.at(*caret - 1) == u'.';
 }
 
-void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
+bool FieldInput::quitOrShortcutKey(int16_t& KeyCode, int16_t Shift, bool escBeforeCtrl, const std::function<void()>& focusBack)
 {
-    if (KeyCode == 27) {
+    const bool shortcut = Shift == inputconst::kCtrl && KeyCode != 17;
+    if (KeyCode == 27 && (escBeforeCtrl || !shortcut)) {
         DoQuit();
         KeyCode = 0;
-        return;
+        return true;
     }
-    if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        // A Ctrl key that has no command (Ctrl+Z) stays the text box's
-        // editing key.
-        if (!CtrlKeyCommand(KeyCode))
-            return;
-        m_surface->focusField(nField);
-        if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
-            KeyCode = 0;
+    if (!shortcut)
+        return false;
+    CtrlKeyCommand(KeyCode);
+    focusBack();
+    // Copy, paste and cut are the box's own; any other Ctrl key is the
+    // mask's, also one without a command: the box must not undo (Ctrl+Z)
+    // behind the mask's back.
+    if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
+        KeyCode = 0;
+    return true;
+}
+
+void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
+{
+    if (quitOrShortcutKey(KeyCode, Shift, true, [&] { m_surface->focusField(nField); }))
         return;
-    }
     const Feld* f = m_surface->field(nField);
     if (!f)
         return;
@@ -230,20 +237,8 @@ void FieldInput::EingabeKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
 
 void FieldInput::MemoKeyDown(int16_t nField, int16_t& KeyCode, int16_t Shift)
 {
-    if (Shift == inputconst::kCtrl && KeyCode != 17) {
-        // As in a one-line field: keys that run no command edit the text.
-        if (!CtrlKeyCommand(KeyCode))
-            return;
-        m_surface->focusField(nField);
-        if (KeyCode != 67 && KeyCode != 86 && KeyCode != 88)
-            KeyCode = 0;
+    if (quitOrShortcutKey(KeyCode, Shift, false, [&] { m_surface->focusField(nField); }))
         return;
-    }
-    if (KeyCode == 27) {
-        DoQuit();
-        KeyCode = 0;
-        return;
-    }
     if (KeyCode == 119) {
         ShowSonderzeichen(nField, true);
         return;

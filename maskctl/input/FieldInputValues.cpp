@@ -1,7 +1,7 @@
 // Header field values and the data strings the host reads and writes.
 #include "maskctl/input/FieldInput.h"
 
-#include "maskctl/grid/Platzhalter.h"
+#include "maskctl/mask/Platzhalter.h"
 
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
@@ -136,8 +136,8 @@ QString FieldInput::GetScrollRowString(int16_t nGrid, int32_t nRow)
     if (cols < 2)
         return {};
     const auto def = m_surface->gridDefinition(nGrid);
-    const GridHostFields& grid = m_control.grid().fields();
-    const bool psaRow = grid.m_bMessWertErfassung && m_fields.m_sBerichtstyp.toLower() == QLatin1String("psa") && nGrid == 1 && nRow == 5 &&
+    const bool messWerte = m_surface->messWertErfassung();
+    const bool psaRow = messWerte && m_fields.m_sBerichtstyp.toLower() == QLatin1String("psa") && nGrid == 1 && nRow == 5 &&
                         !m_control.mask().state().m_bHasPages;
     // The picture of a check cell, read under the busy counter so that no
     // row or column change reaches the host. A picture that cannot be read
@@ -161,7 +161,7 @@ QString FieldInput::GetScrollRowString(int16_t nGrid, int32_t nRow)
             QString text = m_surface->cellText(nGrid, nRow, c);
             text.remove(u'^');
             text = MakePlatzhalter(text);
-            if (grid.m_bMessWertErfassung) {
+            if (messWerte) {
                 out += psaRow ? yesNo(c) : text + u'^';
                 return;
             }

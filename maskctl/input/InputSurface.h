@@ -122,6 +122,8 @@ public:
     virtual void selectPrevPage() {}
     virtual void focusFirstFieldOfPage(int16_t) { focusFirstField(); }
     virtual void focusLastFieldOfPage(int16_t) {}
+    /// The grids take measured values (m_bMessWertErfassung).
+    virtual bool messWertErfassung() const { return false; }
     /// Focuses a grid cell (SetScrollCellFocus).
     virtual void setScrollCellFocus(int16_t, int32_t, int32_t) {}
     /// Grid n can take the focus from the header now (shown on this page).

@@ -5,6 +5,7 @@
 #include "maskctl/input/FieldInput.h"
 #include "maskctl/mask/MaskBuilder.h"
 #include "maskctl/mask/MenueEvents.h"
+#include "maskctl/mask/PartLinks.h"
 #include "platform/com/ComObject.h"
 #include "platform/ui/Prompter.h"
 
@@ -44,7 +45,7 @@ public:
     const MaskBuilder& mask() const { return m_mask; }
     GridEditor& grid() override { return m_grid; }
     const GridEditor& grid() const { return m_grid; }
-    FieldInput& input() override { return m_input; }
+    FieldInput& input() { return m_input; }
     const FieldInput& input() const { return m_input; }
 
     // --- start-up and shutdown ---
@@ -79,7 +80,8 @@ public:
     void raise(com::DispId id, com::Args& args) override { fireEvent(id, args); }
     void raise(com::DispId id) override { fireEvent(id); }
 
-    // --- what the grid editor reads of the mask builder ---
+    // --- what the grid editor reads of the mask builder and field input ---
+    IGridFieldInput& fieldInput() override { return m_gridInput; }
     const MaskBuilderState& maskState() const override { return m_mask.state(); }
     const MaskLook& maskLook() const override { return m_mask.look(); }
     MaskControl* maskControl(MaskArray array, int16_t index) const override { return m_mask.control(array, index); }
@@ -104,7 +106,8 @@ private:
     MenueEvents m_events;
     MaskBuilder m_mask{*this};
     GridEditor m_grid{*this};
-    FieldInput m_input{*this};
+    FieldInput m_input{*this, makeControlSurface(*this)};
+    GridFieldInput m_gridInput{m_input};
     bool m_terminated = false;
 };
 

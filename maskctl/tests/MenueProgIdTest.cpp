@@ -326,13 +326,14 @@ TEST_F(MaskGridByProgId, EnterEscPageKeysAndCtrlShortcutsInAGridDoWhatTheyDoInTh
     }
 }
 
-TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
+TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandAndNeverReachTheBox)
 {
-    // Ctrl+A is the lock key of the SECURITY button, shown or not; the
-    // editing keys that no command claims stay the text box's own, in a
-    // field as in a cell. Nobody answers the lock here, so the button stays
-    // as the key left it: mode 4 shows it open again, mode 1 keeps it, and
-    // the next Ctrl+A there releases or presses it in turn.
+    // Ctrl+A is the lock key of the SECURITY button, shown or not, in a
+    // field as in a cell; a Ctrl key that no command claims is dropped
+    // there too, so the box never undoes. Nobody answers the lock here, so
+    // the button stays as the key left it: mode 4 shows it open again,
+    // mode 1 keeps it, and the next Ctrl+A there releases or presses it in
+    // turn.
     const struct {
         const char* name;
         bool inCell;       ///< the cell editor of cell (1, 1) instead of field a
@@ -343,10 +344,10 @@ TEST_F(MaskGridByProgId, CtrlKeysInAFieldOrCellRunTheirCommandOrEditTheText)
         QString event;     ///< what the host hears; empty: nothing
     } cases[] = {
         {"Ctrl+A in a cell locks", true, 4, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
-        {"Ctrl+Z undoes the typing", false, 4, Qt::Key_Z, QStringLiteral("Bore"), {}, {}},
+        {"Ctrl+Z is no undo", false, 4, Qt::Key_Z, QStringLiteral("Borexy"), {}, {}},
         {"Ctrl+A locks through the SECURITY button", false, 4, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 35")},
         {"Ctrl+A without the toolbar unlocks", false, 1, Qt::Key_A, QStringLiteral("Borexy"), {}, QStringLiteral("VarCommand 34")},
-        {"Ctrl+Z in a cell undoes the typing", true, 4, Qt::Key_Z, QStringLiteral("z"), {}, {}},
+        {"Ctrl+Z in a cell is no undo", true, 4, Qt::Key_Z, QStringLiteral("zxy"), {}, {}},
         {"Ctrl+A in a cell without the toolbar locks", true, 1, Qt::Key_A, QStringLiteral("zxy"), {}, QStringLiteral("VarCommand 35")},
     };
     for (const auto& c : cases) {

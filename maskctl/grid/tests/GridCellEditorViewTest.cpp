@@ -198,7 +198,7 @@ TEST_F(GridCellEditorViewTest, RangeAndCheckPicturesAreDrawn)
     }
 }
 
-TEST_F(GridCellEditorViewTest, CtrlKeysCopyAndCutWhatIsSelected)
+TEST_F(GridCellEditorViewTest, CtrlKeysCopyAndCutWhatIsSelectedAndDropTheRest)
 {
     QString clipboard = QStringLiteral("kept");
     ed().hooks().setClipboard = [&](const QString& t) { clipboard = t; };
@@ -219,6 +219,13 @@ TEST_F(GridCellEditorViewTest, CtrlKeysCopyAndCutWhatIsSelected)
     // Pasted back at the caret.
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Bore 12"));
+    // A Ctrl key without a command is dropped: the editor does not undo
+    // the typing.
+    type(box, QStringLiteral("x"));
+    ASSERT_EQ(box->text(), QStringLiteral("Bore 12x"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("Bore 12x"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bore 12x"));
 }
 
 namespace {

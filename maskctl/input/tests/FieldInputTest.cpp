@@ -1,4 +1,4 @@
-#include "FakeMaskSurface.h"
+#include "InputTestFixture.h"
 
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/Menue.h"
@@ -26,29 +26,8 @@ namespace {
 QString installFile(const char* name) { return QDir(QStringLiteral(MASKINPUT_INSTALL)).filePath(QString::fromLatin1(name)); }
 
 /// A control on a fake mask, with every event it raises written down.
-class FieldInputTest : public MaskTest {
+class FieldInputTest : public InputFixture {
 protected:
-    void SetUp() override
-    {
-        MaskTest::SetUp();
-        control = std::make_unique<Menue>();
-        control->input().setSurface(&mask);
-        QObject::connect(control.get(), &com::ComObject::eventRaised, control.get(), [this](int, const QString& name, Args& args) {
-            QString line = name;
-            for (const Variant& a : args)
-                line += u' ' + a.toString();
-            events << line;
-        });
-    }
-    void TearDown() override
-    {
-        control->input().setSurface(nullptr);
-        control.reset();
-        MaskTest::TearDown();
-    }
-    FieldInput& input() { return control->input(); }
-    Variant call(const char* name, MemberKind kind, Args args = {}) { return control->invoke(QString::fromLatin1(name), kind, args); }
-
     /// A header field of its own: symbol, kind, length, page.
     void field(const char* sym, int16_t kind, int16_t anz, int16_t page = 1, bool pflicht = false)
     {
@@ -60,10 +39,6 @@ protected:
         p.Pflicht = pflicht;
         mask.addDefinition(p);
     }
-
-    FakeMaskSurface mask;
-    std::unique_ptr<Menue> control;
-    QStringList events;
 };
 
 const QString kBreak = QStringLiteral("\x0B\x0C");

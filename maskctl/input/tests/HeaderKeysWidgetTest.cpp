@@ -6,6 +6,7 @@
 #include "maskctl/mask/dialogs/FakeMaskDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -26,8 +27,10 @@ public:
     void focusField(int16_t k) override
     {
         FakeMaskSurface::focusField(k);
+        // As a field gives its box the focus: a box that has it keeps its
+        // inner box, caret and selection.
         if (CtrlTextbox* b = box(k))
-            b->setFocus();
+            b->SetFocus_1();
     }
     std::optional<int> caret(int16_t k) const override
     {
@@ -188,6 +191,20 @@ TEST_F(HeaderKeysWidgetTest, FunctionKeysInTheBoxes)
     QApplication::processEvents();
     key(Qt::Key_F7);
     EXPECT_EQ(boxes.box(2)->Text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
+}
+
+TEST_F(HeaderKeysWidgetTest, CopyAndPasteReachTheBoxAfterTheFocusComesBack)
+{
+    defineBox("text", HxModes::Text);
+    showBoxes();
+    type(1, QStringLiteral("Bore"));
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bore"));
+    key(Qt::Key_End);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(boxes.box(1)->Text(), QStringLiteral("BoreBore"));
+    EXPECT_EQ(boxes.field(1)->inhalt(), QStringLiteral("BoreBore"));
 }
 
 TEST_F(HeaderKeysWidgetTest, TabAndPageDownAcrossPagesIntoTheGrid)

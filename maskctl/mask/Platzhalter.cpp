@@ -1,4 +1,4 @@
-#include "maskctl/grid/Platzhalter.h"
+#include "maskctl/mask/Platzhalter.h"
 
 #include "platform/text/ResourceModule.h"
 
