@@ -29,7 +29,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 
 namespace {
@@ -564,7 +564,7 @@ QString cleanText(QString t)
             t.replace(code, g.text ? u'~' + platform::ResourceModule::ResText(g.text) + u'~' : QStringView(g.fixed).toString());
         }
     }
-    t = formats::dxfMTextPlain(t, u' ', [](const formats::MTextStack& s) -> QString {
+    t = cad::formats::dxfMTextPlain(t, u' ', [](const cad::formats::MTextStack& s) -> QString {
         if (s.kind == u'^') {
             QString stacked;
             stacked.reserve(s.upper.size() + s.lower.size() + 2);
@@ -688,7 +688,7 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // DXF files carry no byte order mark: from R2007 on their texts are
     // UTF-8, before that ANSI. The file is not decoded as a whole: only the
     // lines the reader keeps that hold other bytes than ASCII are (see Line).
-    Encoding encoding = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
+    Encoding encoding = cad::formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
     // The line break is the one the first five characters show; they are
     // not part of the lines (they hold the first group code 0).
     QString head;
@@ -1189,7 +1189,7 @@ void clsDXF::ApplyBlockReferences()
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
-        for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
+        for (int depth = 0; depth < cad::formats::kMaxBlockDepth; ++depth) {
             const Named* n = depth == 0 ? ownName[b] : named.find(name);
             if (!n || n->firstInsert == kNone)
                 break;
@@ -1197,10 +1197,10 @@ void clsDXF::ApplyBlockReferences()
             const size_t placed = n->block;
             const QPointF base = placed == kNone ? QPointF()
                                                  : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
-            const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
+            const QTransform ocs = cad::formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
                                                              ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
-            const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
+            const QTransform step = cad::formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
                                                                factor(ins.m_strScaleX), factor(ins.m_strScaleY),
                                                                numberOf(ins.m_strRotation), ocs);
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
@@ -1335,4 +1335,4 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
     m_arrCADData.commit();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

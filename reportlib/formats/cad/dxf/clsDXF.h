@@ -18,7 +18,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 namespace dxf {
 
@@ -242,4 +242,4 @@ private:
     std::deque<std::string> m_ownTexts;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zarp::cad::iges {
+namespace zarp::cadimport::iges {
 
 std::optional<double> real(QStringView field)
 {
@@ -108,4 +108,4 @@ QStringList globalParameters(QStringView g)
     return items;
 }
 
-}  // namespace zarp::cad::iges
+}  // namespace zarp::cadimport::iges

@@ -7,7 +7,7 @@
 #include <optional>
 
 // Small pieces of the IGES file format that the reader and its tests share.
-namespace zarp::cad::iges {
+namespace zarp::cadimport::iges {
 
 /// A real of a parameter field, blanks around it allowed: digits with an
 /// optional "." and an optional exponent with "E" or "D" (1.5D1 and
@@ -27,4 +27,4 @@ QString numberText(double v);
 /// which belongs to no parameter.
 QStringList globalParameters(QStringView g);
 
-}  // namespace zarp::cad::iges
+}  // namespace zarp::cadimport::iges

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using vb::Variant;
 using vb::VbError;
@@ -538,4 +538,4 @@ void clsIGES::TempDateienLoeschen()
     }
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

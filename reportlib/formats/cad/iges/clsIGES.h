@@ -13,7 +13,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// What the IGES reader takes from the report control's settings. The
 /// control holds the settings; its caller copies them in when it creates a
@@ -94,4 +94,4 @@ private:
     vb::Variant m_vDateiNr2;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

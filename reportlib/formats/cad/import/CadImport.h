@@ -12,11 +12,11 @@
 namespace zarp::com {
 class ComObject;
 }
-namespace zarp::cad {
+namespace zarp::cadimport {
 class CadRecordList;
 class CadWindowHost;
 class frmCAD;
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport
 namespace zarp::model {
 class BerichtstypEngine;
 class IReportFileHost;
@@ -25,7 +25,7 @@ class TeilBericht;
 struct clsMerkmalData;
 }  // namespace zarp::model
 
-namespace zarp::import {
+namespace zarp::cadimport {
 
 /// What the drawing imports need of the report control beyond the report
 /// and its file engine: its grid, its deleted-row records, its attachment
@@ -42,7 +42,7 @@ public:
     /// Numbers the grid changed last and rebuilds its part report from it.
     virtual void refreshGrid() = 0;
     /// The records of deleted grid rows that had a drawing.
-    virtual cad::CadRecordList& deletedRows() = 0;
+    virtual CadRecordList& deletedRows() = 0;
     /// The view-only drawing window is open.
     virtual bool viewOnlyWindowOpen() const = 0;
     /// Attachments are on (host flag 14).
@@ -54,9 +54,9 @@ public:
     /// Back from the drawing window: the import dialog again.
     virtual void importDialogAgain() = 0;
     /// The values the drawing window reads (stamp folder, inverse view).
-    virtual cad::CadWindowHost* windowHost() = 0;
-    virtual cad::DxfSwitches dxfSwitches() const = 0;
-    virtual cad::IgesImportOptions igesOptions() const = 0;
+    virtual CadWindowHost* windowHost() = 0;
+    virtual DxfSwitches dxfSwitches() const = 0;
+    virtual IgesImportOptions igesOptions() const = 0;
     /// The maker's CAD control, null when it was not created.
     virtual com::ComObject* cadControl() = 0;
     /// 1 after host flag 31, else 0.
@@ -71,11 +71,11 @@ class CadWindowPresenter {
 public:
     virtual ~CadWindowPresenter() = default;
     /// Before the window loads its drawing (a widget takes over its tree here).
-    virtual void prepare(cad::frmCAD&) {}
+    virtual void prepare(frmCAD&) {}
     /// Shows the window and returns when it is hidden or unloaded.
-    virtual void show(cad::frmCAD& window) = 0;
+    virtual void show(frmCAD& window) = 0;
     /// The import is done with the window.
-    virtual void close(cad::frmCAD&) {}
+    virtual void close(frmCAD&) {}
 };
 
 /// The imports of drawings, pictures and CAD-XML test plans into a part
@@ -145,4 +145,4 @@ private:
     CadImportHost& m_cad;
 };
 
-}  // namespace zarp::import
+}  // namespace zarp::cadimport

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::MemberKind;
@@ -560,4 +560,4 @@ TEST(IgesReals, WholeRealWithExponent)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport
