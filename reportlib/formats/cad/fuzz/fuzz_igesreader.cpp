@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/formats/cad/iges/IgesFormat.h"
+#include "platform/cad/formats/IgesFormat.h"
 #include "reportlib/formats/cad/iges/clsIGES.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (r.CharacteristicNumber != i + 1)
                 zarp::fuzz::fail("characteristic number", QString::number(r.CharacteristicNumber));
             for (const QString* c : {&r.XKoordinate, &r.YKoordinate})
-                if (!c->isEmpty() && !zarp::cadimport::iges::real(*c))
+                if (!c->isEmpty() && !zarp::cad::formats::iges::real(*c))
                     zarp::fuzz::fail("a coordinate that does not read back", *c);
         }
         const zarp::cadimport::clsCADData& open = records.at(count);
