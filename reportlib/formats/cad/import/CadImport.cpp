@@ -230,6 +230,21 @@ int16_t CadImport::ziel(const QString& sTeilbericht)
     return 0;
 }
 
+model::TeilBericht* CadImport::zielBericht(const QString& sTeilbericht, int16_t& n, QString& symbole, Busy* busy)
+{
+    n = ziel(sTeilbericht);
+    if (!n) {
+        if (busy) {
+            busy->aus();
+            fehler(QString());
+        }
+        return nullptr;
+    }
+    model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
+    symbole = tb->Symbols();
+    return tb;
+}
+
 void CadImport::schreibeZeile(const QString& sZeile, const QString& sSymbole)
 {
     QString l = QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(sZeile, sSymbole);
@@ -325,14 +340,11 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
     CadImportLaeuft laeuft(m_file);
     Fenster fenster;
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n) {
-            busy.aus();
-            fehler(QString());
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, &busy);
+        if (!tb)
             return;
-        }
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        QString symbole = tb->Symbols();
         if (dxf && symbole.isEmpty()) {
             tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             busy.aus();
@@ -591,14 +603,11 @@ void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilberich
     Busy busy(m_host);
     CadImportLaeuft laeuft(m_file);
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n) {
-            busy.aus();
-            fehler(QString());
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, &busy);
+        if (!tb)
             return;
-        }
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        const QString symbole = tb->Symbols();
         clsCADXML reader;
         reader.CADXML_Import(sFile, 0);
         const QString einheit = einheitSpalte(*tb);
@@ -634,11 +643,11 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         return;
     com::ComObject* control = m_cad.cadControl();
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n)
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, nullptr);
+        if (!tb)
             return;
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        const QString symbole = tb->Symbols();
         if (symbole.isEmpty()) {
             tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             return;

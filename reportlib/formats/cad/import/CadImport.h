@@ -17,6 +17,9 @@ class CadRecordList;
 class CadWindowHost;
 class frmCAD;
 }  // namespace zarp::cadimport
+namespace zarp::import {
+struct Busy;
+}
 namespace zarp::model {
 class BerichtstypEngine;
 class IReportFileHost;
@@ -124,6 +127,11 @@ private:
     void importZeichnung(const QString& sFile, const QString& sTeilbericht, int16_t nMode, Art art);
     /// The part report of that exact name (0: none, after the message).
     int16_t ziel(const QString& sTeilbericht);
+    /// The set-up every import into a part report starts with: the part
+    /// report of that exact name (see ziel), its number `n` and its column
+    /// symbols. Null when there is none; an import that holds the hourglass
+    /// (`busy`) has it taken off and the failure told then.
+    model::TeilBericht* zielBericht(const QString& sTeilbericht, int16_t& n, QString& symbole, import::Busy* busy);
     /// "MERK=" + the line mapped into the host's order, stored as the next line.
     void schreibeZeile(const QString& sZeile, const QString& sSymbole);
     /// Removes this drawing's stamp records and forgets its deleted rows.
