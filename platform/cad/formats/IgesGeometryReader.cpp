@@ -98,13 +98,7 @@ public:
             if (!m_error.isEmpty())
                 break;
         }
-        if (!m_error.isEmpty()) {
-            if (error)
-                *error = m_error;
-            return false;
-        }
-        m_drawing.extents = vectorExtents(m_drawing);
-        return true;
+        return finishVectorDrawing(m_drawing, m_error, error);
     }
 
 private:
