@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 
 using namespace zarp;
-using namespace zarp::cad;
+using namespace zarp::cadimport;
 
 namespace {
 

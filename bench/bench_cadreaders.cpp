@@ -30,8 +30,8 @@
 #include <string_view>
 
 using namespace zarp;
-using namespace zarp::cad;
-using namespace zarp::cad::dxftest;
+using namespace zarp::cadimport;
+using namespace zarp::cadimport::dxftest;
 
 namespace {
 

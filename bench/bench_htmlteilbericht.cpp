@@ -66,7 +66,7 @@ void BM_RatioHtmlTeilberichtToFloor(benchmark::State& state)
     platform::PrompterScope scope(prompter);
     Report report;
     QTemporaryDir dir;
-    const exports::HtmlSeiten seiten(report.zarp, QStringLiteral("1"), QStringLiteral("vda25"), QString(), {}, prompter);
+    const htmlexport::HtmlSeiten seiten(report.zarp, QStringLiteral("1"), QStringLiteral("vda25"), QString(), {}, prompter);
     const QString page = dir.filePath(QStringLiteral("page.htm"));
     const QString floor = dir.filePath(QStringLiteral("floor.htm"));
     double pageNs = 0;

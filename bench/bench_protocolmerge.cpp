@@ -37,7 +37,7 @@ struct Environment {
     BerichtstypEngine typ{host};
     ReportFileEngine engine{typ, control, zarp::platform::Prompter::installed()};
     QStringList held;
-    import::ReaderZeilen reader;
+    protocol::ReaderZeilen reader;
     int16_t ist = -1;
 
     Environment()
@@ -118,7 +118,7 @@ static void BM_RatioDfqMergeToFloor(benchmark::State& state)
 
         QStringList b = e.held;
         t.restart();
-        import::MergeReaderZeilen(e.engine.import(), b, e.reader, import::MachineFormat::Dfq, kTeil);
+        protocol::MergeReaderZeilen(e.engine.import(), b, e.reader, protocol::MachineFormat::Dfq, kTeil);
         merge += double(t.nsecsElapsed());
         benchmark::DoNotOptimize(b);
         if (a != b)

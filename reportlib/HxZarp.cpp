@@ -80,7 +80,7 @@ const bool fullViewInstalled = (printform::VollBildDialog::install(), true);
 const bool drawingWindowInstalled = (control::DrawingWindow::install(), true);
 
 // The drawing window's CAD options open in their Qt dialog.
-const bool cadOptionsInstalled = (cad::CadOptionsDialog::install(), true);
+const bool cadOptionsInstalled = (cadimport::CadOptionsDialog::install(), true);
 
 // The settings control shows its pages on Qt widgets.
 const bool settingsWidgetInstalled = (settings::ZarpInstWidget::install(), true);

@@ -12,7 +12,7 @@ bool ControlCadWindowHost::viewInverse() const { return controlState().CADViewIn
 void ControlCadWindowHost::setStampFolder(const QString& folder)
 {
     controlState().CADStempelPfad = folder;
-    cad::CadUserSettings::saveStampFolder(folder);
+    cadimport::CadUserSettings::saveStampFolder(folder);
 }
 
 bool ControlCadWindowHost::allTexts() const { return controlState().CADAlleTexteAn; }
@@ -20,7 +20,7 @@ bool ControlCadWindowHost::allTexts() const { return controlState().CADAlleTexte
 void ControlCadWindowHost::setAllTexts(bool on)
 {
     controlState().CADAlleTexteAn = on;
-    cad::CadUserSettings::saveAllTexts(on);
+    cadimport::CadUserSettings::saveAllTexts(on);
 }
 
 bool ControlCadWindowHost::blockRefs() const { return controlState().CADBlockRefAn; }
@@ -28,7 +28,7 @@ bool ControlCadWindowHost::blockRefs() const { return controlState().CADBlockRef
 void ControlCadWindowHost::setBlockRefs(bool on)
 {
     controlState().CADBlockRefAn = on;
-    cad::CadUserSettings::saveBlockRefs(on);
+    cadimport::CadUserSettings::saveBlockRefs(on);
 }
 
 bool ControlCadWindowHost::blockAllTexts() const { return controlState().CADStempelBlockAlleTexteAn; }
@@ -36,17 +36,17 @@ bool ControlCadWindowHost::blockAllTexts() const { return controlState().CADStem
 void ControlCadWindowHost::setBlockAllTexts(bool on)
 {
     controlState().CADStempelBlockAlleTexteAn = on;
-    cad::CadUserSettings::saveBlockAllTexts(on);
+    cadimport::CadUserSettings::saveBlockAllTexts(on);
 }
 
 QString ControlCadWindowHost::workingFolder() const { return controlState().ArbeitsPfad; }
 
-cad::DxfSwitches dxfReaderSwitches()
+cadimport::DxfSwitches dxfReaderSwitches()
 {
     const ControlState& cs = controlState();
-    return cad::DxfSwitches{cs.CADBlockRefAn, cs.CADStempelBlockAlleTexteAn};
+    return cadimport::DxfSwitches{cs.CADBlockRefAn, cs.CADStempelBlockAlleTexteAn};
 }
 
-cad::IgesImportOptions igesReaderOptions() { return cad::IgesImportOptions{controlState().CADAlleTexteAn}; }
+cadimport::IgesImportOptions igesReaderOptions() { return cadimport::IgesImportOptions{controlState().CADAlleTexteAn}; }
 
 }  // namespace zarp::control

@@ -11,7 +11,7 @@ namespace zarp::control {
 /// The drawing window as the report control sees it: its values come from
 /// the control's state (the one copy), and "Full Screen View" of a drawing
 /// attachment opens it view-only.
-class ControlCadWindowHost : public cad::CadWindowHost {
+class ControlCadWindowHost : public cadimport::CadWindowHost {
 public:
     QString stampFolder() const override;
     bool viewInverse() const override;
@@ -32,7 +32,7 @@ public:
 /// The switches of the drawing readers as the control holds them now: the
 /// CAD imports create their readers with these, so a change made in the
 /// options dialog takes effect with the next reading.
-cad::DxfSwitches dxfReaderSwitches();
-cad::IgesImportOptions igesReaderOptions();
+cadimport::DxfSwitches dxfReaderSwitches();
+cadimport::IgesImportOptions igesReaderOptions();
 
 }  // namespace zarp::control

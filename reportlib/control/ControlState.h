@@ -30,7 +30,7 @@ struct ControlState {
     bool SpicerVorhanden = false;   ///< the attachment viewer controls can be created
     /// Grid rows deleted while they named a drawing, for the CAD imports to
     /// offer again; a record with an empty drawing is no longer offered.
-    cad::CadRecordList CADDaten;
+    cadimport::CadRecordList CADDaten;
 
     // --- host interface ---
     QString EtikettenArten;         ///< label kinds, each followed by "^"

@@ -166,7 +166,7 @@ void ZarpMess::construct()
     lib<foundation::ReportTypeSettings>().FreiDefTitel = QStringList{QString()};
     m_parts->excel.resetExportData();
     vb::step([&] {
-        const cad::CadUserSettings stored = cad::CadUserSettings::load();
+        const cadimport::CadUserSettings stored = cadimport::CadUserSettings::load();
         cs.CADStempelPfad = stored.stampFolder;
         cs.CADAlleTexteAn = stored.allTexts;
         cs.CADBlockRefAn = stored.blockRefs;

@@ -172,13 +172,7 @@ public:
         Context top;
         top.xf = m_scale;
         drawEntities(m_modelSpace, top);
-        if (!m_error.isEmpty()) {
-            if (error)
-                *error = m_error;
-            return false;
-        }
-        m_drawing.extents = vectorExtents(m_drawing);
-        return true;
+        return finishVectorDrawing(m_drawing, m_error, error);
     }
 
 private:
@@ -700,6 +694,17 @@ double estimatedTextWidth(const QString& text, double height)
 {
     // Average advance of a sans-serif font: about 0.6 of the text height.
     return 0.6 * height * double(text.size());
+}
+
+bool finishVectorDrawing(CadDrawing& drawing, const QString& failure, QString* error)
+{
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    drawing.extents = vectorExtents(drawing);
+    return true;
 }
 
 QRectF vectorExtents(const CadDrawing& drawing)

@@ -1,6 +1,6 @@
 #include "platform/cad/formats/DxfGroups.h"
 
-#include "platform/cad/formats/FormatLimits.h"
+#include "platform/cad/formats/DxfLines.h"
 
 #include <QStringDecoder>
 #include <QTextCodec>
@@ -33,46 +33,28 @@ bool splitDxfGroups(const QByteArray& source, std::vector<DxfGroup>& out, QStrin
     out.clear();
     if (source.startsWith("AutoCAD Binary DXF"))
         return fail(QStringLiteral("Binary DXF files cannot be read; save the drawing as ASCII DXF."));
-    const char* data = source.constData();
-    const qsizetype size = source.size();
-    qsizetype pos = 0;
+    // Every line feed ends a line (a carriage return before it is a blank);
+    // lengths count the bytes as the ANSI code page reads them.
+    DxfLineCursor lines(std::string_view(source.constData(), size_t(source.size())), false, DxfEncoding::Ansi, nullptr);
+    if (lines.tooLongLine() > 0)
+        return fail(QStringLiteral("Line %1 of the DXF file is too long.").arg(lines.tooLongLine()));
     int line = 0;
-    // Reads one line; false at the end of the data.
-    auto nextLine = [&](std::string_view& text) -> int {
-        if (pos >= size)
-            return 0;
-        qsizetype end = pos;
-        while (end < size && data[end] != '\n')
-            ++end;
+    while (!lines.atEnd()) {
+        const qsizetype start = lines.position();
+        const std::string_view code = lines.next().bytes();
         ++line;
-        if (end - pos > kMaxLineLength)
-            return -1;
-        text = std::string_view(data + pos, size_t(end - pos));
-        pos = end < size ? end + 1 : end;
-        return 1;
-    };
-    while (true) {
-        const qsizetype start = pos;
-        std::string_view codeText, value;
-        const int r1 = nextLine(codeText);
-        if (r1 == 0)
-            break;
-        if (r1 < 0)
-            return fail(QStringLiteral("Line %1 of the DXF file is too long.").arg(line));
-        const std::string_view code = trimmed(codeText);
-        if (code.empty() && pos >= size)
+        if (code.empty() && lines.atEnd())
             break;  // a final empty line
         int codeValue = 0;
         const auto [ptr, ec] = std::from_chars(code.data(), code.data() + code.size(), codeValue);
         if (ec != std::errc() || ptr != code.data() + code.size() || codeValue < 0 || codeValue > 1071)
             return fail(QStringLiteral("Line %1 of the DXF file is not a group code.").arg(line));
         const int codeLine = line;
-        const int r2 = nextLine(value);
-        if (r2 == 0)
+        if (lines.atEnd())
             return fail(QStringLiteral("The DXF file ends early (line %1).").arg(line));
-        if (r2 < 0)
-            return fail(QStringLiteral("Line %1 of the DXF file is too long.").arg(line));
-        out.push_back(DxfGroup{codeValue, trimmed(value), codeLine, start, pos});
+        const std::string_view value = lines.next().bytes();
+        ++line;
+        out.push_back(DxfGroup{codeValue, value, codeLine, start, lines.position()});
     }
     return true;
 }

@@ -14,8 +14,12 @@ namespace zarp::cad::formats {
 
 /// Largest drawing file read at all (bytes); a bigger one is refused before reading.
 inline constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
-/// Longest line of a DXF or IGES file (characters, line end excluded).
+/// Longest line of a DXF or IGES file (characters, line end excluded): a
+/// DXF value holds at most 2049 characters, an IGES record 80.
 inline constexpr int kMaxLineLength = 4096;
+/// Longest global section of an IGES file, and longest parameter data of
+/// one of its notes (characters): real drawings stay far below.
+inline constexpr qsizetype kMaxIgesSectionChars = 256 * 1024;
 /// Deepest nesting of block references (INSERT in a block in a block ...).
 inline constexpr int kMaxBlockDepth = 16;
 /// Most strokes and texts one vector drawing may produce after blocks are expanded.

@@ -1,4 +1,5 @@
 #include "platform/cad/formats/FormatLimits.h"
+#include "platform/cad/formats/IgesFormat.h"
 #include "platform/cad/formats/VectorReaders.h"
 
 #include <QHash>
@@ -97,13 +98,7 @@ public:
             if (!m_error.isEmpty())
                 break;
         }
-        if (!m_error.isEmpty()) {
-            if (error)
-                *error = m_error;
-            return false;
-        }
-        m_drawing.extents = vectorExtents(m_drawing);
-        return true;
+        return finishVectorDrawing(m_drawing, m_error, error);
     }
 
 private:
@@ -158,31 +153,20 @@ private:
         return true;
     }
 
-    /// Only the delimiters are needed from the global section: "1H,"-style
-    /// Hollerith fields in the first two parameters.
+    /// Only the delimiters are needed from the global section.
     bool readGlobal()
     {
-        QByteArray global;
-        for (const Record& r : m_records)
-            if (r.section == 'G')
-                global += r.text.left(72);
-        auto delimiterAt = [&](qsizetype& pos, char fallback, char separator) {
-            if (pos + 2 < global.size() && global[pos] == '1' && (global[pos + 1] == 'H' || global[pos + 1] == 'h')) {
-                const char d = global[pos + 2];
-                pos += 3;
-                return d;
-            }
-            if (pos < global.size() && global[pos] == separator)
-                return fallback;
-            return fallback;
-        };
-        qsizetype pos = 0;
-        m_paramDelimiter = delimiterAt(pos, ',', ',');
-        if (pos < global.size() && global[pos] == m_paramDelimiter)
-            ++pos;
-        else if (pos == 0 && !global.isEmpty() && global[0] == ',')
-            pos = 1;
-        m_recordDelimiter = delimiterAt(pos, ';', m_paramDelimiter);
+        QString global;
+        for (const Record& r : m_records) {
+            if (r.section != 'G')
+                continue;
+            global += QString::fromLatin1(r.text.left(72));
+            if (global.size() > kMaxIgesSectionChars)
+                return fail(QStringLiteral("The global section of the IGES file is longer than %1 characters.").arg(kMaxIgesSectionChars));
+        }
+        const iges::Delimiters d = iges::delimiters(global);
+        m_paramDelimiter = d.parameter.toLatin1();
+        m_recordDelimiter = d.record.toLatin1();
         if (m_paramDelimiter == m_recordDelimiter || m_paramDelimiter == ' ' || m_recordDelimiter == ' ')
             return fail(QStringLiteral("The global section of the IGES file is damaged."));
         return true;
@@ -249,6 +233,10 @@ private:
         const long long lines = std::max(1LL, d.parameterLines);
         for (long long k = 0; k < lines && d.parameterStart - 1 + k < qint64(m_parameters.size()); ++k)
             data += m_parameters[size_t(d.parameterStart - 1 + k)]->text.left(64);
+        if (d.type == 212 && data.size() > kMaxIgesSectionChars) {
+            fail(QStringLiteral("The note of directory entry %1 of the IGES file is longer than %2 characters.").arg(d.sequence).arg(kMaxIgesSectionChars));
+            return std::nullopt;
+        }
         QList<QByteArray> out;
         QByteArray current;
         for (qsizetype i = 0; i < data.size(); ++i) {
@@ -275,21 +263,20 @@ private:
         return out;
     }
 
+    /// Parameter i as a real; an empty one is 0. A field that is no number
+    /// clears *ok.
     static double num(const QList<QByteArray>& p, qsizetype i, bool* ok)
     {
         if (i >= p.size()) {
             *ok = false;
             return 0;
         }
-        QByteArray v = p[i];
-        v.replace('D', 'E').replace('d', 'E');
-        if (v.isEmpty())
+        if (p[i].isEmpty())
             return 0;
-        bool good = false;
-        const double r = v.toDouble(&good);
-        if (!good || !std::isfinite(r))
+        const std::optional<double> r = iges::real(QString::fromLatin1(p[i]));
+        if (!r)
             *ok = false;
-        return good ? r : 0;
+        return r.value_or(0);
     }
 
     std::optional<Matrix> matrixOf(long long pointer, int depth)

@@ -17,6 +17,10 @@ bool readDxfGeometry(const QByteArray& source, double scale, CadDrawing& drawing
 /// their transformation matrices), each coordinate multiplied by `scale`.
 bool readIgesGeometry(const QByteArray& source, double scale, CadDrawing& drawing, QString* error);
 
+/// Ends a vector reading: false with the first failure in `error` when
+/// there was one, else true with the drawing's extents set.
+bool finishVectorDrawing(CadDrawing& drawing, const QString& failure, QString* error);
+
 /// The bounding box of everything drawn: the strokes' points and the
 /// estimated boxes of the texts.
 QRectF vectorExtents(const CadDrawing& drawing);

@@ -16,7 +16,7 @@
 
 namespace zarp::control::exchange {
 
-class CadExchange::Host : public import::CadImportHost {
+class CadExchange::Host : public cadimport::CadImportHost {
 public:
     explicit Host(CadExchange& owner) : m_owner(owner), m_c(owner.m_c) {}
     void setTarget(int16_t nTeil) override { m_c.setTeilBerichtInWork(nTeil); }
@@ -36,15 +36,15 @@ public:
         if (m_c.menue())
             m_c.menue()->RefreshGrid();
     }
-    cad::CadRecordList& deletedRows() override { return controlState().CADDaten; }
+    cadimport::CadRecordList& deletedRows() override { return controlState().CADDaten; }
     bool viewOnlyWindowOpen() const override { return controlState().CADVollbildOffen; }
     bool attachmentsOn() const override { return m_c.hostSettings().bAnlagenAn; }
     bool tifCopy() const override { return controlState().ZusatzDateien; }
     void attachmentsChanged() override { m_owner.m_attachments.rebuildFromReport(); }
     void importDialogAgain() override { m_owner.m_imports.ImportExterneDaten(); }
-    cad::CadWindowHost* windowHost() override { return &m_window; }
-    cad::DxfSwitches dxfSwitches() const override { return dxfReaderSwitches(); }
-    cad::IgesImportOptions igesOptions() const override { return igesReaderOptions(); }
+    cadimport::CadWindowHost* windowHost() override { return &m_window; }
+    cadimport::DxfSwitches dxfSwitches() const override { return dxfReaderSwitches(); }
+    cadimport::IgesImportOptions igesOptions() const override { return igesReaderOptions(); }
     com::ComObject* cadControl() override { return m_owner.m_cad.get(); }
     int16_t viewerMode() const override { return controlState().CADViewer2; }
     QString workingFolder() const override { return controlState().ArbeitsPfad; }
@@ -58,25 +58,25 @@ private:
 void CadExchange::ImportDXF(const QString& sFile, const QString& sTeilbericht, int16_t nMode)
 {
     Host host(*this);
-    import::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportDXF(sFile, sTeilbericht, nMode);
+    cadimport::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportDXF(sFile, sTeilbericht, nMode);
 }
 
 void CadExchange::ImportIGES(const QString& sFile, const QString& sTeilbericht, int16_t nMode, int16_t nBild)
 {
     Host host(*this);
-    import::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportIGES(sFile, sTeilbericht, nMode, nBild);
+    cadimport::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportIGES(sFile, sTeilbericht, nMode, nBild);
 }
 
 void CadExchange::ImportCadXmlOLE(const QString& sFile, const QString& sTeilbericht)
 {
     Host host(*this);
-    import::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportCadXmlOLE(sFile, sTeilbericht);
+    cadimport::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportCadXmlOLE(sFile, sTeilbericht);
 }
 
 void CadExchange::ImportCadXmlViewer(const QString& sFile, const QString& sTeilbericht, int16_t nMode)
 {
     Host host(*this);
-    import::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportCadXmlViewer(sFile, sTeilbericht, nMode);
+    cadimport::CadImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), host).ImportCadXmlViewer(sFile, sTeilbericht, nMode);
 }
 
 }  // namespace zarp::control::exchange

@@ -78,12 +78,12 @@ void logCall(const QString& line) { foundation::callLog().AddLog(line); }
 
 /// The pages of the open report; captions from the mask's grid when there
 /// is a mask (else the column symbols).
-std::unique_ptr<exports::HtmlSeiten> seitenVon(const ControlContext& c)
+std::unique_ptr<htmlexport::HtmlSeiten> seitenVon(const ControlContext& c)
 {
     const model::Bericht* b = c.bericht();
     if (!b || !b->zrpZarp())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    exports::HtmlSeiten::ColName colName;
+    htmlexport::HtmlSeiten::ColName colName;
     if (com::ComObject* mask = c.maskObject()) {
         colName = [mask](int16_t nnr, int16_t nCol) {
             try {
@@ -93,7 +93,7 @@ std::unique_ptr<exports::HtmlSeiten> seitenVon(const ControlContext& c)
             }
         };
     }
-    return std::make_unique<exports::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib<foundation::LibraryPaths>().DatenPfad, colName,
+    return std::make_unique<htmlexport::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib<foundation::LibraryPaths>().DatenPfad, colName,
                                                  c.prompter());
 }
 
@@ -114,25 +114,25 @@ bool seite(const ControlContext& c, F&& write)
 bool ExportExchange::HtmlStart(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlStart (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlStart(path); });
+    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlStart(path); });
 }
 
 bool ExportExchange::HtmlKopf(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlKopf (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlKopf(path); });
+    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlKopf(path); });
 }
 
 bool ExportExchange::HtmlNavleiste(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlNavleiste (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlNavleiste(path); });
+    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlNavleiste(path); });
 }
 
 bool ExportExchange::HtmlDeckblatt(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlDeckblatt (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const exports::HtmlSeiten& s) { return s.HtmlDeckblatt(path); });
+    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlDeckblatt(path); });
 }
 
 bool ExportExchange::HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbericht, const QString& sName)
@@ -165,7 +165,7 @@ bool ExportExchange::HtmlMailSeiten()
             const model::TeilBericht* tb = zarp.teilBericht(n);
             names << (tb ? tb->Name() : QString());
         }
-        const auto list = exports::HtmlSatz(*seiten, exports::tempOrdner(), names, m_c.bericht()->Id()).schreiben();
+        const auto list = htmlexport::HtmlSatz(*seiten, exports::tempOrdner(), names, m_c.bericht()->Id()).schreiben();
         if (!list)
             return false;
         m_aHtmlDateien = *list;
@@ -242,8 +242,8 @@ bool ExportExchange::ZipBericht(const QString& path)
         const QString xml = work.filePath(QFileInfo(path).fileName());
         if (!m_c.raiseCommand(708, xml))
             return exportFehler(QStringLiteral("(708)"));
-        const QString pdf = exports::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
-        const QString zfs = exports::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
+        const QString pdf = zipexport::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
+        const QString zfs = zipexport::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
         if (!m_printing.CreatePDFFile(pdf))
             return exportFehler(pdf);
         // The host wrote no XML: nothing to pack.
@@ -256,7 +256,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         }
         // Written straight under its name: an existing archive is replaced
         // only by a complete new one.
-        exports::packeZfs(zfs, xml, attachments, pdf);
+        zipexport::packeZfs(zfs, xml, attachments, pdf);
         m_c.prompter().message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return true;
     } catch (const vb::VbError& e) {
@@ -332,9 +332,9 @@ void ExportExchange::SendMAPI(const QString& path)
             const QStringList files = m_aHtmlDateien.mid(0, m_aHtmlDateien.size() - 1);
             if (!files.isEmpty()) {
                 const model::Bericht* b = m_c.bericht();
-                const QString zip = exports::tempOrdner() + QStringLiteral("ZARP_") + exports::HtmlNamen::idTeil(b ? b->Id() : QString()) +
+                const QString zip = exports::tempOrdner() + QStringLiteral("ZARP_") + htmlexport::HtmlNamen::idTeil(b ? b->Id() : QString()) +
                                     QStringLiteral(".zip");
-                exports::packeHtmlArchiv(zip, files);
+                zipexport::packeHtmlArchiv(zip, files);
                 m.attachments << zip;
             }
         } else {
@@ -443,13 +443,13 @@ void ExportExchange::exportMail()
 {
     auto& mm = foundation::lib<foundation::DialogMemory>();
     // The global keeps the cleaned name for the next dialog.
-    mm.MailDateiname = exports::mailName(mm.MailDateiname);
+    mm.MailDateiname = mailexport::mailName(mm.MailDateiname);
     const bool html = mm.MailAnhangArt == ResText(kTextHtmlFile);
     const QString ext = mm.MailAnhangArt.left(3).toLower();
     if (mm.MailAnhangArt.isEmpty() || (mm.MailDateiname.isEmpty() && !html))
         return;
     const QString folder = exports::tempOrdner();
-    m_sMailDatei = exports::mailDateiname(folder, mm.MailDateiname, mm.MailAnhangArt, html);
+    m_sMailDatei = mailexport::mailDateiname(folder, mm.MailDateiname, mm.MailAnhangArt, html);
     const QString p = folder + m_sMailDatei;
     const auto senden = [&] {
         if (controlState().LotusMail)
@@ -519,7 +519,7 @@ void ExportExchange::exportDatei()
     case ExportArt::Xml: ok = berichtDatei(path, true); break;
     case ExportArt::Zfs:
         // The archive operation and the host export report themselves.
-        ZipBericht(exports::mitEndung(path, QStringLiteral(".zfs"), QStringLiteral(".xml")));
+        ZipBericht(zipexport::mitEndung(path, QStringLiteral(".zfs"), QStringLiteral(".xml")));
         return;
     case ExportArt::Qdx: ExportQDX(path); return;
     case ExportArt::Keine: return;

@@ -35,8 +35,8 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
             com::Args args{vb::Variant(line)};
             m_c.raise(events::SendData, args);
         };
-        send(import::ImdsArtZeile(sPfad));
-        const int anzahl = import::ImdsZeilenLesen(sPfad, send);
+        send(imdsimport::ImdsArtZeile(sPfad));
+        const int anzahl = imdsimport::ImdsZeilenLesen(sPfad, send);
 
         m_frmWarten = std::make_unique<dialogs::frmWaiting>();
         struct Forget {

@@ -207,13 +207,13 @@ void ImportExchange::berichtDateiOeffnen(const QString& sPfad)
 
 void ImportExchange::ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht)
 {
-    import::ImportOptionen optionen;
+    protocol::ImportOptionen optionen;
     optionen.formatVorgabe = controlState().FormatImport;
     optionen.definitionen = &m_parts.protocols;
-    import::MessProtokollImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
+    protocol::MessProtokollImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
 }
 
-QString ImportExchange::WinkelDezimal(const QString& sWinkel) { return import::WinkelDezimal(sWinkel); }
+QString ImportExchange::WinkelDezimal(const QString& sWinkel) { return protocol::WinkelDezimal(sWinkel); }
 
 bool ImportExchange::MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus)
 {

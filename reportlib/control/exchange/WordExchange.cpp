@@ -13,7 +13,7 @@ namespace zarp::control::exchange {
 
 void WordExchange::ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht)
 {
-    import::WordTabellenImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportWordTabelle(sPfad, sTeilbericht);
+    wordimport::WordTabellenImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportWordTabelle(sPfad, sTeilbericht);
 }
 
 }  // namespace zarp::control::exchange

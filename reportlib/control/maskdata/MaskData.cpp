@@ -195,7 +195,7 @@ void MaskData::onChangeFeld(const QString& sStr, const QString& sSym)
 
 void MaskData::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
 {
-    cad::CadRecordList& cad = controlState().CADDaten;
+    cadimport::CadRecordList& cad = controlState().CADDaten;
     if (!nMode) {
         // The balloons of the deleted characteristic no longer name a drawing.
         const int16_t nr = vb::CInt(vb::Val(strPosNr));
@@ -213,7 +213,7 @@ void MaskData::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
     const QString drawing = v("wert_4");
     if (drawing.isEmpty() || m_cadExchange.deletingRows())
         return;
-    cad::clsCADData r;
+    cadimport::clsCADData r;
     r.CharacteristicNumber = vb::CInt(vb::Val(v("pos")));
     r.MerkmalBezeichnung = v("merkbez");
     r.sollwert = v("sollwert");

@@ -23,7 +23,7 @@ class CadOptionsInControl : public ControlTest {
 protected:
     void TearDown() override
     {
-        cad::frmCADSkalierung::setPresenter(nullptr);
+        cadimport::frmCADSkalierung::setPresenter(nullptr);
         ControlTest::TearDown();
     }
     static QString stored(const char* key)
@@ -31,18 +31,18 @@ protected:
         return platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("<none>"));
     }
     /// "Options" of a drawing window the control opened.
-    static void options(const std::function<void(cad::frmCADSkalierung&)>& script)
+    static void options(const std::function<void(cadimport::frmCADSkalierung&)>& script)
     {
         ControlCadWindowHost host;
-        auto window = std::make_shared<cad::frmCAD>(zarp::platform::Prompter::installed());
+        auto window = std::make_shared<cadimport::frmCAD>(zarp::platform::Prompter::installed());
         window->setHost(&host);
-        cad::frmCADSkalierung::setPresenter(script);
+        cadimport::frmCADSkalierung::setPresenter(script);
         window->mnu_scalefaktor_Click();
     }
     /// The first record of the fixture drawing read with the control's switches.
     static QString firstX()
     {
-        cad::clsDXF reader(zarp::platform::Prompter::installed(), dxfReaderSwitches());
+        cadimport::clsDXF reader(zarp::platform::Prompter::installed(), dxfReaderSwitches());
         EXPECT_TRUE(reader.DXF_Import(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf")));
         return reader.invoke(u"XKoordinate", com::MemberKind::PropertyGet, {vb::Variant(int16_t(0))}).toString();
     }
@@ -58,7 +58,7 @@ TEST_F(CadOptionsInControl, ChangesReachTheControlTheUserSettingsTheReadersAndTh
 
     zarp::testing::TestPrompter prompter;
     prompter.answerFolder(path(QStringLiteral("stamps")));
-    options([&](cad::frmCADSkalierung& d) {
+    options([&](cadimport::frmCADSkalierung& d) {
         EXPECT_TRUE(d.chkBlockRef);
         d.chkBlockRef = false;
         d.chkBlockRef_Click();
@@ -96,7 +96,7 @@ TEST_F(CadOptionsInControl, ChangesReachTheControlTheUserSettingsTheReadersAndTh
 TEST_F(CadOptionsInControl, OkStoresTheTypedFolderAndTheBlockReferenceBox)
 {
     auto control = makeControl();
-    options([&](cad::frmCADSkalierung& d) {
+    options([&](cadimport::frmCADSkalierung& d) {
         d.Text2 = path(QStringLiteral("typed"));
         d.btnOK_Click();
     });

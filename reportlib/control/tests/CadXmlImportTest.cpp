@@ -25,10 +25,10 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
-using import::testenv::cadXml;
+using cadimport::testenv::cadXml;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
-using cad::test::FakeViewerState;
+using cadimport::test::FakeViewerState;
 
 namespace {
 
@@ -74,11 +74,11 @@ private:
     }
     static std::shared_ptr<com::ComObject> create()
     {
-        auto made = std::make_shared<cad::test::FakeControl>(*slot());
+        auto made = std::make_shared<cadimport::test::FakeControl>(*slot());
         last() = made;
         return made;
     }
-    com::MemberTable m_table = cad::test::fakeTable(QStringLiteral("HxCAD"),
+    com::MemberTable m_table = cadimport::test::fakeTable(QStringLiteral("HxCAD"),
                                                     {QStringLiteral("SetCADViewer"), QStringLiteral("SetMode"), QStringLiteral("AddStempelExtern"),
                                                      QStringLiteral("Stamp")},
                                                     {});
@@ -179,7 +179,7 @@ TEST_F(CadXmlImport, StampedAgainTheControlGetsTheLinesAndTheDeletedRowsAndAnEmp
 {
     start(true);
     teil().SetSymString(1, QStringLiteral("merkbez"), QStringLiteral("L\u00e4nge $ gesamt"));
-    cad::clsCADData deleted;
+    cadimport::clsCADData deleted;
     deleted.CharacteristicNumber = 7;
     deleted.MerkmalBezeichnung = QStringLiteral("Fase");
     deleted.sollwert = QStringLiteral("1");

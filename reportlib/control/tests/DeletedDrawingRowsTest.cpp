@@ -46,7 +46,7 @@ protected:
         com::Args a{vb::Variant(int16_t(row)), vb::Variant(mode), vb::Variant(posNr)};
         c->maskEvent(QStringLiteral("DeleteRow"), a);
     }
-    static const cad::CadRecordList& remembered() { return controlState().CADDaten; }
+    static const cadimport::CadRecordList& remembered() { return controlState().CADDaten; }
 };
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST_F(DeletedDrawingRows, RowsWithADrawingAreRememberedAsRecords)
     };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const cad::clsCADData& r = remembered().at(i);
+        const cadimport::clsCADData& r = remembered().at(i);
         const Expected& e = expected[i];
         EXPECT_EQ(r.CharacteristicNumber, e.number);
         EXPECT_EQ(r.MerkmalBezeichnung, QString::fromUtf8(e.name));

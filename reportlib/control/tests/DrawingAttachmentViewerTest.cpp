@@ -400,7 +400,7 @@ const ShownWindow& closeTheDrawingWindowWhenItShows(const QString& shotName = QS
     auto* poll = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, shotName] {
-        auto* w = qobject_cast<cad::CadWindowWidget*>(QApplication::activeModalWidget());
+        auto* w = qobject_cast<cadimport::CadWindowWidget*>(QApplication::activeModalWidget());
         if (!w && ++*tries < 300)
             return;
         poll->stop();
@@ -481,7 +481,7 @@ TEST_F(DrawingAttachments, FullScreenViewShowsTheDrawingViewOnlyInTheDrawingWind
 TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereItWasStamped)
 {
     const QString drawing = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/window/tests/fixtures/offset_extents.dxf");
-    auto reader = std::make_shared<cad::clsDXF>(zarp::platform::Prompter::installed());
+    auto reader = std::make_shared<cadimport::clsDXF>(zarp::platform::Prompter::installed());
     ASSERT_TRUE(reader->DXF_Import(drawing));
     ASSERT_EQ(reader->Count(), 2);
     struct Text {
@@ -542,9 +542,9 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
     QString smf, tif;
     {
         ControlCadWindowHost host;
-        auto engine = std::make_shared<cad::frmCAD>(zarp::platform::Prompter::installed());
+        auto engine = std::make_shared<cadimport::frmCAD>(zarp::platform::Prompter::installed());
         engine->setHost(&host);
-        cad::CadWindowWidget window(*engine);
+        cadimport::CadWindowWidget window(*engine);
         engine->invoke(u"m_sFilePath", MemberKind::PropertyLet, {Variant(drawing)});
         engine->invoke(u"clsCAD", MemberKind::PropertySet, {obj(reader)});
         engine->invoke(u"Work", MemberKind::Method);
@@ -571,7 +571,7 @@ TEST_F(DrawingAttachments, AStampedDrawingAwayFromTheOriginShowsItsBalloonWhereI
         // The bore's balloon is picked in the tree and deleted.
         foundation::TreeNode* boreNode = nullptr;
         for (int i = 1; i <= engine->tree().Count() && !boreNode; ++i)
-            if (cad::frmCAD::isCharacteristicNode(engine->tree().Item(i)) && engine->tree().Item(i)->Text() == u"1")
+            if (cadimport::frmCAD::isCharacteristicNode(engine->tree().Item(i)) && engine->tree().Item(i)->Text() == u"1")
                 boreNode = engine->tree().Item(i);
         ASSERT_NE(boreNode, nullptr);
         boreNode->setSelected(true);

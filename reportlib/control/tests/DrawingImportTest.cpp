@@ -22,7 +22,7 @@
 using namespace zarp;
 using namespace zarp::control;
 using namespace zarp::control::testenv;
-using namespace zarp::import::testenv;
+using namespace zarp::cadimport::testenv;
 using import::frmImport;
 using Answer = platform::Prompter::Answer;
 
@@ -31,14 +31,14 @@ namespace {
 const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
 const QString kDxf = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/dxf/tests/fixtures/r2000.dxf");
 
-using Line = import::testenv::DrawingLine;
+using Line = cadimport::testenv::DrawingLine;
 
 class DrawingImport : public ControlTest {
 protected:
     std::shared_ptr<ZarpMess> c;
-    std::shared_ptr<import::testenv::ScriptedCadWindow> window = std::make_shared<import::testenv::ScriptedCadWindow>();
+    std::shared_ptr<cadimport::testenv::ScriptedCadWindow> window = std::make_shared<cadimport::testenv::ScriptedCadWindow>();
     /// What the user does in the drawing window; without one it is cancelled.
-    std::function<void(cad::frmCAD&)>& user = window->user;
+    std::function<void(cadimport::frmCAD&)>& user = window->user;
     int& windows = window->windows;
 
     void SetUp() override
@@ -53,7 +53,7 @@ protected:
         mask.raiseEvent = [this](const QString& name, com::Args& a) { c->maskEvent(name, a); };
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("zeichnung_merkmale.bfr"))));
         c->OLE_Event();
-        import::CadImport::setPresenter(window);
+        cadimport::CadImport::setPresenter(window);
         for (const char* t : {"*.dxf", "*.igs", "*.jpg", "*.xml"})
             for (const QString& line : {QStringLiteral("NAME=") + QString::fromLatin1(t), QStringLiteral("TYP=") + QString::fromLatin1(t),
                                         QStringLiteral("SEARCH=pos"), QStringLiteral("END")})
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        import::CadImport::setPresenter(nullptr);
+        cadimport::CadImport::setPresenter(nullptr);
         frmImport::setPresenter({});
         c.reset();
         com::ClassFactory::instance().freeUnusedLibraries();
@@ -123,7 +123,7 @@ protected:
 TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImport)
 {
     const QString drawing = copy(kDxf, QStringLiteral("zeichnungen/Welle.dxf"));
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };
@@ -140,7 +140,7 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
     ASSERT_GT(first.size(), 2);
     const QString gone = first.at(2).pos;
 
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         EXPECT_TRUE(w.m_bStempelExtra);
         deleteBalloon(w, gone);
         w.btnOK_Click();
@@ -157,7 +157,7 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
     EXPECT_EQ(calls.calls.filter(QStringLiteral("DeleteGridRow(1,")).size(), 1);
     EXPECT_EQ(mask.AnzRows(1), lines().size()) << "the grid follows the report";
 
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.Form_Unload();
     };
@@ -172,8 +172,8 @@ TEST_F(DrawingImport, TheImportDialogTheAttachmentBarAndBackReachTheDrawingImpor
 // tolerances its text holds.
 TEST_F(DrawingImport, TextCaseDrawingsGiveLinesAsTheirTextsReadWhereEzdxfPlacesThem)
 {
-    using namespace zarp::cad::dxftest;
-    user = [](cad::frmCAD& w) {
+    using namespace zarp::cadimport::dxftest;
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };
@@ -191,7 +191,7 @@ TEST_F(DrawingImport, TextCaseDrawingsGiveLinesAsTheirTextsReadWhereEzdxfPlacesT
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(c.name);
         const QPointF at = ezdxfPlace(c);
-        const QString x = import::CadImport::Koordinate(at.x()), y = import::CadImport::Koordinate(at.y());
+        const QString x = cadimport::CadImport::Koordinate(at.x()), y = cadimport::CadImport::Koordinate(at.y());
         int found = 0;
         auto v = [this](int16_t j, const char* s) { return teil().GetSymValue(j, QString::fromLatin1(s), QString()); };
         for (int16_t j = 1; j <= teil().anzmerk(); ++j) {

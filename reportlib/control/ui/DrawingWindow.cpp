@@ -18,9 +18,9 @@ namespace zarp::control {
 void DrawingWindow::openViewOnly(const QString& path, platform::Prompter& prompter)
 {
     ControlCadWindowHost host;
-    auto engine = std::make_shared<cad::frmCAD>(prompter);
+    auto engine = std::make_shared<cadimport::frmCAD>(prompter);
     engine->setHost(&host);
-    cad::CadWindowWidget window(*engine, QApplication::activeWindow());
+    cadimport::CadWindowWidget window(*engine, QApplication::activeWindow());
     engine->bCADVollBild = true;
     engine->m_sFilePath = path;
     try {
@@ -44,10 +44,10 @@ namespace {
 
 /// The drawing window of the CAD imports on screen: made before the window
 /// loads (its tree becomes the widget's), shown modally, gone with the import.
-class StampingWindow : public import::CadWindowPresenter {
+class StampingWindow : public cadimport::CadWindowPresenter {
 public:
-    void prepare(cad::frmCAD& engine) override { m_window = std::make_unique<cad::CadWindowWidget>(engine, QApplication::activeWindow()); }
-    void show(cad::frmCAD&) override
+    void prepare(cadimport::frmCAD& engine) override { m_window = std::make_unique<cadimport::CadWindowWidget>(engine, QApplication::activeWindow()); }
+    void show(cadimport::frmCAD&) override
     {
         if (!m_window)
             return;
@@ -55,10 +55,10 @@ public:
         m_window->resize(1200, 820);
         m_window->exec();
     }
-    void close(cad::frmCAD&) override { m_window.reset(); }
+    void close(cadimport::frmCAD&) override { m_window.reset(); }
 
 private:
-    std::unique_ptr<cad::CadWindowWidget> m_window;
+    std::unique_ptr<cadimport::CadWindowWidget> m_window;
 };
 
 }  // namespace
@@ -66,7 +66,7 @@ private:
 void DrawingWindow::install()
 {
     Attachments::setDrawingWindowOpener(&DrawingWindow::openViewOnly);
-    import::CadImport::setPresenter(std::make_shared<StampingWindow>());
+    cadimport::CadImport::setPresenter(std::make_shared<StampingWindow>());
 }
 
 }  // namespace zarp::control

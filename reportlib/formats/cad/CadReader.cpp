@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 com::RowList CadReader::commonRows()
 {
@@ -56,4 +56,4 @@ QByteArray CadReader::readDrawingFile(const QString& path, qint64 maxBytes)
     return *std::move(bytes);
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -11,7 +11,7 @@ namespace zarp::vb {
 class Variant;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// Dispatch ids the CAD readers share, so that a caller binding by name
 /// meets the same member whichever reader it holds.
@@ -97,4 +97,4 @@ protected:
     CadRecordList m_arrCADData;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 int16_t CadRecordList::Count() const
 {
@@ -55,4 +55,4 @@ void CadRecordList::AddCADMerkmal(const QString& strMerkmal)
     commit();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

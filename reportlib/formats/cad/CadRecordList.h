@@ -12,7 +12,7 @@ namespace zarp::vb {
 class Variant;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The record list every CAD reader keeps: records at 0 .. n-1 and one open
 /// record at the top (index n) that the reader is filling. `Count` is the
@@ -62,4 +62,4 @@ private:
     std::vector<clsCADData> m_records;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

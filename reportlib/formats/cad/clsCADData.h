@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// One characteristic found in a drawing: the texts of nominal value and
 /// tolerances as they stand there, the unit, where the text sits on the
@@ -31,4 +31,4 @@ struct clsCADData {
     QString m_strZeichnung;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

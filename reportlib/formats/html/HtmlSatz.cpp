@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace zarp::exports {
+namespace zarp::htmlexport {
 
 namespace {
 constexpr int kTextKeineSeiten = 2072;
@@ -88,4 +88,4 @@ std::optional<QStringList> HtmlSatz::schreiben()
     return list;
 }
 
-}  // namespace zarp::exports
+}  // namespace zarp::htmlexport

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace zarp::exports {
+namespace zarp::htmlexport {
 
 class HtmlSeiten;
 
@@ -37,4 +37,4 @@ private:
     QString m_id;
 };
 
-}  // namespace zarp::exports
+}  // namespace zarp::htmlexport

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace zarp::exports {
+namespace zarp::htmlexport {
 
 namespace {
 
@@ -470,4 +470,4 @@ QString HtmlSeiten::HtmlTeilbericht(const QString& path, int16_t n, const QStrin
     return path;
 }
 
-}  // namespace zarp::exports
+}  // namespace zarp::htmlexport

@@ -15,7 +15,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::exports {
+namespace zarp::htmlexport {
 
 /// The names of the pages of an HTML page set. The same spelling serves the
 /// file written and every link to it, so that the set works on a file
@@ -105,4 +105,4 @@ private:
     platform::Prompter& m_prompter;
 };
 
-}  // namespace zarp::exports
+}  // namespace zarp::htmlexport

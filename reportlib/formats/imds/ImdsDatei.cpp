@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zarp::import {
+namespace zarp::imdsimport {
 
 QString ImdsArtZeile(const QString& sPfad)
 {
@@ -51,4 +51,4 @@ int ImdsZeilenLesen(const QString& sPfad, const std::function<void(const QString
     return anzahl;
 }
 
-}  // namespace zarp::import
+}  // namespace zarp::imdsimport

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace zarp::import {
+namespace zarp::imdsimport {
 
 /// The kind line that goes before the lines of an IMDS material-data file:
 /// "EDS_Company" or "EDS_Reinstoffe" when the file's own name begins with
@@ -18,4 +18,4 @@ QString ImdsArtZeile(const QString& sPfad);
 /// read throws vb::VbError.
 int ImdsZeilenLesen(const QString& sPfad, const std::function<void(const QString&)>& zeile);
 
-}  // namespace zarp::import
+}  // namespace zarp::imdsimport

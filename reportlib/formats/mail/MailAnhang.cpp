@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-namespace zarp::exports {
+namespace zarp::mailexport {
 
 QString mailName(const QString& name)
 {
@@ -32,4 +32,4 @@ QString mailDateiname(const QString& folder, const QString& name, const QString&
     return candidate;
 }
 
-}  // namespace zarp::exports
+}  // namespace zarp::mailexport

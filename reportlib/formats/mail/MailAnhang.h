@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarp::exports {
+namespace zarp::mailexport {
 
 /// The attachment name the user typed with every character that could
 /// change where the file lands or how a mail program reads its name made
@@ -19,4 +19,4 @@ QString mailName(const QString& name);
 /// recipient's program still knows the file by its extension.
 QString mailDateiname(const QString& folder, const QString& name, const QString& anhangArt, bool htmlArt);
 
-}  // namespace zarp::exports
+}  // namespace zarp::mailexport

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace zarp::import {
+namespace zarp::protocol {
 
 namespace {
 
@@ -464,4 +464,4 @@ QString WinkelDezimal(const QString& sWinkel)
     return vb::formatNumber(common::MessModule::Runden(wert, 3), loc).replace(u',', u'.');
 }
 
-}  // namespace zarp::import
+}  // namespace zarp::protocol

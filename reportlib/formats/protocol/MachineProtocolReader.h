@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace zarp::import {
+namespace zarp::protocol {
 
 /// The protocol kinds the measuring-machine import tells apart, by the
 /// extension of the file's own name.
@@ -58,4 +58,4 @@ ProtocolReadResult ReadMachineProtocol(MachineFormat f, const QString& text, con
 /// text has no mark or a part is no number.
 QString WinkelDezimal(const QString& sWinkel);
 
-}  // namespace zarp::import
+}  // namespace zarp::protocol

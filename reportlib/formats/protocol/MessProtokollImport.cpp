@@ -25,7 +25,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zarp::import {
+namespace zarp::protocol {
+
+// The frame every import into a part report shares.
+using import::Busy;
+using import::kTextImportError;
+using import::kTextNoSemantics;
+using import::kTextPartMissing;
+using import::teilberichtNr;
 
 using platform::Prompter;
 using platform::ResourceModule::ResText;
@@ -353,4 +360,4 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
     imp.ZeigeImport(n, geschrieben > 0, furtherPartsLeftOut ? kTextFirstPartOnly : 0);
 }
 
-}  // namespace zarp::import
+}  // namespace zarp::protocol

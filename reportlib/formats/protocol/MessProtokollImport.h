@@ -21,7 +21,7 @@ class ReportFileImport;
 class TeilBericht;
 }  // namespace zarp::model
 
-namespace zarp::import {
+namespace zarp::protocol {
 
 /// Settings of the report control that the import reads at each call.
 struct ImportOptionen {
@@ -107,4 +107,4 @@ private:
     model::IReportFileHost& m_host;
 };
 
-}  // namespace zarp::import
+}  // namespace zarp::protocol

@@ -12,7 +12,17 @@
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/ReportFileEngine.h"
 
-namespace zarp::import {
+namespace zarp::wordimport {
+
+// The frame every import into a part report shares.
+using import::Busy;
+using import::kTextImportError;
+using import::kTextPartMissing;
+using import::teilberichtNr;
+
+// A table row becomes a line as a measuring protocol's record does.
+using protocol::MessProtokollImport;
+using protocol::ProtocolRecord;
 
 using platform::Prompter;
 using platform::ResourceModule::ResText;
@@ -124,4 +134,4 @@ void WordTabellenImport::ImportWordTabelle(const QString& sPfad, const QString& 
     m_file.import().ZeigeImport(n, !zeilen.isEmpty());
 }
 
-}  // namespace zarp::import
+}  // namespace zarp::wordimport

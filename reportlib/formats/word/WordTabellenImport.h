@@ -13,7 +13,7 @@ class IReportFileHost;
 class ReportFileEngine;
 }  // namespace zarp::model
 
-namespace zarp::import {
+namespace zarp::wordimport {
 
 /// The characteristics of the tables of a Word document: every third table
 /// (3, 6, 9, ...) holds one characteristic per paragraph in the first cell
@@ -32,7 +32,7 @@ public:
     };
 
     /// The characteristics of the tables in document order.
-    static QList<ProtocolRecord> Zeilen(const QList<Tabelle>& tabellen);
+    static QList<protocol::ProtocolRecord> Zeilen(const QList<Tabelle>& tabellen);
 };
 
 /// The Word table import of the report control: appends the lines of a
@@ -56,4 +56,4 @@ private:
     model::IReportFileHost& m_host;
 };
 
-}  // namespace zarp::import
+}  // namespace zarp::wordimport

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace zarp::exports {
+namespace zarp::zipexport {
 
 bool istTifAnhang(const QString& path)
 {
@@ -55,4 +55,4 @@ void packeHtmlArchiv(const QString& zip, const QStringList& files)
     archive.closeArchive();
 }
 
-}  // namespace zarp::exports
+}  // namespace zarp::zipexport

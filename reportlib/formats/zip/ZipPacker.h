@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zarp::exports {
+namespace zarp::zipexport {
 
 /// A picture attachment the ".zfs" archive takes: its extension is ".tif"
 /// or ".tiff", in any case (a folder name holding ".tif" does not count).
@@ -26,4 +26,4 @@ void packeZfs(const QString& zfs, const QString& xml, const QStringList& attachm
 /// unpacking. Throws vb::VbError on failure.
 void packeHtmlArchiv(const QString& zip, const QStringList& files);
 
-}  // namespace zarp::exports
+}  // namespace zarp::zipexport

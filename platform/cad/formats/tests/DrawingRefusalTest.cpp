@@ -26,6 +26,15 @@ TEST(DrawingRefusal, RefusedFilesGiveAReason)
         }
     const QByteArray igsOddDirectory = igsLines.join('\n');
     const QByteArray igsWithoutEnd = igs.left(igs.lastIndexOf('\n', igs.lastIndexOf("T      1")) + 1);
+    // A global section beyond the limit both IGES readers keep.
+    QByteArray igsLongGlobal = igs;
+    {
+        QByteArray records;
+        for (qsizetype i = 0; i <= formats::kMaxIgesSectionChars / 72; ++i)
+            records += QByteArray(72, 'X') + "G      1\r\n";
+        const qsizetype firstGlobal = igs.lastIndexOf('\n', igs.indexOf("G      1")) + 1;
+        igsLongGlobal.insert(firstGlobal, records);
+    }
     // The first frame line starting at x = 1e300, in the same columns.
     QByteArray igsFarLine = igs;
     igsFarLine.replace("110,0,0,0,200,0,0;  ", "110,1E300,0,0,2,0,0;");
@@ -52,6 +61,7 @@ TEST(DrawingRefusal, RefusedFilesGiveAReason)
             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n1e308\n42\n1e308\n0\nENDSEC\n0\nEOF\n",
             "out of range"},
         {"IGES line far off the sheet", "far.igs", igsFarLine, "out of range"},
+        {"IGES global section without end", "global.igs", igsLongGlobal, "global section of the IGES file is longer"},
         {"binary DXF", "binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22), "Binary DXF"},
         {"block that places itself", "loop.dxf", selfInsert, "nests blocks deeper than 16"},
         {"IGES without its terminate record", "cut.igs", igsWithoutEnd, "terminate"},

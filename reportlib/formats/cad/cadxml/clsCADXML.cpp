@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 namespace {
 
@@ -368,4 +368,4 @@ bool clsCADXML::CADXML_Import(const QString& sFile, int16_t nMode)
     return true;
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

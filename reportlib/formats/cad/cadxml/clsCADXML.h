@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// Reads a CAD-XML test plan: the drawing the plan belongs to and one record
 /// per characteristic (number, type, description, nominal value,
@@ -39,4 +39,4 @@ public:
     bool CAD_FilePathAbsolut = false;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

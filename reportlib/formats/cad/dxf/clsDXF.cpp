@@ -2,11 +2,11 @@
 
 #include "common/MessModuleValues.h"
 #include "platform/cad/formats/DxfGroups.h"
+#include "platform/cad/formats/DxfLines.h"
 #include "platform/cad/formats/DxfPlacement.h"
 #include "platform/cad/formats/FormatLimits.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/ResourceModule.h"
-#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Variant.h"
@@ -25,11 +25,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 
 namespace {
@@ -67,31 +63,10 @@ QString coordinateText(double v)
     return vb::formatNumber(v, c);
 }
 
-/// Bytes 0x09 to 0x0D and the blank: the blanks of the ASCII range.
-constexpr bool isAsciiBlank(char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
-
-bool isAscii(std::string_view b)
-{
-    unsigned char any = 0;
-    for (char c : b)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 /// A line's text as the whole file decoded would hold it.
-QString decoded(std::string_view bytes, Encoding encoding)
-{
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    // Blanks beyond ASCII (a no-break space) are trimmed as well.
-    return (encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
-                                       : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
-        .trimmed();
-}
-
 QString decoded(const Line& l, Encoding encoding)
 {
-    return l.plain() ? QString::fromLatin1(l.bytes().data(), qsizetype(l.bytes().size())) : decoded(l.bytes(), encoding);
+    return l.plain() ? QString::fromLatin1(l.bytes().data(), qsizetype(l.bytes().size())) : cad::formats::decodedDxfLine(l.bytes(), encoding);
 }
 
 /// A group code 0 is followed by a name (an entity, BLOCK, ENDSEC, EOF);
@@ -126,281 +101,6 @@ int codeOf(const Line& line)
 }
 
 bool isTextType(const Line& v) { return v == "TEXT" || v == "MTEXT"; }
-
-/// What one stretch of a file's bytes holds: its line feeds, those of
-/// them after a carriage return, and the bits of all its bytes or-ed
-/// together (0x80 set: a byte beyond ASCII).
-struct ByteCounts {
-    qsizetype feeds = 0;
-    qsizetype pairs = 0;
-    unsigned char high = 0;
-};
-
-/// Counts bytes from..to of p (a pair needs the byte before it, so the
-/// first byte of the file is never the feed of a pair). Sixteen bytes at a
-/// time where the processor has the instructions: the drawing's bytes are
-/// the one thing the reader looks at as a whole.
-ByteCounts countBytes(const unsigned char* p, qsizetype from, qsizetype to)
-{
-    ByteCounts c;
-    qsizetype i = from;
-    if (i == 0 && i < to) {
-        c.feeds = p[0] == '\n';
-        c.high = p[0];
-        ++i;
-    }
-#if defined(__SSE2__) && defined(__x86_64__)
-    // Each match subtracts -1 from a byte counter; the counters are summed
-    // before they can overflow.
-    const __m128i feed = _mm_set1_epi8('\n');
-    const __m128i ret = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    __m128i any = zero;
-    __m128i feedSums = zero, pairSums = zero;
-    while (i + 16 <= to) {
-        __m128i feeds = zero, pairs = zero;
-        for (int k = 0; k < 255 && i + 16 <= to; ++k, i += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-            const __m128i isFeed = _mm_cmpeq_epi8(b, feed);
-            any = _mm_or_si128(any, b);
-            feeds = _mm_sub_epi8(feeds, isFeed);
-            pairs = _mm_sub_epi8(pairs, _mm_and_si128(isFeed, _mm_cmpeq_epi8(before, ret)));
-        }
-        feedSums = _mm_add_epi64(feedSums, _mm_sad_epu8(feeds, zero));
-        pairSums = _mm_add_epi64(pairSums, _mm_sad_epu8(pairs, zero));
-    }
-    c.feeds += _mm_cvtsi128_si64(feedSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(feedSums, feedSums));
-    c.pairs += _mm_cvtsi128_si64(pairSums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pairSums, pairSums));
-    c.high |= _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
-#endif
-    for (; i < to; ++i) {
-        const bool isFeed = p[i] == '\n';
-        c.feeds += isFeed;
-        c.pairs += isFeed & (p[i - 1] == '\r');
-        c.high |= p[i];
-    }
-    return c;
-}
-
-/// The lines of a file's bytes, between its separators (CR LF, or LF
-/// alone), read one after the other so that a large file is never held as
-/// a list of lines as well, each trimmed of blanks once as it is read.
-class LineCursor {
-public:
-    /// Counts the lines; a line longer than the reader takes fails.
-    /// owner: where a line trimmed of blanks beyond ASCII is held.
-    LineCursor(std::string_view text, bool crlf, Encoding encoding, std::deque<std::string>& owner)
-        : m_text(text), m_crlf(crlf), m_encoding(encoding), m_owner(owner)
-    {
-        // One pass over the bytes counts the breaks and notes whether every
-        // stretch of half the longest line holds a line feed: then no line
-        // can be too long, and only a file with such a stretch is looked at
-        // line by line.
-        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data());
-        const qsizetype n = qsizetype(m_text.size());
-        constexpr qsizetype kStretch = clsDXF::kMaxLineChars / 2;
-        qsizetype allFeeds = 0, allPairs = 0;
-        bool longStretch = false;
-        unsigned char high = 0;
-        for (qsizetype from = 0; from < n; from += kStretch) {
-            const qsizetype to = std::min(n, from + kStretch);
-            const ByteCounts c = countBytes(p, from, to);
-            allFeeds += c.feeds;
-            allPairs += c.pairs;
-            high |= c.high;
-            longStretch = longStretch || c.feeds == 0;
-        }
-        // The same pass tells whether the file is ASCII throughout: then no
-        // line needs to be looked at for other bytes.
-        m_ascii = high < 0x80;
-        // With CR LF separators a line feed alone is part of a line: the
-        // stretches tell line lengths only when every feed is a break.
-        m_count = (m_crlf ? allPairs : allFeeds) + 1;
-        if (!longStretch && (!m_crlf || allPairs == allFeeds))
-            return;
-        m_count = 1;
-        qsizetype start = 0;
-        for (qsizetype end = 0; (end = nextBreak(start)) >= 0;) {
-            checkLength(start, end - (m_crlf ? 1 : 0));
-            start = end + 1;
-            ++m_count;
-        }
-        checkLength(start, qsizetype(m_text.size()));
-    }
-
-    qsizetype count() const { return m_count; }
-    Encoding encoding() const { return m_encoding; }
-
-    /// The next line, from the first on.
-    Q_ALWAYS_INLINE Line next()
-    {
-        const qsizetype end = followingBreak();
-        const qsizetype stop = end < 0 ? qsizetype(m_text.size()) : end - (m_crlf ? 1 : 0);
-        std::string_view b = m_text.substr(size_t(m_pos), size_t(stop - m_pos));
-        m_pos = end < 0 ? qsizetype(m_text.size()) : end + 1;
-        b = trimmed(b);
-        if (m_ascii || isAscii(b))
-            return Line{b, true};
-        return beyondAscii(b);
-    }
-
-private:
-    /// The line without blanks of the ASCII range at its ends. Most lines
-    /// are short: their blanks are found all at once.
-    std::string_view trimmed(std::string_view b) const
-    {
-        // Values mostly have no blanks at their ends: every blank is at most ' '.
-        if (!b.empty() && static_cast<unsigned char>(b.front()) > ' ' && static_cast<unsigned char>(b.back()) > ' ')
-            return b;
-#if defined(__SSE2__) && defined(__x86_64__)
-        if (b.size() <= 16 && b.data() + 16 <= m_text.data() + m_text.size()) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
-            // Bytes 0x09 to 0x0D: x - 9 is at most 4.
-            const __m128i control = _mm_sub_epi8(x, _mm_set1_epi8(9));
-            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
-                                               _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control));
-            const unsigned inLine = (1u << b.size()) - 1;
-            const unsigned kept = ~unsigned(_mm_movemask_epi8(blank)) & inLine;
-            if (kept == 0)
-                return b.substr(b.size());
-            const int first = std::countr_zero(kept);
-            const int last = 31 - std::countl_zero(kept);
-            return b.substr(size_t(first), size_t(last - first + 1));
-        }
-#endif
-        while (!b.empty() && isAsciiBlank(b.front()))
-            b.remove_prefix(1);
-        while (!b.empty() && isAsciiBlank(b.back()))
-            b.remove_suffix(1);
-        return b;
-    }
-
-    /// The line breaks among the 64 bytes from `from` on (fewer at the end
-    /// of the file) as bits: a line feed, after a carriage return where
-    /// that is the separator. A carriage return before the file's text is
-    /// no part of it.
-    quint64 breaksIn(qsizetype from) const
-    {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data()) + from;
-        const qsizetype n = std::min<qsizetype>(64, qsizetype(m_text.size()) - from);
-        quint64 feeds = 0, returns = 0;
-        qsizetype i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-        for (; i + 16 <= n; i += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            feeds |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))))) << i;
-            returns |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))))) << i;
-        }
-#endif
-        for (; i < n; ++i) {
-            feeds |= quint64(p[i] == '\n') << i;
-            returns |= quint64(p[i] == '\r') << i;
-        }
-        if (!m_crlf)
-            return feeds;
-        return feeds & ((returns << 1) | quint64(from > 0 && p[-1] == '\r'));
-    }
-
-    /// The position of the line feed that ends the line starting at m_pos
-    /// (-1: it runs to the end), as nextBreak(m_pos) finds it: the breaks
-    /// are found 64 bytes at a time and handed out one after the other.
-    qsizetype followingBreak()
-    {
-        const qsizetype n = qsizetype(m_text.size());
-        if (m_blockStart < 0) {
-            m_blockStart = 0;
-            m_breaks = n > 0 ? breaksIn(0) : 0;
-        }
-        while (m_breaks == 0) {
-            m_blockStart += 64;
-            if (m_blockStart >= n)
-                return -1;
-            m_breaks = breaksIn(m_blockStart);
-        }
-        const qsizetype at = m_blockStart + std::countr_zero(m_breaks);
-        m_breaks &= m_breaks - 1;
-        return at;
-    }
-
-    /// The position of the line feed that ends the line starting at
-    /// `start` (-1: it runs to the end); with CR LF separators a line feed
-    /// alone is part of the line.
-    qsizetype nextBreak(qsizetype start) const
-    {
-        const char* p = m_text.data();
-        const qsizetype n = qsizetype(m_text.size());
-        // Most lines are a few bytes: the first sixteen are looked at
-        // directly before memchr.
-#if defined(__SSE2__) && defined(__x86_64__)
-        if (start + 16 <= n) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
-            for (unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))); feeds != 0; feeds &= feeds - 1) {
-                const qsizetype i = start + std::countr_zero(feeds);
-                if (!m_crlf || (i != start && p[i - 1] == '\r'))
-                    return i;
-            }
-        } else
-#endif
-        {
-            for (qsizetype i = start, near = std::min(n, start + 16); i < near; ++i) {
-                if (p[i] == '\n' && (!m_crlf || (i != start && p[i - 1] == '\r')))
-                    return i;
-            }
-        }
-        for (qsizetype i = std::min(n, start + 16); i < n; ++i) {
-            const void* found = std::memchr(p + i, '\n', size_t(n - i));
-            if (!found)
-                return -1;
-            i = static_cast<const char*>(found) - p;
-            if (!m_crlf || (i != start && p[i - 1] == '\r'))
-                return i;
-        }
-        return -1;
-    }
-
-    /// The length counts characters: a line of other bytes than ASCII may
-    /// hold fewer characters than bytes.
-    void checkLength(qsizetype from, qsizetype to) const
-    {
-        if (to - from <= clsDXF::kMaxLineChars)
-            return;
-        const std::string_view bytes = m_text.substr(size_t(from), size_t(to - from));
-        if (isAscii(bytes) || (m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
-                                                            : platform::TextFile::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
-                                      .size() > clsDXF::kMaxLineChars)
-            throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(m_count + 1));
-    }
-
-    /// A line holding bytes beyond ASCII.
-    Q_NEVER_INLINE Line beyondAscii(std::string_view b)
-    {
-        const Line line{b, false};
-        if (static_cast<unsigned char>(b.front()) < 0x80 && static_cast<unsigned char>(b.back()) < 0x80)
-            return line;
-        // Blanks beyond ASCII at an end: what is left may be ASCII.
-        const QString text = decoded(b, m_encoding);
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (!ascii)
-            return line;
-        return Line{m_owner.emplace_back(text.toStdString()), true};
-    }
-
-    std::string_view m_text;
-    bool m_crlf;
-    /// No byte of the file is beyond ASCII.
-    bool m_ascii = false;
-    Encoding m_encoding;
-    qsizetype m_count = 0;
-    qsizetype m_pos = 0;
-    /// The block of 64 bytes followingBreak() is in (-1: none yet), and
-    /// its breaks not handed out.
-    qsizetype m_blockStart = -1;
-    quint64 m_breaks = 0;
-    std::deque<std::string>& m_owner;
-};
 
 /// Names of a drawing (views into its bytes) to values, in one flat table
 /// with open addressing: a drawing names tens of thousands of blocks, each
@@ -564,7 +264,7 @@ QString cleanText(QString t)
             t.replace(code, g.text ? u'~' + platform::ResourceModule::ResText(g.text) + u'~' : QStringView(g.fixed).toString());
         }
     }
-    t = formats::dxfMTextPlain(t, u' ', [](const formats::MTextStack& s) -> QString {
+    t = cad::formats::dxfMTextPlain(t, u' ', [](const cad::formats::MTextStack& s) -> QString {
         if (s.kind == u'^') {
             QString stacked;
             stacked.reserve(s.upper.size() + s.lower.size() + 2);
@@ -688,18 +388,18 @@ bool clsDXF::ReadDXFFile(const QString& path)
     // DXF files carry no byte order mark: from R2007 on their texts are
     // UTF-8, before that ANSI. The file is not decoded as a whole: only the
     // lines the reader keeps that hold other bytes than ASCII are (see Line).
-    Encoding encoding = formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
+    Encoding encoding = cad::formats::dxfTextsAreUtf8(declaredVersion(bytes)) ? Encoding::Utf8 : Encoding::Ansi;
     // The line break is the one the first five characters show; they are
     // not part of the lines (they hold the first group code 0).
     QString head;
     std::string_view body;
-    if (isAscii(std::string_view(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 5))))) {
+    if (cad::formats::isAsciiBytes(std::string_view(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 5))))) {
         head = QString::fromLatin1(bytes.left(5));
         body = std::string_view(bytes.constData(), size_t(bytes.size())).substr(size_t(std::min<qsizetype>(bytes.size(), 5)));
     } else {
         // Five characters that are not five bytes: the rest goes on as the
         // same text in UTF-8.
-        const QString text = encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : platform::TextFile::decodeAnsi(bytes);
+        const QString text = cad::formats::decodeDxfBytes(std::string_view(bytes.constData(), size_t(bytes.size())), encoding);
         head = text.left(5);
         bytes = text.mid(5).toUtf8();
         body = std::string_view(bytes.constData(), size_t(bytes.size()));
@@ -714,7 +414,9 @@ bool clsDXF::ReadDXFFile(const QString& path)
         throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
     // The values kept point into the bytes: they stay while the blocks do.
     m_files.push_back(std::move(bytes));
-    LineCursor lines(body, separator.size() == 2, encoding, m_ownTexts);
+    cad::formats::DxfLineCursor lines(body, separator.size() == 2, encoding, &m_ownTexts);
+    if (lines.tooLongLine() > 0)
+        throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(lines.tooLongLine() + 1));
 
     const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false, inDimension = false;
@@ -1096,14 +798,13 @@ clsDXF::Text clsDXF::keepWithBlanks(const Line& line, std::string_view file, Enc
     const std::string_view bytes = file.substr(from, to - from);
     if (line.plain())
         return Line{bytes, true};
-    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
-    return own((encoding == Encoding::Utf8 ? QString::fromUtf8(raw) : platform::TextFile::decodeAnsi(raw)).toStdString());
+    return own(cad::formats::decodeDxfBytes(bytes, encoding).toStdString());
 }
 
 clsDXF::Text clsDXF::own(std::string text)
 {
     const std::string& kept = m_ownTexts.emplace_back(std::move(text));
-    return Text{kept, isAscii(kept)};
+    return Text{kept, cad::formats::isAsciiBytes(kept)};
 }
 
 void clsDXF::ApplyBlockReferences()
@@ -1189,7 +890,7 @@ void clsDXF::ApplyBlockReferences()
         // Outward from the block to the drawing; a block that (through
         // others) inserts itself is followed no deeper than a drawing nests.
         std::string_view name = block.m_strName.bytes();
-        for (int depth = 0; depth < formats::kMaxBlockDepth; ++depth) {
+        for (int depth = 0; depth < cad::formats::kMaxBlockDepth; ++depth) {
             const Named* n = depth == 0 ? ownName[b] : named.find(name);
             if (!n || n->firstInsert == kNone)
                 break;
@@ -1197,10 +898,10 @@ void clsDXF::ApplyBlockReferences()
             const size_t placed = n->block;
             const QPointF base = placed == kNone ? QPointF()
                                                  : QPointF(numberOf(m_arrBlock[placed].m_strBaseX), numberOf(m_arrBlock[placed].m_strBaseY));
-            const QTransform ocs = formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
+            const QTransform ocs = cad::formats::dxfObjectToWorld(numberOf(ins.m_strNormalX), numberOf(ins.m_strNormalY),
                                                              ins.m_strNormalZ.empty() ? 1.0 : numberOf(ins.m_strNormalZ),
                                                              numberOf(ins.m_strZKoordinate));
-            const QTransform step = formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
+            const QTransform step = cad::formats::dxfBlockPlacement(base, QPointF(numberOf(ins.m_strXKoordinate), numberOf(ins.m_strYKoordinate)),
                                                                factor(ins.m_strScaleX), factor(ins.m_strScaleY),
                                                                numberOf(ins.m_strRotation), ocs);
             block.m_placement = block.m_placement ? *block.m_placement * step : step;
@@ -1335,4 +1036,4 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
     m_arrCADData.commit();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

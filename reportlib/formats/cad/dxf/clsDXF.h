@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/cad/formats/DxfLines.h"
+#include "platform/cad/formats/FormatLimits.h"
 #include "reportlib/formats/cad/CadReader.h"
 
 #include <QByteArray>
@@ -18,38 +20,13 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 namespace dxf {
 
-/// How a drawing encodes the bytes of its texts.
-enum class Encoding { Ansi, Utf8 };
-
-/// A line of a drawing without its leading and trailing blanks, as bytes
-/// of the file. Group codes, entity names and numbers are ASCII, and in
-/// every encoding a DXF file uses (the ANSI code pages and UTF-8) a line of
-/// ASCII bytes is the same text as its bytes: such a line is compared and
-/// converted as it stands, and only a line holding other bytes is decoded.
-/// Sixteen bytes without padding, so that a line is copied, passed and
-/// returned as two words and the entities that keep a dozen of them stay
-/// small.
-struct Line {
-    Line() = default;
-    constexpr Line(std::string_view b, bool ascii = true) : m_data(b.data()), m_size(uint32_t(b.size())), m_plain(ascii) {}
-
-    std::string_view bytes() const { return {m_data, m_size}; }
-    /// Every byte is ASCII.
-    bool plain() const { return m_plain != 0; }
-    bool operator==(std::string_view ascii) const { return bytes() == ascii; }
-    bool empty() const { return m_size == 0; }
-
-private:
-    const char* m_data = nullptr;
-    // A drawing holds at most clsDXF::kMaxFileBytes: its lengths fit.
-    uint32_t m_size = 0;
-    uint32_t m_plain = 1;
-};
-static_assert(sizeof(Line) == 16);
+// The lines of a drawing as the shared DXF line splitter hands them out.
+using Encoding = cad::formats::DxfEncoding;
+using Line = cad::formats::DxfLine;
 
 }  // namespace dxf
 
@@ -77,12 +54,11 @@ struct DxfSwitches {
 class clsDXF : public CadReader {
     Q_OBJECT
 public:
-    /// Larger files are refused: a drawing of this size is far beyond any
-    /// part drawing, and the whole file is held in memory.
-    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
-    /// Longer lines are refused: group codes and values are short (a DXF
-    /// text value holds at most a few thousand characters).
-    static constexpr qsizetype kMaxLineChars = 64 * 1024;
+    /// Larger files are refused: the limit every drawing reader keeps.
+    static constexpr qint64 kMaxFileBytes = cad::formats::kMaxFileBytes;
+    /// Longer lines are refused (characters): the limit of the shared
+    /// line splitter.
+    static constexpr qsizetype kMaxLineChars = cad::formats::kMaxLineLength;
 
     /// prompter: where a drawing version the reader refuses is reported.
     explicit clsDXF(platform::Prompter& prompter, DxfSwitches switches = {});
@@ -242,4 +218,4 @@ private:
     std::deque<std::string> m_ownTexts;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

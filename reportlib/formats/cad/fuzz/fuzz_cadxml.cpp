@@ -15,12 +15,12 @@ namespace {
 const QString kSecret = QStringLiteral("FUZZ-SECRET-7f3a");
 
 /// The records one import added, from index `first` on.
-void check(const zarp::cad::clsCADXML& reader, int32_t first)
+void check(const zarp::cadimport::clsCADXML& reader, int32_t first)
 {
-    const zarp::cad::CadRecordList& list = reader.records();
+    const zarp::cadimport::CadRecordList& list = reader.records();
     const int32_t n = list.top();
     for (int32_t i = first; i < n; ++i) {
-        const zarp::cad::clsCADData& r = list.at(i);
+        const zarp::cadimport::clsCADData& r = list.at(i);
         // One import names one drawing; the file and the text of the same
         // bytes may decode it apart (the file's declared encoding).
         if (r.m_strZeichnung != list.at(first).m_strZeichnung || r.m_strZeichnung != r.m_strZeichnung.toLower())
@@ -33,14 +33,14 @@ void check(const zarp::cad::clsCADXML& reader, int32_t first)
             if (f.contains(kSecret, Qt::CaseInsensitive))
                 zarp::fuzz::fail("an external entity was read");
     }
-    const zarp::cad::clsCADData& open = list.at(n);
+    const zarp::cadimport::clsCADData& open = list.at(n);
     if (!open.sollwert.isEmpty() || !open.m_strZeichnung.isEmpty() || !open.XKoordinate.isEmpty())
         zarp::fuzz::fail("the open record holds a value");
     if (reader.CAD_FilePath.contains(kSecret, Qt::CaseInsensitive))
         zarp::fuzz::fail("an external entity named the drawing");
 }
 
-void import(zarp::cad::clsCADXML& reader, const QString& source, int16_t mode)
+void import(zarp::cadimport::clsCADXML& reader, const QString& source, int16_t mode)
 {
     const int32_t first = reader.records().top();
     try {
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     Q_UNUSED(secretWritten);
     const QString file = zarp::fuzz::writeInput(QStringLiteral("plan.xml"), data, size);
-    zarp::cad::clsCADXML reader;
+    zarp::cadimport::clsCADXML reader;
     import(reader, file, 0);
     import(reader, QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), 1);
     return 0;

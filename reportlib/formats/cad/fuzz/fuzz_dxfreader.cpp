@@ -12,9 +12,9 @@
 namespace {
 
 /// The number of records, or -1 when the file was refused.
-int importWith(const QString& file, zarp::cad::DxfSwitches switches)
+int importWith(const QString& file, zarp::cadimport::DxfSwitches switches)
 {
-    zarp::cad::clsDXF reader(zarp::platform::Prompter::installed(), switches);
+    zarp::cadimport::clsDXF reader(zarp::platform::Prompter::installed(), switches);
     try {
         if (!reader.DXF_Import(file))
             return -1;

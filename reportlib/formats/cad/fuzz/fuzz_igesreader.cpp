@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/formats/cad/iges/IgesFormat.h"
+#include "platform/cad/formats/IgesFormat.h"
 #include "reportlib/formats/cad/iges/clsIGES.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const QString file = zarp::fuzz::writeInput(QStringLiteral("drawing.igs"), data, size);
     for (const bool alleTexte : {false, true}) {
-        zarp::cad::clsIGES reader(zarp::platform::Prompter::installed(), zarp::cad::IgesImportOptions{alleTexte});
+        zarp::cadimport::clsIGES reader(zarp::platform::Prompter::installed(), zarp::cadimport::IgesImportOptions{alleTexte});
         try {
             reader.IGES_Import(zarp::vb::Variant(file));
         } catch (const zarp::vb::VbError&) {
@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (count > 32767)
             zarp::fuzz::fail("more records than Count holds", QString::number(count));
         for (int32_t i = 0; i < count; ++i) {
-            const zarp::cad::clsCADData& r = records.at(i);
+            const zarp::cadimport::clsCADData& r = records.at(i);
             if (r.CharacteristicNumber != i + 1)
                 zarp::fuzz::fail("characteristic number", QString::number(r.CharacteristicNumber));
             for (const QString* c : {&r.XKoordinate, &r.YKoordinate})
-                if (!c->isEmpty() && !zarp::cad::iges::real(*c))
+                if (!c->isEmpty() && !zarp::cad::formats::iges::real(*c))
                     zarp::fuzz::fail("a coordinate that does not read back", *c);
         }
-        const zarp::cad::clsCADData& open = records.at(count);
+        const zarp::cadimport::clsCADData& open = records.at(count);
         if (!open.EntityNumber.isEmpty() || !open.sollwert.isEmpty() || !open.XKoordinate.isEmpty())
             zarp::fuzz::fail("the open record is not empty");
         const zarp::vb::Variant lines = reader.Zeilenarray();

@@ -1,5 +1,6 @@
 #include "reportlib/formats/cad/iges/clsIGES.h"
 
+#include "platform/cad/formats/IgesFormat.h"
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/StringTable.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "reportlib/formats/cad/iges/IgesFormat.h"
 #include "common/CommonState.h"
 #include "reportlib/foundation/LibraryPaths.h"
 
@@ -19,10 +19,11 @@
 #include <cmath>
 #include <numeric>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using vb::Variant;
 using vb::VbError;
+namespace iges = cad::formats::iges;
 
 namespace {
 
@@ -538,4 +539,4 @@ void clsIGES::TempDateienLoeschen()
     }
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

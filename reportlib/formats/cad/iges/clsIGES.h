@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cad/formats/FormatLimits.h"
 #include "platform/vb/Variant.h"
 #include "reportlib/formats/cad/CadReader.h"
 
@@ -13,7 +14,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// What the IGES reader takes from the report control's settings. The
 /// control holds the settings; its caller copies them in when it creates a
@@ -72,11 +73,12 @@ public:
     int16_t Stempeln(int16_t MerkmalNr);
     bool WriteEnd() { return true; }
 
-    /// A larger file is refused before it is read.
-    static constexpr qint64 kMaxFileBytes = qint64(128) * 1024 * 1024;
+    /// A larger file is refused before it is read: the limit every drawing
+    /// reader keeps.
+    static constexpr qint64 kMaxFileBytes = cad::formats::kMaxFileBytes;
     /// The global section, and the parameters of one note, may not grow
-    /// beyond this many characters: real drawings stay far below.
-    static constexpr qsizetype kMaxSectionChars = 256 * 1024;
+    /// beyond this many characters (the limit the viewer's reader keeps too).
+    static constexpr qsizetype kMaxSectionChars = cad::formats::kMaxIgesSectionChars;
 
 private:
     class Import;
@@ -94,4 +96,4 @@ private:
     vb::Variant m_vDateiNr2;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -29,7 +29,14 @@
 
 #include <cmath>
 
-namespace zarp::import {
+namespace zarp::cadimport {
+
+// The frame every import into a part report shares.
+using import::Busy;
+using import::kTextImportError;
+using import::kTextNoSemantics;
+using import::kTextPartMissing;
+using import::teilberichtNr;
 
 using platform::Prompter;
 using platform::ResourceModule::ResText;
@@ -86,7 +93,7 @@ struct CadImportLaeuft {
 
 /// The drawing window for one import, released with it.
 struct Fenster {
-    std::shared_ptr<cad::frmCAD> w;
+    std::shared_ptr<frmCAD> w;
     CadWindowPresenter* presenter = nullptr;
     ~Fenster() { schliessen(); }
     void schliessen()
@@ -153,7 +160,7 @@ QString stempelZeile(const QStringList& werte)
 
 /// The stamp record of characteristic v of a CAD-XML file for part report n:
 /// number, nominal value, tolerances and coordinates.
-model::clsMerkmalData stempelSatz(cad::clsCADXML& reader, const Variant& v, int16_t n)
+model::clsMerkmalData stempelSatz(clsCADXML& reader, const Variant& v, int16_t n)
 {
     model::clsMerkmalData r;
     r.TeilberichtNr = n;
@@ -223,6 +230,21 @@ int16_t CadImport::ziel(const QString& sTeilbericht)
     return 0;
 }
 
+model::TeilBericht* CadImport::zielBericht(const QString& sTeilbericht, int16_t& n, QString& symbole, Busy* busy)
+{
+    n = ziel(sTeilbericht);
+    if (!n) {
+        if (busy) {
+            busy->aus();
+            fehler(QString());
+        }
+        return nullptr;
+    }
+    model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
+    symbole = tb->Symbols();
+    return tb;
+}
+
 void CadImport::schreibeZeile(const QString& sZeile, const QString& sSymbole)
 {
     QString l = QStringLiteral("MERK=") + model::ReportFileEngine::MapSymOrder(sZeile, sSymbole);
@@ -235,7 +257,7 @@ void CadImport::vergiss(const QString& sZeichnung, Qt::CaseSensitivity cs)
     list.removeIf([&](const std::shared_ptr<model::clsMerkmalData>& r) { return r && gleicheZeichnung(r->m_strZeichnung, sZeichnung, cs); });
     if (list.isEmpty() || list.last())
         list << nullptr;
-    cad::CadRecordList& geloescht = m_cad.deletedRows();
+    CadRecordList& geloescht = m_cad.deletedRows();
     for (int32_t i = 0; i < geloescht.top(); ++i)
         if (gleicheZeichnung(geloescht.at(i).m_strZeichnung, sZeichnung, cs))
             geloescht.at(i).m_strZeichnung.clear();
@@ -311,21 +333,18 @@ void CadImport::ImportIGES(const QString& sFile, const QString& sTeilbericht, in
 
 void CadImport::importZeichnung(const QString& sFile, const QString& sTeilbericht, int16_t nMode, Art art)
 {
-    using cad::window::kImageLive;
+    using window::kImageLive;
     const bool stempeln = nMode == 1;
     const bool dxf = art == Art::Dxf;
     Busy busy(m_host);
     CadImportLaeuft laeuft(m_file);
     Fenster fenster;
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n) {
-            busy.aus();
-            fehler(QString());
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, &busy);
+        if (!tb)
             return;
-        }
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        QString symbole = tb->Symbols();
         if (dxf && symbole.isEmpty()) {
             tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             busy.aus();
@@ -341,9 +360,9 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
                 tell(ResText(kTextNoDrawingLayout).arg(tb->Name(), fehlt.join(u'\n')), int(Prompter::Icon::Warning));
                 return;
             }
-        std::shared_ptr<cad::CadReader> reader;
+        std::shared_ptr<CadReader> reader;
         if (dxf) {
-            auto r = std::make_shared<cad::clsDXF>(m_file.prompter(), m_cad.dxfSwitches());
+            auto r = std::make_shared<clsDXF>(m_file.prompter(), m_cad.dxfSwitches());
             if (!r->DXF_Import(sFile)) {
                 busy.aus();
                 fehler(QString());
@@ -351,7 +370,7 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             }
             reader = r;
         } else {
-            auto r = std::make_shared<cad::clsIGES>(m_file.prompter(), m_cad.igesOptions());
+            auto r = std::make_shared<clsIGES>(m_file.prompter(), m_cad.igesOptions());
             if (art == Art::Iges && !r->IGES_Import(Variant(sFile))) {
                 busy.aus();
                 fehler(QString());
@@ -363,9 +382,9 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             return;
         const QString zeichnung = ZeichnungsName(sFile);
 
-        fenster.w = std::make_shared<cad::frmCAD>(m_file.prompter());
+        fenster.w = std::make_shared<frmCAD>(m_file.prompter());
         fenster.presenter = presenter();
-        cad::frmCAD& w = *fenster.w;
+        frmCAD& w = *fenster.w;
         w.setHost(m_cad.windowHost());
         if (fenster.presenter)
             fenster.presenter->prepare(w);
@@ -396,9 +415,9 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
                                                  wert(j, QStringLiteral("wert_4")), x, y}),
                                    0);
             }
-            const cad::CadRecordList& geloescht = m_cad.deletedRows();
+            const CadRecordList& geloescht = m_cad.deletedRows();
             for (int32_t i = 0; i < geloescht.top(); ++i) {
-                const cad::clsCADData& d = geloescht.at(i);
+                const clsCADData& d = geloescht.at(i);
                 if (d.m_strZeichnung.isEmpty() || d.m_strZeichnung != zeichnung)
                     continue;
                 w.AddStempelExtern(stempelZeile({QString::number(d.CharacteristicNumber), d.MerkmalBezeichnung, d.sollwert, d.ot, d.ut, d.Einheit,
@@ -563,7 +582,7 @@ private:
 /// A drawing that the plan names by an absolute path or outside its own
 /// folder becomes an attachment, which the report's exports and mails then
 /// carry, only when the user agrees.
-bool zeichnungAnhaengen(Prompter& prompter, const cad::clsCADXML& reader, const QString& sPlan)
+bool zeichnungAnhaengen(Prompter& prompter, const clsCADXML& reader, const QString& sPlan)
 {
     const QString ordner = QFileInfo(sPlan).absoluteDir().canonicalPath();
     // "\" separates as "/" does: a plan from a Windows machine climbs out
@@ -584,15 +603,12 @@ void CadImport::ImportCadXmlOLE(const QString& sFile, const QString& sTeilberich
     Busy busy(m_host);
     CadImportLaeuft laeuft(m_file);
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n) {
-            busy.aus();
-            fehler(QString());
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, &busy);
+        if (!tb)
             return;
-        }
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        const QString symbole = tb->Symbols();
-        cad::clsCADXML reader;
+        clsCADXML reader;
         reader.CADXML_Import(sFile, 0);
         const QString einheit = einheitSpalte(*tb);
         for (int16_t i = 0; i < reader.Count(); ++i) {
@@ -627,11 +643,11 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         return;
     com::ComObject* control = m_cad.cadControl();
     try {
-        const int16_t n = ziel(sTeilbericht);
-        if (!n)
+        int16_t n = 0;
+        QString symbole;
+        model::TeilBericht* tb = zielBericht(sTeilbericht, n, symbole, nullptr);
+        if (!tb)
             return;
-        model::TeilBericht* tb = m_typ.bericht()->zrpZarp()->teilBericht(n);
-        const QString symbole = tb->Symbols();
         if (symbole.isEmpty()) {
             tell(ResText(kTextNoSemantics), int(Prompter::Icon::Critical));
             return;
@@ -665,9 +681,9 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
                              wert(j, QStringLiteral("ot")), wert(j, QStringLiteral("ut")), wert(j, einheit), wert(j, QStringLiteral("wert_4")), x, y},
                             "$0$");
             }
-            const cad::CadRecordList& geloescht = m_cad.deletedRows();
+            const CadRecordList& geloescht = m_cad.deletedRows();
             for (int32_t i = 0; i < geloescht.top(); ++i) {
-                const cad::clsCADData& d = geloescht.at(i);
+                const clsCADData& d = geloescht.at(i);
                 if (!d.m_strZeichnung.isEmpty() && gleicheZeichnung(d.m_strZeichnung, zeichnung, kOhneFall))
                     extern_({QString::number(d.CharacteristicNumber), d.MerkmalBezeichnung, d.sollwert, d.ot, d.ut, d.Einheit, d.m_strZeichnung,
                              d.XKoordinate, d.YKoordinate},
@@ -679,7 +695,7 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
         if (xml.isEmpty())
             return;
 
-        cad::clsCADXML reader;
+        clsCADXML reader;
         Busy busy(m_host);
         reader.CADXML_Import(xml, 1);
         CadImportLaeuft laeuft(m_file);
@@ -732,4 +748,4 @@ void CadImport::ImportCadXmlViewer(const QString& sFile, const QString& sTeilber
     }
 }
 
-}  // namespace zarp::import
+}  // namespace zarp::cadimport

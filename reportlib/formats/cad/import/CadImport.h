@@ -12,11 +12,14 @@
 namespace zarp::com {
 class ComObject;
 }
-namespace zarp::cad {
+namespace zarp::cadimport {
 class CadRecordList;
 class CadWindowHost;
 class frmCAD;
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport
+namespace zarp::import {
+struct Busy;
+}
 namespace zarp::model {
 class BerichtstypEngine;
 class IReportFileHost;
@@ -25,7 +28,7 @@ class TeilBericht;
 struct clsMerkmalData;
 }  // namespace zarp::model
 
-namespace zarp::import {
+namespace zarp::cadimport {
 
 /// What the drawing imports need of the report control beyond the report
 /// and its file engine: its grid, its deleted-row records, its attachment
@@ -42,7 +45,7 @@ public:
     /// Numbers the grid changed last and rebuilds its part report from it.
     virtual void refreshGrid() = 0;
     /// The records of deleted grid rows that had a drawing.
-    virtual cad::CadRecordList& deletedRows() = 0;
+    virtual CadRecordList& deletedRows() = 0;
     /// The view-only drawing window is open.
     virtual bool viewOnlyWindowOpen() const = 0;
     /// Attachments are on (host flag 14).
@@ -54,9 +57,9 @@ public:
     /// Back from the drawing window: the import dialog again.
     virtual void importDialogAgain() = 0;
     /// The values the drawing window reads (stamp folder, inverse view).
-    virtual cad::CadWindowHost* windowHost() = 0;
-    virtual cad::DxfSwitches dxfSwitches() const = 0;
-    virtual cad::IgesImportOptions igesOptions() const = 0;
+    virtual CadWindowHost* windowHost() = 0;
+    virtual DxfSwitches dxfSwitches() const = 0;
+    virtual IgesImportOptions igesOptions() const = 0;
     /// The maker's CAD control, null when it was not created.
     virtual com::ComObject* cadControl() = 0;
     /// 1 after host flag 31, else 0.
@@ -71,11 +74,11 @@ class CadWindowPresenter {
 public:
     virtual ~CadWindowPresenter() = default;
     /// Before the window loads its drawing (a widget takes over its tree here).
-    virtual void prepare(cad::frmCAD&) {}
+    virtual void prepare(frmCAD&) {}
     /// Shows the window and returns when it is hidden or unloaded.
-    virtual void show(cad::frmCAD& window) = 0;
+    virtual void show(frmCAD& window) = 0;
     /// The import is done with the window.
-    virtual void close(cad::frmCAD&) {}
+    virtual void close(frmCAD&) {}
 };
 
 /// The imports of drawings, pictures and CAD-XML test plans into a part
@@ -124,6 +127,11 @@ private:
     void importZeichnung(const QString& sFile, const QString& sTeilbericht, int16_t nMode, Art art);
     /// The part report of that exact name (0: none, after the message).
     int16_t ziel(const QString& sTeilbericht);
+    /// The set-up every import into a part report starts with: the part
+    /// report of that exact name (see ziel), its number `n` and its column
+    /// symbols. Null when there is none; an import that holds the hourglass
+    /// (`busy`) has it taken off and the failure told then.
+    model::TeilBericht* zielBericht(const QString& sTeilbericht, int16_t& n, QString& symbole, import::Busy* busy);
     /// "MERK=" + the line mapped into the host's order, stored as the next line.
     void schreibeZeile(const QString& sZeile, const QString& sSymbole);
     /// Removes this drawing's stamp records and forgets its deleted rows.
@@ -145,4 +153,4 @@ private:
     CadImportHost& m_cad;
 };
 
-}  // namespace zarp::import
+}  // namespace zarp::cadimport

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 int errorNumber(const std::function<void()>& f)
@@ -86,4 +86,4 @@ TEST(CadRecordList, AddCADMerkmalReadsTheCharacteristicLine)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -2,7 +2,7 @@
 
 #include "platform/registry/UserSettings.h"
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 namespace {
 const QString kApp = QStringLiteral("Zarp");
@@ -33,4 +33,4 @@ void CadUserSettings::saveAllTexts(bool on) { save("CADAlleTexte", flag(on)); }
 void CadUserSettings::saveBlockRefs(bool on) { save("CADBlockRef", flag(on)); }
 void CadUserSettings::saveBlockAllTexts(bool on) { save("CADStempelBlockAlleTexte", flag(on)); }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The four CAD settings as the user's settings keep them (application
 /// "Zarp", section "Settings"): the folder for stamped drawings and three
@@ -37,4 +37,4 @@ public:
     void setBlockAllTexts(bool on) override { CadUserSettings::saveBlockAllTexts(on); }
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// What the drawing window reads from the report control that opened it:
 /// the values the control keeps once for the whole library. The window
@@ -37,4 +37,4 @@ public:
     virtual QString workingFolder() const { return {}; }
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

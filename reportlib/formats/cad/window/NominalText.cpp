@@ -2,7 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 
-namespace zarp::cad::nominal {
+namespace zarp::cadimport::nominal {
 
 bool isNumber(const QString& text)
 {
@@ -25,4 +25,4 @@ QString pointDecimal(QString text)
     return text;
 }
 
-}  // namespace zarp::cad::nominal
+}  // namespace zarp::cadimport::nominal

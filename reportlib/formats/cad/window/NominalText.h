@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zarp::cad::nominal {
+namespace zarp::cadimport::nominal {
 
 /// A nominal text that reads as a number in the user's locale; a number in
 /// parentheses counts too (it reads as a negative value).
@@ -13,4 +13,4 @@ QString withoutSeparators(QString text);
 /// Every "," turned into "." (lines carry numbers with a point).
 QString pointDecimal(QString text);
 
-}  // namespace zarp::cad::nominal
+}  // namespace zarp::cadimport::nominal

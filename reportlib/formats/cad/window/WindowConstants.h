@@ -4,7 +4,7 @@
 
 // Values the drawing window's sources share: node images of its image list,
 // colours as the viewer takes them, and the reader's upright rotation.
-namespace zarp::cad::window {
+namespace zarp::cadimport::window {
 
 constexpr int kImageDeleted = 7;
 constexpr int kImageLive = 8;
@@ -20,4 +20,4 @@ constexpr double kMmPerInch = 25.4;
 // The rotation a reader gives a text turned upright.
 constexpr double kUpright = 1.570796;
 
-}  // namespace zarp::cad::window
+}  // namespace zarp::cadimport::window

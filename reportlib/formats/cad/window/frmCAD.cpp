@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using com::Args;
 using com::MemberKind;
@@ -949,4 +949,4 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
     }
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

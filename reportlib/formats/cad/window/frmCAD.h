@@ -18,7 +18,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The drawing window without its widgets: window state, the characteristic
 /// tree, balloons and markers on the viewer's markup, OK and Save. It talks
@@ -274,4 +274,4 @@ private:
     bool m_visible = false;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

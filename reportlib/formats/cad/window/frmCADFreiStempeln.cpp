@@ -3,7 +3,7 @@
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 QString frmCADFreiStempeln::caption() { return platform::ResourceModule::ResText(2951); }
 
@@ -62,4 +62,4 @@ void frmCADFreiStempeln::showModal()
     btnCancel_Click();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The free balloon's questions without the window: the caller sets
 /// m_strStempelNr, shows it modally and, after OK, reads the typed texts.
@@ -59,4 +59,4 @@ private:
     bool m_visible = false;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

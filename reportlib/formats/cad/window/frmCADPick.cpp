@@ -12,7 +12,7 @@
 #include "reportlib/formats/cad/window/frmCADFreiStempeln.h"
 #include "reportlib/formats/cad/window/frmListView.h"
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using com::MemberKind;
 using platform::ResourceModule::ResText;
@@ -321,4 +321,4 @@ void frmCAD::freeBalloon(double x1, double y1, int16_t& maximum)
     MerkmalStempeln(line, number);
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

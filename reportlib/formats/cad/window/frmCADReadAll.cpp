@@ -9,7 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/formats/cad/window/NominalText.h"
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using com::MemberKind;
 using platform::ResourceModule::ResText;
@@ -180,4 +180,4 @@ int16_t frmCAD::readAllRecords()
     return n;
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -9,7 +9,7 @@
 #include "reportlib/foundation/ClsDialog.h"
 #include "reportlib/foundation/MessModulePaths.h"
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using platform::ResourceModule::ResText;
 
@@ -61,7 +61,7 @@ void frmCADSkalierung::hide()
 
 std::optional<QString> frmCADSkalierung::GetINISetting(const QString& file, const QString& section, const QString& key, const QString& fallback)
 {
-    std::optional<QString> v = ViewerSettings(file).value(section, key, fallback);
+    std::optional<QString> v = cad::ViewerSettings(file).value(section, key, fallback);
     // The value as the profile-string function hands it over: up to the first NUL.
     if (v && v->contains(QChar(0)))
         v = v->left(v->indexOf(QChar(0)));
@@ -70,14 +70,14 @@ std::optional<QString> frmCADSkalierung::GetINISetting(const QString& file, cons
 
 void frmCADSkalierung::SaveINISetting(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    ViewerSettings(file).setValue(section, key, value);
+    cad::ViewerSettings(file).setValue(section, key, value);
 }
 
 void frmCADSkalierung::Form_Load()
 {
     m_loaded = true;
     // The viewer's own settings file, which the viewer reads the factors from.
-    Text1 = ViewerSettings().path();
+    Text1 = cad::ViewerSettings().path();
     Text2 = m_host->stampFolder();
     LeseSkalierung();
     // A ticked box stores its value again, as a click does.
@@ -95,11 +95,11 @@ void frmCADSkalierung::Form_Load()
     }
     lblVersion.clear();
     try {
-        auto configuration = com::ClassFactory::instance().create(progid::Configuration);
+        auto configuration = com::ClassFactory::instance().create(cad::progid::Configuration);
         com::Args args{vb::Variant(vb::VariantArray(0, 1))};
         args[0].array()[0] = vb::Variant(QString());
         args[0].array()[1] = vb::Variant(QString());
-        configuration->invokeById(configid::VersionInfo, com::MemberKind::Method, args);
+        configuration->invokeById(cad::configid::VersionInfo, com::MemberKind::Method, args);
         lblVersion = args[0].array()[1].toString();
     } catch (const std::exception&) {
         // No version to show: the label stays empty.
@@ -126,7 +126,7 @@ void frmCADSkalierung::btnOK_Click()
     // Written only when edited, and always to the file the viewer reads,
     // whichever file the dialog showed.
     if (txtSkalierungsfaktorIGS != m_igsRead || txtSkalierungsfaktorDXF != m_dxfRead) {
-        const QString own = ViewerSettings().path();
+        const QString own = cad::ViewerSettings().path();
         SaveINISetting(own, kScaleSection, kIgsKey, txtSkalierungsfaktorIGS);
         SaveINISetting(own, kScaleSection, kDxfKey, txtSkalierungsfaktorDXF);
     }
@@ -194,4 +194,4 @@ void frmCADSkalierung::filterFactorKey(const QString& box, int16_t& KeyAscii)
 void frmCADSkalierung::txtSkalierungsfaktorIGS_KeyPress(int16_t& KeyAscii) { filterFactorKey(txtSkalierungsfaktorIGS, KeyAscii); }
 void frmCADSkalierung::txtSkalierungsfaktorDXF_KeyPress(int16_t& KeyAscii) { filterFactorKey(txtSkalierungsfaktorDXF, KeyAscii); }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

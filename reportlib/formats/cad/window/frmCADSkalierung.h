@@ -17,7 +17,7 @@ namespace zarp::platform {
 class Prompter;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The CAD options dialog without its widgets: the folder for stamped
 /// drawings, the readers' three switches, the viewer's two input scale
@@ -104,4 +104,4 @@ private:
     bool m_visible = false;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

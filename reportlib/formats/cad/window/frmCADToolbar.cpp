@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using com::MemberKind;
 using foundation::ImageRef;
@@ -155,4 +155,4 @@ void frmCAD::removeDeletedBalloons()
     emit stateChanged();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

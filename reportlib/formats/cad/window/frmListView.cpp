@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 QString frmListView::caption() const { return QStringLiteral("CAD ") + platform::ResourceModule::ResText(2953); }
 
@@ -124,4 +124,4 @@ void frmListView::showModal()
     btnCancel_Click();
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

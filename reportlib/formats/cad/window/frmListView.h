@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The characteristic pick list without its window: rows with check boxes,
 /// at most one of them ticked. The caller sets the columns, adds the rows,
@@ -90,4 +90,4 @@ private:
     bool m_visible = false;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

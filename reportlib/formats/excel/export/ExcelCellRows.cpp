@@ -37,13 +37,11 @@ void ExcelExportWriter::plainRow(int16_t i)
 
 void ExcelExportWriter::columnsRow(int16_t i)
 {
-    const RowLine line = rowLine(i);
-    if (line.f.size() - 1 < 2)
+    const std::optional<TableRow> t = tableRow(i);
+    if (!t)
         return;
-    const model::TeilBericht& tb = partReport(line.f[0]);
-    int row = startRow(at(line.f, 3));
-    const QString& sheetField = line.f[1];
-    const int sheet = sheetNumber(sheetField);
+    const auto& [line, tb, firstRow, sheetField, sheet] = *t;
+    int row = firstRow;
     // The evaluation column written as 0 (good) or 1 (anything else).
     const int evaluation = m_schema.TransArrayWertArt() == u"1" ? tb.SymPosi(m_schema.TransArrayWertArtFeld()) : -2;
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
@@ -69,13 +67,11 @@ void ExcelExportWriter::columnsRow(int16_t i)
 
 void ExcelExportWriter::composedRow(int16_t i)
 {
-    const RowLine line = rowLine(i);
-    if (line.f.size() - 1 < 2)
+    const std::optional<TableRow> t = tableRow(i);
+    if (!t)
         return;
-    const model::TeilBericht& tb = partReport(line.f[0]);
-    int row = startRow(at(line.f, 3));
-    const QString& sheetField = line.f[1];
-    const int sheet = sheetNumber(sheetField);
+    const auto& [line, tb, firstRow, sheetField, sheet] = *t;
+    int row = firstRow;
     const bool evaluationKind = m_schema.TransArrayWertArt() == u"1";
     const QString evaluationField = m_schema.TransArrayWertArtFeld();
     const QStringList symbols = tb.Symbols().split(u'^');

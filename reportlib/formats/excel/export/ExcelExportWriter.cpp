@@ -190,6 +190,18 @@ ExcelExportWriter::RowLine ExcelExportWriter::rowLine(int16_t i)
     return {(m_schema.TransArrayRow() + u':').split(u':')};
 }
 
+std::optional<ExcelExportWriter::TableRow> ExcelExportWriter::tableRow(int16_t i)
+{
+    RowLine line = rowLine(i);
+    if (line.f.size() <= 2)
+        return std::nullopt;
+    const model::TeilBericht& tb = partReport(line.f[0]);
+    const int first = startRow(at(line.f, 3));
+    const QString sheetField = line.f[1];
+    const int sheet = sheetNumber(sheetField);
+    return TableRow{std::move(line), tb, first, sheetField, sheet};
+}
+
 const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
 {
     const auto number = vb::parseLocaleNumber(f0.mid(4));

@@ -61,6 +61,18 @@ private:
         qsizetype lastEntry() const { return f.size() - 2; }
     };
     RowLine rowLine(int16_t i);
+    /// What the row kinds over a part report's lines read first, in this
+    /// order: the line, its part report (the current one from now on), the
+    /// first worksheet row and the sheet.
+    struct TableRow {
+        RowLine line;
+        const model::TeilBericht& tb;
+        int firstRow;
+        QString sheetField;
+        int sheet;
+    };
+    /// Nothing for a line without the fields of a table.
+    std::optional<TableRow> tableRow(int16_t i);
 
     void plainRow(int16_t i);
     void columnsRow(int16_t i);

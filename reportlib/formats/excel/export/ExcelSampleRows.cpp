@@ -54,13 +54,11 @@ private:
 
 void ExcelExportWriter::samplesRow(int16_t i)
 {
-    const RowLine line = rowLine(i);
-    if (line.f.size() <= 2)
+    const std::optional<TableRow> t = tableRow(i);
+    if (!t)
         return;
-    const model::TeilBericht& tb = partReport(line.f[0]);
-    int row = startRow(at(line.f, 3));
-    const QString& sheetField = line.f[1];
-    const int sheet = sheetNumber(sheetField);
+    const auto& [line, tb, firstRow, sheetField, sheet] = *t;
+    int row = firstRow;
     fillRecords(tb);
     const auto& records = model::modelState().MerkmalDaten;
 

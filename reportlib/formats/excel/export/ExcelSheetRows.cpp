@@ -79,16 +79,13 @@ QStringList sampleValues(const QString& sample, bool meanFirst)
 
 void ExcelExportWriter::pagedRow(int16_t i)
 {
-    const RowLine line = rowLine(i);
-    if (line.f.size() <= 2) {
+    const std::optional<TableRow> t = tableRow(i);
+    if (!t) {
         clearRecords();
         return;
     }
-    const model::TeilBericht& tb = partReport(line.f[0]);
-    const int start = startRow(at(line.f, 3));
+    const auto& [line, tb, start, sheetField, first] = *t;
     int row = start;
-    const QString& sheetField = line.f[1];
-    const int first = sheetNumber(sheetField);
     const auto perSheetValue = vb::parseLocaleNumber(line.f[2]);
     if (!perSheetValue)
         throw vb::VbError::typeMismatch();
@@ -162,15 +159,12 @@ void ExcelExportWriter::pagedRow(int16_t i)
 
 void ExcelExportWriter::perLineRow(int16_t i)
 {
-    const RowLine line = rowLine(i);
-    if (line.f.size() <= 2) {
+    const std::optional<TableRow> t = tableRow(i);
+    if (!t) {
         clearRecords();
         return;
     }
-    const model::TeilBericht& tb = partReport(line.f[0]);
-    const int start = startRow(at(line.f, 3));
-    const QString& sheetField = line.f[1];
-    const int base = sheetNumber(sheetField);
+    const auto& [line, tb, start, sheetField, base] = *t;
     const double limit = vb::Val(line.f[2]);
     const int lines = tb.anzmerk();
     fillRecords(tb);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zarp.m_nAnzTeilberichte = 1;
     zarp.teilBericht(1)->setSymbols(QStringLiteral("pos^merkbez^ok^"));
     zarp.teilBericht(1)->AddMerkStr(1, evil + u'^' + evil + QStringLiteral("^x^"));
-    const exports::HtmlSeiten seiten(zarp, evil, QStringLiteral("t"), daten, [&](int16_t, int16_t) { return evil; },
+    const htmlexport::HtmlSeiten seiten(zarp, evil, QStringLiteral("t"), daten, [&](int16_t, int16_t) { return evil; },
                                      platform::Prompter::installed());
     const QString page = fuzz::workDir() + QStringLiteral("/page.htm");
     const bool templateHasIt = input.contains("<evil");

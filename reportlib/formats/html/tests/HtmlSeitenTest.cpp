@@ -11,7 +11,7 @@
 
 #include <QJsonArray>
 
-namespace zarp::exports {
+namespace zarp::htmlexport {
 namespace {
 
 using testenv::ReportFixture;
@@ -304,7 +304,7 @@ TEST_F(HtmlSeitenTest, MailArchiveLinksResolveWithCaseSensitiveNames)
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 9);
     const QString zip = tmp + QStringLiteral("ZARP_ID7.zip");
-    packeHtmlArchiv(zip, *list);
+    zipexport::packeHtmlArchiv(zip, *list);
     const QString out = path(QStringLiteral("unpacked"));
     QDir().mkpath(out);
     ASSERT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), out}), 0);
@@ -345,4 +345,4 @@ TEST_F(HtmlSeitenTest, EscapingAndFileNames)
 }
 
 }  // namespace
-}  // namespace zarp::exports
+}  // namespace zarp::htmlexport

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace zarp::exports::testenv {
+namespace zarp::htmlexport::testenv {
 
 /// The sample installation's template folder.
 inline QString sampleTemplates() { return QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/"); }
@@ -57,4 +57,4 @@ inline bool haveHtml5lib()
     return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import html5lib")}) == 0;
 }
 
-}  // namespace zarp::exports::testenv
+}  // namespace zarp::htmlexport::testenv

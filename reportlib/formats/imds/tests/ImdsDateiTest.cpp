@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using zarp::import::ImdsArtZeile;
-using zarp::import::ImdsZeilenLesen;
+using zarp::imdsimport::ImdsArtZeile;
+using zarp::imdsimport::ImdsZeilenLesen;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/testsupport/IsolatedTest.h"
 
-namespace zarp::exports {
+namespace zarp::mailexport {
 namespace {
 
 class MailAnhangTest : public zarp::testing::IsolatedTest {};
@@ -38,4 +38,4 @@ TEST_F(MailAnhangTest, ATakenNameIsMadeUniqueBeforeItsExtension)
 }
 
 }  // namespace
-}  // namespace zarp::exports
+}  // namespace zarp::mailexport

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace zarp::fuzz {
+namespace zarp::protocol::fuzzing {
 
 inline const QString kProtocolSymbols = QStringLiteral("ist1^mass^pos^ut^ot^sollwert^merkbez^ist2^dteil^");
 
@@ -40,9 +40,9 @@ inline void importTwice(com::ComObject& reader, const QString& file, bool carets
         const bool ok = reader.invoke(u"Import", com::MemberKind::Method, {vb::Variant(file)}).toBool();
         const int after = count();
         if (!ok && after != before)
-            fail("failed import kept lines", QString::number(after - before));
+            fuzz::fail("failed import kept lines", QString::number(after - before));
         if (added >= 0 && after - before != added)
-            fail("second import differs", QString::number(after - before));
+            fuzz::fail("second import differs", QString::number(after - before));
         added = after - before;
         before = after;
     }
@@ -50,12 +50,12 @@ inline void importTwice(com::ComObject& reader, const QString& file, bool carets
     for (int i = 0; i < before; ++i) {
         const QString line = reader.invoke(u"GetMerkmal", com::MemberKind::PropertyGet, {vb::Variant(int16_t(i))}).toString();
         if (!line.isEmpty() && !line.endsWith(u'^'))
-            fail("line without closing separator", line);
+            fuzz::fail("line without closing separator", line);
         if (caretsCounted && line.count(u'^') > symbols)
-            fail("line with too many positions", line);
+            fuzz::fail("line with too many positions", line);
     }
     if (!reader.invoke(u"GetMerkmal", com::MemberKind::PropertyGet, {vb::Variant(int16_t(before))}).toString().isEmpty())
-        fail("line beyond the count");
+        fuzz::fail("line beyond the count");
 }
 
-}  // namespace zarp::fuzz
+}  // namespace zarp::protocol::fuzzing

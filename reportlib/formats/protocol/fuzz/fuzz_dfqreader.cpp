@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zarp::foundation::lib<zarp::foundation::HostModes>().ArbeitsModus = int16_t(size % 3 == 0);
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.dfq"), data, size);
     auto reader = zarp::protocol::clsMessProtokollImpDFQ::staticClassInfo().create();
-    zarp::fuzz::importTwice(*reader, file, true);
+    zarp::protocol::fuzzing::importTwice(*reader, file, true);
     return 0;
 }

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList vorher{tb->MerkStr(1), tb->MerkStr(2)};
     const int16_t ist = tb->SymPosi(QStringLiteral("ist1"));
     const int16_t ok = tb->SymPosi(QStringLiteral("ok"));
-    import::ImportOptionen o;
+    protocol::ImportOptionen o;
     o.formatVorgabe = (data[0] & 8) != 0;
-    import::MessProtokollImport(h.engine, h.typ, h.control).ImportMessProtokoll(file, tb->Name(), o);
+    protocol::MessProtokollImport(h.engine, h.typ, h.control).ImportMessProtokoll(file, tb->Name(), o);
 
     // Appending formats keep the lines before theirs; merging formats keep
     // every line and change nothing of it but its actual values and their

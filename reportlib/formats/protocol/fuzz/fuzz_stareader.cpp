@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const QString file = zarp::fuzz::writeInput(QStringLiteral("protocol.sta"), data, size);
     auto reader = zarp::protocol::clsMessProtokollImpSTA::staticClassInfo().create();
-    zarp::fuzz::importTwice(*reader, file, false);
+    zarp::protocol::fuzzing::importTwice(*reader, file, false);
     return 0;
 }

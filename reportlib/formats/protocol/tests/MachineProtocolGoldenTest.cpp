@@ -43,9 +43,9 @@ protected:
             out << teil()->MerkStr(i);
         return out;
     }
-    void importFile(const QString& path, const import::ImportOptionen& o = {})
+    void importFile(const QString& path, const protocol::ImportOptionen& o = {})
     {
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(path, teil()->Name(), o);
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(path, teil()->Name(), o);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(MachineProtocolImport, GoldenFilesOfTheEightFormats)
             TestPrompter prompter;
             for (const QString& m : c.messages)
                 prompter.answerMessage(Answer::Ok, m);
-            import::ImportOptionen o;
+            protocol::ImportOptionen o;
             o.formatVorgabe = c.formatVorgabe;
             importFile(kDaten + QString::fromUtf8(c.input), o);
             EXPECT_TRUE(prompter.allAnswered());
@@ -137,11 +137,11 @@ TEST(WinkelDezimal, AngleMarksGiveDecimalDegrees)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.angle.toStdString() + " in " + locale);
             // The German locale reads "," as decimal sign; the result has "." in both.
-            EXPECT_EQ(import::WinkelDezimal(c.angle), QString::fromUtf8(c.degrees));
+            EXPECT_EQ(protocol::WinkelDezimal(c.angle), QString::fromUtf8(c.degrees));
         }
     }
     // Still German: the parts are read in the user's locale.
-    EXPECT_EQ(import::WinkelDezimal(QStringLiteral("1,5\u00f8")), QStringLiteral("1.5"));
+    EXPECT_EQ(protocol::WinkelDezimal(QStringLiteral("1,5\u00f8")), QStringLiteral("1.5"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -150,9 +150,9 @@ TEST(MachineProtocolReader, VidPutsTheTextIntoTheDescriptionForQs9000Reports)
     const QString line = QStringLiteral("D1  10.02          10.00      0.05       -0.05") + QString(34, u' ') + QStringLiteral("Bohrung");
     for (const char* typ : {"QS9000te", "qs9000fe", "vda25"}) {
         SCOPED_TRACE(typ);
-        import::ProtocolOptions o;
+        protocol::ProtocolOptions o;
         o.berichtstyp = QString::fromLatin1(typ);
-        const auto r = import::ReadMachineProtocol(import::MachineFormat::Vid, line, o);
+        const auto r = protocol::ReadMachineProtocol(protocol::MachineFormat::Vid, line, o);
         ASSERT_EQ(r.records.size(), 1);
         const bool qs = QString::fromLatin1(typ).startsWith(u"QS", Qt::CaseInsensitive);
         EXPECT_EQ(r.records[0].value(QStringLiteral("merkbez")), qs ? QStringLiteral("D1 Bohrung") : QStringLiteral("D1"));
@@ -164,19 +164,19 @@ TEST(MachineProtocolReader, TheFileNamesOwnExtensionDecides)
 {
     const struct {
         const char* path;
-        import::MachineFormat f;
+        protocol::MachineFormat f;
     } cases[] = {
-        {"C:\\daten\\lauf.ZEI", import::MachineFormat::Zei},
-        {"/daten/lauf.3dz", import::MachineFormat::Dz3},
-        {"C:\\x.wrt\\lauf.txt", import::MachineFormat::Keins},
-        {"/x.dfq/lauf", import::MachineFormat::Keins},
-        {"/daten/lauf.dfq", import::MachineFormat::Dfq},
-        {"lauf.erg", import::MachineFormat::Erg},
-        {"lauf.ergx", import::MachineFormat::Keins},
+        {"C:\\daten\\lauf.ZEI", protocol::MachineFormat::Zei},
+        {"/daten/lauf.3dz", protocol::MachineFormat::Dz3},
+        {"C:\\x.wrt\\lauf.txt", protocol::MachineFormat::Keins},
+        {"/x.dfq/lauf", protocol::MachineFormat::Keins},
+        {"/daten/lauf.dfq", protocol::MachineFormat::Dfq},
+        {"lauf.erg", protocol::MachineFormat::Erg},
+        {"lauf.ergx", protocol::MachineFormat::Keins},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(import::FormatVonPfad(QString::fromUtf8(c.path)), c.f);
+        EXPECT_EQ(protocol::FormatVonPfad(QString::fromUtf8(c.path)), c.f);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         TestPrompter prompter;
         for (const QString& m : messages)
             prompter.answerMessage(Answer::Ok, m);
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(path, name, {});
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(path, name, {});
         EXPECT_TRUE(prompter.allAnswered());
     }
 };
@@ -123,7 +123,7 @@ TEST_F(MessProtokollImportFrame, AFileOverTheLimitIsRefusedWithItsReason)
     {
         QFile f(gross);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(import::MessProtokollImport::kMaxBytes + 1));
+        ASSERT_TRUE(f.resize(protocol::MessProtokollImport::kMaxBytes + 1));
     }
     const QStringList before = lines();
     importInto(gross, teil()->Name(), {QStringLiteral("is larger than 32 MB and is not imported.")});
@@ -164,14 +164,14 @@ TEST_F(MessProtokollImportFrame, AClpFileFollowsItsProtocolTypeAndAsksInTheRepla
     MessProtokollDefinitionen defs;
     for (const char* line : {"NAME=CLP", "TYP=*.clp", "MODE=5", "SEARCH=merkbez", "MAP=Bez^merkbez", "MAP=Ist^ist1", "<ENDE>"})
         defs.AddZeile(QString::fromLatin1(line));
-    import::ImportOptionen optionen;
+    protocol::ImportOptionen optionen;
     optionen.definitionen = &defs;
     // Mode 5 answered Yes replaces the values and adds no line for "Z".
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Yes, QStringLiteral("Replace actual values?"));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(clp, teil()->Name(), optionen);
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(clp, teil()->Name(), optionen);
         EXPECT_TRUE(prompter.allAnswered());
     }
     ASSERT_EQ(lines().size(), 2);
@@ -181,7 +181,7 @@ TEST_F(MessProtokollImportFrame, AClpFileFollowsItsProtocolTypeAndAsksInTheRepla
         TestPrompter prompter;
         prompter.answerMessage(Answer::No, QStringLiteral("Replace actual values?"));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(clp, teil()->Name(), optionen);
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(clp, teil()->Name(), optionen);
         EXPECT_TRUE(prompter.allAnswered());
     }
     ASSERT_EQ(lines().size(), 3);
@@ -257,7 +257,7 @@ TEST_F(MessProtokollImportFrame, ADfqCharacteristicOfAnotherNominalIsNamedBefore
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Cancel, listed);
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
         EXPECT_TRUE(prompter.allAnswered());
         ASSERT_EQ(prompter.seen().size(), 1);
         // Only the characteristic that differs is named.
@@ -270,7 +270,7 @@ TEST_F(MessProtokollImportFrame, ADfqCharacteristicOfAnotherNominalIsNamedBefore
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, listed).answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
         EXPECT_TRUE(prompter.allAnswered());
     }
     ASSERT_EQ(lines().size(), 4);

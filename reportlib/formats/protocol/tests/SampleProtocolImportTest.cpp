@@ -54,7 +54,7 @@ protected:
         TestPrompter prompter;
         for (const QString& a : answers)
             prompter.answerMessage(a == u"No" ? Answer::No : Answer::Ok, a == u"No" ? QStringLiteral("Replace actual values?") : a);
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, kMasse, {});
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, kMasse, {});
         EXPECT_TRUE(prompter.allAnswered());
     }
     static QString lineOf(const QStringList& lines, const QString& merkmal)
@@ -127,9 +127,9 @@ TEST_F(SampleProtocolImport, TheSampleNestCellsKeepEveryValueSeparateAfterADfqSt
         if (c.asksReplace)
             prompter.answerMessage(Answer::No, QStringLiteral("Replace actual values?"));
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-        import::ImportOptionen optionen;
+        protocol::ImportOptionen optionen;
         optionen.definitionen = &types;
-        import::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, kMasse, optionen);
+        protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, kMasse, optionen);
         EXPECT_TRUE(prompter.allAnswered());
         const QString gesamt = lineOf(saved(QStringLiteral("after.bfr")), QStringLiteral("Gesamtl"));
         const QString expected = held + (QByteArray(c.name) == "dfq" ? QStringLiteral(";148.01;148.02^") : QStringLiteral(";148.01^"));

@@ -51,7 +51,7 @@ protected:
         TestPrompter prompter;
         for (const QString& m : messages)
             prompter.answerMessage(Answer::Ok, m);
-        import::WordTabellenImport(engine, typ, control).ImportWordTabelle(file, part);
+        wordimport::WordTabellenImport(engine, typ, control).ImportWordTabelle(file, part);
         EXPECT_TRUE(prompter.allAnswered());
     }
     /// The lines, each without the empty columns at its end.

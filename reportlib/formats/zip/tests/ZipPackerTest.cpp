@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QProcess>
 
-namespace zarp::exports {
+namespace zarp::zipexport {
 namespace {
 
 class ZipPackerTest : public zarp::testing::IsolatedTest {
@@ -81,4 +81,4 @@ TEST_F(ZipPackerTest, AFailedPackingKeepsTheOldArchive)
 }
 
 }  // namespace
-}  // namespace zarp::exports
+}  // namespace zarp::zipexport

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::MemberKind;
@@ -353,4 +353,4 @@ TEST_F(CadXmlReader, OversizedPlansAreRefused)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace zarp::cad::dxftest {
+namespace zarp::cadimport::dxftest {
 
 using Pairs = std::vector<std::pair<QString, QString>>;
 
@@ -93,4 +93,4 @@ inline QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-}  // namespace zarp::cad::dxftest
+}  // namespace zarp::cadimport::dxftest

@@ -13,7 +13,7 @@
 #include <QPointF>
 #include <QString>
 
-namespace zarp::cad::dxftest {
+namespace zarp::cadimport::dxftest {
 
 struct TextCase {
     const char* name;
@@ -61,4 +61,4 @@ inline QPointF ezdxfPlace(const TextCase& c)
     return {r.value(u"x").toDouble(), r.value(u"y").toDouble()};
 }
 
-}  // namespace zarp::cad::dxftest
+}  // namespace zarp::cadimport::dxftest

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using namespace dxftest;
@@ -693,4 +693,4 @@ TEST_F(ClsDxf, TextCaseDrawingsGiveWhatTheirTextsHoldWhereEzdxfPlacesThem)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -4,7 +4,6 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Variant.h"
-#include "reportlib/formats/cad/iges/IgesFormat.h"
 #include "reportlib/foundation/LibraryPaths.h"
 
 #include <QFile>
@@ -16,7 +15,7 @@
 
 #include <functional>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::MemberKind;
@@ -278,7 +277,7 @@ TEST(IgesReader, OversizedInputIsRefused)
         const char* message;
     };
     const Case cases[] = {
-        {"file", big, "larger than 128 MB"},
+        {"file", big, "larger than 64 MB"},
         {"global section", longGlobal, "longer than 262144 characters"},
         {"note", longNote, "longer than 262144 characters"},
     };
@@ -378,35 +377,6 @@ TEST(IgesReader, GlobalSection)
     EXPECT_EQ(items(autodesk)[20].toString(), u"9HDoe, John");
     EXPECT_EQ(items(autodesk)[21].toString(), u"19Hfrom Autodesk, Inc.");
     EXPECT_EQ(items(autodesk)[22].toString(), u"11");
-}
-
-TEST(IgesGlobalParameters, HollerithStringsAndDelimiters)
-{
-    struct Case {
-        const char* name;
-        const char* g;
-        QStringList items;
-    };
-    const auto list = [](std::initializer_list<const char*> l) {
-        QStringList out;
-        for (const char* s : l)
-            out << QString::fromLatin1(s);
-        return out;
-    };
-    const Case cases[] = {
-        {"declared", "1H,,1H;,3Ha,b,2;", list({"1H,", "1H;", "3Ha,b", "2"})},
-        {"defaults", ",,3Ha,b,2;", list({"", "", "3Ha,b", "2"})},
-        {"other delimiters", "1H//1H#/3Ha/b/2#x", list({"1H/", "1H#", "3Ha/b", "2"})},
-        {"count beyond the end", "1H,,1H;,9Hab", list({"1H,", "1H;", "9Hab"})},
-        {"huge count", ",,99999999999999999999Hab", list({"", "", "99999999999999999999Hab"})},
-        {"no record delimiter", "1,2,", list({"1", "2", ""})},
-        {"empty", "", QStringList()},
-        {"blank before a number", "1H,,1H;, 2,x;", list({"1H,", "1H;", " 2", "x"})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(iges::globalParameters(QString::fromLatin1(c.g)), c.items);
-    }
 }
 
 TEST(IgesReader, SecondImportAppends)
@@ -536,28 +506,5 @@ TEST(IgesReader, HeaderarrayAndZeilenarrayCanBeSet)
     EXPECT_EQ(r.get("IgesVersion").toString(), u"");
 }
 
-TEST(IgesReals, WholeRealWithExponent)
-{
-    struct Case {
-        const char* field;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"123.456", 123.456}, {"1.5D1", 15}, {"1.5E+01", 15}, {"2.5D+01", 25}, {"1.5D-1", 0.15}, {" 100. ", 100},
-        {".5", 0.5}, {"-12.75", -12.75}, {"", std::nullopt}, {"1.5D", std::nullopt}, {"abc", std::nullopt},
-        {"1.5 D1", std::nullopt}, {"1D400", std::nullopt}, {".", std::nullopt}, {"+", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const auto v = iges::real(QString::fromLatin1(c.field));
-        ASSERT_EQ(v.has_value(), c.value.has_value());
-        if (v) {
-            EXPECT_DOUBLE_EQ(*v, *c.value);
-        }
-    }
-    EXPECT_EQ(iges::numberText(*iges::real(u"1.5D-1")), u"0.15");
-    EXPECT_EQ(iges::numberText(-0.0), u"0");
-}
-
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

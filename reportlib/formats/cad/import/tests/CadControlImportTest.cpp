@@ -10,7 +10,7 @@
 #include <QUuid>
 
 using namespace zarp;
-using namespace zarp::import::testenv;
+using namespace zarp::cadimport::testenv;
 using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 
@@ -18,19 +18,19 @@ namespace {
 
 class CadControlImport : public CadImportFixture {
 protected:
-    cad::test::FakeViewerState state;
-    com::MemberTable table = cad::test::fakeTable(QStringLiteral("HxCAD"),
+    cadimport::test::FakeViewerState state;
+    com::MemberTable table = cadimport::test::fakeTable(QStringLiteral("HxCAD"),
                                                   {QStringLiteral("SetCADViewer"), QStringLiteral("SetMode"), QStringLiteral("AddStempelExtern"),
                                                    QStringLiteral("Stamp")},
                                                   {});
     com::ClassInfo info{QStringLiteral("HxCAD"), QStringLiteral("HxCAD.Hx_CAD"), QStringLiteral("HxCAD.Hx_CAD"), QStringLiteral("HxCAD"),
                         QUuid::createUuid(), QUuid::createUuid(), QUuid(), &table, nullptr};
-    cad::test::FakeControl control{info};
+    cadimport::test::FakeControl control{info};
 
     void SetUp() override
     {
         CadImportFixture::SetUp();
-        cad::test::FakeViewerState::current() = &state;
+        cadimport::test::FakeViewerState::current() = &state;
         cad.control = &control;
         // Lines read while the viewer is there keep their drawing places.
         engine.settings().cadRecords = true;
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        cad::test::FakeViewerState::current() = nullptr;
+        cadimport::test::FakeViewerState::current() = nullptr;
         CadImportFixture::TearDown();
     }
     void answer(const QString& xml) { state.answers[QStringLiteral("HxCAD.Stamp")] = vb::Variant(xml); }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using zarp::import::CadImport;
+using zarp::cadimport::CadImport;
 
 TEST(CadImport, TheDrawingNameIsWhatFollowsTheLastSeparator)
 {

@@ -15,7 +15,7 @@
 
 #include <QLocale>
 
-namespace zarp::import::testenv {
+namespace zarp::cadimport::testenv {
 
 /// The drawing part report of the sample "zeichnung_merkmale.bfr".
 inline const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
@@ -23,7 +23,7 @@ inline const QString kTeil = QStringLiteral("Zeichnungsmerkmale");
 /// What the imports need of the report control, recorded.
 class RecordingCadHost : public CadImportHost {
 public:
-    cad::CadRecordList deleted;
+    cadimport::CadRecordList deleted;
     int16_t target = 0;
     int attachmentChanges = 0;
     int dialogsAgain = 0;
@@ -35,21 +35,21 @@ public:
     void setTarget(int16_t nTeil) override { target = nTeil; }
     void deleteGridRow(int16_t nTeil, int16_t row) override { gridRowsDeleted << QStringLiteral("%1:%2").arg(nTeil).arg(row); }
     void refreshGrid() override {}
-    cad::CadRecordList& deletedRows() override { return deleted; }
+    cadimport::CadRecordList& deletedRows() override { return deleted; }
     bool viewOnlyWindowOpen() const override { return false; }
     bool attachmentsOn() const override { return true; }
     bool tifCopy() const override { return tif; }
     void attachmentsChanged() override { ++attachmentChanges; }
     void importDialogAgain() override { ++dialogsAgain; }
-    cad::CadWindowHost* windowHost() override { return &m_window; }
-    cad::DxfSwitches dxfSwitches() const override { return {}; }
-    cad::IgesImportOptions igesOptions() const override { return {}; }
+    cadimport::CadWindowHost* windowHost() override { return &m_window; }
+    cadimport::DxfSwitches dxfSwitches() const override { return {}; }
+    cadimport::IgesImportOptions igesOptions() const override { return {}; }
     com::ComObject* cadControl() override { return control; }
     int16_t viewerMode() const override { return 0; }
     QString workingFolder() const override { return {}; }
 
 private:
-    cad::UserSettingsCadHost m_window;
+    cadimport::UserSettingsCadHost m_window;
 };
 
 /// A sample report loaded as the desktop loads it, and the import on it,
@@ -100,4 +100,4 @@ protected:
 
 using CadImportFixture = CadImportOn<model::testenv::ReportFileFixture>;
 
-}  // namespace zarp::import::testenv
+}  // namespace zarp::cadimport::testenv

@@ -11,7 +11,7 @@
 #include <optional>
 
 using namespace zarp;
-using namespace zarp::import::testenv;
+using namespace zarp::cadimport::testenv;
 using zarp::testing::TestPrompter;
 using Answer = platform::Prompter::Answer;
 

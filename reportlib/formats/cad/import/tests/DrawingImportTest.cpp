@@ -19,7 +19,7 @@
 #include <functional>
 
 using namespace zarp;
-using namespace zarp::import::testenv;
+using namespace zarp::cadimport::testenv;
 using Answer = platform::Prompter::Answer;
 
 namespace {
@@ -45,13 +45,13 @@ protected:
     }
 };
 
-using Line = import::testenv::DrawingLine;
+using Line = cadimport::testenv::DrawingLine;
 
 class DrawingImport : public CadImportOn<IsolatedReportFile> {
 protected:
     std::shared_ptr<ScriptedCadWindow> window = std::make_shared<ScriptedCadWindow>();
     /// What the user does in the drawing window; without one it is cancelled.
-    std::function<void(cad::frmCAD&)>& user = window->user;
+    std::function<void(cadimport::frmCAD&)>& user = window->user;
     int& windows = window->windows;
     /// The balloon numbers the window showed when it opened.
     QStringList& shownBalloons = window->shownBalloons;
@@ -63,11 +63,11 @@ protected:
         // Lines read while the viewer is there keep their drawing places.
         engine.settings().cadRecords = true;
         load(QStringLiteral("zeichnung_merkmale.bfr"));
-        import::CadImport::setPresenter(window);
+        cadimport::CadImport::setPresenter(window);
     }
     void TearDown() override
     {
-        import::CadImport::setPresenter(nullptr);
+        cadimport::CadImport::setPresenter(nullptr);
         com::ClassFactory::instance().freeUnusedLibraries();
         CadImportOn::TearDown();
     }
@@ -103,7 +103,7 @@ TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAga
     const QString drawing = copy(kDxf, QStringLiteral("zeichnungen/Welle.dxf"));
     ASSERT_EQ(stampRecords(), (QStringList{QStringLiteral("@Gehaeuse.dxf"), QStringLiteral("@Gehaeuse.dxf")}));
     int balloons = 0;
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         readAllBalloons(w);
         balloons = w.characteristicCount();
         deleteBalloon(w, QStringLiteral("2"));
@@ -140,7 +140,7 @@ TEST_F(DrawingImport, ADxfDrawingBecomesLinesWithTheirBalloonsAndCanBeStampedAga
     // Again from the attachment bar: the lines come as balloons; one deleted
     // takes its line, and only that one.
     const QString gone = numbers.first();
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         EXPECT_TRUE(w.m_bStempelExtra);
         deleteBalloon(w, gone);
         w.btnOK_Click();
@@ -166,17 +166,17 @@ namespace {
 /// The live balloons of the window as "number@x@y": the number the tree
 /// shows and the drawing place of the characteristic (reader place plus the
 /// zero point), as their lines carry them.
-QStringList liveBalloons(cad::frmCAD& w)
+QStringList liveBalloons(cadimport::frmCAD& w)
 {
     QStringList out;
     com::ComObject* reader = com::comObject(vb::Variant(w.clsCAD));
     auto place = [&](const char16_t* member, const QString& index, double origin) {
         const QString text = reader->invoke(member, com::MemberKind::PropertyGet, {vb::Variant(int32_t(vb::Val(index)))}).toString();
-        return import::CadImport::Koordinate(vb::Val(text) + origin);
+        return cadimport::CadImport::Koordinate(vb::Val(text) + origin);
     };
     for (int i = 2; i <= w.tree().Count(); ++i) {
         const foundation::TreeNode* node = w.tree().Item(i);
-        if (!cad::frmCAD::isCharacteristicNode(node) || node->Image().index != cad::window::kImageLive)
+        if (!cadimport::frmCAD::isCharacteristicNode(node) || node->Image().index != cadimport::window::kImageLive)
             continue;
         const QString index = (node->Tag() + u'#').split(u'#').value(2);
         out << node->Text() + u'@' + place(u"XKoordinate", index, w.m_dBotLeftXKoordinate) + u'@' +
@@ -204,7 +204,7 @@ TEST_F(DrawingImport, ReadAllOnAStampedDrawingKeepsTheOldLinesAndAddsTheNewOnesW
     const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
     // The first stamping: all read, all but the first two balloons dropped.
     QStringList firstAccepted;
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         readAllBalloons(w);
         const int all = w.characteristicCount();
         for (int k = 3; k <= all; ++k)
@@ -222,7 +222,7 @@ TEST_F(DrawingImport, ReadAllOnAStampedDrawingKeepsTheOldLinesAndAddsTheNewOnesW
     ASSERT_EQ(linesOf(lines(), QStringLiteral("Welle.dxf")), firstAccepted) << "the first stamping";
 
     QStringList accepted;
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         readAllBalloons(w);
         accepted = liveBalloons(w);
         w.btnOK_Click();
@@ -251,7 +251,7 @@ TEST_F(DrawingImport, DrawingsWhoseNamesDifferOnlyInCaseKeepTheirOwnLines)
 {
     const QString upper = copy(kDxf, QStringLiteral("Teil.dxf"));
     const QString lower = copy(kDxf, QStringLiteral("teil.dxf"));
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };
@@ -269,7 +269,7 @@ TEST_F(DrawingImport, DrawingsWhoseNamesDifferOnlyInCaseKeepTheirOwnLines)
     ASSERT_EQ(lowerRecords, lowerLines.size());
 
     const QString gone = upperLines.first().section(u'@', 0, 0);
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         deleteBalloon(w, gone);
         w.btnOK_Click();
     };
@@ -290,7 +290,7 @@ TEST_F(DrawingImport, DrawingsWhoseNamesDifferOnlyInCaseKeepTheirOwnLines)
 TEST_F(DrawingImport, ALineWithoutNumberComesBackUnderTheNumberItsBalloonShows)
 {
     const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };
@@ -305,7 +305,7 @@ TEST_F(DrawingImport, ALineWithoutNumberComesBackUnderTheNumberItsBalloonShows)
     ASSERT_TRUE(teil().SetSymString(4, QStringLiteral("pos"), QString()));  // the second line of Welle.dxf
 
     QStringList accepted;
-    user = [&](cad::frmCAD& w) {
+    user = [&](cadimport::frmCAD& w) {
         accepted = liveBalloons(w);
         w.btnOK_Click();
     };
@@ -335,7 +335,7 @@ TEST_F(DrawingImport, APartReportOfOtherColumnsIsRefusedBeforeTheWindowWithTheCo
     };
     const QStringList before = stored();
     bool shown = false;
-    user = [&shown](cad::frmCAD& w) {
+    user = [&shown](cadimport::frmCAD& w) {
         shown = true;
         readAllBalloons(w);
         w.btnOK_Click();
@@ -366,7 +366,7 @@ TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const QString drawing = copy(kDxf, QString::fromLatin1(k.file));
-        user = [](cad::frmCAD& w) {
+        user = [](cadimport::frmCAD& w) {
             readAllBalloons(w);
             w.btnOK_Click();
         };
@@ -376,14 +376,14 @@ TEST_F(DrawingImport, TheStampedDrawingIsNamedAfterTheFileNameUpToItsFirstDot)
         EXPECT_TRUE(prompter.allAnswered());
         EXPECT_TRUE(QFileInfo::exists(tmp(QString::fromLatin1(k.stamped))));
     }
-    EXPECT_EQ(import::CadImport::StempelName(QStringLiteral("C:\\a.b\\Welle.dxf")), u"C:\\a.b\\Welle_stempel");
+    EXPECT_EQ(cadimport::CadImport::StempelName(QStringLiteral("C:\\a.b\\Welle.dxf")), u"C:\\a.b\\Welle_stempel");
 }
 
 // A plain import of a drawing whose lines are there already, accepted
 // without balloons, deletes those lines and no others.
 TEST_F(DrawingImport, APlainImportAcceptedWithoutBalloonsDeletesThatDrawingsLinesOnly)
 {
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };
@@ -394,7 +394,7 @@ TEST_F(DrawingImport, APlainImportAcceptedWithoutBalloonsDeletesThatDrawingsLine
     }
     const QStringList welle = drawingsOfLines().mid(2);
     ASSERT_FALSE(welle.isEmpty());
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
+    user = [](cadimport::frmCAD& w) { w.btnOK_Click(); };
     zarp::testing::TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
     importFile(copy(kDxf, QStringLiteral("Gehaeuse.dxf")));
@@ -409,11 +409,11 @@ TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineG
     const struct {
         const char* name;
         const char* drawing;
-        std::function<void(cad::frmCAD&, const QString&)> change;
+        std::function<void(cadimport::frmCAD&, const QString&)> change;
         bool samePlace;
     } cases[] = {
         {"renumbered", "Welle.dxf",
-         [](cad::frmCAD& w, const QString& number) {
+         [](cadimport::frmCAD& w, const QString& number) {
              for (int i = 2; i <= w.tree().Count(); ++i)
                  if (w.tree().Item(i)->Text() == number) {
                      w.tree().Item(i)->setText(QStringLiteral("99"));
@@ -422,14 +422,14 @@ TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineG
                  }
          },
          true},
-        {"another origin", "Achse.dxf", [](cad::frmCAD& w, const QString&) { w.m_dBotLeftXKoordinate = 1; }, false},
+        {"another origin", "Achse.dxf", [](cadimport::frmCAD& w, const QString&) { w.m_dBotLeftXKoordinate = 1; }, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const QString name = QString::fromLatin1(k.drawing);
         const QString drawing = copy(kDxf, name);
         const QStringList before = drawingsOfLines();
-        user = [](cad::frmCAD& w) {
+        user = [](cadimport::frmCAD& w) {
             readAllBalloons(w);
             w.btnOK_Click();
         };
@@ -441,7 +441,7 @@ TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineG
         const QList<Line> first = lines();
         ASSERT_GE(first.size(), before.size() + 2);
         const Line changed = first.at(before.size());
-        user = [&](cad::frmCAD& w) {
+        user = [&](cadimport::frmCAD& w) {
             k.change(w, changed.pos);
             w.btnOK_Click();
         };
@@ -458,7 +458,7 @@ TEST_F(DrawingImport, ABalloonWithAnotherNumberOrPlaceGetsANewLineAndTheOldLineG
             oldThere = oldThere || (l.pos == changed.pos && l.x == changed.x && l.drawing == changed.drawing);
         EXPECT_FALSE(oldThere);
         const QString pos = k.samePlace ? QStringLiteral("99") : changed.pos;
-        const QString x = k.samePlace ? changed.x : import::CadImport::Koordinate(vb::Val(changed.x) + 1);
+        const QString x = k.samePlace ? changed.x : cadimport::CadImport::Koordinate(vb::Val(changed.x) + 1);
         bool newThere = false;
         for (const Line& l : now)
             newThere = newThere || (l.pos == pos && l.x == x && l.drawing == changed.drawing);
@@ -482,7 +482,7 @@ TEST_F(DrawingImport, TheCloseBoxIsBackForDxfAndCancelForIges)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const QStringList before = drawingsOfLines();
-        user = [](cad::frmCAD& w) {
+        user = [](cadimport::frmCAD& w) {
             readAllBalloons(w);
             w.Form_Unload();
         };
@@ -503,7 +503,7 @@ TEST_F(DrawingImport, WithFlag21AnIgesDrawingAttachesItsTifCopyAndAPictureDoesNo
     QImage image(200, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(picture, "JPG"));
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
+    user = [](cadimport::frmCAD& w) { w.btnOK_Click(); };
     for (const QString& file : {iges, picture}) {
         zarp::testing::TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
@@ -519,10 +519,10 @@ TEST_F(DrawingImport, WithFlag21AnIgesDrawingAttachesItsTifCopyAndAPictureDoesNo
 TEST_F(DrawingImport, ACoordinateWrittenInAGermanLocaleIsFoundAgain)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(import::CadImport::Koordinate(12.5), u"12.5");
-    EXPECT_EQ(import::CadImport::Koordinate(1.0 / 3), u"0.333333333333333");
+    EXPECT_EQ(cadimport::CadImport::Koordinate(12.5), u"12.5");
+    EXPECT_EQ(cadimport::CadImport::Koordinate(1.0 / 3), u"0.333333333333333");
     const QString drawing = copy(kDxf, QStringLiteral("Welle.dxf"));
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         w.m_dBotLeftXKoordinate = 0.5;  // a zero point that gives each X a fraction
         readAllBalloons(w);
         w.btnOK_Click();
@@ -536,7 +536,7 @@ TEST_F(DrawingImport, ACoordinateWrittenInAGermanLocaleIsFoundAgain)
     ASSERT_GT(first.size(), 2);
     for (const Line& l : lines().mid(2))
         EXPECT_TRUE(l.x.contains(u'.')) << l.x.toStdString();
-    user = [](cad::frmCAD& w) { w.btnOK_Click(); };
+    user = [](cadimport::frmCAD& w) { w.btnOK_Click(); };
     {
         zarp::testing::TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
@@ -550,7 +550,7 @@ TEST_F(DrawingImport, AFailingSaveShowsItsMessageThenTheImportErrorAndAttachesNo
 {
     // A drawing whose name leaves no room for "_stempel_1.smf" in a file name.
     const QString drawing = copy(kDxf, QString(245, u'W') + QStringLiteral(".dxf"));
-    user = [](cad::frmCAD& w) {
+    user = [](cadimport::frmCAD& w) {
         readAllBalloons(w);
         w.btnOK_Click();
     };

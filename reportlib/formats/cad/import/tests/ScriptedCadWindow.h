@@ -18,25 +18,25 @@
 
 #include <functional>
 
-namespace zarp::import::testenv {
+namespace zarp::cadimport::testenv {
 
 /// Shows the window by running `user` on it (without one it is cancelled),
 /// counting the windows and noting the balloons shown when it opened.
 class ScriptedCadWindow : public CadWindowPresenter {
 public:
-    std::function<void(cad::frmCAD&)> user;
+    std::function<void(cadimport::frmCAD&)> user;
     int windows = 0;
     /// The balloon numbers, a deleted one marked "-".
     QStringList shownBalloons;
 
-    void show(cad::frmCAD& w) override
+    void show(cadimport::frmCAD& w) override
     {
         ++windows;
         shownBalloons.clear();
         for (int i = 2; i <= w.tree().Count(); ++i)
-            if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)))
+            if (cadimport::frmCAD::isCharacteristicNode(w.tree().Item(i)))
                 shownBalloons << w.tree().Item(i)->Text() +
-                                     (w.tree().Item(i)->Image().index == cad::window::kImageDeleted ? QStringLiteral("-") : QString());
+                                     (w.tree().Item(i)->Image().index == cadimport::window::kImageDeleted ? QStringLiteral("-") : QString());
         if (user)
             user(w);
         else
@@ -45,13 +45,13 @@ public:
 };
 
 /// The window's "read_all": a balloon for every characteristic the reader found.
-inline void readAllBalloons(cad::frmCAD& w) { w.Toolbar1_ButtonClick(QStringLiteral("read_all"), 0); }
+inline void readAllBalloons(cadimport::frmCAD& w) { w.Toolbar1_ButtonClick(QStringLiteral("read_all"), 0); }
 
 /// Marks the balloon with that number as deleted.
-inline void deleteBalloon(cad::frmCAD& w, const QString& number)
+inline void deleteBalloon(cadimport::frmCAD& w, const QString& number)
 {
     for (int i = 2; i <= w.tree().Count(); ++i)
-        if (cad::frmCAD::isCharacteristicNode(w.tree().Item(i)) && w.tree().Item(i)->Text() == number) {
+        if (cadimport::frmCAD::isCharacteristicNode(w.tree().Item(i)) && w.tree().Item(i)->Text() == number) {
             w.tree().Item(i)->setSelected(true);
             w.mnu_delete_Click();
             return;
@@ -107,4 +107,4 @@ inline QString cadXml(const QString& drawing, const QStringList& characteristics
     return xml + QStringLiteral("</characteristic_level></cad_xml>");
 }
 
-}  // namespace zarp::import::testenv
+}  // namespace zarp::cadimport::testenv

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace zarp::cad::test {
+namespace zarp::cadimport::test {
 
 using com::Args;
 using com::MemberKind;
@@ -244,4 +244,4 @@ private:
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 
-}  // namespace zarp::cad::test
+}  // namespace zarp::cadimport::test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::pickdialogs {
+namespace zarp::cadimport::pickdialogs {
 namespace {
 
 QStringList ticked(const frmListView& l)
@@ -184,4 +184,4 @@ TEST(frmCADFreiStempeln, OkCopiesTheBoxesAndCancelKeepsThePublicTexts)
 }
 
 }  // namespace
-}  // namespace zarp::cad::pickdialogs
+}  // namespace zarp::cadimport::pickdialogs

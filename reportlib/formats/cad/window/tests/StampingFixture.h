@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::test {
+namespace zarp::cadimport::test {
 
 /// A DXF reader (drawing unit mm) that takes records as they are given,
 /// with their own rotation, and can be told to fail reading one.
@@ -108,4 +108,4 @@ protected:
     std::shared_ptr<RecordReader> reader;
 };
 
-}  // namespace zarp::cad::test
+}  // namespace zarp::cadimport::test

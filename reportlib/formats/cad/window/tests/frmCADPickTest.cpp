@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::picking {
+namespace zarp::cadimport::picking {
 namespace {
 
 using com::Args;
@@ -739,4 +739,4 @@ TEST_F(PickWindow, AFreeBalloonNumberThatIsNoNumberIsItsText)
 }
 
 }  // namespace
-}  // namespace zarp::cad::picking
+}  // namespace zarp::cadimport::picking

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::readalltest {
+namespace zarp::cadimport::readalltest {
 
 using platform::Prompter;
 using test::record;
@@ -202,4 +202,4 @@ TEST_F(ReadAll, HourglassShowsForTheRunAndEndsAfterAFailure)
     EXPECT_EQ(characteristics().size(), 2);
 }
 
-}  // namespace zarp::cad::readalltest
+}  // namespace zarp::cadimport::readalltest

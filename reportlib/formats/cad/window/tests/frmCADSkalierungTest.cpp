@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using vb::Variant;
@@ -92,7 +92,7 @@ protected:
         window = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
         window->setHost(&host);
         window->Form_Load();
-        ownIni = ViewerSettings().path();
+        ownIni = cad::ViewerSettings().path();
     }
     void TearDown() override
     {
@@ -184,8 +184,8 @@ TEST_F(CadOptions, BrowsingToAnotherFileShowsItsFactorsButOkWritesTheViewersOwnF
     ASSERT_EQ(request.filters.size(), 1);
     EXPECT_TRUE(request.filters[0].startsWith(u"Spicer INI-Datei (*.ini)"));
     // Both factors as shown went to the file the viewer reads.
-    EXPECT_EQ(ViewerSettings().scaleText(QStringLiteral("igs")), u"3");
-    EXPECT_EQ(ViewerSettings().scaleText(QStringLiteral("dxf")), u"5");
+    EXPECT_EQ(cad::ViewerSettings().scaleText(QStringLiteral("igs")), u"3");
+    EXPECT_EQ(cad::ViewerSettings().scaleText(QStringLiteral("dxf")), u"5");
     EXPECT_EQ(bytesOf(other), otherBefore);
 }
 
@@ -365,4 +365,4 @@ TEST_F(CadOptions, FailingConfigurationSettingStaysInsideTheHandler)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

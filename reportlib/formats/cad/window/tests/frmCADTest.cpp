@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::Args;
@@ -738,4 +738,4 @@ TEST_F(CadWindowSave, StampedFileFollowsTheUmask)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

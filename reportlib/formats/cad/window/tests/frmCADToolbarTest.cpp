@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace zarp::cad::toolbartest {
+namespace zarp::cadimport::toolbartest {
 
 using foundation::TreeNode;
 using platform::Prompter;
@@ -312,4 +312,4 @@ TEST_F(CadToolbar, ReaderIndexLookupFollowsNodesRemovedOrAddedElsewhere)
     EXPECT_EQ(window->characteristicCount(), 5);
 }
 
-}  // namespace zarp::cad::toolbartest
+}  // namespace zarp::cadimport::toolbartest

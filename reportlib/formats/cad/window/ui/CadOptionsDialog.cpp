@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using platform::ResourceModule::ResText;
 namespace Twips = platform::Twips;
@@ -215,4 +215,4 @@ bool CadOptionsDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The CAD options dialog on screen: folder, settings file, the two scale
 /// boxes, the three switches and the viewer's version. All rules live in
@@ -55,4 +55,4 @@ private:
     QPushButton* m_cancel;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

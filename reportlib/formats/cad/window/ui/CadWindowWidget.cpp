@@ -28,7 +28,7 @@
 
 #include <functional>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using platform::ResourceModule::ResText;
 namespace Twips = platform::Twips;
@@ -378,4 +378,4 @@ void CadWindowWidget::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -18,7 +18,7 @@ namespace zarp::foundation {
 class CtrlTreeView;
 }
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 /// The drawing window on screen: the characteristic tree on the left, the
 /// viewer's page on the right, buttons and counters below; in view-only
@@ -95,4 +95,4 @@ private:
     QMap<QString, QAction*> m_toolsActions;
 };
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

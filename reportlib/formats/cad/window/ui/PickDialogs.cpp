@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 using platform::ResourceModule::ResText;
 namespace Twips = platform::Twips;
@@ -245,4 +245,4 @@ void installPickDialogs()
         });
 }
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

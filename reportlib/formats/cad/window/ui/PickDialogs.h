@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 
 class frmCADFreiStempeln;
 class frmListView;
@@ -67,4 +67,4 @@ private:
 /// windows, unless a presenter is set already (tests script their own).
 void installPickDialogs();
 
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

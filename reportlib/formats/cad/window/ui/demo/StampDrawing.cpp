@@ -18,7 +18,7 @@
 #include <cstdio>
 
 using namespace zarp;
-using namespace zarp::cad;
+using namespace zarp::cadimport;
 using com::MemberKind;
 using vb::Variant;
 

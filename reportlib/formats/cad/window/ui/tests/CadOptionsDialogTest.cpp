@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::MemberKind;
@@ -119,7 +119,7 @@ TEST_F(CadOptionsOnScreen, OptionsShowTheViewersFileAndVersionAndFilterTheTypedK
     open();
     const bool shown = runOptions([&](CadOptionsDialog& d) {
         EXPECT_EQ(d.windowTitle(), ResText(2364));
-        EXPECT_EQ(d.iniBox()->text(), ViewerSettings().path());
+        EXPECT_EQ(d.iniBox()->text(), cad::ViewerSettings().path());
         EXPECT_EQ(d.versionLabel()->text(), u"8.1.0");
         EXPECT_TRUE(d.versionLabel()->font().bold());
         EXPECT_EQ(d.igsBox()->text(), u"1");
@@ -133,8 +133,8 @@ TEST_F(CadOptionsOnScreen, OptionsShowTheViewersFileAndVersionAndFilterTheTypedK
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(shown);
-    EXPECT_EQ(ViewerSettings().scaleText(QStringLiteral("igs")), u"1.5");
-    EXPECT_EQ(ViewerSettings().scaleText(QStringLiteral("dxf")), u"2.50");
+    EXPECT_EQ(cad::ViewerSettings().scaleText(QStringLiteral("igs")), u"1.5");
+    EXPECT_EQ(cad::ViewerSettings().scaleText(QStringLiteral("dxf")), u"2.50");
 }
 
 TEST_F(CadOptionsOnScreen, UntickingBlockReferencesAndCancelKeepsZero)
@@ -149,7 +149,7 @@ TEST_F(CadOptionsOnScreen, UntickingBlockReferencesAndCancelKeepsZero)
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(stored("CADBlockRef"), u"0");
-    EXPECT_FALSE(QFileInfo::exists(ViewerSettings().path()));
+    EXPECT_FALSE(QFileInfo::exists(cad::ViewerSettings().path()));
     // The next showing starts from the stored value.
     EXPECT_TRUE(runOptions([&](CadOptionsDialog& d) {
         EXPECT_FALSE(d.blockRefBox()->isChecked());
@@ -160,4 +160,4 @@ TEST_F(CadOptionsOnScreen, UntickingBlockReferencesAndCancelKeepsZero)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace zarp::cad::test {
+namespace zarp::cadimport::test {
 
 class CadWindowOnScreen : public testing::IsolatedTest {
 protected:
@@ -68,4 +68,4 @@ protected:
     std::unique_ptr<CadWindowWidget> window;
 };
 
-}  // namespace zarp::cad::test
+}  // namespace zarp::cadimport::test

@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::pickscreen {
+namespace zarp::cadimport::pickscreen {
 namespace {
 
 using com::MemberKind;
@@ -294,4 +294,4 @@ TEST_F(PickPlacedBlocksOnScreen, AClickOnATextOfAPlacedBlockPicksIt)
 }
 
 }  // namespace
-}  // namespace zarp::cad::pickscreen
+}  // namespace zarp::cadimport::pickscreen

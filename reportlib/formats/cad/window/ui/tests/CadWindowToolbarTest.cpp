@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad::toolbarscreentest {
+namespace zarp::cadimport::toolbarscreentest {
 
 using com::MemberKind;
 using platform::ResourceModule::ResText;
@@ -256,4 +256,4 @@ TEST_F(CadToolbarOnScreen, ButtonsKeepTheirPlaceWhenACharacteristicIsClicked)
     EXPECT_EQ(zooms, 0);
 }
 
-}  // namespace zarp::cad::toolbarscreentest
+}  // namespace zarp::cadimport::toolbarscreentest

@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarp::cad {
+namespace zarp::cadimport {
 namespace {
 
 using com::MemberKind;
@@ -248,4 +248,4 @@ TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
 }
 
 }  // namespace
-}  // namespace zarp::cad
+}  // namespace zarp::cadimport

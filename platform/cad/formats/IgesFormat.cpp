@@ -1,12 +1,13 @@
-#include "reportlib/formats/cad/iges/IgesFormat.h"
+#include "platform/cad/formats/IgesFormat.h"
 
 #include "platform/vb/Conversions.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
-namespace zarp::cad::iges {
+namespace zarp::cad::formats::iges {
 
 std::optional<double> real(QStringView field)
 {
@@ -79,15 +80,17 @@ qsizetype hollerithEnd(QStringView g, qsizetype from)
 
 }  // namespace
 
-QStringList globalParameters(QStringView g)
+namespace {
+
+/// Splits a global section into at most `most` parameters (see
+/// globalParameters), noting the delimiters its first two declare.
+QStringList splitGlobal(QStringView g, qsizetype most, Delimiters& d)
 {
     QStringList items;
     if (g.isEmpty())
         return items;
-    QChar parameterDelimiter = u',';
-    QChar recordDelimiter = u';';
     qsizetype pos = 0;
-    for (;;) {
+    while (items.size() < most) {
         const qsizetype start = pos;
         const qsizetype text = hollerithEnd(g, start);
         // The first two parameters declare the delimiters when they are
@@ -95,17 +98,32 @@ QStringList globalParameters(QStringView g)
         if (text >= 0 && items.size() < 2) {
             const QString declared = vb::Trim(g.mid(start, text - start));
             if (declared.size() == 3 && declared.startsWith(u"1H"))
-                (items.isEmpty() ? parameterDelimiter : recordDelimiter) = declared[2];
+                (items.isEmpty() ? d.parameter : d.record) = declared[2];
         }
         qsizetype q = text >= 0 ? text : start;
-        while (q < g.size() && g[q] != parameterDelimiter && g[q] != recordDelimiter)
+        while (q < g.size() && g[q] != d.parameter && g[q] != d.record)
             ++q;
         items.append(g.mid(start, q - start).toString());
-        if (q >= g.size() || g[q] == recordDelimiter)
+        if (q >= g.size() || g[q] == d.record)
             break;
         pos = q + 1;
     }
     return items;
 }
 
-}  // namespace zarp::cad::iges
+}  // namespace
+
+Delimiters delimiters(QStringView g)
+{
+    Delimiters d;
+    splitGlobal(g, 2, d);
+    return d;
+}
+
+QStringList globalParameters(QStringView g)
+{
+    Delimiters d;
+    return splitGlobal(g, std::numeric_limits<qsizetype>::max(), d);
+}
+
+}  // namespace zarp::cad::formats::iges
