@@ -440,7 +440,12 @@ public:
                       FormPdfPage* pdf = nullptr);
     /// Prints text underlining what stands in square brackets.
     void PrintUnderlined(FormTextTarget& box, QString& sText);
-    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y);
+    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
+    {
+        PrintUnderlinedPDF(pdf, scratch, sText, x, y, m_dblFontSize);
+    }
+    /// The same in the text size of a cell fitted by size.
+    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize);
     /// Target codes of DrawSignatureField.
     static constexpr int16_t kSignPrinter = 0, kSignScreen = 1, kSignPdf = 2;
     /// The signer's picture beside "l_name_unter" or "l_datum_<n>", at the
