@@ -79,13 +79,13 @@ void FormView::onTabClick(int16_t nIndex)
         vb::step([&] { sheet->setMerkGes(total); });
         vb::step([&] { sheet->setFormPage(1); });
         sheet->setMode(m_nGrafMode);
-        m_dblZoom10 = sheet->m_dblZoom * 10;
+        m_dblZoom10 = sheet->Size();
     });
     vb::step([&] {
         // The bar the surface handed in; a sheet may carry its own.
         QObject* bar = m_scrFormScroll;
         if (auto* sheet = bar ? nullptr : shownSheet(b))
-            bar = sheet->m_controls.m_scrFormScroll;
+            bar = sheet->controls().m_scrFormScroll;
         if (bar)
             printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
     });

@@ -98,12 +98,12 @@ void FullPageView::DisplayVollbild()
     std::vector<std::pair<printform::PrintForm*, QObject*>> redirected;
     auto giveBack = [&] {
         for (auto& [sheet, box] : redirected)
-            sheet->m_controls.m_picBox = box;
+            sheet->setPictureBox(box);
         redirected.clear();
     };
     auto redirect = [&](printform::PrintForm& sheet) {
-        redirected.emplace_back(&sheet, sheet.m_controls.m_picBox);
-        sheet.m_controls.m_picBox = &view.picZarp();
+        redirected.emplace_back(&sheet, sheet.controls().m_picBox);
+        sheet.setPictureBox(&view.picZarp());
     };
     // Once DisplayMode(2) went out, DisplayMode(1) follows on every way out.
     bool closed = false;
@@ -154,12 +154,12 @@ void FullPageView::DisplayVollbild()
                 printform::PrintForm& sheet = sheetAt(*b, i);
                 redirect(sheet);
                 sheet.setGesamtSeiten(b->GetMaxPages());
-                sheet.m_bAlleFormenPrint = false;
+                sheet.set_m_bAlleFormenPrint(false);
             }
         } else {
             redirect(*viewSheet);
         }
-        viewSheet->m_bAlleFormenPrint = false;
+        viewSheet->set_m_bAlleFormenPrint(false);
         if (wide) {
             if (!viewSheet->paginationCurrent())
                 viewSheet->LocFormular(0);
@@ -176,23 +176,23 @@ void FullPageView::DisplayVollbild()
         m_formView.setZoom10(view.m_iMerkSizeZarp);
         m_control.setAllForms(view.m_bAlle);
         giveBack();
-        previousZoom = viewSheet->m_dblSizePrint;
+        previousZoom = viewSheet->dblSizePrint();
         const double zoom = m_formView.zoom10() / 10;
         if (m_control.allForms()) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
                 printform::PrintForm& sheet = sheetAt(*b, i);
-                sheet.m_bAlleFormenPrint = true;
-                sheet.m_dblSizePrint = zoom;
+                sheet.set_m_bAlleFormenPrint(true);
+                sheet.set_m_dblSizePrint(zoom);
                 sheet.SetSize(zoom);
             }
         } else {
-            viewSheet->m_bAlleFormenPrint = false;
-            viewSheet->m_dblSizePrint = zoom;
+            viewSheet->set_m_bAlleFormenPrint(false);
+            viewSheet->set_m_dblSizePrint(zoom);
         }
         viewSheet->Display();
         // Without a surface (a host without the form view) there is no bar.
-        if (QObject* bar = viewSheet->m_controls.m_scrFormScroll)
+        if (QObject* bar = viewSheet->controls().m_scrFormScroll)
             printform::applyScrollStepsForZoom(bar, m_formView.zoom10(), vb::CInt(m_formView.picSplitterTop() / 100));
     } catch (...) {
         giveBack();

@@ -1,7 +1,7 @@
 // The report control's print command: the print dialog for the open report,
-// shown modally, or its print run started at once for PDF pages; and the
-// PDF file of the open report for hosts and the exports, whose pages that
-// print run writes into the one PDF document the control holds meanwhile.
+// shown modally; and the PDF file of the open report for hosts and the
+// exports, whose pages the page exporter writes into the document with the
+// settings the dialog gathers.
 
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/formview/ReportPrinting.h"
@@ -17,8 +17,11 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/BerichtstypEngine.h"
 #include "reportlib/model/IPrintForm.h"
+#include "reportlib/printform/print/PageExporter.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
+
+#include <QCoreApplication>
 
 #include <exception>
 
@@ -37,11 +40,23 @@ void step(F&& f)
     }
 }
 
+/// A run without a window still lets the application's events through.
+class EventsProgress : public printform::ExportProgress {
+public:
+    void pump() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+};
+
 }  // namespace
 
 ReportPrinting::ReportPrinting(ControlContext& control) : m_control(control) {}
 
-void ReportPrinting::PrintReport()
+void ReportPrinting::PrintReport() { printReport(nullptr); }
+
+void ReportPrinting::printReport(printform::IPdfDocument* document)
 {
     model::Bericht* b = m_control.bericht();
     if (!b)
@@ -50,7 +65,7 @@ void ReportPrinting::PrintReport()
     dialog.m_berBericht = b;
     dialog.m_bEtiketten = m_control.hostSettings().bEtiketten;
     dialog.m_sPfad = foundation::lib<foundation::LibraryPaths>().DatenPfad;
-    dialog.m_bPDF = m_bPdfSwitch;
+    dialog.m_bPDF = document != nullptr;
     dialog.m_sAutor = m_control.hostSettings().sUserLogin;
     dialog.m_bPDFAusgabe = controlState().PDFAusgabe;
     dialog.m_sEtikettenArten = controlState().EtikettenArten;
@@ -64,10 +79,12 @@ void ReportPrinting::PrintReport()
     const int languages = int(m_control.outputLanguages().size());
     dialog.m_nAktLanguage = languages < 2 ? int16_t(0) : int16_t(m_control.outputLanguage() >= 0 ? m_control.outputLanguage() + 1 : 1);
     dialog.Init();
-    if (dialog.m_bPDFAusgabe && dialog.m_bPDF)
-        dialog.btnPrint_Click();
-    else if (printform::printOutputs().showDialog)
+    if (dialog.m_bPDFAusgabe && document) {
+        EventsProgress progress;
+        printform::PageExporter(b, m_control.prompter()).toDocument(*document, dialog.gatherSettings(), progress);
+    } else if (printform::printOutputs().showDialog) {
         printform::printOutputs().showDialog(dialog);
+    }
     // The view shows its sheet again (a run paginated and paged the sheets).
     try {
         if (const auto& sheet = b->frdFormular())
@@ -98,11 +115,7 @@ bool ReportPrinting::CreatePDFFile(const QString& strFilename)
     }
     printform::writeReportPdfInfo(*document, printform::reportPdfInfo(m_control.bericht(), m_control.hostSettings().sUserLogin));
 
-    outputs.openPdf = document.get();
-    m_bPdfSwitch = true;
-    step([&] { PrintReport(); });
-    m_bPdfSwitch = false;
-    outputs.openPdf = nullptr;
+    step([&] { printReport(document.get()); });
 
     // A document with a failed page, without any page although the pages
     // were to come here, or without the pages of a sheet whose definition

@@ -4,13 +4,16 @@
 
 #include <QString>
 
+namespace zarp::printform {
+class IPdfDocument;
+}
+
 namespace zarp::control {
 
 class ControlContext;
 
-/// Printing the open report: the print command (the print dialog, or its
-/// run for PDF pages) and the PDF file a host or an export asks for, which
-/// that run writes while the PDF switch is on.
+/// Printing the open report: the print command (the print dialog) and the
+/// PDF file a host or an export asks for.
 class ReportPrinting {
 public:
     explicit ReportPrinting(ControlContext& control);
@@ -21,9 +24,11 @@ public:
     bool CreatePDFFile(const QString& strFilename);
 
 private:
+    /// The print command; with a document (CreatePDFFile) and PDF output
+    /// on, the pages go into it without the dialog being shown.
+    void printReport(printform::IPdfDocument* document);
+
     ControlContext& m_control;
-    /// On while CreatePDFFile runs the print command.
-    bool m_bPdfSwitch = false;
 };
 
 }  // namespace zarp::control

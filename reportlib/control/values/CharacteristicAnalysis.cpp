@@ -72,7 +72,7 @@ public:
         : m_saved(foundation::lib<foundation::ValueFormat>().WertNachkomma)
     {
         auto* sheet = dynamic_cast<printform::PrintForm*>(b.frdFormular().get());
-        if (sheet && sheet->m_tbTeilBericht == p)
+        if (sheet && sheet->partReport() == p)
             m_sheet = sheet;
     }
     ~LineDecimals() { restore(); }

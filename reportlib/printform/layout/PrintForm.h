@@ -48,9 +48,10 @@ class PrinterJob;
 /// surface and the cell renderer they share). Output members that are not
 /// there yet raise a "not available" error.
 ///
-/// State is public: the sheet is private to the report library, and its
-/// members in the three folders, the open report, the report control and the
-/// print dialogs all read and set it, as the sheet's fields are meant to be.
+/// The fields below are read and set by the sheet's members in the three
+/// folders and by the print run in printform/print/ (the page exporter and
+/// the print dialog); code outside printform goes through the member
+/// functions.
 class PrintForm : public model::IPrintForm {
 public:
     /// Most head-field and most grid-column positions a sheet keeps.
@@ -167,6 +168,9 @@ public:
     void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
     void setReportPages(model::IReportPages* pages) override { m_reportPages = pages; }
     void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
+    const model::FormViewControls& controls() const { return m_controls; }
+    /// The view draws on another picture box (the full-page view's).
+    void setPictureBox(QObject* box) { m_controls.m_picBox = box; }
     /// Reads the print form definition of that full path (sFileName); a
     /// failure while reading the lines goes to the caller as vb::VbError with
     /// what was read so far kept.
@@ -186,8 +190,11 @@ public:
     /// Part report n of the report object becomes the sheet's; beyond the
     /// report's part reports it fails with TeilNr already set.
     void setTeilNr(int16_t n);
+    /// The part report TeilNr names (none for the cover sheet).
+    model::TeilBericht* partReport() const { return m_tbTeilBericht; }
     void set_m_bAlleFormenPrint(bool b) override { m_bAlleFormenPrint = b; }
     void set_m_dblSizePrint(double d) override { m_dblSizePrint = d; }
+    double dblSizePrint() const { return m_dblSizePrint; }
     int16_t AnzPages() const override;
     bool m_bFormLoad() const override { return m_formLoad; }
     void set_m_bFormLoad(bool b) override { m_formLoad = b; }
@@ -440,7 +447,12 @@ public:
                       FormPdfPage* pdf = nullptr);
     /// Prints text underlining what stands in square brackets.
     void PrintUnderlined(FormTextTarget& box, QString& sText);
-    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y);
+    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
+    {
+        PrintUnderlinedPDF(pdf, scratch, sText, x, y, m_dblFontSize);
+    }
+    /// The same in the text size of a cell fitted by size.
+    void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize);
     /// Target codes of DrawSignatureField.
     static constexpr int16_t kSignPrinter = 0, kSignScreen = 1, kSignPdf = 2;
     /// The signer's picture beside "l_name_unter" or "l_datum_<n>", at the

@@ -196,9 +196,9 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
     box.CurrentY = lineY;
 }
 
-void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
+void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize)
 {
-    pdf.SetFont(m_sFont, QString(), m_dblFontSize);
+    pdf.SetFont(m_sFont, QString(), fontSize);
     double runX = x;
     const double lineY = vb::CLng(y);
     QString text = sText;
@@ -210,7 +210,7 @@ void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, co
             const QString shown = withoutSeparators(part);
             pdf.ShowXY(shown, runX, lineY);
             if (!last)
-                runX += pdf.StringWidth(shown, m_dblFontSize);
+                runX += pdf.StringWidth(shown, fontSize);
         };
         for (;;) {
             const qsizetype open = text.indexOf(u'[');

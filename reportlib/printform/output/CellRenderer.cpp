@@ -83,8 +83,8 @@ CellRenderer::CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target tar
 {
 }
 
-CellRenderer::CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen)
-    : m_sheet(sheet), m_pen(pen), m_unicode(&unicode), m_page(&page), m_target(Target::Pdf)
+CellRenderer::CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen, double fontSize)
+    : m_sheet(sheet), m_pen(pen), m_unicode(&unicode), m_page(&page), m_target(Target::Pdf), m_fontSize(fontSize)
 {
 }
 
@@ -157,7 +157,7 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
 
 void CellRenderer::DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel)
 {
-    m_unicode->SetFont(m_sheet.m_sFont, m_sheet.m_dblFontSize);
+    m_unicode->SetFont(m_sheet.m_sFont, m_fontSize);
     drawSegments(x, y, sText, nTeil, nRow, sSym, sDel);
 }
 
@@ -214,7 +214,7 @@ void CellRenderer::drawSpecialCharacter(char16_t c)
     if (m_target == Target::Pdf) {
         // A glyph of the Symbol font; the pen moves on by its width.
         float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
-        m_unicode->PrintPDFSymbol(symbolFontCode(c), m_sheet.m_dblFontSize, x, y);
+        m_unicode->PrintPDFSymbol(symbolFontCode(c), m_fontSize, x, y);
         m_pen.CurrentX = x;
         return;
     }
@@ -371,7 +371,7 @@ void CellRenderer::drawSingleValue(const QString& segment)
         QString copy = s;
         if (m_target == Target::Pdf) {
             float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
-            m_sheet.PrintUnderlinedPDF(*m_page, m_pen, copy, x, y);
+            m_sheet.PrintUnderlinedPDF(*m_page, m_pen, copy, x, y, m_fontSize);
         } else {
             m_sheet.PrintUnderlined(*m_surface, copy);
         }
@@ -587,7 +587,7 @@ void CellRenderer::drawCircledLetterPdf(char letter)
     pdf.setfont(font, 5);
     pdf.show_xy(QString(QLatin1Char(letter)), bx + 2.5, m_pen.CurrentY + 2);
     m_pen.CurrentX = bx + 9;
-    pdf.setfont(font, m_sheet.m_dblFontSize);
+    pdf.setfont(font, m_fontSize);
     (letter == 'E' ? m_e : letter == 'M' ? m_m : m_p) = true;
 }
 

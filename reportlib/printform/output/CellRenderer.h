@@ -27,8 +27,9 @@ public:
     CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target);
     /// The current PDF page: frames and letters are paths and texts of the
     /// writer, texts go through the Unicode text object; the pen (in points,
-    /// y up) lives in `pen`, every width is the sheet's picture-box width.
-    CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen);
+    /// y up) lives in `pen`, every width is the sheet's picture-box width;
+    /// fontSize: the cell's text size (a cell fitted by size has its own).
+    CellRenderer(PrintForm& sheet, CPDFUnicode& unicode, FormPdfPage& page, FormTextTarget& pen, double fontSize);
 
     /// Draws sText from (x, y) twips of the surface and leaves the pen behind
     /// the last thing drawn. Positions beyond 32767 twips fail (error 6).
@@ -70,6 +71,7 @@ private:
     CPDFUnicode* m_unicode = nullptr;
     FormPdfPage* m_page = nullptr;
     Target m_target;
+    double m_fontSize = 0;  ///< PDF text size
 
     // Per call.
     int16_t m_nTeil = 0;

@@ -446,7 +446,7 @@ void PageOutput::drawCellLine(double formX, double formY, const QString& line, i
     if (formY < 0 && pdf())
         return;
     if (pdf()) {
-        CellRenderer(m_sheet, *m_unicode, *m_page, *m_pen)
+        CellRenderer(m_sheet, *m_unicode, *m_page, *m_pen, m_cellFontSize)
             .DrawCellPdf(float(targetX(formX)), float(targetY(formY)), line, t, r, sym, sep);
         return;
     }
@@ -478,17 +478,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     PrintForm& s = m_sheet;
     // "dvi_new" fits the text by the font size, starting from the size the
     // previous cell left; PDF pages keep it for this cell only.
-    const double keptFontSize = s.m_dblFontSize;
-    struct RestoreFontSize {
-        PrintForm& s;
-        double size;
-        bool pdf;
-        ~RestoreFontSize()
-        {
-            if (pdf)
-                s.m_dblFontSize = size;
-        }
-    } restoreFontSize{s, keptFontSize, pdf()};
+    m_cellFontSize = s.m_dblFontSize;
     if (type == u"dvi_new" && t != 5) {
         const QString measure = cellMeasureText(cellText, sep);
         double size = pdf() ? s.boxFontSize() : s.m_dblFontSize;
@@ -498,7 +488,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
             s.setBoxFont(s.m_sFont, size);
         }
         if (pdf())
-            s.m_dblFontSize = size;
+            m_cellFontSize = size;
         else
             m_printer->surface().setFontSize(size);
     }

@@ -66,6 +66,8 @@ private:
     PdfPage* m_page = nullptr;
     PdfPen* m_pen = nullptr;
     int16_t m_rowLine = 0;
+    /// PDF text size of the cell being drawn.
+    double m_cellFontSize = 0;
     bool m_printed = false;
     bool m_rowsEnded = false;
 };

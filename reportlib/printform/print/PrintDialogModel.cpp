@@ -7,7 +7,6 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/SettingsSave.h"
-#include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -28,10 +27,7 @@ const QString kSection = QStringLiteral("Settings");
 
 constexpr int kTextSelectPartReport = 1610;
 constexpr int kTextPrintOrder = 1174;
-constexpr int kTextCover = 1012;
-constexpr int kTextPreparing = 2184;
 constexpr int kTextFinished = 2185;
-constexpr int kTextPrints = 2186;
 constexpr int kTextWrongEntry = 2039;
 constexpr int kTextShiftMin = 2037;
 constexpr int kTextShiftMax = 2038;
@@ -41,7 +37,6 @@ constexpr int kTextCountLabels = 2245;
 constexpr int kTextCountInitial = 2279;
 constexpr int kTextPrintFailed = 2781;
 constexpr int kTextPrintCancelled = 2782;
-constexpr int kTextUnreadForms = 2803;
 
 QString text(int n) { return platform::ResourceModule::ResText(n); }
 
@@ -55,44 +50,6 @@ void step(F&& f)
     }
 }
 
-/// Rows are measured at the sheet's zoom (their texts wrap at the size
-/// shown), so a sheet shown below 100 % would put more rows on a printed
-/// page than the page holds, and count fewer pages. While it lives, the
-/// sheet is paginated at the printed size; then its own zoom comes back
-/// and it is paginated again for the screen.
-class PrintedSize {
-public:
-    explicit PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.m_dblZoom)
-    {
-        if (m_zoom == 1.0)
-            return;
-        m_sheet.m_dblZoom = 1.0;
-        step([&] { m_sheet.LocFormular(0); });
-    }
-    ~PrintedSize()
-    {
-        if (giveBack())
-            step([&] { m_sheet.LocFormular(0); });
-    }
-    /// The screen's zoom back, without paginating (the caller paginates);
-    /// false when there was nothing to give back.
-    bool giveBack()
-    {
-        if (m_zoom == 1.0 || m_givenBack)
-            return false;
-        m_givenBack = true;
-        m_sheet.m_dblZoom = m_zoom;
-        return true;
-    }
-    PrintedSize(const PrintedSize&) = delete;
-    PrintedSize& operator=(const PrintedSize&) = delete;
-
-private:
-    PrintForm& m_sheet;
-    double m_zoom;
-    bool m_givenBack = false;
-};
-
 /// A whole number for a count field: the field converted as a whole.
 std::optional<int> wholeNumber(const QString& s)
 {
@@ -102,17 +59,6 @@ std::optional<int> wholeNumber(const QString& s)
 }
 
 }  // namespace
-
-int16_t leadingNumber(const QString& text)
-{
-    int n = 0;
-    for (const QChar c : text) {
-        if (!c.isDigit() || n > 3276)
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return int16_t(n);
-}
 
 PrintDialogModel::PrintDialogModel(platform::Prompter& prompter) : m_prompter(prompter)
 {
@@ -604,32 +550,7 @@ bool PrintDialogModel::IsTeilBerichtSelected(const QString& sTitel) const
     return k >= 0 && lstTeilBerichtChecked.value(k);
 }
 
-int16_t PrintDialogModel::GetGesamtSeiten()
-{
-    const auto& lib = foundation::lib<foundation::PageSwitches>();
-    if (lib.g_bOhneSeitenumbruch || (m_berBericht && m_berBericht->BerTyp().toLower() == u"dvi_new")) {
-        int16_t pages = 0;
-        step([&] { pages = m_berBericht->GetMaxPages(); });
-        return pages;
-    }
-    int pages = 0;
-    for (const QString& entry : std::as_const(lstReihenfolge)) {
-        PrintForm* sheet = GetFormular(entry);
-        if (!sheet)
-            continue;
-        step([&] {
-            ensureSheetLoaded(*sheet);
-            const PrintedSize printed(*sheet);
-            sheet->m_bNurToleranzFail = CheckToleranz.checked;
-            int16_t n = sheet->GetAnzPages();
-            sheet->m_bNurToleranzFail = false;
-            if (n == 0 && m_bLeerDruck)
-                n = 1;
-            pages += n;
-        });
-    }
-    return int16_t(std::min(pages, 32767));
-}
+int16_t PrintDialogModel::GetGesamtSeiten() { return PageExporter(m_berBericht, m_prompter).totalPages(currentSettings()); }
 
 ReportPdfInfo PrintDialogModel::documentInfo() const
 {
@@ -643,12 +564,7 @@ int PrintDialogModel::copies() const
     return n && *n > 0 ? *n : 1;
 }
 
-QString PrintDialogModel::historyEntry(const QString& device) const
-{
-    const QDateTime now = common::SystemClock::now();
-    return QStringLiteral("1^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("HH:mm:ss")) + u'^' +
-           (m_berBericht ? m_berBericht->User() : QString()) + u'^' + device + u'^';
-}
+QString PrintDialogModel::historyEntry(const QString& device) const { return printHistoryEntry(m_berBericht, device); }
 
 // --- the print run -------------------------------------------------------------------------
 
@@ -679,22 +595,56 @@ void PrintDialogModel::Timer1_Timer()
     notify();
 }
 
-void PrintDialogModel::outputPage(IPageOutput* output, PrintForm& sheet, bool /*pdfMode*/)
+PrintSettings PrintDialogModel::currentSettings() const
 {
-    // A page that cannot be written ends the run: the pages after it would
-    // go into a job or a document that is already broken.
-    try {
-        if (!output)
-            throw vb::VbError(482, QStringLiteral("Printer error"));
-        output->outputPage(sheet, m_bMitForm);
-    } catch (const vb::VbError& e) {
-        m_failed = true;
-        m_error = e.description();
-    } catch (const std::exception& e) {
-        m_failed = true;
-        m_error = QString::fromLocal8Bit(e.what());
-    }
+    PrintSettings s;
+    for (const QString& entry : lstReihenfolge)
+        s.order.append({GetFormular(entry), IsTeilBerichtSelected(entry)});
+    s.selectedOnly = m_bPrintMode;
+    s.from = txtVon.text;
+    s.to = txtBis.text;
+    s.firstPage = txtOffSeite.text;
+    s.ausfertigung = ausfertigungText.text;
+    s.copies = copies();
+    s.withForm = m_bMitForm;
+    s.printEmpty = m_bLeerDruck;
+    s.relativePages = m_bRelPage;
+    s.onlyDefective = CheckToleranz.checked;
+    s.onlySelectedLines = chkDruckMerkmalAuswahl.checked;
+    s.documentInfo = documentInfo();
+    return s;
 }
+
+PrintSettings PrintDialogModel::gatherSettings()
+{
+    // The numbering choice is remembered even when the run fails.
+    step([&] {
+        platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
+                                      chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    m_bRelPage = chkRel.checked;
+    if (m_bPDFAusgabe && m_bPDF && !m_bBerichtsSeitenanzeige)
+        m_bRelPage = true;
+    m_bMitForm = chkFormDruck.checked;
+    m_bLeerDruck = chkPrintLeer.checked;
+    return currentSettings();
+}
+
+/// The dialog's progress display and cancel button as a run's progress.
+class PrintDialogModel::RunProgress : public ExportProgress {
+public:
+    explicit RunProgress(PrintDialogModel& dialog) : m_dialog(dialog) {}
+    void setLabel(const QString& text) override { m_dialog.setProgressLabel(text); }
+    void setMinimum(int value) override { m_dialog.pgsMin = value; }
+    void setMaximum(int value) override { m_dialog.pgsMax = value; }
+    int maximum() const override { return m_dialog.pgsMax; }
+    void setValue(int value) override { m_dialog.pgsValue = value; }
+    void pump() override { m_dialog.pump(); }
+    bool cancelRequested() const override { return m_dialog.m_cancel; }
+
+private:
+    PrintDialogModel& m_dialog;
+};
 
 void PrintDialogModel::btnPrint_Click()
 {
@@ -702,257 +652,37 @@ void PrintDialogModel::btnPrint_Click()
         return;
     m_running = true;
     m_cancel = false;
-    m_failed = false;
     m_error.clear();
     m_result = RunResult::None;
-    const bool pdfMode = m_bPDFAusgabe && m_bPDF;
 
-    // The numbering choice is remembered even when the run fails.
-    step([&] {
-        platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
-                                      chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
-    });
     // The mask's pending edits reach the report before it is printed.
-    if (m_bSpeichernBeimDruck && !pdfMode && vmsDialogSave)
+    if (m_bSpeichernBeimDruck && vmsDialogSave)
         step([&] { vmsDialogSave(); });
-    // The run numbers every sheet anew: the numbering the report still owes
-    // comes first, so that nothing of it lands on the sheets afterwards.
-    if (m_berBericht)
-        step([&] { m_berBericht->numberPages(); });
-    m_bRelPage = chkRel.checked;
-    if (pdfMode && !m_bBerichtsSeitenanzeige)
-        m_bRelPage = true;
-    m_bMitForm = chkFormDruck.checked;
-    m_bLeerDruck = chkPrintLeer.checked;
-    int16_t total = 0;
-    if (!m_bRelPage)
-        step([&] { total = int16_t(std::min(GetGesamtSeiten() + (m_berBericht ? m_berBericht->Anlagen() : 0), 32767)); });
+    const PrintSettings settings = gatherSettings();
     pgsVisible = true;
-    pgsValue = 1;
-    setProgressLabel(text(kTextPreparing));
-    pump();
-    // Sheets whose definition could not be read print nothing: the user
-    // learns which and why instead of missing their pages unawares.
-    if (m_berBericht && !m_berBericht->unreadForms().isEmpty()) {
-        QString missing = text(kTextUnreadForms);
-        for (const auto& form : m_berBericht->unreadForms())
-            missing += u'\n' + form.file + QStringLiteral(": ") + form.reason;
-        step([&] {
-            m_prompter.message(missing, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
-        });
-    }
+    RunProgress progress(*this);
+    const ExportResult done = PageExporter(m_berBericht, m_prompter).toPrinter(settings, progress);
+    m_error = done.error;
 
-    std::unique_ptr<IPageOutput> printer;
-    IPageOutput* output = nullptr;
-    if (pdfMode) {
-        output = printOutputs().openPdf;
-    } else if (printOutputs().printer) {
-        step([&] { printer = printOutputs().printer(); });
-        output = printer.get();
-    }
-    QString device;
-    if (output)
-        step([&] { device = output->deviceName(); });
-    if (output && !pdfMode)
-        step([&] {
-            output->setReportInfo(documentInfo());
-        });
-
-    // The copies, each a job of its own on the printer.
-    const int n = copies();
-    for (int copy = 1; copy <= n && !m_failed && !m_cancel; ++copy) {
-        if (!pdfMode && output) {
-            try {
-                output->beginCopy();
-            } catch (const PrintCancelled&) {
-                m_cancel = true;
-                break;
-            } catch (const std::exception& e) {
-                m_failed = true;
-                m_error = QString::fromLocal8Bit(e.what());
-                break;
-            }
-        }
-        runEntries(output, pdfMode, total);
-        if (!pdfMode && output) {
-            if (m_failed || m_cancel)
-                step([&] { output->abortCopy(); });
-            else
-                try {
-                    output->endCopy();
-                } catch (const std::exception& e) {
-                    m_failed = true;
-                    m_error = QString::fromLocal8Bit(e.what());
-                }
-        }
-    }
-    if (!output && !m_cancel) {
-        // Nothing to print on: a failure, not a finished print.
-        m_failed = true;
-    }
-    bool ok = !m_failed && !m_cancel;
-    if (output && !pdfMode) {
-        try {
-            output->finishRun(ok);
-        } catch (const std::exception& e) {
-            m_failed = true;
-            m_error = QString::fromLocal8Bit(e.what());
-            ok = false;
-        }
-    }
-
-    // The history records only a print that happened.
     pgsValue = pgsMax;
-    if (ok) {
-        if (!pdfMode && m_berBericht)
-            step([&] { m_berBericht->hist().AddHist(historyEntry(device.isEmpty() ? printOutputs().currentPrinter : device)); });
+    switch (done.outcome) {
+    case ExportResult::Outcome::Finished:
         setProgressLabel(text(kTextFinished));
         m_result = RunResult::Finished;
-    } else if (m_cancel && !m_failed) {
+        break;
+    case ExportResult::Outcome::Cancelled:
         setProgressLabel(text(kTextPrintCancelled));
         m_result = RunResult::Cancelled;
-    } else {
+        break;
+    case ExportResult::Outcome::Failed:
         setProgressLabel(m_error.isEmpty() ? text(kTextPrintFailed) : text(kTextPrintFailed) + u' ' + m_error);
         m_result = RunResult::Failed;
+        break;
     }
     pump();
     Timer1Enabled = true;
     m_running = false;
     notify();
-}
-
-void PrintDialogModel::runEntries(IPageOutput* output, bool pdfMode, int16_t totalPages)
-{
-    const auto& lib = foundation::lib<foundation::PageSwitches>();
-    const QString type = m_berBericht ? m_berBericht->BerTyp().toLower() : QString();
-    int pagesDone = 0;
-    const QStringList order = lstReihenfolge;
-    for (qsizetype i = 0; i < order.size() && !m_failed && !m_cancel; ++i) {
-        const QString& entry = order.at(i);
-        PrintForm* sheet = GetFormular(entry);
-        if (!sheet)
-            continue;
-        const bool savedAll = sheet->m_bAlleFormenPrint;
-        const double savedSize = sheet->m_dblSizePrint;
-        sheet->m_dblSizePrint = 1.0;
-        sheet->m_bAlleFormenPrint = true;
-        sheet->m_iMerkmalZweiteSeite = 1;
-
-        std::optional<PrintedSize> printed;
-        auto restore = [&] {
-            sheet->m_bAlleFormenPrint = savedAll;
-            sheet->m_dblSizePrint = savedSize;
-            sheet->m_nFirstOffsetPages = 0;
-            sheet->m_bNurToleranzFail = false;
-            sheet->m_bDruckMerkmalAuswahl = false;
-            if (printed)
-                printed->giveBack();
-            step([&] { sheet->LocFormular(0); });
-        };
-        auto endEntry = [&] {
-            sheet->setOffsetSeite(0);
-            if (lib.g_bFolgeblatt && i == 1) {
-                sheet->m_nAktPage = 1;
-                step([&] { sheet->Display(); });
-            }
-        };
-
-        const bool passedOver = m_bPrintMode && !IsTeilBerichtSelected(entry);
-        if (!m_bPrintMode && lib.g_bFolgeblatt && i == 0) {
-            endEntry();
-            continue;
-        }
-        sheet->setAusfertigungproperty(ausfertigungText.text);
-        sheet->m_nFirstOffsetPages = m_bRelPage ? int16_t(0) : leadingNumber(txtOffSeite.text);
-        // A sheet passed over still counts its pages for the numbering.
-        if (passedOver) {
-            step([&] {
-                ensureSheetLoaded(*sheet);
-                printed.emplace(*sheet);
-                pagesDone += sheet->GetAnzPages();
-            });
-            restore();
-            endEntry();
-            continue;
-        }
-        // Load the sheet's picture when it was never shown (before the
-        // filters: loading paginates the sheet without them).
-        step([&] { ensureSheetLoaded(*sheet); });
-        printed.emplace(*sheet);
-        if (CheckToleranz.checked) {
-            sheet->m_bNurToleranzFail = true;
-            step([&] { sheet->LocFormular(1); });
-        }
-        if (chkDruckMerkmalAuswahl.checked) {
-            sheet->m_bDruckMerkmalAuswahl = true;
-            step([&] { sheet->LocFormular(1); });
-        }
-        if (m_bRelPage) {
-            sheet->setRelPage(true);
-            sheet->setOffsetSeite(0);
-            sheet->m_nFirstOffsetPages = 0;
-        } else {
-            sheet->setRelPage(false);
-            sheet->setOffsetSeite(int16_t(std::min(pagesDone, 32767)));
-            sheet->m_nFirstOffsetPages = leadingNumber(txtOffSeite.text);
-            sheet->setGesamtSeiten(totalPages);
-        }
-        int16_t from = 1, to = 0;
-        step([&] { to = sheet->GetAnzPages(); });
-        if (m_bPrintMode) {
-            const int16_t von = leadingNumber(txtVon.text);
-            from = von > 0 ? von : int16_t(1);
-            const int16_t bis = txtBis.text.isEmpty() ? to : leadingNumber(txtBis.text);
-            if (bis < to)
-                to = bis;
-        }
-        // Continuation sheets: the cover goes out once.
-        if (lib.g_bFolgeblatt && i == 1) {
-            if (sheet->m_bZusatzFormGeladen) {
-                ++to;
-                sheet->m_iDiff = 0;
-            } else {
-                sheet->m_iDiff = 1;
-                sheet->m_nAktPage = 1;
-                sheet->m_bZusatzFormGeladen = true;
-                if (to == 0) {
-                    to = 1;
-                    sheet->m_iDiff = 0;
-                    setProgressLabel(text(kTextPrints) + u' ' + text(kTextCover) + u' ');
-                    outputPage(output, *sheet, pdfMode);
-                    pgsValue = pgsMax;
-                    endEntry();
-                    continue;
-                }
-            }
-        }
-        if ((type == u"dvi_new" || lib.g_bOhneSeitenumbruch) && to == 0)
-            to = 1;
-        pgsMin = from;
-        if (pgsMin < to + 1)
-            pgsMax = to + 1;
-        pgsValue = 1;
-        // An empty part report as one page.
-        if (m_bLeerDruck && to == 0) {
-            outputPage(output, *sheet, pdfMode);
-            ++pagesDone;
-        }
-        for (int16_t page = from; page <= to && !m_failed; ++page) {
-            pgsValue = page;
-            setProgressLabel(text(kTextPrints) + u' ' + sheet->Titel() + u' ' + u' ' + QString::number(page));
-            pump();
-            if (m_cancel)
-                break;
-            sheet->setFormPrintPage(page);
-            outputPage(output, *sheet, pdfMode);
-            if ((sheet->m_bNurToleranzFail || sheet->m_bDruckMerkmalAuswahl) && sheet->m_nAnzPage == page)
-                break;
-        }
-        pgsValue = pgsMax;
-        pagesDone += to;
-        restore();
-        endEntry();
-    }
 }
 
 }  // namespace zarp::printform

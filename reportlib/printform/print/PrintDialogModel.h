@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportlib/printform/print/LabelRequest.h"
+#include "reportlib/printform/print/PageExporter.h"
 
 #include <QLine>
 #include <QList>
@@ -24,15 +25,14 @@ class Prompter;
 
 namespace zarp::printform {
 
-class IPageOutput;
 class PrintForm;
-struct ReportPdfInfo;
 
 /// The print dialog frmPrint without its window: the inputs its caller
 /// sets, the state of its controls (named after them), set-up, the print
-/// order, the options, the label tab and the print run (btnPrint_Click).
-/// The widget layer (frmPrint) shows this state and forwards the user's
-/// actions; the report control drives it directly for PDF pages.
+/// order, the options and the label tab. It gathers the settings of a print
+/// run; the page exporter writes the pages (btnPrint_Click hands them to it
+/// for the printer, the report control for a PDF file). The widget layer
+/// (frmPrint) shows this state and forwards the user's actions.
 class PrintDialogModel {
 public:
     /// A text field of the window.
@@ -194,8 +194,12 @@ public:
     LabelRequest ShowEtiketten() const;
 
     // --- the print run ---------------------------------------------------------------
-    /// Runs the print order on the printer, or into the open PDF document in
-    /// PDF mode. A second call while a run is going on is ignored.
+    /// The settings of a run from the window's choices; the numbering choice
+    /// is remembered for the next dialog.
+    PrintSettings gatherSettings();
+    /// Prints the print order on the printer with the gathered settings,
+    /// the progress shown in the dialog. A second call while a run is going
+    /// on is ignored.
     void btnPrint_Click();
     bool running() const { return m_running; }
     /// Asks the running print to stop before its next page.
@@ -223,18 +227,15 @@ private:
     void setProgressLabel(const QString& text);
     void notify();
     void pump();
-    void runEntries(IPageOutput* output, bool pdfMode, int16_t totalPages);
-    void outputPage(IPageOutput* output, PrintForm& sheet, bool pdfMode);
+    class RunProgress;
+    /// The settings as the dialog holds them now.
+    PrintSettings currentSettings() const;
     int16_t sheetCount() const;
 
     bool m_running = false;
     bool m_cancel = false;
-    bool m_failed = false;
     RunResult m_result = RunResult::None;
     QString m_error;
 };
-
-/// The leading whole number of a field ("12a" 12, "" or "a" 0).
-int16_t leadingNumber(const QString& text);
 
 }  // namespace zarp::printform

@@ -36,7 +36,7 @@ struct PrintCancelled : std::runtime_error {
     PrintCancelled() : std::runtime_error("cancelled") {}
 };
 
-/// Where a print run sends its pages: the current printer, or the open PDF
+/// Where a print run sends its pages: the current printer, or the PDF
 /// document of a PDF file. The run calls beginCopy/endCopy around each
 /// copy on a printer (each copy is one job) and never in PDF mode, where
 /// the document belongs to whoever opened it.
@@ -87,17 +87,14 @@ void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info);
 QString pdfNotCreatedText(const QString& path);
 
 /// The report library's print devices, library-wide as the forms runtime's
-/// printer object is: how to reach the current printer, how to make a PDF
-/// document, and the document CreatePDFFile has open (the PDF library's
-/// module reference). The widget layer installs the printer; the PDF
-/// document defaults to PdfDocumentOutput.
+/// printer object is: how to reach the current printer and how to make a
+/// PDF document. The widget layer installs the printer; the PDF document
+/// defaults to PdfDocumentOutput.
 struct PrintOutputs {
     /// A page output on the current printer; none without a widget layer.
     std::function<std::unique_ptr<IPageOutput>()> printer;
     /// A new PDF document.
     std::function<std::unique_ptr<IPdfDocument>()> pdf;
-    /// The document a CreatePDFFile call has open; null at rest.
-    IPdfDocument* openPdf = nullptr;
     /// Device name of the current printer (empty: the system's default).
     QString currentPrinter;
     /// Shows the print dialog modally over its model; none without a

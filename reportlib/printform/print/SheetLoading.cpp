@@ -3,7 +3,45 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
 
+#include <exception>
+
 namespace zarp::printform {
+
+namespace {
+
+/// A pagination that fails leaves the sheet as it is.
+void paginate(PrintForm& sheet)
+{
+    try {
+        sheet.LocFormular(0);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+PrintedSize::PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.m_dblZoom)
+{
+    if (m_zoom == 1.0)
+        return;
+    m_sheet.m_dblZoom = 1.0;
+    paginate(m_sheet);
+}
+
+PrintedSize::~PrintedSize()
+{
+    if (giveBack())
+        paginate(m_sheet);
+}
+
+bool PrintedSize::giveBack()
+{
+    if (m_zoom == 1.0 || m_givenBack)
+        return false;
+    m_givenBack = true;
+    m_sheet.m_dblZoom = m_zoom;
+    return true;
+}
 
 void ensureSheetLoaded(PrintForm& sheet)
 {

@@ -122,6 +122,28 @@ TEST_F(PageNumbers, TheFileCarriesTheOrderRangeCopiesAndNumberingChosen)
     }
 }
 
+TEST_F(PageNumbers, TheExporterWritesAPageRangeIntoADocumentAndReturnsItsPages)
+{
+    auto d = dialog();
+    d->chkRel.checked = true;
+    d->optBericht_Click();
+    d->lstTeilBerichtChecked[2] = true;
+    d->txtVon.text = QStringLiteral("2");
+    d->txtBis.text = QStringLiteral("3");
+    const PrintSettings settings = d->gatherSettings();
+    const QString file = dir.filePath(QStringLiteral("range.pdf"));
+    const std::unique_ptr<IPdfDocument> document = printOutputs().pdf();
+    ASSERT_TRUE(document->open_file(file));
+    ExportProgress progress;
+    const ExportResult result = PageExporter(&report(), platform::Prompter::installed()).toDocument(*document, settings, progress);
+    document->Close();
+    EXPECT_EQ(result.outcome, ExportResult::Outcome::Finished);
+    EXPECT_EQ(result.pagesWritten, 2);
+    EXPECT_TRUE(calls.isEmpty());  // the printer is not asked
+    EXPECT_EQ(readPages(file), (std::vector<FilePage>{{QStringLiteral("masse"), QStringLiteral("2"), QStringLiteral("5")},
+                                                       {QStringLiteral("masse"), QStringLiteral("3"), QStringLiteral("5")}}));
+}
+
 TEST_F(PageNumbers, APrintOrderTheStoreDoesNotTakeIsNamed)
 {
     setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));

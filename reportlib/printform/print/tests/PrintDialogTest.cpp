@@ -299,7 +299,7 @@ TEST_F(PrintRun, AnUnselectedPartReportPrintsNothingButCountsItsPages)
     EXPECT_EQ(pages.front().aktb.toInt(), coverPages + 1);
 }
 
-TEST_F(PrintRun, PdfModeWritesIntoTheOpenDocumentWithoutSaveOrHistory)
+TEST_F(PrintRun, PdfPagesGoIntoTheDocumentWithoutSaveOrHistory)
 {
     printtest::RecordingOutput pdf;
     pdf.pages = &pages;
@@ -323,12 +323,12 @@ TEST_F(PrintRun, PdfModeWritesIntoTheOpenDocumentWithoutSaveOrHistory)
         void outputPage(PrintForm& s, bool f) override { inner->outputPage(s, f); }
     } document;
     document.inner = &pdf;
-    printOutputs().openPdf = &document;
     const int16_t before = report().hist().Count();
-    d->btnPrint_Click();
-    printOutputs().openPdf = nullptr;
-    EXPECT_EQ(d->lastResult(), Run::Finished);
+    ExportProgress progress;
+    const ExportResult result = PageExporter(&report(), platform::Prompter::installed()).toDocument(document, d->gatherSettings(), progress);
+    EXPECT_EQ(result.outcome, ExportResult::Outcome::Finished);
     EXPECT_FALSE(pages.empty());
+    EXPECT_EQ(result.pagesWritten, int(pages.size()));
     EXPECT_TRUE(calls.isEmpty());  // no printer job calls
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(report().hist().Count(), before);
