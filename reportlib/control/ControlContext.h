@@ -68,7 +68,8 @@ public:
     virtual bool lastAreaLocked() const = 0;
     /// The part report being worked on (0: none, -1: none found).
     virtual int16_t teilBerichtInWork() const = 0;
-    virtual void setTeilBerichtInWork(int16_t nTeil) = 0;
+    /// An import works on part report nTeil from now on.
+    virtual void selectTeilBericht(int16_t nTeil) = 0;
     /// Whether the form view's controls are shown.
     virtual bool formControlsShown() const = 0;
 
@@ -99,7 +100,7 @@ public:
     virtual bool syncing() const = 0;
     /// The public variable m_bAlleFormen: a change of the form view applies to all print forms.
     virtual bool allForms() const = 0;
-    virtual void setAllForms(bool bAlle) = 0;
+    virtual void applyToAllForms(bool bAlle) = 0;
     /// A report type is being opened (SendeBericht).
     virtual bool reportTypeLoading() const = 0;
     /// The report type shows its graphs.
@@ -110,11 +111,12 @@ public:
     virtual QString berichtstyp() const = 0;
     /// The public variable m_iOption: the import dialog's last option.
     virtual int16_t importOption() const = 0;
-    virtual void setImportOption(int16_t nOption) = 0;
-    /// The report writer's XML mode (xmlprop).
-    virtual void setXmlMode(bool bXml) = 0;
+    virtual void keepImportOption(int16_t nOption) = 0;
+    /// A report file written outside the control's own save ends the
+    /// host's one-file XML mode (xmlprop).
+    virtual void endXmlMode() = 0;
     /// Selects an entry of the output-language list.
-    virtual void setOutputLanguageIndex(int index) = 0;
+    virtual void selectOutputLanguage(int index) = 0;
 
     // --- the control's own steps that parts run ---
     virtual void Clear() = 0;
@@ -125,8 +127,6 @@ public:
     virtual void onReBind(int16_t nBereich) = 0;
     virtual bool TransData(const QString& sStr) = 0;
     virtual bool ErzeugeStr(int16_t nFile, const QString& sStr) = 0;
-    /// Sets the import progress bar (the value is kept within 0 and max).
-    virtual void setImportProgress(int max, int value, bool visible) = 0;
     /// Fails as "not available" for a member whose work belongs to a later version.
     [[noreturn]] virtual void notAvailable(const char* member) const = 0;
     /// Reads the definition files of the deferred set-up.
@@ -143,10 +143,9 @@ public:
     virtual int outputLanguage() const = 0;
     /// The value an automatic field group stamps for its trigger word.
     virtual std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const = 0;
-    /// The public variable m_bSync: inside a synchronous step with the host.
-    virtual void setSync(bool bSync) = 0;
-    /// The enclosure box follows the report lock.
-    virtual void setEnclosureEnabled(bool bEnabled) = 0;
+    /// Starts a synchronous step with the host; false when one was already running.
+    virtual bool openSyncStep() = 0;
+    virtual void closeSyncStep() = 0;
 
     // --- the surface's notices ---
     /// Something the surface shows changed.

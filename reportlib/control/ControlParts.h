@@ -49,7 +49,7 @@ struct ControlParts {
     MeasuredValues measuredValues{ctx, autoSave};
     Evaluation evaluation{ctx};
     CharacteristicAnalysis analysis{ctx, fullPage, catalog};
-    ControlCommands commands{ctx, excel, attachments};
+    ControlCommands commands{ctx, editLock, excel, attachments};
     SurfaceLayout surfaceLayout{ctx, layout, formView, attachments};
     SurfaceLanguage language{ctx, formView};
     FormView formView{ctx, layout, commands, fullPage};

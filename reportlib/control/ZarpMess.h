@@ -362,7 +362,7 @@ private:
 
     // mask data events
     /// The mask events the control answers itself (the rest are its parts').
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<ZarpMess> maskEventRows();
     model::Zarp* openZarp() const;
     void onReBind(int16_t nBereich);
     /// The value an automatic field group stamps for its trigger word

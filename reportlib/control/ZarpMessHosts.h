@@ -7,6 +7,8 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IReportFileHost.h"
 
+#include <utility>
+
 namespace zarp::control {
 
 /// The report control as the report-type engine and its open report see it.
@@ -121,21 +123,21 @@ public:
     bool reportLocked() const override { return m_c.reportLocked(); }
     bool lastAreaLocked() const override { return m_c.m_parts->maskData.lastAreaLocked(); }
     int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
-    void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
+    void selectTeilBericht(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
     bool formControlsShown() const override { return m_c.m_bFormControls; }
 
     bool initialised() const override { return m_c.m_bInit; }
     bool syncing() const override { return m_c.m_bSync; }
     bool allForms() const override { return m_c.m_bAlleFormen; }
-    void setAllForms(bool bAlle) override { m_c.m_bAlleFormen = bAlle; }
+    void applyToAllForms(bool bAlle) override { m_c.m_bAlleFormen = bAlle; }
     bool reportTypeLoading() const override { return m_c.m_bBerTypLaeuft; }
     bool graphicsOn() const override { return m_c.m_bGrafikAn; }
     const QString& aktFeldSym() const override { return m_c.m_sAktFeldSym; }
     QString berichtstyp() const override { return m_c.berichtstyp(); }
     int16_t importOption() const override { return m_c.m_iOption; }
-    void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
-    void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
-    void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
+    void keepImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
+    void endXmlMode() override { m_c.m_bXmlModus = false; }
+    void selectOutputLanguage(int index) override { m_c.setOutputLanguageIndex(index); }
 
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
     void raise(com::DispId id) override { m_c.raise(id); }
@@ -154,7 +156,6 @@ public:
     bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
     bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
     void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void setImportProgress(int max, int value, bool visible) override { m_c.m_parts->imports.setProgress(max, value, visible); }
     [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
     void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
     void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
@@ -164,8 +165,8 @@ public:
     QStringList outputLanguages() const override { return m_c.outputLanguages(); }
     int outputLanguage() const override { return m_c.outputLanguage(); }
     std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
-    void setSync(bool bSync) override { m_c.m_bSync = bSync; }
-    void setEnclosureEnabled(bool bEnabled) override { m_c.m_parts->editLock.setEnclosureEnabled(bEnabled); }
+    bool openSyncStep() override { return !std::exchange(m_c.m_bSync, true); }
+    void closeSyncStep() override { m_c.m_bSync = false; }
 
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }

@@ -10,8 +10,8 @@
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
 #include "reportlib/dialogs/frmOLE_Objekte.h"
@@ -75,30 +75,28 @@ bool importKind(const QString& e)
 
 }  // namespace
 
-MaskEventRows Attachments::maskEventRows()
+MaskEventRows<Attachments> Attachments::maskEventRows()
 {
     using A = com::Args;
     return {
         {"OLEClear",
-         [](ZarpMess& c, A&) {
+         [](Attachments& a, A&) {
              vb::step([&] {
-                 if (!c.bericht())
+                 if (!a.m_c.bericht())
                      noReport();
-                 c.bericht()->ole().Clear();
+                 a.m_c.bericht()->ole().Clear();
              });
-             Attachments& a = c.attachments();
              a.m_nAnzAnhang = 0;
              vb::step([&] { a.clearMenu(); });
              a.updateAttachmentLabel();
          }},
-        {"ZoomAktRow", [](ZarpMess& c, A& a) { c.attachments().ZoomAktRow(maskArgInt(a, 0)); }},
         // Ctrl+D in the mask.
         {"doculinking",
-         [](ZarpMess& c, A&) {
+         [](Attachments& a, A&) {
              if (lib<foundation::HostModes>().UploadModus)
-                 c.attachments().m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
-             else if (c.hostSettings().bAnlagenAn)
-                 c.attachments().AnhangDialog();
+                 a.m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
+             else if (a.m_c.hostSettings().bAnlagenAn)
+                 a.AnhangDialog();
          }},
     };
 }
@@ -587,42 +585,43 @@ void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList&
     m_c.notifySurfaceChanged();
 }
 
-void Attachments::ZoomAktRow(int16_t row)
+int16_t Attachments::ZoomAktRow(int16_t row)
 {
+    int16_t found = -1;
     try {
-        m_c.setTeilBerichtInWork(-1);
         model::Bericht* b = m_c.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
         if (!zarp || !sheet)
-            return;
+            return found;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
             if (auto* tb = zarp->teilBericht(i); tb && tb->Name() == sheet->Titel()) {
-                m_c.setTeilBerichtInWork(i);
+                found = i;
                 break;
             }
-        if (m_c.teilBerichtInWork() < 0)
-            return;
+        if (found < 0)
+            return found;
         const auto& list = model::modelState().CADStempelListe;
         if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
-            return;
+            return found;
         const auto& record = *list.at(row - 1);
         if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
             record.YCadKoordinate.isEmpty() || !m_bVorschau)
-            return;
+            return found;
         // The control's own preview has no balloons to mark.
         if (!m_drawingViewer.isOpen())
-            return;
+            return found;
         const QString decimal = common::MessModule::LocaleInfo(14);
         const auto x = vb::parseLocaleNumber(QString(record.XCadKoordinate).replace(u'.', decimal));
         const auto y = vb::parseLocaleNumber(QString(record.YCadKoordinate).replace(u'.', decimal));
         if (!x || !y)
-            return;
+            return found;
         m_drawingViewer.highlightAndZoom(*x, *y, record.ViewObjectID, m_nCADViewObjekt);
         m_nCADViewObjekt = int16_t(record.ViewObjectID);
     } catch (...) {
         // Any failure ends the zoom silently.
     }
+    return found;
 }
 
 }  // namespace zarp::control

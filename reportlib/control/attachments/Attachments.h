@@ -37,7 +37,11 @@ public:
     }
 
     /// The mask's attachment events (Ctrl+D, the cleared list, the drawing zoom).
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<Attachments> maskEventRows();
+    /// Zooms the drawing preview to the balloon of grid row `row` (mask
+    /// event ZoomAktRow) and gives the part report the shown sheet belongs
+    /// to (-1: none), which the control then works on.
+    int16_t ZoomAktRow(int16_t row);
 
     void DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK);
     void FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK);
@@ -107,7 +111,6 @@ private:
     /// The part report that a drawing attachment (path and file name) is
     /// stamped into; empty when no characteristic record names it.
     QString stempelTeilbericht(const QString& sPfad, const QString& sDatei) const;
-    void ZoomAktRow(int16_t row);
     static bool previewable(const QString& path);
     void CADVollbild();
 

@@ -1,4 +1,5 @@
 #include "reportlib/control/ControlContext.h"
+#include "reportlib/control/EditLock.h"
 #include "reportlib/control/commands/ControlCommands.h"
 
 #include "common/CommonState.h"
@@ -78,8 +79,8 @@ QString shortToday() { return common::SystemClock::dataDate(common::SystemClock:
 
 }  // namespace
 
-ControlCommands::ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments)
-    : m_control(control), m_excel(excel), m_attachments(attachments)
+ControlCommands::ControlCommands(ControlContext& control, EditLock& editLock, exchange::ExcelExchange& excel, Attachments& attachments)
+    : m_control(control), m_editLock(editLock), m_excel(excel), m_attachments(attachments)
 {
 }
 
@@ -404,7 +405,7 @@ void ControlCommands::unlockReport()
         }
     });
     m_control.fileEngine().display().m_bBerichtGesperrt = false;
-    m_control.setEnclosureEnabled(true);
+    m_editLock.setEnclosureEnabled(true);
     // An unlocked report takes uploaded documents again.
     m_attachments.setDokumentMenusEnabled(true);
     m_control.notifySurfaceChanged();
@@ -452,14 +453,14 @@ void ControlCommands::lockReport()
         }
     });
     m_control.fileEngine().display().m_bBerichtGesperrt = true;
-    m_control.setEnclosureEnabled(false);
+    m_editLock.setEnclosureEnabled(false);
     m_control.notifySurfaceChanged();
     if (m_control.hostWait().isOn()) {
-        m_control.setSync(true);
+        m_control.openSyncStep();
         m_control.SetEditLock(true);
         guardedStep([this] { m_control.hostWait().wait(WaitForm::Bare); });
         m_control.SetEditLock(false);
-        m_control.setSync(false);
+        m_control.closeSyncStep();
     }
     // A locked report takes no uploaded document.
     m_attachments.setDokumentMenusEnabled(false);
@@ -712,11 +713,11 @@ void ControlCommands::MandantenUmbuchen()
     need(b)->hist().AddHist(historyEntry(12, model::session().Mandant));
     m_control.raiseCommand(711, need(b)->Id(), WaitForm::None);
     if (m_control.hostWait().isOn()) {
-        m_control.setSync(true);
+        m_control.openSyncStep();
         m_control.SetEditLock(true);
         m_control.hostWait().wait(WaitForm::Bare);
         m_control.SetEditLock(false);
-        m_control.setSync(false);
+        m_control.closeSyncStep();
     }
     runCommand(2);
 }

@@ -14,6 +14,7 @@ namespace zarp::control {
 
 class Attachments;
 class ControlContext;
+class EditLock;
 namespace exchange {
 class ExcelExchange;
 }
@@ -27,7 +28,7 @@ class ExcelExchange;
 class ControlCommands {
 public:
     /// The evaluation fields come from the Excel schemas; a new report closes the preview.
-    ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments);
+    ControlCommands(ControlContext& control, EditLock& editLock, exchange::ExcelExchange& excel, Attachments& attachments);
     /// The attachment bar's entry for adding a document over HTTP: off while
     /// the report's last lock area is locked.
     void setUploadEntryEnabled(bool enabled);
@@ -78,6 +79,8 @@ private:
     void SetBerichtVersion();
 
     ControlContext& m_control;
+    /// The enclosure box follows the report lock.
+    EditLock& m_editLock;
     exchange::ExcelExchange& m_excel;
     Attachments& m_attachments;
     QString m_sLbnrOld, m_sLbnrNew;

@@ -19,7 +19,7 @@ namespace zarp::control::exchange {
 class CadExchange::Host : public import::CadImportHost {
 public:
     explicit Host(CadExchange& owner) : m_owner(owner), m_c(owner.m_c) {}
-    void setTarget(int16_t nTeil) override { m_c.setTeilBerichtInWork(nTeil); }
+    void setTarget(int16_t nTeil) override { m_c.selectTeilBericht(nTeil); }
     void deleteGridRow(int16_t nTeil, int16_t row) override
     {
         if (!m_c.menue())

@@ -447,7 +447,7 @@ void ExcelExchange::ClearBericht()
 /// reports, its report file and its progress bar.
 class ExcelExchange::UebernahmeHost : public excelimport::IMerkmalUebernahmeHost {
 public:
-    UebernahmeHost(ControlContext& c, const model::Zarp& zarp) : m_c(c), m_zarp(zarp) {}
+    UebernahmeHost(ControlContext& c, ImportExchange& imports, const model::Zarp& zarp) : m_c(c), m_imports(imports), m_zarp(zarp) {}
     std::optional<int16_t> merkmale(int16_t n) const override
     {
         const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -458,10 +458,11 @@ public:
         m_c.fileEngine().reader().setPosition(n, nZeile);
         m_c.TransData(zeile);
     }
-    void fortschritt(int nMax, int nWert) override { m_c.setImportProgress(nMax, nWert, true); }
+    void fortschritt(int nMax, int nWert) override { m_imports.setProgress(nMax, nWert, true); }
 
 private:
     ControlContext& m_c;
+    ImportExchange& m_imports;
     const model::Zarp& m_zarp;
 };
 
@@ -510,7 +511,7 @@ void ExcelExchange::ExcelUebernahme()
 
     // The pointer is back and the part reports that got lines are shown
     // before anything is told, also when a row stopped the take-over.
-    UebernahmeHost host(m_c, *b->zrpZarp());
+    UebernahmeHost host(m_c, m_imports, *b->zrpZarp());
     QList<Engine::Zeile> zeilen;
     for (const auto& z : liste.zeilen())
         zeilen.append({z.texte, z.tag, z.gewaehlt});
@@ -519,7 +520,7 @@ void ExcelExchange::ExcelUebernahme()
         Sanduhr sanduhr;
         e = Engine::uebernehmen(*schema, m_schemata, m_c.berichtstyp(), zeilen, host);
     }
-    m_c.setImportProgress(int(zeilen.size()), 0, false);
+    m_imports.setProgress(int(zeilen.size()), 0, false);
     if (!e.gefuellt.empty()) {
         m_c.fileHost().LocFormular(1);
         for (const int16_t n : e.gefuellt)

@@ -430,7 +430,7 @@ void ExportExchange::ExportBericht()
 
 bool ExportExchange::berichtDatei(const QString& path, bool xml)
 {
-    m_c.setXmlMode(false);
+    m_c.endXmlMode();
     // The writers replace a file only once it is complete and name a
     // failure themselves; the export then says it failed.
     const bool ok = xml ? m_c.fileEngine().SaveXml(path) : m_c.fileEngine().SendMessWerte(path);

@@ -99,7 +99,7 @@ void ImportExchange::ImportExterneDaten()
         const int16_t result = dlg.m_iResult;
         const int16_t typ = dlg.m_iTyp;
         const QString artikelNr = dlg.m_sArtikelNr;
-        m_c.setImportOption(dlg.m_iOption);
+        m_c.keepImportOption(dlg.m_iOption);
         m_parts.excel.setSchemaWahl(dlg.ComboSchema.text);
         dlg.Form_Unload();
         m_sTeilberichtImport = dlg.m_sTeilBerichtImport;

@@ -174,7 +174,7 @@ void FullPageView::DisplayVollbild()
         view.showModal();
 
         m_formView.setZoom10(view.m_iMerkSizeZarp);
-        m_control.setAllForms(view.m_bAlle);
+        m_control.applyToAllForms(view.m_bAlle);
         giveBack();
         previousZoom = viewSheet->m_dblSizePrint;
         const double zoom = m_formView.zoom10() / 10;

@@ -99,7 +99,7 @@ void SurfaceLanguage::comLanguage_Click(int index)
 {
     if (auto* box = qobject_cast<printform::PictureBox*>(m_formView.picBox()))
         box->Cls();
-    m_control.setOutputLanguageIndex(index);
+    m_control.selectOutputLanguage(index);
     model::Bericht* b = m_control.bericht();
     if (!b)
         return;

@@ -10,7 +10,6 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -42,10 +41,10 @@ const QString kTcpip = QStringLiteral("Hx_KATADB_TCPIP");
 
 }  // namespace
 
-MaskEventRows CatalogRequests::maskEventRows()
+MaskEventRows<CatalogRequests> CatalogRequests::maskEventRows()
 {
     using A = com::Args;
-    using Z = ZarpMess;
+    using Z = CatalogRequests;
     // Two names each share a handler, the name gives the mode the host hears.
     struct Kata {
         static void aufruf(CatalogRequests& k, A& a, int16_t nMode)
@@ -64,17 +63,17 @@ MaskEventRows CatalogRequests::maskEventRows()
         }
     };
     return {
-        {"KataAufruf", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 0); }},
-        {"KataAufrufMemo", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 6); }},
-        {"KataFest", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 2); }},
-        {"KataDBTeileSuch", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 3); }},
-        {"KataDB", [](Z& c, A& a) { c.catalog().onKataDB(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2)); }},
-        {"GetHelp", [](Z& c, A& a) { c.catalog().onGetHelp(maskArgString(a, 0), maskArgInt(a, 1)); }},
-        {"SaveMerk", [](Z& c, A&) { c.catalog().onSaveMerk(); }},
+        {"KataAufruf", [](Z& k, A& a) { Kata::aufruf(k, a, 0); }},
+        {"KataAufrufMemo", [](Z& k, A& a) { Kata::aufruf(k, a, 6); }},
+        {"KataFest", [](Z& k, A& a) { Kata::fest(k, a, 2); }},
+        {"KataDBTeileSuch", [](Z& k, A& a) { Kata::fest(k, a, 3); }},
+        {"KataDB", [](Z& k, A& a) { k.onKataDB(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2)); }},
+        {"GetHelp", [](Z& k, A& a) { k.onGetHelp(maskArgString(a, 0), maskArgInt(a, 1)); }},
+        {"SaveMerk", [](Z& k, A&) { k.onSaveMerk(); }},
         {"ButClick",
-         [](Z& c, A& a) {
-             c.catalog().onButClick(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), maskArgString(a, 3), maskArgString(a, 4),
-                                    maskArgString(a, 5));
+         [](Z& k, A& a) {
+             k.onButClick(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), maskArgString(a, 3), maskArgString(a, 4),
+                          maskArgString(a, 5));
          }},
     };
 }
@@ -83,10 +82,7 @@ MaskEventRows CatalogRequests::maskEventRows()
 
 bool CatalogRequests::guardSync()
 {
-    if (m_c.syncing())
-        return false;
-    m_c.setSync(true);
-    return true;
+    return m_c.openSyncStep();
 }
 
 void CatalogRequests::releaseSyncForPlainHost()
@@ -94,7 +90,7 @@ void CatalogRequests::releaseSyncForPlainHost()
     // A host that never switched the handshake on never calls Sync either:
     // its step ends when the request's event has returned.
     if (!m_c.hostWait().isOn())
-        m_c.setSync(false);
+        m_c.closeSyncStep();
 }
 
 void CatalogRequests::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
@@ -135,7 +131,7 @@ void CatalogRequests::onKataDB(const QString& sKat, const QString& sSym, const Q
         origins.Show();
         const int chosen = origins.m_iResult;
         if (chosen < 0) {
-            m_c.setSync(false);
+            m_c.closeSyncStep();
             m_bKataDBLaeuft = false;
             return;
         }
@@ -254,7 +250,7 @@ void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const 
                 write(rej);
         });
     } else {
-        m_c.setSync(true);
+        m_c.openSyncStep();
         if (sKatName.right(4) == u".kat") {
             QString symbols, row;
             vb::step([&] {

@@ -26,7 +26,7 @@ public:
     }
 
     /// The mask events of the catalog and help requests and the evaluation buttons.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<CatalogRequests> maskEventRows();
 
     /// Where the characteristics of a test plan come from (frmMerk's origin).
     int16_t herkunft() const { return m_nHerkunft; }

@@ -12,7 +12,6 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/formview/FormView.h"
@@ -50,15 +49,14 @@ using reportaccess::sheetOf;
 
 }  // namespace
 
-MaskEventRows MaskData::maskEventRows()
+MaskEventRows<MaskData> MaskData::maskEventRows()
 {
     using A = com::Args;
-    using Z = ZarpMess;
+    using Z = MaskData;
     return {
-        {"SendScrollStr", [](Z& c, A& a) { c.maskData().onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2)); }},
+        {"SendScrollStr", [](Z& m, A& a) { m.onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2)); }},
         {"FocusCell",
-         [](Z& c, A& a) {
-             MaskData& m = c.maskData();
+         [](Z& m, A& a) {
              const int16_t index = argInt(a, 0), row = argInt(a, 1);
              m.onSendScrollStr(index, row, m.m_c.menue() ? m.m_c.menue()->GetGridData(index, row) : QString());
              if (!controlState().FormGeschlossen)
@@ -67,11 +65,11 @@ MaskEventRows MaskData::maskEventRows()
                          sheet->setFormLine(row);
                  });
          }},
-        {"ChangeFeld", [](Z& c, A& a) { c.maskData().onChangeFeld(argString(a, 0), argString(a, 1)); }},
-        {"DeleteRow", [](Z& c, A& a) { c.maskData().onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
-        {"GridSpalteSym", [](Z& c, A& a) { c.maskData().onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
-        {"CheckFeld", [](Z& c, A& a) { c.maskData().onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
-        {"Block", [](Z& c, A& a) { c.maskData().onBlock(argInt(a, 0), argInt(a, 1)); }},
+        {"ChangeFeld", [](Z& m, A& a) { m.onChangeFeld(argString(a, 0), argString(a, 1)); }},
+        {"DeleteRow", [](Z& m, A& a) { m.onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
+        {"GridSpalteSym", [](Z& m, A& a) { m.onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
+        {"CheckFeld", [](Z& m, A& a) { m.onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
+        {"Block", [](Z& m, A& a) { m.onBlock(argInt(a, 0), argInt(a, 1)); }},
     };
 }
 
@@ -417,7 +415,6 @@ void MaskData::onBlock(int16_t iIndex, int16_t iMode)
 
 void MaskData::feedGridRow(const QString& wert)
 {
-    m_c.setTeilBerichtInWork(1);
     if (wert == u"START") {
         m_sGridZeilen = QStringList{QString()};
         if (m_c.menue())

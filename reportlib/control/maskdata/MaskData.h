@@ -37,7 +37,7 @@ public:
     }
 
     /// The mask events of the report's data, rights and lock areas.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<MaskData> maskEventRows();
 
     /// The mask's whole data string (HXMENUE_ENDE ends the transfer).
     void onSendData(const QString& sStr);

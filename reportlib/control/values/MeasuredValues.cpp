@@ -3,7 +3,6 @@
 // and its events while it is shown.
 #include "reportlib/control/values/MeasuredValues.h"
 
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/ControlContext.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
@@ -75,27 +74,26 @@ std::array<QString, 8> werteRatingItems(const QString& row)
 
 }  // namespace
 
-MaskEventRows MeasuredValues::maskEventRows()
+MaskEventRows<MeasuredValues> MeasuredValues::maskEventRows()
 {
     using A = com::Args;
     return {
-        {"CheckModeAlleArray", [](ZarpMess& c, A& a) { c.measuredValues().addPruefText(maskArgString(a, 0)); }},
-        {"MerkmalArray", [](ZarpMess& c, A& a) { c.measuredValues().setMerkmalText(maskArgString(a, 0)); }},
+        {"CheckModeAlleArray", [](MeasuredValues& m, A& a) { m.addPruefText(maskArgString(a, 0)); }},
+        {"MerkmalArray", [](MeasuredValues& m, A& a) { m.setMerkmalText(maskArgString(a, 0)); }},
         {"CheckModeAlle",
-         [](ZarpMess& c, A& a) {
-             MeasuredValues& m = c.measuredValues();
+         [](MeasuredValues& m, A& a) {
              m.m_nPruefSpalte = maskArgInt(a, 2);
              m.ShowMeasuredValues(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), QString());
          }},
         // Whether a click in column col of a grid opens the value capture.
         {"Bewertung",
-         [](ZarpMess& c, A& a) {
-             model::TeilBericht* tb = c.measuredValues().m_c.openZarp()->teilBericht(maskArgInt(a, 0));
+         [](MeasuredValues& m, A& a) {
+             model::TeilBericht* tb = m.m_c.openZarp()->teilBericht(maskArgInt(a, 0));
              if (!tb)
                  throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
              const int16_t col = maskArgInt(a, 1);
              const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
-             if (IMenueControl* menue = c.measuredValues().m_c.menue())
+             if (IMenueControl* menue = m.m_c.menue())
                  menue->set_m_bMessWertErfassung(answer);
          }},
     };

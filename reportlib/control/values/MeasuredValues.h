@@ -27,7 +27,7 @@ public:
     MeasuredValues(ControlContext& control, AutoSave& autoSave) : m_c(control), m_autoSave(autoSave) {}
 
     /// The mask events of the entry window and its check-all lists.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<MeasuredValues> maskEventRows();
 
     /// Opens the entry window for row nRow of grid nGrid (cell column nCol,
     /// its value string sText; empty for the check-all request) and returns
