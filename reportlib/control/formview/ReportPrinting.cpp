@@ -3,7 +3,7 @@
 // PDF file of the open report for hosts and the exports, whose pages that
 // print run writes into the one PDF document the control holds meanwhile.
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/formview/ReportPrinting.h"
 
 #include "platform/com/MemberRows.h"
@@ -39,7 +39,10 @@ void step(F&& f)
 
 }  // namespace
 
-ReportPrinting::ReportPrinting(ControlContext& control) : m_control(control) {}
+ReportPrinting::ReportPrinting(OpenReport& report, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter)
+    : m_control{report, maskRole, host, prompter}
+{
+}
 
 void ReportPrinting::PrintReport()
 {
