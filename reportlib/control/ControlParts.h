@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reportlib/control/ControlContext.h"
 #include "reportlib/control/ControlLayout.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/EditLock.h"
 #include "reportlib/control/attachments/Attachments.h"
 #include "reportlib/control/commands/ControlCommands.h"
@@ -33,48 +33,57 @@
 namespace zarp::control {
 
 /// The parts of the report control, each with its own state, handed the
-/// control's context and the parts it works with. The control owns one set;
-/// a part reaches another only through what it was handed here.
+/// roles of the control it uses and the parts it works with. The control
+/// owns one set; a part reaches another only through what it was handed here.
 struct ControlParts {
-    explicit ControlParts(ControlContext& context) : ctx(context) {}
+    ControlParts(OpenReport& openReport, ControlSteps& controlSteps, MaskRole& maskRole, HostEvents& hostEvents, FormViewRole& formView,
+                 platform::Prompter& user)
+        : report(openReport), steps(controlSteps), mask(maskRole), host(hostEvents), view(formView), prompter(user)
+    {
+    }
     ControlParts(const ControlParts&) = delete;
     ControlParts& operator=(const ControlParts&) = delete;
 
-    ControlContext& ctx;
+    OpenReport& report;
+    ControlSteps& steps;
+    MaskRole& mask;
+    HostEvents& host;
+    FormViewRole& view;
+    platform::Prompter& prompter;
     /// This control's own measuring-protocol types.
     model::MessProtokollDefinitionen messProtokolle;
     ControlLayout layout;
-    EditLock editLock{ctx};
-    AutoSave autoSave{ctx, measuredValues};
-    MeasuredValues measuredValues{ctx, autoSave};
-    Evaluation evaluation{ctx};
-    CharacteristicAnalysis analysis{ctx, fullPage, catalog};
-    ControlCommands commands{ctx, excel, attachments};
-    SurfaceLayout surfaceLayout{ctx, layout, formView, attachments};
-    SurfaceLanguage language{ctx, formView};
-    FormView formView{ctx, layout, commands, fullPage};
-    FullPageView fullPage{ctx, formView, analysis};
-    ReportPrinting printing{ctx};
-    exchange::CadExchange cadExchange{ctx, attachments, imports};
-    Attachments attachments{ctx, layout, surfaceLayout, cadExchange};
+    EditLock editLock{mask, view};
+    AutoSave autoSave{report, steps, mask, host, prompter, measuredValues};
+    MeasuredValues measuredValues{report, mask, prompter, autoSave};
+    Evaluation evaluation{report, mask, prompter};
+    CharacteristicAnalysis analysis{report, mask, prompter, fullPage, catalog};
+    ControlCommands commands{report, steps, mask, host, view, prompter, editLock, excel, attachments};
+    SurfaceLayout surfaceLayout{report, steps, host, view, layout, formView, attachments};
+    SurfaceLanguage language{report, mask, view, prompter, formView};
+    FormView formView{report, mask, host, view, layout, commands, fullPage};
+    FullPageView fullPage{report, host, view, prompter, formView, analysis};
+    ReportPrinting printing{report, mask, host, prompter};
+    exchange::CadExchange cadExchange{report, mask, host, attachments, imports};
+    Attachments attachments{report, mask, host, view, prompter, layout, surfaceLayout, cadExchange};
     /// The Excel exchange: schemas, export, import and take-over.
-    exchange::ExcelExchange excel{ctx, imports};
+    exchange::ExcelExchange excel{report, steps, mask, host, prompter, imports};
     /// The Word table import.
-    exchange::WordExchange word{ctx};
+    exchange::WordExchange word{report};
     /// The IMDS hand-over.
-    exchange::ImdsExchange imds{ctx};
-    exchange::CharacteristicTakeOver takeOver{ctx, excel};
-    exchange::TestplanExchange testplan{ctx, takeOver, wizard, catalog};
+    exchange::ImdsExchange imds{host, prompter};
+    exchange::CharacteristicTakeOver takeOver{report, host, prompter, excel};
+    exchange::TestplanExchange testplan{report, host, prompter, takeOver, wizard, catalog};
     /// The exports of the open report and their dialog.
-    exchange::ExportExchange exports{ctx, printing, excel, wizard};
+    exchange::ExportExchange exports{report, steps, mask, host, prompter, printing, excel, wizard};
     /// The imports of the open report and their dialog.
-    exchange::ImportExchange imports{ctx, {excel, word, imds, cadExchange, takeOver, wizard, commands, messProtokolle}};
-    exchange::Wizard wizard{ctx, testplan, imports, exports};
-    exchange::IqsCommand iqsCommand{ctx, imports};
-    Sketch sketch{ctx};
-    CatalogRequests catalog{ctx, sketch, measuredValues};
-    MaskData maskData{ctx, sketch, formView, evaluation, commands, cadExchange};
-    exchange::FormServerPanel formServer{ctx};
+    exchange::ImportExchange imports{report, steps, mask, host, view, prompter, {excel, word, imds, cadExchange, takeOver, wizard, commands, messProtokolle}};
+    exchange::Wizard wizard{report, mask, prompter, testplan, imports, exports};
+    exchange::IqsCommand iqsCommand{report, steps, mask, prompter, imports};
+    Sketch sketch{mask, view, prompter};
+    CatalogRequests catalog{report, steps, mask, host, prompter, sketch, measuredValues};
+    MaskData maskData{report, steps, mask, host, view, sketch, formView, evaluation, commands, cadExchange};
+    exchange::FormServerPanel formServer{report, host, view, prompter};
 };
 
 }  // namespace zarp::control

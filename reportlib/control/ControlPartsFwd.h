@@ -14,7 +14,6 @@ class AutoSave;
 class CatalogRequests;
 class CharacteristicAnalysis;
 class ControlCommands;
-class ControlContext;
 class ControlLayout;
 class EditLock;
 class Evaluation;

@@ -1,7 +1,7 @@
 #include "reportlib/control/EditLock.h"
 
 #include "platform/vb/Step.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -10,7 +10,7 @@ namespace zarp::control {
 void EditLock::setSurface(const EditSurface& s)
 {
     m_surface = s;
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void EditLock::SetEditLock(bool bLock)
@@ -22,14 +22,14 @@ void EditLock::SetEditLock(bool bLock)
     const EditSurface target = bLock ? EditSurface{false, false, false, false} : m_beforeLock;
     if (bLock || m_bOwnLock) {
         vb::step([&] {
-            if (IMenueControl* menue = m_c.menue())
+            if (IMenueControl* menue = m_maskRole.menue())
                 menue->setControlEnabled(target.maskEnabled);
         });
         m_surface = target;
     }
     m_bOwnLock = bLock;
     model::controlSession().EditLocked = bLock;
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 }  // namespace zarp::control

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace zarp::control {
+#include "reportlib/control/ControlRoles.h"
 
-class ControlContext;
+namespace zarp::control {
 
 /// The surface elements the edit lock switches, as far as the control has them.
 struct EditSurface {
@@ -17,7 +17,7 @@ struct EditSurface {
 /// lock begins and given back by the first unlock.
 class EditLock {
 public:
-    explicit EditLock(ControlContext& control) : m_c(control) {}
+    EditLock(MaskRole& maskRole, FormViewRole& view) : m_maskRole(maskRole), m_view(view) {}
 
     /// Locks editing (true) or unlocks it. The enabled states of mask,
     /// language box, attachment bar and enclosure box are captured when the
@@ -32,7 +32,8 @@ public:
     void setEnclosureEnabled(bool bEnabled) { m_surface.enclosureEnabled = bEnabled; }
 
 private:
-    ControlContext& m_c;
+    MaskRole& m_maskRole;
+    FormViewRole& m_view;
     EditSurface m_surface;
     EditSurface m_beforeLock;
     bool m_bOwnLock = false;  // this control holds the edit lock

@@ -9,7 +9,7 @@ namespace zarp::control {
 /// What the host told the report control about itself, its user and the
 /// behaviour it wants: the user and lock identity, the behaviour flags, the
 /// settings string and the symbol lists. The control's members are its only
-/// writer; the parts read it through their ControlContext.
+/// writer; the parts read it through their HostEvents role.
 struct HostSettings {
     // the user (User) and the host's paths
     QString sUserLogin, sUserName, sDepartment;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/com/ComObject.h"
+#include "platform/com/MemberTable.h"
 
 #include <QString>
 
@@ -9,17 +9,18 @@
 
 namespace zarp::control {
 
-class ZarpMess;
-
-/// One row of the report control's table of mask events: the name of an
-/// event the mask control raises and the handler that answers it. The
-/// arguments come by reference: the mask reads back what a handler writes.
-/// Each concern of the control keeps its rows beside its code.
+/// One row of a table of mask events: the name of an event the mask control
+/// raises and the handler that answers it on the object that owns the row
+/// (the report control or one of its parts). The arguments come by
+/// reference: the mask reads back what a handler writes. Each concern keeps
+/// its rows beside its code; the control joins them into one table.
+template <class Owner>
 struct MaskEventRow {
     const char* name;
-    void (*handler)(ZarpMess& control, com::Args& args);
+    void (*handler)(Owner& owner, com::Args& args);
 };
-using MaskEventRows = std::vector<MaskEventRow>;
+template <class Owner>
+using MaskEventRows = std::vector<MaskEventRow<Owner>>;
 
 /// The arguments of a mask event; a missing one reads as empty, 0 or false.
 inline QString maskArgString(const com::Args& a, size_t i) { return i < a.size() ? a[i].toString() : QString(); }

@@ -92,7 +92,7 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
       m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
                                [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }},
              m_prompter),
-      m_parts(std::make_unique<ControlParts>(m_ctx))
+      m_parts(std::make_unique<ControlParts>(m_ctx, m_ctx, m_ctx, m_ctx, m_ctx, m_prompter))
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
     m_fileHost = std::make_unique<FileHost>(*this);
@@ -470,7 +470,7 @@ void ZarpMess::SetEditLock(bool bLock) { m_parts->editLock.SetEditLock(bLock); }
 
 model::Bericht* ZarpMess::bericht() const { return m_typ->bericht(); }
 
-ControlContext& ZarpMess::makeContext()
+ZarpMess::Context& ZarpMess::makeContext()
 {
     m_context = std::make_unique<Context>(*this);
     return *m_context;

@@ -330,9 +330,9 @@ private:
     class BerichtHost;
     class FileHost;
     class LanguageList;
-    /// What the parts use of this control (ControlContext), see ZarpMessHosts.h.
+    /// The roles in which the parts see this control (ControlRoles.h), see ZarpMessHosts.h.
     class Context;
-    ControlContext& makeContext();
+    Context& makeContext();
 
     /// Declared before the parts, which may ask through it while they are built.
     platform::Prompter& m_prompter = platform::Prompter::installed();
@@ -362,7 +362,7 @@ private:
 
     // mask data events
     /// The mask events the control answers itself (the rest are its parts').
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<ZarpMess> maskEventRows();
     model::Zarp* openZarp() const;
     void onReBind(int16_t nBereich);
     /// The value an automatic field group stamps for its trigger word
@@ -399,7 +399,7 @@ private:
 
     // --- the parts (ControlParts.h) ---
     std::unique_ptr<Context> m_context;
-    ControlContext& m_ctx = makeContext();
+    Context& m_ctx = makeContext();
     std::unique_ptr<ControlParts> m_parts;  // made in the constructor, after the context
     com::SurfaceSlot<ZarpMess> m_surfaceSlot;
 };

@@ -2,10 +2,12 @@
 
 #include "reportlib/control/ControlParts.h"
 #include "reportlib/control/ZarpMess.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/model/IBerichtHost.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IReportFileHost.h"
+
+#include <utility>
 
 namespace zarp::control {
 
@@ -104,39 +106,55 @@ private:
     ZarpMess& m_c;
 };
 
-/// What the parts use of the control: its mask, engines, host and surface.
-class ZarpMess::Context : public ControlContext {
+/// The roles in which the parts see the control; each part is handed only
+/// those it uses. The control's own state is written here, on its requests.
+class ZarpMess::Context : public OpenReport, public ControlSteps, public MaskRole, public HostEvents, public FormViewRole {
 public:
     explicit Context(ZarpMess& c) : m_c(c) {}
 
-    model::IMaskControl* mask() const override { return m_c.m_mask; }
-    IMenueControl* menue() const override { return m_c.m_menue; }
-    com::ComObject* maskObject() const override { return m_c.maskObject(); }
-
+    // --- OpenReport ---
     model::BerichtstypEngine& typeEngine() override { return *m_c.m_typ; }
     model::ReportFileEngine& fileEngine() override { return *m_c.m_file; }
     model::IReportFileHost& fileHost() override { return *m_c.m_fileHost; }
     model::Bericht* bericht() const override { return m_c.bericht(); }
     model::Zarp* openZarp() const override { return m_c.openZarp(); }
-    bool reportLocked() const override { return m_c.reportLocked(); }
-    bool lastAreaLocked() const override { return m_c.m_parts->maskData.lastAreaLocked(); }
-    int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
-    void setTeilBerichtInWork(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
-    bool formControlsShown() const override { return m_c.m_bFormControls; }
-
-    bool initialised() const override { return m_c.m_bInit; }
-    bool syncing() const override { return m_c.m_bSync; }
-    bool allForms() const override { return m_c.m_bAlleFormen; }
-    void setAllForms(bool bAlle) override { m_c.m_bAlleFormen = bAlle; }
-    bool reportTypeLoading() const override { return m_c.m_bBerTypLaeuft; }
-    bool graphicsOn() const override { return m_c.m_bGrafikAn; }
-    const QString& aktFeldSym() const override { return m_c.m_sAktFeldSym; }
     QString berichtstyp() const override { return m_c.berichtstyp(); }
-    int16_t importOption() const override { return m_c.m_iOption; }
-    void setImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
-    void setXmlMode(bool bXml) override { m_c.m_bXmlModus = bXml; }
-    void setOutputLanguageIndex(int index) override { m_c.setOutputLanguageIndex(index); }
+    bool reportTypeLoading() const override { return m_c.m_bBerTypLaeuft; }
+    bool reportLocked() const override { return m_c.reportLocked(); }
+    bool mayLock() const override { return m_c.mayLock(); }
+    bool mayUnlock() const override { return m_c.mayUnlock(); }
+    int16_t teilBerichtInWork() const override { return m_c.m_nTeilBericht; }
+    void selectTeilBericht(int16_t nTeil) override { m_c.m_nTeilBericht = nTeil; }
+    QStringList outputLanguages() const override { return m_c.outputLanguages(); }
+    int outputLanguage() const override { return m_c.outputLanguage(); }
+    std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
 
+    // --- ControlSteps ---
+    bool initialised() const override { return m_c.m_bInit; }
+    int16_t InitState() const override { return m_c.InitState(); }
+    void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
+    bool NewZarp() override { return m_c.NewZarp(); }
+    void Clear() override { m_c.Clear(); }
+    bool LoadMessWerte(const QString& sFile) override { return m_c.LoadMessWerte(sFile); }
+    void SendMessWerte(const QString& sFile) override { m_c.SendMessWerte(sFile); }
+    bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
+    bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
+    void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
+    void DisplayPropertys() override { m_c.DisplayPropertys(); }
+    [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
+    void endXmlMode() override { m_c.m_bXmlModus = false; }
+    int16_t importOption() const override { return m_c.m_iOption; }
+    void keepImportOption(int16_t nOption) override { m_c.m_iOption = nOption; }
+
+    // --- MaskRole ---
+    model::IMaskControl* mask() const override { return m_c.m_mask; }
+    IMenueControl* menue() const override { return m_c.m_menue; }
+    com::ComObject* maskObject() const override { return m_c.maskObject(); }
+    bool lastAreaLocked() const override { return m_c.m_parts->maskData.lastAreaLocked(); }
+    const QString& aktFeldSym() const override { return m_c.m_sAktFeldSym; }
+    void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
+
+    // --- HostEvents ---
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
     void raise(com::DispId id) override { m_c.raise(id); }
     bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) override { return m_c.raiseCommand(nNr, sStr, form); }
@@ -144,36 +162,23 @@ public:
     HostVersionGate& hostVersionGate() override { return m_c.m_version; }
     const HostSettings& hostSettings() const override { return m_c.m_host; }
     void keepMaxVersionNr(const QString& sVersion) override { m_c.m_host.sMaxVersionNr = sVersion; }
-    platform::Prompter& prompter() const override { return m_c.m_prompter; }
+    bool syncing() const override { return m_c.m_bSync; }
+    bool openSyncStep() override { return !std::exchange(m_c.m_bSync, true); }
+    void closeSyncStep() override { m_c.m_bSync = false; }
 
-    bool NewZarp() override { return m_c.NewZarp(); }
-    void Clear() override { m_c.Clear(); }
-    int16_t InitState() const override { return m_c.InitState(); }
-    bool LoadMessWerte(const QString& sFile) override { return m_c.LoadMessWerte(sFile); }
-    void SendMessWerte(const QString& sFile) override { m_c.SendMessWerte(sFile); }
-    bool TransData(const QString& sStr) override { return m_c.TransData(sStr); }
-    bool ErzeugeStr(int16_t nFile, const QString& sStr) override { return m_c.ErzeugeStr(nFile, sStr); }
-    void onReBind(int16_t nBereich) override { m_c.onReBind(nBereich); }
-    void setImportProgress(int max, int value, bool visible) override { m_c.m_parts->imports.setProgress(max, value, visible); }
-    [[noreturn]] void notAvailable(const char* member) const override { m_c.notAvailable(member); }
-    void LoadSyntaxFiles() override { m_c.LoadSyntaxFiles(); }
-    void SetEditLock(bool bLock) override { m_c.SetEditLock(bLock); }
-    void DisplayPropertys() override { m_c.DisplayPropertys(); }
-    bool mayLock() const override { return m_c.mayLock(); }
-    bool mayUnlock() const override { return m_c.mayUnlock(); }
-    QStringList outputLanguages() const override { return m_c.outputLanguages(); }
-    int outputLanguage() const override { return m_c.outputLanguage(); }
-    std::optional<QString> autoFieldValue(const QString& trigger, const QString& date) const override { return m_c.autoFieldValue(trigger, date); }
-    void setSync(bool bSync) override { m_c.m_bSync = bSync; }
-    void setEnclosureEnabled(bool bEnabled) override { m_c.m_parts->editLock.setEnclosureEnabled(bEnabled); }
-
+    // --- FormViewRole ---
+    bool formControlsShown() const override { return m_c.m_bFormControls; }
+    bool graphicsOn() const override { return m_c.m_bGrafikAn; }
+    bool allForms() const override { return m_c.m_bAlleFormen; }
+    void applyToAllForms(bool bAlle) override { m_c.m_bAlleFormen = bAlle; }
+    void selectOutputLanguage(int index) override { m_c.setOutputLanguageIndex(index); }
     void notifySurfaceChanged() override { emit m_c.surfaceChanged(); }
     void notifyFormPictureChanged() override { emit m_c.formPictureChanged(); }
     void notifySketchChanged() override { emit m_c.sketchChanged(); }
     void notifyImportProgress() override { emit m_c.importProgressChanged(); }
+    void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }
     void requestPopupMenu(const QString& menu) override { emit m_c.popupMenu(menu); }
     void requestFullView(const QString& path) override { emit m_c.fullViewRequested(path); }
-    void notifyProgress(bool visible, int value) override { emit m_c.progressChanged(visible, value); }
 
 private:
     ZarpMess& m_c;

@@ -34,6 +34,7 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <cmath>
+#include <functional>
 #include <QCoreApplication>
 
 #include <unordered_map>
@@ -78,26 +79,35 @@ void ZarpMess::maskEvent(const QString& name, com::Args& a)
 {
     // Each name has one handler, whichever part of the control owns it.
     static const auto table = [] {
-        std::unordered_map<QString, decltype(MaskEventRow::handler)> byName;
-        for (const MaskEventRows& part : {maskEventRows(), MaskData::maskEventRows(), CatalogRequests::maskEventRows(), MeasuredValues::maskEventRows(),
-                                          Attachments::maskEventRows()})
-            for (const MaskEventRow& row : part) {
-                if (!byName.emplace(QString::fromLatin1(row.name), row.handler).second)
+        std::unordered_map<QString, std::function<void(ZarpMess&, com::Args&)>> byName;
+        // A part's rows answer on the part, which the control hands them.
+        const auto add = [&byName](const auto& rows, auto ownerOf) {
+            for (const auto& row : rows) {
+                auto onOwner = [handler = row.handler, ownerOf](ZarpMess& c, com::Args& a) { handler(ownerOf(c), a); };
+                if (!byName.emplace(QString::fromLatin1(row.name), std::move(onOwner)).second)
                     qFatal("The mask event %s has two handlers.", row.name);
             }
+        };
+        add(maskEventRows(), [](ZarpMess& c) -> ZarpMess& { return c; });
+        add(MaskData::maskEventRows(), [](ZarpMess& c) -> MaskData& { return c.m_parts->maskData; });
+        add(CatalogRequests::maskEventRows(), [](ZarpMess& c) -> CatalogRequests& { return c.m_parts->catalog; });
+        add(MeasuredValues::maskEventRows(), [](ZarpMess& c) -> MeasuredValues& { return c.m_parts->measuredValues; });
+        add(Attachments::maskEventRows(), [](ZarpMess& c) -> Attachments& { return c.m_parts->attachments; });
         return byName;
     }();
     if (const auto it = table.find(name); it != table.end())
         it->second(*this, a);
 }
 
-MaskEventRows ZarpMess::maskEventRows()
+MaskEventRows<ZarpMess> ZarpMess::maskEventRows()
 {
     using A = com::Args;
     using Z = ZarpMess;
     return {
         {"SendData", [](Z& c, A& a) { c.vmsDialog_SendData(argString(a, 0)); }},
         {"ReBind", [](Z& c, A& a) { c.onReBind(argInt(a, 0)); }},
+        // The zoom tells which part report the shown sheet belongs to.
+        {"ZoomAktRow", [](Z& c, A& a) { c.m_nTeilBericht = c.m_parts->attachments.ZoomAktRow(argInt(a, 0)); }},
         {"SetScrollValue",
          [](Z& c, A& a) {
              model::TeilBericht* tb = partOf(c.openZarp(), argInt(a, 0));
@@ -348,6 +358,8 @@ QString ZarpMess::get_merkmal_wert(int16_t TeilberichtNr, int16_t zeile)
 void ZarpMess::SetGridValue_Event(const QString& wert)
 {
     logLine(QStringLiteral(".SetGridValue_Event ") + foundation::quotedArg(wert));
+    // The host's grid rows always fill the first part report.
+    m_nTeilBericht = 1;
     m_parts->maskData.feedGridRow(wert);
 }
 

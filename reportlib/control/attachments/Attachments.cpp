@@ -10,8 +10,8 @@
 #include "platform/vb/Step.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
+#include "reportlib/control/HostSettings.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
 #include "reportlib/dialogs/frmOLE_Objekte.h"
@@ -28,7 +28,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/control/ControlLayout.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,30 +75,28 @@ bool importKind(const QString& e)
 
 }  // namespace
 
-MaskEventRows Attachments::maskEventRows()
+MaskEventRows<Attachments> Attachments::maskEventRows()
 {
     using A = com::Args;
     return {
         {"OLEClear",
-         [](ZarpMess& c, A&) {
+         [](Attachments& a, A&) {
              vb::step([&] {
-                 if (!c.bericht())
+                 if (!a.m_report.bericht())
                      noReport();
-                 c.bericht()->ole().Clear();
+                 a.m_report.bericht()->ole().Clear();
              });
-             Attachments& a = c.attachments();
              a.m_nAnzAnhang = 0;
              vb::step([&] { a.clearMenu(); });
              a.updateAttachmentLabel();
          }},
-        {"ZoomAktRow", [](ZarpMess& c, A& a) { c.attachments().ZoomAktRow(maskArgInt(a, 0)); }},
         // Ctrl+D in the mask.
         {"doculinking",
-         [](ZarpMess& c, A&) {
+         [](Attachments& a, A&) {
              if (lib<foundation::HostModes>().UploadModus)
-                 c.attachments().m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
-             else if (c.hostSettings().bAnlagenAn)
-                 c.attachments().AnhangDialog();
+                 a.m_view.requestPopupMenu(QStringLiteral("mnuFileUpload"));
+             else if (a.m_host.hostSettings().bAnlagenAn)
+                 a.AnhangDialog();
          }},
     };
 }
@@ -110,7 +108,7 @@ void Attachments::updateAttachmentLabel()
     const int count = m_anhang.count();
     m_bLblAnhang = count >= 1;
     m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(count) : QString();
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void Attachments::addReceived(const QString& key, const QString& text)
@@ -129,12 +127,12 @@ void Attachments::setLabel(const QString& text)
 {
     m_bLblAnhang = !text.isEmpty();
     m_sLblAnhang = text;
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void Attachments::rebuildFromReport()
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         return;
     m_anhang.rebuild(b->ole());
@@ -154,7 +152,7 @@ void Attachments::addAttachmentEntry(const QString& attachment, const QString& s
 void Attachments::toolbarAnhang_ButtonClick(const QString& key)
 {
     if (lib<foundation::HostModes>().UploadModus)
-        m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
+        m_view.requestPopupMenu(QStringLiteral("mnuFileUpload"));
     else if (key.toUpper() == u"OLE")
         AnhangDialog();
 }
@@ -164,26 +162,26 @@ void Attachments::toolbarAnhang_MouseDown(bool rightButton)
     if (!rightButton)
         return;
     if (lib<foundation::HostModes>().DMSModus)
-        m_c.requestPopupMenu(QStringLiteral("mnuDMS"));
+        m_view.requestPopupMenu(QStringLiteral("mnuDMS"));
     else if (lib<foundation::HostModes>().UploadModus)
-        m_c.requestPopupMenu(QStringLiteral("mnuFileUpload"));
+        m_view.requestPopupMenu(QStringLiteral("mnuFileUpload"));
 }
 
 void Attachments::AnhangDialog()
 {
     ControlState& cs = controlState();
     try {
-        model::Bericht* b = m_c.bericht();
+        model::Bericht* b = m_report.bericht();
         if (!b)
             noReport();
         int result = 0;
         {
-            dialogs::frmOLE_Objekte dialog(m_c.prompter());
-            dialog.m_bGespert = m_c.reportLocked() || m_c.lastAreaLocked();
+            dialogs::frmOLE_Objekte dialog(m_prompter);
+            dialog.m_bGespert = m_report.reportLocked() || m_maskRole.lastAreaLocked();
             dialog.berBericht = b;
             dialog.m_sArbeitsPfad = cs.ArbeitsPfad;
             if (const DrawingWindowOpener open = drawingWindowOpener())
-                dialog.drawingOpener = [open, this](const QString& path) { open(path, m_c.prompter()); };
+                dialog.drawingOpener = [open, this](const QString& path) { open(path, m_prompter); };
             dialog.cadViewerDa = bool(dialog.drawingOpener);
             dialog.Work();
             dialog.Show();
@@ -194,15 +192,15 @@ void Attachments::AnhangDialog()
                 cs.AnhangGeaendert = true;
         }
         if (cs.AnhangGeaendert) {
-            if (m_c.mask())
-                m_c.mask()->setChangeMode(true);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->setChangeMode(true);
             cs.AnhangGeaendert = false;
         }
         if (result != 1) {
             // The label follows the list even when the menu stays.
             m_bLblAnhang = b->ole().Count() >= 1;
             m_sLblAnhang = m_bLblAnhang ? AttachmentBar::labelCaption(b->ole().Count()) : QString();
-            m_c.notifySurfaceChanged();
+            m_view.notifySurfaceChanged();
             return;
         }
         m_anhang.rebuild(b->ole());
@@ -214,7 +212,7 @@ void Attachments::AnhangDialog()
         if (m_bVorschau && !stillListed)
             btnVorschauClose_Click();
     } catch (const vb::VbError& e) {
-        m_c.prompter().message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
+        m_prompter.message(e.description(), ResText(kTextDefect) + QString::number(e.number()), Prompter::Buttons::OkOnly,
                                Prompter::Icon::Critical);
     }
 }
@@ -241,7 +239,7 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(3, true);
         if (http)
-            show(5, !m_c.lastAreaLocked() && m_bDokMenusAn);
+            show(5, !m_maskRole.lastAreaLocked() && m_bDokMenusAn);
     } else if (cs.SpicerVorhanden && cs.CADViewer2 == 0 && previewable(key)) {
         m_sAnhang = AttachmentBar::attachmentOf(key);
         show(0, true);
@@ -255,15 +253,15 @@ void Attachments::toolbarAnhang_ButtonMenuClick(const QString& key, const QStrin
         m_sAnhang = AttachmentBar::attachmentOf(key);
         if (m_sAnhang.startsWith(u"(DMS) ") || text.contains(u"(HTTP) ") || http) {
             show(4, true);
-            show(5, !m_c.lastAreaLocked() && m_bDokMenusAn);
-            m_c.requestPopupMenu(QStringLiteral("mnuAnsicht"));
+            show(5, !m_maskRole.lastAreaLocked() && m_bDokMenusAn);
+            m_view.requestPopupMenu(QStringLiteral("mnuAnsicht"));
             return;
         }
         AnhangOeffnen(m_sAnhang);
         return;
     }
     m_bCADImportWahl = false;
-    m_c.requestPopupMenu(QStringLiteral("mnuAnsicht"));
+    m_view.requestPopupMenu(QStringLiteral("mnuAnsicht"));
     if (m_bCADImportWahl)
         CADImportAnhang(m_sAnhang);
 }
@@ -297,12 +295,12 @@ void Attachments::mnuSicht_Click(int index)
         const QString mode = index == 4 ? QStringLiteral("disp") : QStringLiteral("del");
         if (mm.DMSModus) {
             com::Args args{vb::Variant(mode), vb::Variant(QString()), vb::Variant(QString()), vb::Variant(m_sAnhang.mid(6))};
-            m_c.raise(events::DMSConnect, args);
+            m_host.raise(events::DMSConnect, args);
         } else if (mm.UploadModus) {
             const QStringList fields = m_sAnhang.split(u';');
             if (fields.size() >= 5) {
                 com::Args args{vb::Variant(mode), vb::Variant(fields.at(1))};
-                m_c.raise(events::FileUploadConnect, args);
+                m_host.raise(events::FileUploadConnect, args);
             } else if (!m_sAnhang.startsWith(u"4;")) {
                 if (index == 4)
                     AnhangOeffnen(m_sAnhang);
@@ -322,15 +320,15 @@ void Attachments::AnhangOeffnen(const QString& sPfad)
     // A path that came with a received report is shown before it opens.
     if (m_anhang.received(sPfad)) {
         const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
-        if (m_c.prompter().message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+        if (m_prompter.message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return;
     }
-    common::MessModule::DateiOeffnen(common::MessModule::AnlagenDatei(sPfad), m_c.prompter());
+    common::MessModule::DateiOeffnen(common::MessModule::AnlagenDatei(sPfad), m_prompter);
 }
 
 void Attachments::AnhangLoeschen(const QString& sPfad)
 {
-    if (model::Bericht* b = m_c.bericht())
+    if (model::Bericht* b = m_report.bericht())
         b->ole().DelOLE(sPfad);
     if (m_anhang.removeShown(sPfad)) {
         m_nAnzAnhang = int16_t(m_anhang.count());
@@ -342,7 +340,7 @@ void Attachments::AnhangLoeschen(const QString& sPfad)
 
 void Attachments::mnuDMSinsert_Click()
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     const QString keys = controlState().DMSSchluessel;
     const qsizetype dollar = keys.indexOf(u'$');
@@ -358,7 +356,7 @@ void Attachments::mnuDMSinsert_Click()
     const QString pk = values(dollar < 0 ? keys : keys.left(dollar));
     const QString ek = values(dollar < 0 ? QString() : keys.mid(dollar + 1));
     com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(pk), vb::Variant(ek), vb::Variant(b ? b->BerTyp() : QString())};
-    m_c.raise(events::DMSConnect, args);
+    m_host.raise(events::DMSConnect, args);
 }
 
 void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK)
@@ -367,11 +365,11 @@ void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const
         return;
     const QString text = QStringLiteral("(DMS) ") + strURI.left(kUriLength);
     if (strMode == u"init" && !strURI.isEmpty()) {
-        if (model::Bericht* b = m_c.bericht())
+        if (model::Bericht* b = m_report.bericht())
             b->ole().AddOLE(text, QString());
         addAttachmentEntry(text, text);
     } else if (strMode == u"del") {
-        if (model::Bericht* b = m_c.bericht())
+        if (model::Bericht* b = m_report.bericht())
             b->ole().DelOLE(text);
         if (m_anhang.removeShown(text)) {
             m_nAnzAnhang = int16_t(m_anhang.count());
@@ -384,7 +382,7 @@ void Attachments::DMSReturn(const QString& strMode, const QString& strURI, const
 
 void Attachments::mnuFileUploadinsert_Click()
 {
-    foundation::ClsDialog dialog(m_c.prompter());
+    foundation::ClsDialog dialog(m_prompter);
     dialog.setCancelError(false);
     dialog.setDialogTitle(ResText(kTextImport));
     dialog.setInitDir(controlState().ArbeitsPfad);
@@ -395,7 +393,7 @@ void Attachments::mnuFileUploadinsert_Click()
     if (dialog.FileName().isEmpty())
         return;
     com::Args args{vb::Variant(QStringLiteral("init")), vb::Variant(dialog.FileName())};
-    m_c.raise(events::FileUploadConnect, args);
+    m_host.raise(events::FileUploadConnect, args);
 }
 
 void Attachments::FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK)
@@ -404,14 +402,14 @@ void Attachments::FileUploadReturn(const QString& strMode, const QString& strURL
         return;
     if (strMode == u"init" && !strURL.isEmpty()) {
         const QString alias = m_anhang.httpAlias(strURL);
-        if (model::Bericht* b = m_c.bericht())
+        if (model::Bericht* b = m_report.bericht())
             b->ole().AddOLE(strURL, alias);
         addAttachmentEntry(strURL, alias);
     } else if (strMode == u"del") {
         const QString link = m_anhang.removeHttp(strURL);
         if (link.isEmpty())
             return;
-        if (model::Bericht* b = m_c.bericht())
+        if (model::Bericht* b = m_report.bericht())
             b->ole().DelOLE(link);
         m_nAnzAnhang = int16_t(m_anhang.count());
         updateAttachmentLabel();
@@ -422,7 +420,7 @@ void Attachments::FileUploadReturn(const QString& strMode, const QString& strURL
 
 void Attachments::txtAnlagen_Change(const QString& text)
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         return;
     // The leading number, a half to the even neighbour; a number beyond the
@@ -430,7 +428,7 @@ void Attachments::txtAnlagen_Change(const QString& text)
     const double v = std::nearbyint(vb::Val(text));
     const double clamped = std::clamp(v, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max()));
     b->setAnlagen(int16_t(clamped));
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 // --- the preview ------------------------------------------------------------------------------------
@@ -439,7 +437,7 @@ void Attachments::NormalView()
 {
     // The picture of the form view must be up (a preview shown in its place
     // does not count against it).
-    if (!m_layout.rect(QStringLiteral("picFormular")).visible || !m_c.formControlsShown() || controlState().FormGeschlossen || m_sAnhang.isEmpty())
+    if (!m_layout.rect(QStringLiteral("picFormular")).visible || !m_view.formControlsShown() || controlState().FormGeschlossen || m_sAnhang.isEmpty())
         return;
     if (m_bVorschau)
         btnVorschauClose_Click();
@@ -458,8 +456,8 @@ void Attachments::NormalView()
     label.visible = true;
     m_layout.setRect(QStringLiteral("lblCADZeichnung"), label);
     vb::step([this] {
-        if (m_c.menue())
-            m_c.menue()->setCADMode(true);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->setCADMode(true);
     });
     m_surfaceLayout.LayoutPass();
 }
@@ -476,15 +474,15 @@ void Attachments::btnVorschauClose_Click()
     view.visible = false;
     m_layout.setRect(QStringLiteral("picVorschau"), view);
     vb::step([this] {
-        if (m_c.menue())
-            m_c.menue()->setCADMode(false);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->setCADMode(false);
     });
     m_surfaceLayout.LayoutPass();
 }
 
 QString Attachments::stempelTeilbericht(const QString& sPfad, const QString& sDatei) const
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     if (!zarp)
         return {};
@@ -508,7 +506,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     ControlState& cs = controlState();
     const QString title = commonState().AppTitle;
     if (sPfad.isEmpty()) {
-        m_c.prompter().message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
+        m_prompter.message(QStringLiteral("CAD Datei nicht angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     qsizetype sep = -1;
@@ -516,7 +514,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
         if (sPfad.at(i) == u'\\' || sPfad.at(i) == u'/')
             sep = i;
     if (sep < 0) {
-        m_c.prompter().message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
+        m_prompter.message(QStringLiteral("CAD Datei ohne Pfad angegeben"), title, Prompter::Buttons::OkOnly);
         return;
     }
     const QString file = sPfad.mid(sep + 1);
@@ -526,7 +524,7 @@ void Attachments::CADImportAnhang(const QString& sPfad)
     // every kind, ".dwg" too, is stamped there.
     const bool viewerKind = ext == u".dxf" || ext == u".igs" || ext == u".jpg" || ext == u".tif" || ext == u".pdf";
     if (viewerKind && !cs.SpicerVorhanden) {
-        m_c.prompter().message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_prompter.message(ResText(kTextNoSpicer), title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
         return;
     }
     if (m_cad.hasCadControl() && (viewerKind || ext == u".dwg"))
@@ -545,7 +543,7 @@ void Attachments::CADVollbild()
         return;
     const DrawingWindowOpener opener = drawingWindowOpener();
     if (!opener) {
-        m_c.requestFullView(m_sAnhang);
+        m_view.requestFullView(m_sAnhang);
         return;
     }
     ControlState& cs = controlState();
@@ -558,16 +556,16 @@ void Attachments::CADVollbild()
         ControlState& cs;
         ~Lower() { cs.CADVollbildOffen = false; }
     } lower{cs};
-    opener(m_sAnhang, m_c.prompter());
+    opener(m_sAnhang, m_prompter);
 }
 
 // --- the CAD control's files and the drawing zoom --------------------------------------------------------
 
 void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList& params)
 {
-    if (name != u"SendCADFile" || !m_c.hostSettings().bAnlagenAn)
+    if (name != u"SendCADFile" || !m_host.hostSettings().bAnlagenAn)
         return;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         return;
     QStringList items = params.value(0).toString().split(u'^');
@@ -584,45 +582,46 @@ void Attachments::HxCAD_OCX_ObjectEvent(const QString& name, const QVariantList&
     m_nAnzAnhang = int16_t(m_anhang.count());
     m_bLblAnhang = true;
     m_sLblAnhang = AttachmentBar::labelCaption(b->ole().Count());
-    m_c.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
-void Attachments::ZoomAktRow(int16_t row)
+int16_t Attachments::ZoomAktRow(int16_t row)
 {
+    int16_t found = -1;
     try {
-        m_c.setTeilBerichtInWork(-1);
-        model::Bericht* b = m_c.bericht();
+        model::Bericht* b = m_report.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
         if (!zarp || !sheet)
-            return;
+            return found;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)
             if (auto* tb = zarp->teilBericht(i); tb && tb->Name() == sheet->Titel()) {
-                m_c.setTeilBerichtInWork(i);
+                found = i;
                 break;
             }
-        if (m_c.teilBerichtInWork() < 0)
-            return;
+        if (found < 0)
+            return found;
         const auto& list = model::modelState().CADStempelListe;
         if (list.size() <= 1 || row == 0 || row - 1 >= list.size() || !list.at(row - 1))
-            return;
+            return found;
         const auto& record = *list.at(row - 1);
         if ((record.ViewObjectID == m_nCADViewObjekt && m_nCADViewObjekt != -1) || record.XCadKoordinate.isEmpty() ||
             record.YCadKoordinate.isEmpty() || !m_bVorschau)
-            return;
+            return found;
         // The control's own preview has no balloons to mark.
         if (!m_drawingViewer.isOpen())
-            return;
+            return found;
         const QString decimal = common::MessModule::LocaleInfo(14);
         const auto x = vb::parseLocaleNumber(QString(record.XCadKoordinate).replace(u'.', decimal));
         const auto y = vb::parseLocaleNumber(QString(record.YCadKoordinate).replace(u'.', decimal));
         if (!x || !y)
-            return;
+            return found;
         m_drawingViewer.highlightAndZoom(*x, *y, record.ViewObjectID, m_nCADViewObjekt);
         m_nCADViewObjekt = int16_t(record.ViewObjectID);
     } catch (...) {
         // Any failure ends the zoom silently.
     }
+    return found;
 }
 
 }  // namespace zarp::control

@@ -2,6 +2,7 @@
 
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/AttachmentBar.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/DrawingAttachmentViewer.h"
 #include "reportlib/control/MaskEventTable.h"
 
@@ -16,7 +17,6 @@ class Prompter;
 
 namespace zarp::control {
 
-class ControlContext;
 class ControlLayout;
 class SurfaceLayout;
 namespace exchange {
@@ -31,13 +31,19 @@ class CadExchange;
 class Attachments {
 public:
     /// The drawing imports stamp attached drawings; the layout places the preview.
-    Attachments(ControlContext& control, ControlLayout& layout, SurfaceLayout& surfaceLayout, exchange::CadExchange& cad)
-        : m_c(control), m_layout(layout), m_surfaceLayout(surfaceLayout), m_cad(cad)
+    Attachments(OpenReport& report, MaskRole& maskRole, HostEvents& host, FormViewRole& view, platform::Prompter& prompter, ControlLayout& layout,
+                SurfaceLayout& surfaceLayout, exchange::CadExchange& cad)
+        : m_report(report), m_maskRole(maskRole), m_host(host), m_view(view), m_prompter(prompter), m_layout(layout), m_surfaceLayout(surfaceLayout),
+          m_cad(cad)
     {
     }
 
     /// The mask's attachment events (Ctrl+D, the cleared list, the drawing zoom).
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<Attachments> maskEventRows();
+    /// Zooms the drawing preview to the balloon of grid row `row` (mask
+    /// event ZoomAktRow) and gives the part report the shown sheet belongs
+    /// to (-1: none), which the control then works on.
+    int16_t ZoomAktRow(int16_t row);
 
     void DMSReturn(const QString& strMode, const QString& strURI, const QString& strOK);
     void FileUploadReturn(const QString& strMode, const QString& strURL, const QString& strOK);
@@ -107,11 +113,14 @@ private:
     /// The part report that a drawing attachment (path and file name) is
     /// stamped into; empty when no characteristic record names it.
     QString stempelTeilbericht(const QString& sPfad, const QString& sDatei) const;
-    void ZoomAktRow(int16_t row);
     static bool previewable(const QString& path);
     void CADVollbild();
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     ControlLayout& m_layout;
     SurfaceLayout& m_surfaceLayout;
     exchange::CadExchange& m_cad;

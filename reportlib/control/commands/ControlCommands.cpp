@@ -1,4 +1,5 @@
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
+#include "reportlib/control/EditLock.h"
 #include "reportlib/control/commands/ControlCommands.h"
 
 #include "common/CommonState.h"
@@ -78,8 +79,10 @@ QString shortToday() { return common::SystemClock::dataDate(common::SystemClock:
 
 }  // namespace
 
-ControlCommands::ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments)
-    : m_control(control), m_excel(excel), m_attachments(attachments)
+ControlCommands::ControlCommands(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, FormViewRole& view,
+                                 platform::Prompter& prompter, EditLock& editLock, exchange::ExcelExchange& excel, Attachments& attachments)
+    : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_view(view), m_prompter(prompter), m_editLock(editLock), m_excel(excel),
+      m_attachments(attachments)
 {
 }
 
@@ -98,11 +101,11 @@ void ControlCommands::runCommand(int16_t nNr)
     case 2: saveReport(); break;
     case 3:
         m_bNeuAnlage = true;
-        guardedStep([this] { m_control.NewZarp(); });
+        guardedStep([this] { m_steps.NewZarp(); });
         m_bNeuAnlage = false;
         guardedStep([this] {
-            if (m_control.mask())
-                m_control.mask()->set_m_bBerichtOpen(false);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->set_m_bBerichtOpen(false);
         });
         // The attachment viewer closes with its own issue; it is never shown yet.
         m_attachments.forgetPreview();
@@ -110,18 +113,18 @@ void ControlCommands::runCommand(int16_t nNr)
         break;
     case 30:
         m_sLbnrOld.clear();
-        guardedStep([this] { m_control.openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
-        guardedStep([this] { m_control.openZarp()->DisKopf(); });
-        guardedStep([this] { m_control.raiseCommand(30, QString(), WaitForm::None); });
+        guardedStep([this] { m_report.openZarp()->SetVariSym(QString(), QStringLiteral("zarpnum"), 0); });
+        guardedStep([this] { m_report.openZarp()->DisKopf(); });
+        guardedStep([this] { m_host.raiseCommand(30, QString(), WaitForm::None); });
         guardedStep([this] { buyerField(); });
         break;
-    case 31: m_control.DisplayPropertys(); break;
+    case 31: m_steps.DisplayPropertys(); break;
     case 33: copyReport(); break;
     case 34: unlockReport(); break;
     case 35: lockReport(); break;
     case 100: {
-        com::Args args{vb::Variant(m_control.menue() ? m_control.menue()->m_sNormTrans() : QString())};
-        m_control.raise(events::NormBerechnung, args);
+        com::Args args{vb::Variant(m_maskRole.menue() ? m_maskRole.menue()->m_sNormTrans() : QString())};
+        m_host.raise(events::NormBerechnung, args);
         break;
     }
     default: break;
@@ -132,7 +135,7 @@ void ControlCommands::runCommand(int16_t nNr)
 
 void ControlCommands::normaliseVerw()
 {
-    model::Zarp* z = m_control.openZarp();
+    model::Zarp* z = m_report.openZarp();
     const QString verw = z->VariSym(QStringLiteral("zrp_verw"));
     if (verw == u"Abnehmer" || verw == resText(kTextBuyerWord))
         z->SetVariSym(QString::number(kTextBuyerWord), QStringLiteral("zrp_verw"), 0);
@@ -145,43 +148,43 @@ void ControlCommands::setArbeitsweise()
     static const char* const kModes[] = {"lieferant", "abnehmer", "intern"};
     const int16_t mode = lib<foundation::HostModes>().ArbeitsModus;
     if (mode >= 0 && mode <= 2)
-        m_control.openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
+        m_report.openZarp()->SetVariSym(QString::fromLatin1(kModes[mode]), QStringLiteral("arbeitsweise"), 0);
 }
 
 void ControlCommands::setViewLanguage()
 {
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b || !need(b)->frdFormular())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto* sheet = dynamic_cast<printform::PrintForm*>(need(b)->frdFormular().get());
     const int16_t language = sheet ? sheet->Language() : int16_t(1);
-    const QString name = m_control.outputLanguages().value(language - 1);
+    const QString name = m_report.outputLanguages().value(language - 1);
     QString id = foundation::MessModule::SpracheId(name);
     if (id.isEmpty())
         id = QStringLiteral("7");
-    m_control.openZarp()->SetVariSym(id, QStringLiteral("viewlanguage"), 0);
+    m_report.openZarp()->SetVariSym(id, QStringLiteral("viewlanguage"), 0);
 }
 
 void ControlCommands::dateDefault()
 {
-    if (!m_control.hostSettings().bDatumSetzen)
+    if (!m_host.hostSettings().bDatumSetzen)
         return;
-    model::Zarp* z = m_control.openZarp();
+    model::Zarp* z = m_report.openZarp();
     if (!z->VariSym(QStringLiteral("d_dat")).isEmpty())
         return;
     const QString date = shortToday();
-    if (m_control.menue())
-        m_control.menue()->SetFeld(QStringLiteral("d_dat"), date);
+    if (m_maskRole.menue())
+        m_maskRole.menue()->SetFeld(QStringLiteral("d_dat"), date);
     z->SetVariSym(date, QStringLiteral("d_dat"), 0);
 }
 
 void ControlCommands::sendAndBackUp(const QString& sTarget)
 {
-    m_control.fileEngine().SendMessWerte(sTarget);
-    m_control.fileEngine().SendMessWerte(QStringLiteral("tmp"));
-    if (m_control.hostSettings().bMD5Pruefung) {
+    m_report.fileEngine().SendMessWerte(sTarget);
+    m_report.fileEngine().SendMessWerte(QStringLiteral("tmp"));
+    if (m_host.hostSettings().bMD5Pruefung) {
         foundation::MD5 md5;
-        m_control.raiseCommand(710, md5.DigestFileToHexStr(m_control.fileEngine().BackupPfad()), WaitForm::None);
+        m_host.raiseCommand(710, md5.DigestFileToHexStr(m_report.fileEngine().BackupPfad()), WaitForm::None);
     }
 }
 
@@ -190,22 +193,22 @@ void ControlCommands::buyerField()
     if (lib<foundation::HostModes>().ArbeitsModus != 1)
         return;
     const QString buyer = resText(kTextBuyerWord);
-    if (m_control.menue())
-        m_control.menue()->SetFeld(QStringLiteral("zrp_verw"), buyer);
-    m_control.openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
+    if (m_maskRole.menue())
+        m_maskRole.menue()->SetFeld(QStringLiteral("zrp_verw"), buyer);
+    m_report.openZarp()->SetVariSym(buyer, QStringLiteral("zrp_verw"), 0);
 }
 
 QString ControlCommands::historyEntry(int16_t nKind, const QString& sRemark) const
 {
     const QDateTime now = common::SystemClock::now();
-    const model::Bericht* b = m_control.bericht();
+    const model::Bericht* b = m_report.bericht();
     return QString::number(nKind) + u'^' + now.toString(QStringLiteral("dd.MM.yy")) + u'^' + now.toString(QStringLiteral("hh:mm:ss")) + u'^' +
            (b ? b->User() : QString()) + u'^' + sRemark + u'^';
 }
 
 void ControlCommands::stampProps()
 {
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const QString stamp = todayStamp() + u'/' + need(b)->User();
@@ -218,7 +221,7 @@ void ControlCommands::stampProps()
 
 bool ControlCommands::customerType() const
 {
-    const model::Bericht* b = m_control.bericht();
+    const model::Bericht* b = m_report.bericht();
     if (!b)
         return false;
     const QString key = b->BerTyp().toLower();
@@ -227,24 +230,24 @@ bool ControlCommands::customerType() const
 
 bool ControlCommands::sendKatFelder()
 {
-    QString list = m_control.menue() ? m_control.menue()->GetKatFelder() : QString();
+    QString list = m_maskRole.menue() ? m_maskRole.menue()->GetKatFelder() : QString();
     while (list.size() > kKatChunk) {
         com::Args args{vb::Variant(list.left(kKatChunk))};
-        m_control.raise(events::SendData, args);
+        m_host.raise(events::SendData, args);
         list.remove(0, kKatChunk);
     }
     com::Args args{vb::Variant(list)};
-    m_control.raise(events::SendData, args);
-    return m_control.raiseCommand(703, QString(), WaitForm::Bare);
+    m_host.raise(events::SendData, args);
+    return m_host.raiseCommand(703, QString(), WaitForm::Bare);
 }
 
 // --- the commands -----------------------------------------------------------------------
 
 void ControlCommands::deleteReport()
 {
-    if (!m_control.prompter().question(resText(kTextDelete), commonState().AppTitle))
+    if (!m_prompter.question(resText(kTextDelete), commonState().AppTitle))
         return;
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     // A locked report refuses the delete before anything is stamped on it;
     // the host still gets the report and the backup is still written.
     const bool locked = b && !need(b)->Sperre().isEmpty();
@@ -256,38 +259,38 @@ void ControlCommands::deleteReport()
     guardedStep([this] { sendAndBackUp(QString()); });
     if (locked) {
         guardedStep([&] {
-            if (m_control.menue())
-                m_control.menue()->setSperrvariable(need(b)->Sperre());
+            if (m_maskRole.menue())
+                m_maskRole.menue()->setSperrvariable(need(b)->Sperre());
         });
-        informBox(m_control.prompter(), kTextClosed, Prompter::Icon::Information);
+        informBox(m_prompter, kTextClosed, Prompter::Icon::Information);
         return;
     }
     // The host deletes the report it was sent; then a new empty one is set up.
-    guardedStep([this] { m_control.raiseCommand(1, QString(), WaitForm::None); });
-    guardedStep([this] { m_control.NewZarp(); });
-    if (m_control.hostWait().isOn()) {
-        m_control.SetEditLock(true);
-        guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
-        m_control.SetEditLock(false);
+    guardedStep([this] { m_host.raiseCommand(1, QString(), WaitForm::None); });
+    guardedStep([this] { m_steps.NewZarp(); });
+    if (m_host.hostWait().isOn()) {
+        m_steps.SetEditLock(true);
+        guardedStep([this] { m_host.hostWait().wait(WaitForm::FullWithBar); });
+        m_steps.SetEditLock(false);
     }
     guardedStep([this] { buyerField(); });
 }
 
 void ControlCommands::saveReport()
 {
-    if (m_control.hostSettings().bSendKatFelder) {
+    if (m_host.hostSettings().bSendKatFelder) {
         guardedStep([this] { sendKatFelder(); });
         bool complete = true;
-        guardedStep([&] { complete = !m_control.menue() || m_control.menue()->CheckPflicht(); });
+        guardedStep([&] { complete = !m_maskRole.menue() || m_maskRole.menue()->CheckPflicht(); });
         if (!complete)
             return;
     }
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (b && need(b)->BerTyp().toLower() == u"dvi_new" && !controlState().OhneDviPruefung) {
         bool ok = false;
         guardedStep([&] { ok = CheckTArtikel(); });
         if (!ok) {
-            informBox(m_control.prompter(), kTextNoTPart, Prompter::Icon::Critical);
+            informBox(m_prompter, kTextNoTPart, Prompter::Icon::Critical);
             return;
         }
     }
@@ -298,28 +301,28 @@ void ControlCommands::saveReport()
     guardedStep([this] { FillAutoSaveFelder(); });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
-    const bool numberChanged = m_control.menue() && m_control.menue()->m_blbnrAendern() && m_control.menue()->m_bBerichtOpenValue();
+    const bool numberChanged = m_maskRole.menue() && m_maskRole.menue()->m_blbnrAendern() && m_maskRole.menue()->m_bBerichtOpenValue();
     guardedStep([&] {
         need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_control.hostSettings().bBerichtVersionen) {
+    if (m_host.hostSettings().bBerichtVersionen) {
         m_bVersionKopie = false;
         guardedStep([this] { SetBerichtVersion(); });
     }
     guardedStep([this] { normaliseVerw(); });
     guardedStep([this] { dateDefault(); });
-    m_control.SetEditLock(true);
+    m_steps.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
     guardedStep([&] {
-        m_control.raiseCommand(2, QString(), WaitForm::None);
+        m_host.raiseCommand(2, QString(), WaitForm::None);
         if (numberChanged)
-            m_sLbnrOld = m_control.openZarp()->VariSym(QStringLiteral("l_b_nr"));
+            m_sLbnrOld = m_report.openZarp()->VariSym(QStringLiteral("l_b_nr"));
     });
-    guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
-    m_control.SetEditLock(false);
+    guardedStep([this] { m_host.hostWait().wait(WaitForm::FullWithBar); });
+    m_steps.SetEditLock(false);
 }
 
 void ControlCommands::refuseLockedSave(model::Bericht& b)
@@ -331,15 +334,15 @@ void ControlCommands::refuseLockedSave(model::Bericht& b)
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
     guardedStep([this] { normaliseVerw(); });
-    m_control.SetEditLock(true);
+    m_steps.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QString()); });
     guardedStep([&] {
-        if (m_control.menue())
-            m_control.menue()->setSperrvariable(b.Sperre());
+        if (m_maskRole.menue())
+            m_maskRole.menue()->setSperrvariable(b.Sperre());
     });
     // A refused save leaves the mask usable.
-    m_control.SetEditLock(false);
-    informBox(m_control.prompter(), kTextClosed, Prompter::Icon::Information);
+    m_steps.SetEditLock(false);
+    informBox(m_prompter, kTextClosed, Prompter::Icon::Information);
 }
 
 void ControlCommands::copyReport()
@@ -347,95 +350,95 @@ void ControlCommands::copyReport()
     m_sLbnrNew.clear();
     m_sLbnrOld.clear();
     guardedStep([this] {
-        if (m_control.menue())
-            m_control.menue()->set_m_blbnrAendern(false);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->set_m_blbnrAendern(false);
     });
-    if (m_control.hostSettings().bAutoId)
+    if (m_host.hostSettings().bAutoId)
         guardedStep([this] {
-            m_control.openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
-            if (m_control.menue())
-                m_control.menue()->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
+            m_report.openZarp()->SetVariSym(QString(), QStringLiteral("l_b_nr"), 0);
+            if (m_maskRole.menue())
+                m_maskRole.menue()->SetFeldNoFocus(QStringLiteral("l_b_nr"), QString());
         });
     guardedStep([this] { setArbeitsweise(); });
     guardedStep([this] { setViewLanguage(); });
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     guardedStep([&] {
         need(b)->setSperre(QString());
         need(b)->hist().Cancel();
         need(b)->hist().AddHist(historyEntry(6, need(b)->Id()));
     });
-    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_control.hostSettings().sUserLogin + QStringLiteral("^^")); });
+    guardedStep([&] { need(b)->setProps(todayStamp() + u'/' + m_host.hostSettings().sUserLogin + QStringLiteral("^^")); });
     if (customerType())
         guardedStep([this] { SendTulvorZeile(); });
-    if (m_control.hostSettings().bBerichtVersionen) {
+    if (m_host.hostSettings().bBerichtVersionen) {
         m_bVersionKopie = true;
         guardedStep([this] { SetBerichtVersion(); });
         m_bVersionKopie = false;
     }
     guardedStep([this] { normaliseVerw(); });
     guardedStep([this] { dateDefault(); });
-    m_control.SetEditLock(true);
+    m_steps.SetEditLock(true);
     guardedStep([this] { sendAndBackUp(QStringLiteral("33")); });
-    guardedStep([this] { m_control.raiseCommand(82, QString(), WaitForm::None); });
+    guardedStep([this] { m_host.raiseCommand(82, QString(), WaitForm::None); });
     guardedStep([this] {
-        if (m_control.mask())
-            m_control.mask()->set_m_bBerichtOpen(false);
+        if (m_maskRole.mask())
+            m_maskRole.mask()->set_m_bBerichtOpen(false);
     });
-    m_control.notifyProgress(true, 0);
-    guardedStep([this] { m_control.hostWait().wait(WaitForm::FullWithBar); });
-    guardedStep([this] { m_control.fileEngine().ApplySecurityMode(false); });
-    m_control.notifyProgress(false, 0);
-    m_control.SetEditLock(false);
+    m_view.notifyProgress(true, 0);
+    guardedStep([this] { m_host.hostWait().wait(WaitForm::FullWithBar); });
+    guardedStep([this] { m_report.fileEngine().ApplySecurityMode(false); });
+    m_view.notifyProgress(false, 0);
+    m_steps.SetEditLock(false);
 }
 
 void ControlCommands::unlockReport()
 {
-    if (!m_control.mayUnlock())
+    if (!m_report.mayUnlock())
         return;
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     guardedStep([&] {
         need(b)->setSperre(QString());
         need(b)->hist().AddHist(historyEntry(7, QString()));
     });
     guardedStep([this] {
-        if (m_control.mask()) {
-            m_control.mask()->setGesperrt(false);
-            m_control.mask()->ArrangeFields();
+        if (m_maskRole.mask()) {
+            m_maskRole.mask()->setGesperrt(false);
+            m_maskRole.mask()->ArrangeFields();
         }
     });
-    m_control.fileEngine().display().m_bBerichtGesperrt = false;
-    m_control.setEnclosureEnabled(true);
+    m_report.fileEngine().display().m_bBerichtGesperrt = false;
+    m_editLock.setEnclosureEnabled(true);
     // An unlocked report takes uploaded documents again.
     m_attachments.setDokumentMenusEnabled(true);
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void ControlCommands::lockReport()
 {
-    if (!m_control.mayLock())
+    if (!m_report.mayLock())
         return;
     guardedStep([this] { setArbeitsweise(); });
     bool anyValue = false;
     guardedStep([&] {
-        const QStringList values = m_control.openZarp()->DataString().split(u'^');
+        const QStringList values = m_report.openZarp()->DataString().split(u'^');
         for (qsizetype i = 0; i + 1 < values.size() && !anyValue; ++i)
             anyValue = !values[i].isEmpty();
     });
     if (!anyValue) {
         guardedStep([this] {
-            if (m_control.mask())
-                m_control.mask()->setGesperrt(false);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->setGesperrt(false);
         });
         return;
     }
-    model::Bericht* b = m_control.bericht();
-    const bool numberChanged = m_control.menue() && m_control.menue()->m_blbnrAendern() && m_control.menue()->m_bBerichtOpenValue();
+    model::Bericht* b = m_report.bericht();
+    const bool numberChanged = m_maskRole.menue() && m_maskRole.menue()->m_blbnrAendern() && m_maskRole.menue()->m_bBerichtOpenValue();
     guardedStep([&] {
         need(b)->hist().AddHist(historyEntry(2, numberChanged ? QStringLiteral("von ") + m_sLbnrOld + QStringLiteral(" nach ") + m_sLbnrNew : QString()));
     });
     guardedStep([this] { stampProps(); });
     guardedStep([&] {
-        need(b)->setSperre(m_control.hostSettings().sUserLogin + u'^' + todayStamp());
+        need(b)->setSperre(m_host.hostSettings().sUserLogin + u'^' + todayStamp());
         need(b)->hist().AddHist(historyEntry(5, QString()));
     });
     if (customerType())
@@ -443,23 +446,23 @@ void ControlCommands::lockReport()
     if (!model::session().StandAlone) {
         guardedStep([this] { normaliseVerw(); });
         guardedStep([this] { sendAndBackUp(QString()); });
-        guardedStep([this] { m_control.raiseCommand(2, QString(), WaitForm::None); });
+        guardedStep([this] { m_host.raiseCommand(2, QString(), WaitForm::None); });
     }
     guardedStep([this] {
-        if (m_control.mask()) {
-            m_control.mask()->setGesperrt(true);
-            m_control.mask()->ArrangeFields();
+        if (m_maskRole.mask()) {
+            m_maskRole.mask()->setGesperrt(true);
+            m_maskRole.mask()->ArrangeFields();
         }
     });
-    m_control.fileEngine().display().m_bBerichtGesperrt = true;
-    m_control.setEnclosureEnabled(false);
-    m_control.notifySurfaceChanged();
-    if (m_control.hostWait().isOn()) {
-        m_control.setSync(true);
-        m_control.SetEditLock(true);
-        guardedStep([this] { m_control.hostWait().wait(WaitForm::Bare); });
-        m_control.SetEditLock(false);
-        m_control.setSync(false);
+    m_report.fileEngine().display().m_bBerichtGesperrt = true;
+    m_editLock.setEnclosureEnabled(false);
+    m_view.notifySurfaceChanged();
+    if (m_host.hostWait().isOn()) {
+        m_host.openSyncStep();
+        m_steps.SetEditLock(true);
+        guardedStep([this] { m_host.hostWait().wait(WaitForm::Bare); });
+        m_steps.SetEditLock(false);
+        m_host.closeSyncStep();
     }
     // A locked report takes no uploaded document.
     m_attachments.setDokumentMenusEnabled(false);
@@ -473,8 +476,8 @@ void ControlCommands::SendTulvorZeile()
 {
     if (m_excel.auswertung().isEmpty())
         return;
-    model::Bericht* b = m_control.bericht();
-    model::Zarp* z = m_control.openZarp();
+    model::Bericht* b = m_report.bericht();
+    model::Zarp* z = m_report.openZarp();
     const QString key = need(b)->BerTyp().toLower();
     const bool neu = key == u"tulvor_neu";
     QString line = QStringLiteral("TULVOR=");
@@ -494,7 +497,7 @@ void ControlCommands::SendTulvorZeile()
                     const QString ist = tb->GetSymValue(r, QStringLiteral("ist1"), QString());
                     if (ist.contains(QStringLiteral("n.i.O")) || ist.contains(u'['))
                         ++rejected;
-                    const QString cell = m_control.menue() ? m_control.menue()->GetGridDataMatrix(t, r, 8) : QString();
+                    const QString cell = m_maskRole.menue() ? m_maskRole.menue()->GetGridDataMatrix(t, r, 8) : QString();
                     const qsizetype star = cell.indexOf(u'*', 1);
                     if (star < 1)
                         continue;
@@ -532,14 +535,14 @@ void ControlCommands::SendTulvorZeile()
         }
     }
     com::Args args{vb::Variant(line)};
-    m_control.raise(events::SendData, args);
+    m_host.raise(events::SendData, args);
 }
 
 // --- save preparation -----------------------------------------------------------------------
 
 void ControlCommands::FillAutoSaveFelder()
 {
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     const QString area = QString::number(controlState().LockedAreaNr + 1);
@@ -548,15 +551,15 @@ void ControlCommands::FillAutoSaveFelder()
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
-        const auto stamped = m_control.autoFieldValue(trigger, shortToday());
+        const auto stamped = m_report.autoFieldValue(trigger, shortToday());
         if (!stamped)
             continue;
         const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
-            if (m_control.menue() && m_control.menue()->CheckAutoFelder(sym, area)) {
-                m_control.menue()->SetFeldNoFocus(sym, value);
-                m_control.openZarp()->SetVariSym(value, sym, 0);
+            if (m_maskRole.menue() && m_maskRole.menue()->CheckAutoFelder(sym, area)) {
+                m_maskRole.menue()->SetFeldNoFocus(sym, value);
+                m_report.openZarp()->SetVariSym(value, sym, 0);
             }
         }
     }
@@ -564,7 +567,7 @@ void ControlCommands::FillAutoSaveFelder()
 
 bool ControlCommands::CheckTArtikel()
 {
-    model::Zarp* z = m_control.openZarp();
+    model::Zarp* z = m_report.openZarp();
     for (int16_t t = 1; t <= z->m_nAnzTeilberichte; ++t) {
         model::TeilBericht* tb = z->teilBericht(t);
         if (!tb || tb->Name().toLower() != u"volet5")
@@ -579,7 +582,7 @@ bool ControlCommands::CheckTArtikel()
                 missing = "Code Source";
             if (!missing)
                 return true;
-            m_control.prompter().message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
+            m_prompter.message(resText(kTextTPartField).replace(QStringLiteral("%s"), QString::fromUtf8(missing)),
                                          commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return false;
         }
@@ -589,36 +592,36 @@ bool ControlCommands::CheckTArtikel()
 
 void ControlCommands::SetBerichtVersion()
 {
-    model::Zarp* z = m_control.openZarp();
+    model::Zarp* z = m_report.openZarp();
     const bool buyer = lib<foundation::HostModes>().ArbeitsModus == 1;
     const QString versionSym = buyer ? QStringLiteral("pbericht_aversion") : QStringLiteral("pbericht_lversion");
     const QString numberSym = buyer ? QStringLiteral("a_b_nr") : QStringLiteral("l_b_nr");
     const QString dec = QLocale().decimalPoint();
     auto put = [&](const QString& v) {
         z->SetVariSym(v, versionSym, 0);
-        if (m_control.menue())
-            m_control.menue()->SetFeldNoFocus(versionSym, v);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->SetFeldNoFocus(versionSym, v);
     };
     const QString current = z->VariSym(versionSym);
-    if (current.isEmpty() && !m_control.hostSettings().sStartVersion.isEmpty()) {
-        put(QString(m_control.hostSettings().sStartVersion).replace(dec, QStringLiteral(".")));
+    if (current.isEmpty() && !m_host.hostSettings().sStartVersion.isEmpty()) {
+        put(QString(m_host.hostSettings().sStartVersion).replace(dec, QStringLiteral(".")));
         return;
     }
-    if (m_control.hostSettings().sVersionSchritt.isEmpty() || !m_bVersionKopie)
+    if (m_host.hostSettings().sVersionSchritt.isEmpty() || !m_bVersionKopie)
         return;
     const QString number = z->VariSym(numberSym);
     // The host answers with the highest version of the number (SetMaxVersionNr);
     // a report without a number counts from its own version.
     if (!number.isEmpty())
-        m_control.raiseCommand(707, QString::number(lib<foundation::HostModes>().ArbeitsModus) + u'^' + number, WaitForm::Plain);
+        m_host.raiseCommand(707, QString::number(lib<foundation::HostModes>().ArbeitsModus) + u'^' + number, WaitForm::Plain);
     else
-        m_control.keepMaxVersionNr(QString(current).replace(u'.', dec));
-    const QString base = QString(m_control.hostSettings().sMaxVersionNr).replace(u'.', dec);
+        m_host.keepMaxVersionNr(QString(current).replace(u'.', dec));
+    const QString base = QString(m_host.hostSettings().sMaxVersionNr).replace(u'.', dec);
     bool ok = false;
     QLocale().toDouble(base, &ok);
     if (!ok)
         return;
-    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_control.hostSettings().sVersionSchritt).replace(dec, QStringLiteral(".")));
+    const double sum = vb::Val(QString(base).replace(dec, QStringLiteral("."))) + vb::Val(QString(m_host.hostSettings().sVersionSchritt).replace(dec, QStringLiteral(".")));
     put(QLocale().toString(sum, 'g', 15).replace(dec, QStringLiteral(".")));
 }
 
@@ -626,25 +629,25 @@ void ControlCommands::SetBerichtVersion()
 
 void ControlCommands::ReklamationAnlegen()
 {
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     // The complaint entry goes in before the save that carries it; it is
     // taken out again when that save does not go through.
     need(b)->hist().AddHist(historyEntry(9, QString()));
     const int16_t entry = need(b)->hist().Count();
-    if (m_control.menue()) {
-        m_control.menue()->set_m_bRUFSave(false);
-        m_control.menue()->set_m_bRUFAnlegen(true);
-        m_control.menue()->Kommando(QStringLiteral("SAVE"));
+    if (m_maskRole.menue()) {
+        m_maskRole.menue()->set_m_bRUFSave(false);
+        m_maskRole.menue()->set_m_bRUFAnlegen(true);
+        m_maskRole.menue()->Kommando(QStringLiteral("SAVE"));
     }
-    const bool saved = m_control.menue() && m_control.menue()->m_bRUFSave();
+    const bool saved = m_maskRole.menue() && m_maskRole.menue()->m_bRUFSave();
     if (!saved && need(b)->hist().HistItem(entry).startsWith(QStringLiteral("9^")))
         need(b)->hist().RemoveHist(entry);
 
     QString sSym, sStr, sMode;
-    const QStringList list = m_control.hostSettings().sRufDefinition.split(u'^');
-    model::Zarp* z = m_control.openZarp();
+    const QStringList list = m_host.hostSettings().sRufDefinition.split(u'^');
+    model::Zarp* z = m_report.openZarp();
     for (qsizetype k = 0; k + 1 < list.size(); ++k) {
         const QString& item = list[k];
         if (item.contains(QStringLiteral("RUFBEREICH="))) {
@@ -690,33 +693,33 @@ void ControlCommands::ReklamationAnlegen()
         pick.FillKatalog(3, platform::ResourceModule::ResText(kTextComplaintAreas));
         pick.Show();
         if (pick.m_iResult < 0) {
-            if (m_control.menue())
-                m_control.menue()->set_m_bRUFAnlegen(false);
+            if (m_maskRole.menue())
+                m_maskRole.menue()->set_m_bRUFAnlegen(false);
             return;
         }
         sMode = QString::number(pick.m_iResult);
     }
     if (saved) {
         com::Args args{vb::Variant(sSym), vb::Variant(sStr), vb::Variant(sMode)};
-        m_control.raise(events::SendDataToRuf, args);
+        m_host.raise(events::SendDataToRuf, args);
     }
-    if (m_control.menue())
-        m_control.menue()->set_m_bRUFAnlegen(false);
+    if (m_maskRole.menue())
+        m_maskRole.menue()->set_m_bRUFAnlegen(false);
 }
 
 void ControlCommands::MandantenUmbuchen()
 {
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     need(b)->hist().AddHist(historyEntry(12, model::session().Mandant));
-    m_control.raiseCommand(711, need(b)->Id(), WaitForm::None);
-    if (m_control.hostWait().isOn()) {
-        m_control.setSync(true);
-        m_control.SetEditLock(true);
-        m_control.hostWait().wait(WaitForm::Bare);
-        m_control.SetEditLock(false);
-        m_control.setSync(false);
+    m_host.raiseCommand(711, need(b)->Id(), WaitForm::None);
+    if (m_host.hostWait().isOn()) {
+        m_host.openSyncStep();
+        m_steps.SetEditLock(true);
+        m_host.hostWait().wait(WaitForm::Bare);
+        m_steps.SetEditLock(false);
+        m_host.closeSyncStep();
     }
     runCommand(2);
 }

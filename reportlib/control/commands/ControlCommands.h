@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ class Bericht;
 namespace zarp::control {
 
 class Attachments;
-class ControlContext;
+class EditLock;
 namespace exchange {
 class ExcelExchange;
 }
@@ -27,7 +28,8 @@ class ExcelExchange;
 class ControlCommands {
 public:
     /// The evaluation fields come from the Excel schemas; a new report closes the preview.
-    ControlCommands(ControlContext& control, exchange::ExcelExchange& excel, Attachments& attachments);
+    ControlCommands(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, FormViewRole& view, platform::Prompter& prompter,
+                    EditLock& editLock, exchange::ExcelExchange& excel, Attachments& attachments);
     /// The attachment bar's entry for adding a document over HTTP: off while
     /// the report's last lock area is locked.
     void setUploadEntryEnabled(bool enabled);
@@ -77,7 +79,14 @@ private:
     bool CheckTArtikel();
     void SetBerichtVersion();
 
-    ControlContext& m_control;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
+    /// The enclosure box follows the report lock.
+    EditLock& m_editLock;
     exchange::ExcelExchange& m_excel;
     Attachments& m_attachments;
     QString m_sLbnrOld, m_sLbnrNew;

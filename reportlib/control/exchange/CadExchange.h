@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -12,7 +14,6 @@ class ComObject;
 
 namespace zarp::control {
 class Attachments;
-class ControlContext;
 }
 
 namespace zarp::control::exchange {
@@ -26,8 +27,8 @@ class ImportExchange;
 class CadExchange {
 public:
     /// The imports re-open their dialog; attached drawings update the attachment bar.
-    CadExchange(ControlContext& control, Attachments& attachments, ImportExchange& imports)
-        : m_c(control), m_attachments(attachments), m_imports(imports)
+    CadExchange(OpenReport& report, MaskRole& maskRole, HostEvents& host, Attachments& attachments, ImportExchange& imports)
+        : m_report(report), m_maskRole(maskRole), m_host(host), m_attachments(attachments), m_imports(imports)
     {
     }
 
@@ -49,7 +50,9 @@ public:
 
 private:
     class Host;
-    ControlContext& m_c;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
     Attachments& m_attachments;
     ImportExchange& m_imports;
     std::shared_ptr<com::ComObject> m_cad;  // HxCAD_OCX1

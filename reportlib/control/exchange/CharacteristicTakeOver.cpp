@@ -5,7 +5,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/CheckListTexts.h"
 #include "reportlib/control/Sanduhr.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -55,7 +55,7 @@ void CharacteristicTakeOver::MerkmalUebernahme(const QString& sKopf)
 
 void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     const auto zarp = b ? b->zrpZarp() : nullptr;
     if (!zarp)
         return;
@@ -64,7 +64,7 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     liste.ButtonSetzen(2);
     for (const auto& s : model::ReportFileKopie::ChecklistenSpalten())
         liste.addSpalte(s.kopf, s.breite);
-    if (const model::TeilBericht* tb = zarp->teilBericht(m_c.fileEngine().kopie().m_nKopieTeil)) {
+    if (const model::TeilBericht* tb = zarp->teilBericht(m_report.fileEngine().kopie().m_nKopieTeil)) {
         for (int16_t j = 1; j <= tb->anzmerk(); ++j) {
             const QString zeile = model::ReportFileEngine::MapSymOrder(tb->MerkStr(j) + u'^', tb->Symbols());
             liste.addZeile(model::ReportFileKopie::ChecklistenTexte(zeile), zeile);
@@ -73,13 +73,13 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     liste.sortiere(kSortSpalte);
     liste.Show();
     if (liste.m_iResult == 0) {
-        m_c.fileHost().TestplanAnfrage(QString());
+        m_report.fileHost().TestplanAnfrage(QString());
         return;
     }
     if (liste.m_iResult != 1)
         return;
     if (liste.zeilen().isEmpty()) {
-        tellUser(m_c.prompter(), ResText(kTextNoData), Prompter::Icon::Warning);
+        tellUser(m_prompter, ResText(kTextNoData), Prompter::Icon::Warning);
         return;
     }
     const QStringList gewaehlt = liste.gewaehlteTags();
@@ -89,20 +89,20 @@ void CharacteristicTakeOver::MerkmalExport(const QString& sKopf)
     for (const QString& tag : gewaehlt) {
         const QStringList felder = tag.split(u'^');
         if (pos >= 0 && pos < felder.size() - 1 && felder.at(pos).isEmpty()) {
-            tellUser(m_c.prompter(), ResText(kTextNoNumber), Prompter::Icon::Warning);
+            tellUser(m_prompter, ResText(kTextNoNumber), Prompter::Icon::Warning);
             return;
         }
     }
     {
         Sanduhr sanduhr;
-        m_c.fileHost().SendData(sKopf);
-        m_c.fileHost().SendData(zarp->SymString());
-        m_c.fileHost().SendData(zarp->DataString());
+        m_report.fileHost().SendData(sKopf);
+        m_report.fileHost().SendData(zarp->SymString());
+        m_report.fileHost().SendData(zarp->DataString());
         for (const QString& tag : gewaehlt)
-            m_c.fileHost().SendData(tag);
-        m_c.raiseCommand(kCommandExported, QString());
+            m_report.fileHost().SendData(tag);
+        m_host.raiseCommand(kCommandExported, QString());
     }
-    tellUser(m_c.prompter(), ResText(kTextExported), Prompter::Icon::Information);
+    tellUser(m_prompter, ResText(kTextExported), Prompter::Icon::Information);
 }
 
 int CharacteristicTakeOver::MerkmalCheckliste(const QStringList& kopf, QList<model::IReportFileHost::MerkmalWahl>& zeilen)

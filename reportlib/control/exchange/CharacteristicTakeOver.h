@@ -1,14 +1,11 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/model/IReportFileHost.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace zarp::control {
-class ControlContext;
-}
 
 namespace zarp::control::exchange {
 
@@ -22,7 +19,10 @@ class ExcelExchange;
 class CharacteristicTakeOver {
 public:
     /// A requested Excel take-over runs instead of the check list.
-    CharacteristicTakeOver(ControlContext& control, ExcelExchange& excel) : m_c(control), m_excel(excel) {}
+    CharacteristicTakeOver(OpenReport& report, HostEvents& host, platform::Prompter& prompter, ExcelExchange& excel)
+        : m_report(report), m_host(host), m_prompter(prompter), m_excel(excel)
+    {
+    }
 
     /// With the Excel take-over flag set (by the import dialog) the rows of
     /// the chosen workbook become characteristic lines of the part reports
@@ -39,7 +39,9 @@ private:
     /// The test-plan export through the check list.
     void MerkmalExport(const QString& sKopf);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     ExcelExchange& m_excel;
 };
 

@@ -16,7 +16,7 @@
 #include "reportlib/control/CheckListTexts.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/control/Sanduhr.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -100,7 +100,11 @@ int breiteInTwips(const QString& text)
 
 }  // namespace
 
-ExcelExchange::ExcelExchange(ControlContext& control, ImportExchange& imports) : m_c(control), m_imports(imports) {}
+ExcelExchange::ExcelExchange(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
+                             ImportExchange& imports)
+    : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_prompter(prompter), m_imports(imports)
+{
+}
 
 // --- the schemas ----------------------------------------------------------------------
 
@@ -111,9 +115,9 @@ void ExcelExchange::AddSchema(const QString& synzeile)
     using Problem = model::ExcelSchemaReader::Zeilenfolge::Problem;
     for (const Problem p : folge.probleme) {
         if (p == Problem::Vorlage)
-            vorlageAbgelehnt(m_c.prompter(), folge.vorlage);
+            vorlageAbgelehnt(m_prompter, folge.vorlage);
         else
-            tell(m_c.prompter(), ResText(kTextSyntaxError), Prompter::Icon::None);
+            tell(m_prompter, ResText(kTextSyntaxError), Prompter::Icon::None);
     }
     if (folge.serverSyntax)
         m_bServerSyntaxFile = true;
@@ -151,19 +155,19 @@ void ExcelExchange::LeseSchemaDatei(const QString& path, const QString& kopf, bo
     }
 }
 
-int16_t ExcelExchange::SchemaTeilberichtNr(const QString& sName) { return m_schemata.SchemaTeilberichtNr(sName, m_c.berichtstyp()); }
+int16_t ExcelExchange::SchemaTeilberichtNr(const QString& sName) { return m_schemata.SchemaTeilberichtNr(sName, m_report.berichtstyp()); }
 
 int16_t ExcelExchange::GetExcelVorlage(QString& sVorlage, int16_t& nSchema, const QString& sWunsch)
 {
     // A wanted name comes with the data of a batch import: it must name a
     // file of the template folder, as the schemas' own names do.
     if (!sWunsch.isEmpty() && !model::ExcelSchemaReader::istEinfacherVorlagenName(sWunsch)) {
-        vorlageAbgelehnt(m_c.prompter(), sWunsch);
+        vorlageAbgelehnt(m_prompter, sWunsch);
         return -1;
     }
     const auto angebot = m_schemata.exportVorlagen(sWunsch);
     if (angebot.namen.isEmpty() || angebot.positionen.isEmpty()) {
-        tell(m_c.prompter(), ResText(kTextNoExportTemplate), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextNoExportTemplate), Prompter::Icon::Critical);
         return -1;
     }
     qsizetype wahl = 0;
@@ -216,33 +220,33 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
 
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     if (daten.isEmpty()) {
-        m_c.prompter().message(QStringLiteral("Kein Vorlagen Pfad angegeben"), common::commonState().AppTitle);
+        m_prompter.message(QStringLiteral("Kein Vorlagen Pfad angegeben"), common::commonState().AppTitle);
         return kFalse;
     }
     const auto datei = ExcelVorlagePfad(vorlage);
     if (!datei || !QFileInfo(*datei).isFile()) {
-        tell(m_c.prompter(), QStringLiteral("Vorlagedatei '") + daten + QStringLiteral("vorlagen\\") + vorlage +
+        tell(m_prompter, QStringLiteral("Vorlagedatei '") + daten + QStringLiteral("vorlagen\\") + vorlage +
                                  QStringLiteral("' nicht gefunden!"),
              Prompter::Icon::Critical);
         return kFalse;
     }
     const auto schema = m_schemata.schema(nSchema);
     if (!schema) {
-        tell(m_c.prompter(), ResText(kTextNoSchema).arg(nSchema), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextNoSchema).arg(nSchema), Prompter::Icon::Critical);
         return kFalse;
     }
-    const model::Bericht* b = m_c.bericht();
+    const model::Bericht* b = m_report.bericht();
     if (!b || !b->zrpZarp()) {
-        tell(m_c.prompter(), ResText(kTextNoReport), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextNoReport), Prompter::Icon::Critical);
         return kFalse;
     }
     excelexport::ExcelExportWriter writer(*b->zrpZarp(), [this](const QString& text) {
-        m_c.prompter().message(text, common::commonState().AppTitle);
+        m_prompter.message(text, common::commonState().AppTitle);
     });
     try {
         writer.run(*schema, *datei, common::modTextFile::nativePath(sPfad));
     } catch (const vb::VbError& e) {
-        tell(m_c.prompter(), e.description(), Prompter::Icon::Critical);
+        tell(m_prompter, e.description(), Prompter::Icon::Critical);
         return kFalse;
     }
     return QStringLiteral("True");
@@ -296,7 +300,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         }
     }
     if (namen.isEmpty()) {
-        tell(m_c.prompter(), ResText(kTextNoImportSchema), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextNoImportSchema), Prompter::Icon::Critical);
         return false;
     }
     qsizetype wahl = 0;
@@ -310,10 +314,10 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
     }
     const int16_t nSchema = positionen[wahl];
     const model::SchemaSyntax schema = *m_schemata.schema(nSchema);
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b || !b->zrpZarp())
         return false;
-    const bool dvi = m_c.berichtstyp().toLower() == u"dvi_new";
+    const bool dvi = m_report.berichtstyp().toLower() == u"dvi_new";
     const bool stapel = schema.m_sArt == u"2";
 
     if (dvi && stapel) {
@@ -323,7 +327,7 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         if (r != 1)
             return false;
         m_sExcelVorlage = vorlage;
-        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder), m_c.prompter()) + u'\\';
+        m_sExcelExportPfad = foundation::MessModule::OrdnerWahl(ResText(kTextSelectExportFolder), m_prompter) + u'\\';
         if (m_sExcelVorlage.isEmpty() || m_sExcelExportPfad == u"\\")
             return false;
     }
@@ -334,12 +338,12 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
         const bool marke = dviMarke(mappe);
         if (stapel) {
             if (dvi && marke) {
-                tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
+                tell(m_prompter, ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
-            const bool geaendert = m_c.menue() && m_c.menue()->m_bChange();
+            const bool geaendert = m_maskRole.menue() && m_maskRole.menue()->m_bChange();
             if ((!b->Id().isEmpty() || geaendert)
-                && m_c.prompter().message(ResText(kTextDiscardChanges), common::commonState().AppTitle, Prompter::Buttons::YesNo,
+                && m_prompter.message(ResText(kTextDiscardChanges), common::commonState().AppTitle, Prompter::Buttons::YesNo,
                                           Prompter::Icon::Question)
                        != Prompter::Yes)
                 return false;
@@ -347,26 +351,26 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
                 return false;
         } else {
             if (dvi && !marke) {
-                tell(m_c.prompter(), ResText(kTextWrongFormat), Prompter::Icon::Critical);
+                tell(m_prompter, ResText(kTextWrongFormat), Prompter::Icon::Critical);
                 return false;
             }
-            ImportMaske maske(m_c.mask(), m_c.menue());
-            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske, m_c.prompter()).einlesen(schema);
+            ImportMaske maske(m_maskRole.mask(), m_maskRole.menue());
+            const excelimport::ExcelImportErgebnis e = excelimport::ExcelSchemaImport(*b, mappe, maske, m_prompter).einlesen(schema);
             if (!e.ok) {
                 if (!e.meldung.isEmpty())
-                    tell(m_c.prompter(), e.meldung, Prompter::Icon::Critical);
+                    tell(m_prompter, e.meldung, Prompter::Icon::Critical);
                 return false;
             }
             // The imported values are unsaved changes of the report.
-            if (m_c.mask())
-                m_c.mask()->setChangeMode(true);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->setChangeMode(true);
         }
     } catch (const vb::VbError& err) {
         // A workbook the office stand-in cannot open or read names the cause.
-        tell(m_c.prompter(), err.description(), Prompter::Icon::Critical);
+        tell(m_prompter, err.description(), Prompter::Icon::Critical);
         return false;
     }
-    tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
+    tell(m_prompter, ResText(kTextImported), Prompter::Icon::Information);
     return true;
 }
 
@@ -389,9 +393,9 @@ void ExcelExchange::Set_ExcelImported_Event(const QString& strValue)
 /// waits, the host's answers, and its report operations.
 class ExcelExchange::BerichteHost : public excelimport::IExcelBerichteHost {
 public:
-    explicit BerichteHost(ExcelExchange& x) : m_x(x), m_c(x.m_c) {}
-    model::Bericht& bericht() override { return *m_c.bericht(); }
-    void befehl(int16_t nNr, const QString& sStr) override { m_c.raiseCommand(nNr, sStr); }
+    explicit BerichteHost(ExcelExchange& x) : m_x(x), m_report(x.m_report), m_steps(x.m_steps), m_host(x.m_host) {}
+    model::Bericht& bericht() override { return *m_report.bericht(); }
+    void befehl(int16_t nNr, const QString& sStr) override { m_host.raiseCommand(nNr, sStr); }
     std::optional<QString> hostAntwort() override
     {
         if (!m_x.m_bExcelImportiert)
@@ -401,11 +405,11 @@ public:
     }
     QStringList exportDaten() const override { return m_x.m_sExcelExportDaten; }
     void exportDatenLeeren() override { m_x.resetExportData(); }
-    void neuerBericht() override { m_c.NewZarp(); }
+    void neuerBericht() override { m_steps.NewZarp(); }
     void berichtLeeren() override { m_x.ClearBericht(); }
-    void berichtSenden() override { m_c.SendMessWerte(QString()); }
-    void zeileSenden(const QString& sZeile) override { m_c.ErzeugeStr(-1, sZeile); }
-    void zeileLaden(const QString& sZeile) override { m_c.TransData(sZeile); }
+    void berichtSenden() override { m_steps.SendMessWerte(QString()); }
+    void zeileSenden(const QString& sZeile) override { m_steps.ErzeugeStr(-1, sZeile); }
+    void zeileLaden(const QString& sZeile) override { m_steps.TransData(sZeile); }
     /// Each stored report is written through the Excel export, with the
     /// batch's template.
     bool exportieren(const QString& sDatei, const QString& sVorlage) override
@@ -415,29 +419,31 @@ public:
 
 private:
     ExcelExchange& m_x;
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    HostEvents& m_host;
 };
 
 bool ExcelExchange::ExcelImportBerichte(int16_t nSchema, const platform::office::Workbook& mappe)
 {
     const auto& mm = foundation::lib<foundation::LibraryPaths>();
     excelimport::ExcelBerichteImport::Einstellungen e;
-    e.dvi = m_c.berichtstyp().toLower() == u"dvi_new";
+    e.dvi = m_report.berichtstyp().toLower() == u"dvi_new";
     e.vorlage = m_sExcelVorlage;
     e.exportPfad = m_sExcelExportPfad;
     const QString logOrdner = mm.LogPfad.isEmpty() ? platform::Installation::userDir() + u'/' : mm.LogPfad;
     e.logDatei = logOrdner + QStringLiteral("ExcelImport.log");
     e.arbeitsModus = foundation::lib<foundation::HostModes>().ArbeitsModus;
     BerichteHost host(*this);
-    return excelimport::ExcelBerichteImport(mappe, host, m_c.prompter()).einlesen(*m_schemata.schema(nSchema), e);
+    return excelimport::ExcelBerichteImport(mappe, host, m_prompter).einlesen(*m_schemata.schema(nSchema), e);
 }
 
 void ExcelExchange::ClearBericht()
 {
     callLog().AddLog(QStringLiteral(".ClearBericht"));
-    if (m_c.menue())
-        m_c.menue()->Clear();
-    if (model::Bericht* b = m_c.bericht())
+    if (m_maskRole.menue())
+        m_maskRole.menue()->Clear();
+    if (model::Bericht* b = m_report.bericht())
         b->Clear();
 }
 
@@ -447,7 +453,7 @@ void ExcelExchange::ClearBericht()
 /// reports, its report file and its progress bar.
 class ExcelExchange::UebernahmeHost : public excelimport::IMerkmalUebernahmeHost {
 public:
-    UebernahmeHost(ControlContext& c, const model::Zarp& zarp) : m_c(c), m_zarp(zarp) {}
+    UebernahmeHost(ExcelExchange& x, const model::Zarp& zarp) : m_report(x.m_report), m_steps(x.m_steps), m_imports(x.m_imports), m_zarp(zarp) {}
     std::optional<int16_t> merkmale(int16_t n) const override
     {
         const model::TeilBericht* tb = m_zarp.teilBericht(n);
@@ -455,13 +461,15 @@ public:
     }
     void merkmalSenden(int16_t n, int16_t nZeile, const QString& zeile) override
     {
-        m_c.fileEngine().reader().setPosition(n, nZeile);
-        m_c.TransData(zeile);
+        m_report.fileEngine().reader().setPosition(n, nZeile);
+        m_steps.TransData(zeile);
     }
-    void fortschritt(int nMax, int nWert) override { m_c.setImportProgress(nMax, nWert, true); }
+    void fortschritt(int nMax, int nWert) override { m_imports.setProgress(nMax, nWert, true); }
 
 private:
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    ImportExchange& m_imports;
     const model::Zarp& m_zarp;
 };
 
@@ -477,9 +485,9 @@ void ExcelExchange::ExcelUebernahme()
             break;
         }
     const auto schema = m_schemata.schema(m_schemata.aktSchema());
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!schema || !b || !b->zrpZarp()) {
-        tell(m_c.prompter(), ResText(kTextImportError), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextImportError), Prompter::Icon::Critical);
         return;
     }
     // The rows start where the chosen schema says; the last values read from
@@ -497,7 +505,7 @@ void ExcelExchange::ExcelUebernahme()
             liste.addZeile(QStringList{QString()} + z.texte, z.tag);
     } catch (const vb::VbError& err) {
         // A workbook the office stand-in cannot open or read names the cause.
-        tell(m_c.prompter(), err.description(), Prompter::Icon::Critical);
+        tell(m_prompter, err.description(), Prompter::Icon::Critical);
         return;
     }
     liste.Show();
@@ -510,38 +518,38 @@ void ExcelExchange::ExcelUebernahme()
 
     // The pointer is back and the part reports that got lines are shown
     // before anything is told, also when a row stopped the take-over.
-    UebernahmeHost host(m_c, *b->zrpZarp());
+    UebernahmeHost host(*this, *b->zrpZarp());
     QList<Engine::Zeile> zeilen;
     for (const auto& z : liste.zeilen())
         zeilen.append({z.texte, z.tag, z.gewaehlt});
     Engine::Ergebnis e;
     {
         Sanduhr sanduhr;
-        e = Engine::uebernehmen(*schema, m_schemata, m_c.berichtstyp(), zeilen, host);
+        e = Engine::uebernehmen(*schema, m_schemata, m_report.berichtstyp(), zeilen, host);
     }
-    m_c.setImportProgress(int(zeilen.size()), 0, false);
+    m_imports.setProgress(int(zeilen.size()), 0, false);
     if (!e.gefuellt.empty()) {
-        m_c.fileHost().LocFormular(1);
+        m_report.fileHost().LocFormular(1);
         for (const int16_t n : e.gefuellt)
-            if (m_c.mask())
-                m_c.mask()->GridEnable(n, true);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->GridEnable(n, true);
     }
     switch (e.ende) {
     case Engine::Ergebnis::Ende::TeilberichtFehlt:
-        tell(m_c.prompter(), u'\'' + e.teilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
+        tell(m_prompter, u'\'' + e.teilbericht + QStringLiteral("' ") + ResText(kTextPartMissing), Prompter::Icon::Information);
         return;
     case Engine::Ergebnis::Ende::KeineSymbole:
-        tell(m_c.prompter(), ResText(kTextNoSymbols), Prompter::Icon::None);
+        tell(m_prompter, ResText(kTextNoSymbols), Prompter::Icon::None);
         return;
     case Engine::Ergebnis::Ende::Fehler:
-        tell(m_c.prompter(), ResText(kTextImportError), Prompter::Icon::Critical);
+        tell(m_prompter, ResText(kTextImportError), Prompter::Icon::Critical);
         return;
     case Engine::Ergebnis::Ende::Uebernommen:
         break;
     }
-    tell(m_c.prompter(), ResText(kTextImported), Prompter::Icon::Information);
-    if (m_c.mask())
-        m_c.mask()->tabStrip_Click();
+    tell(m_prompter, ResText(kTextImported), Prompter::Icon::Information);
+    if (m_maskRole.mask())
+        m_maskRole.mask()->tabStrip_Click();
 }
 
 }  // namespace zarp::control::exchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/formats/excel/ExcelSchemaReader.h"
 
 #include <QString>
@@ -17,8 +18,6 @@ class Workbook;
 
 namespace zarp::control {
 
-class ControlContext;
-
 namespace exchange {
 
 class ImportExchange;
@@ -33,7 +32,8 @@ class ImportExchange;
 class ExcelExchange {
 public:
     /// The take-over goes back to the import dialog.
-    ExcelExchange(ControlContext& control, ImportExchange& imports);
+    ExcelExchange(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
+                  ImportExchange& imports);
 
 
     // --- host members ---
@@ -117,7 +117,11 @@ private:
     /// Clears the mask (with its events) and empties the open report.
     void ClearBericht();
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     ImportExchange& m_imports;
     model::ExcelSchemaReader m_schemata;
     QString m_sSchemaWahl;          ///< import schema chosen last

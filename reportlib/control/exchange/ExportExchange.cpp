@@ -9,7 +9,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/IMaskControl.h"
@@ -78,13 +78,13 @@ void logCall(const QString& line) { foundation::callLog().AddLog(line); }
 
 /// The pages of the open report; captions from the mask's grid when there
 /// is a mask (else the column symbols).
-std::unique_ptr<htmlexport::HtmlSeiten> seitenVon(const ControlContext& c)
+std::unique_ptr<htmlexport::HtmlSeiten> seitenVon(const OpenReport& report, const MaskRole& maskRole, platform::Prompter& prompter)
 {
-    const model::Bericht* b = c.bericht();
+    const model::Bericht* b = report.bericht();
     if (!b || !b->zrpZarp())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     htmlexport::HtmlSeiten::ColName colName;
-    if (com::ComObject* mask = c.maskObject()) {
+    if (com::ComObject* mask = maskRole.maskObject()) {
         colName = [mask](int16_t nnr, int16_t nCol) {
             try {
                 return mask->invoke(u"GetColName", com::MemberKind::Method, {vb::Variant(nnr), vb::Variant(nCol)}).toString();
@@ -94,14 +94,14 @@ std::unique_ptr<htmlexport::HtmlSeiten> seitenVon(const ControlContext& c)
         };
     }
     return std::make_unique<htmlexport::HtmlSeiten>(*b->zrpZarp(), b->Id(), b->BerTyp(), foundation::lib<foundation::LibraryPaths>().DatenPfad, colName,
-                                                 c.prompter());
+                                                 prompter);
 }
 
 template <class F>
-bool seite(const ControlContext& c, F&& write)
+bool seite(const OpenReport& report, const MaskRole& maskRole, platform::Prompter& prompter, F&& write)
 {
     try {
-        return write(*seitenVon(c));
+        return write(*seitenVon(report, maskRole, prompter));
     } catch (const std::exception&) {
         return false;
     }
@@ -114,25 +114,25 @@ bool seite(const ControlContext& c, F&& write)
 bool ExportExchange::HtmlStart(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlStart (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlStart(path); });
+    return seite(m_report, m_maskRole, m_prompter, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlStart(path); });
 }
 
 bool ExportExchange::HtmlKopf(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlKopf (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlKopf(path); });
+    return seite(m_report, m_maskRole, m_prompter, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlKopf(path); });
 }
 
 bool ExportExchange::HtmlNavleiste(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlNavleiste (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlNavleiste(path); });
+    return seite(m_report, m_maskRole, m_prompter, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlNavleiste(path); });
 }
 
 bool ExportExchange::HtmlDeckblatt(const QString& path)
 {
     logCall(QStringLiteral("x = .HtmlDeckblatt (") + foundation::quotedArg(path) + u')');
-    return seite(m_c, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlDeckblatt(path); });
+    return seite(m_report, m_maskRole, m_prompter, [&](const htmlexport::HtmlSeiten& s) { return s.HtmlDeckblatt(path); });
 }
 
 bool ExportExchange::HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbericht, const QString& sName)
@@ -140,7 +140,7 @@ bool ExportExchange::HtmlTeilberichtVorlage(const QString& path, int16_t nTeilbe
     logCall(QStringLiteral("x = .HtmlTeilberichtVorlage (") + foundation::quotedArg(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
             QStringLiteral(", ") + foundation::quotedArg(sName) + u')');
     // A failure while filling goes to the caller.
-    return seitenVon(m_c)->HtmlTeilberichtVorlage(path, nTeilbericht, sName);
+    return seitenVon(m_report, m_maskRole, m_prompter)->HtmlTeilberichtVorlage(path, nTeilbericht, sName);
 }
 
 QString ExportExchange::HtmlTeilbericht(const QString& path, int16_t nTeilbericht, const QString& sKuerzel)
@@ -148,7 +148,7 @@ QString ExportExchange::HtmlTeilbericht(const QString& path, int16_t nTeilberich
     logCall(QStringLiteral("x = .HtmlTeilbericht (") + foundation::quotedArg(path) + QStringLiteral(", ") + QString::number(nTeilbericht) +
             QStringLiteral(", ") + foundation::quotedArg(sKuerzel) + u')');
     try {
-        return seitenVon(m_c)->HtmlTeilbericht(path, nTeilbericht, sKuerzel);
+        return seitenVon(m_report, m_maskRole, m_prompter)->HtmlTeilbericht(path, nTeilbericht, sKuerzel);
     } catch (const std::exception&) {
         return {};
     }
@@ -158,21 +158,21 @@ bool ExportExchange::HtmlMailSeiten()
 {
     m_aHtmlDateien = QStringList{QString()};
     try {
-        const auto seiten = seitenVon(m_c);
-        const model::Zarp& zarp = *m_c.bericht()->zrpZarp();
+        const auto seiten = seitenVon(m_report, m_maskRole, m_prompter);
+        const model::Zarp& zarp = *m_report.bericht()->zrpZarp();
         QStringList names;
         for (int16_t n = 1; n <= zarp.m_nAnzTeilberichte; ++n) {
             const model::TeilBericht* tb = zarp.teilBericht(n);
             names << (tb ? tb->Name() : QString());
         }
-        const auto list = htmlexport::HtmlSatz(*seiten, exports::tempOrdner(), names, m_c.bericht()->Id()).schreiben();
+        const auto list = htmlexport::HtmlSatz(*seiten, exports::tempOrdner(), names, m_report.bericht()->Id()).schreiben();
         if (!list)
             return false;
         m_aHtmlDateien = *list;
         m_aHtmlDateien << QString();
         return true;
     } catch (const std::exception& e) {
-        m_c.prompter().message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
+        m_prompter.message(ResText(kTextHtmlFailed) + u' ' + QString::fromUtf8(e.what()), QString(), Prompter::Buttons::OkOnly,
                                Prompter::Icon::Critical);
         return false;
     }
@@ -185,8 +185,8 @@ bool ExportExchange::exportFehler(const QString& reason)
     // The wait's own lock ends with the wait; a lock left by a failure
     // inside it must not outlive the export.
     if (model::controlSession().EditLocked)
-        m_c.SetEditLock(false);
-    m_c.prompter().message(ResText(kTextExportFailed) + u' ' + reason, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        m_steps.SetEditLock(false);
+    m_prompter.message(ResText(kTextExportFailed) + u' ' + reason, QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
     return false;
 }
 
@@ -195,16 +195,16 @@ bool ExportExchange::ExportQDX(const QString& path)
     logCall(QStringLiteral("x = .ExportQDX (") + foundation::quotedArg(path) + u')');
     try {
         if (QFileInfo::exists(path) &&
-            m_c.prompter().message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
+            m_prompter.message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return false;
-        m_c.SendMessWerte(QString());
-        if (!m_c.raiseCommand(717, path))
+        m_steps.SendMessWerte(QString());
+        if (!m_host.raiseCommand(717, path))
             return exportFehler(QStringLiteral("(717)"));
         // The companion file: only the extension itself is replaced.
         const QString companion =
             path.endsWith(QStringLiteral(".qdx")) ? path.left(path.size() - 4) + QStringLiteral(".extension.qdx") : path;
-        m_c.SendMessWerte(QString());
-        if (!m_c.raiseCommand(718, companion))
+        m_steps.SendMessWerte(QString());
+        if (!m_host.raiseCommand(718, companion))
             return exportFehler(QStringLiteral("(718)"));
         return true;
     } catch (const std::exception& e) {
@@ -215,10 +215,10 @@ bool ExportExchange::ExportQDX(const QString& path)
 QString ExportExchange::ExportDFQ(const QString& sFile, int16_t nTeilbericht)
 {
     logCall(QStringLiteral("x = .ExportDFQ (") + foundation::quotedArg(sFile) + QStringLiteral(", ") + QString::number(nTeilbericht) + u')');
-    m_c.SendMessWerte(QString());
+    m_steps.SendMessWerte(QString());
     const QString sStr = sFile + u'^' + QString::number(nTeilbericht) + u'^';
     // An abandoned wait is a failed export: the caller tells the user.
-    if (!m_c.raiseCommand(712, sStr))
+    if (!m_host.raiseCommand(712, sStr))
         return {};
     return sStr;
 }
@@ -227,9 +227,9 @@ bool ExportExchange::ZipBericht(const QString& path)
 {
     logCall(QStringLiteral("x = .ZipBericht (") + foundation::quotedArg(path) + u')');
     try {
-        m_c.SendMessWerte(QString());
+        m_steps.SendMessWerte(QString());
         if (!controlState().ZusatzDateien) {
-            if (!m_c.raiseCommand(708, path))
+            if (!m_host.raiseCommand(708, path))
                 return exportFehler(QStringLiteral("(708)"));
             return true;
         }
@@ -240,7 +240,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         if (!work.isValid())
             return exportFehler(work.errorString());
         const QString xml = work.filePath(QFileInfo(path).fileName());
-        if (!m_c.raiseCommand(708, xml))
+        if (!m_host.raiseCommand(708, xml))
             return exportFehler(QStringLiteral("(708)"));
         const QString pdf = zipexport::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
         const QString zfs = zipexport::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
@@ -250,14 +250,14 @@ bool ExportExchange::ZipBericht(const QString& path)
         if (!QFileInfo(xml).isFile())
             return false;
         QStringList attachments;
-        if (model::Bericht* b = m_c.bericht()) {
+        if (model::Bericht* b = m_report.bericht()) {
             for (int i = 1; i <= b->ole().Count(); ++i)
                 attachments << common::MessModule::AnlagenDatei(b->ole().OLEItem(i));
         }
         // Written straight under its name: an existing archive is replaced
         // only by a complete new one.
         zipexport::packeZfs(zfs, xml, attachments, pdf);
-        m_c.prompter().message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_prompter.message(ResText(kTextPacked), QString(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return true;
     } catch (const vb::VbError& e) {
         return exportFehler(e.description());
@@ -301,16 +301,16 @@ void meldeVersand(Prompter& p, const platform::mail::SendResult& r)
 void ExportExchange::SendLotusNotes(const QString& path)
 {
     logCall(QStringLiteral(".SendLotusNotes (") + foundation::quotedArg(path) + u')');
-    meldeVersand(m_c.prompter(), platform::mail::MailSender().openMemo(path));
+    meldeVersand(m_prompter, platform::mail::MailSender().openMemo(path));
     mailAufraeumen(path);
 }
 
 void ExportExchange::SendMAPI(const QString& path)
 {
     logCall(QStringLiteral(".SendMAPI (") + foundation::quotedArg(path) + u')');
-    auto& p = m_c.prompter();
+    auto& p = m_prompter;
     const auto& mm = foundation::lib<foundation::DialogMemory>();
-    if (m_c.hostSettings().bMailOthers) {
+    if (m_host.hostSettings().bMailOthers) {
         exports::frmLogin login;
         login.Show();
         // There is no mail profile to sign on to: the texts are not used
@@ -331,7 +331,7 @@ void ExportExchange::SendMAPI(const QString& path)
             m.text += QStringLiteral("\r\n\r\n ");
             const QStringList files = m_aHtmlDateien.mid(0, m_aHtmlDateien.size() - 1);
             if (!files.isEmpty()) {
-                const model::Bericht* b = m_c.bericht();
+                const model::Bericht* b = m_report.bericht();
                 const QString zip = exports::tempOrdner() + QStringLiteral("ZARP_") + htmlexport::HtmlNamen::idTeil(b ? b->Id() : QString()) +
                                     QStringLiteral(".zip");
                 zipexport::packeHtmlArchiv(zip, files);
@@ -353,9 +353,9 @@ void ExportExchange::SendMAPI(const QString& path)
 
 QStringList ExportExchange::berichtsAnlagen()
 {
-    auto& p = m_c.prompter();
+    auto& p = m_prompter;
     QStringList found;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         return found;
     for (int i = 1; i <= b->ole().Count(); ++i) {
@@ -382,11 +382,11 @@ QStringList ExportExchange::berichtsAnlagen()
 void ExportExchange::ExportBericht()
 {
     foundation::callLog().AddLog(QStringLiteral(".ExportBericht"));
-    m_c.raiseCommand(706, QString());
+    m_host.raiseCommand(706, QString());
 
     int16_t result = 0;
     {
-        exports::frmExport dlg(m_c.prompter());
+        exports::frmExport dlg(m_prompter);
         const ControlState& cs = controlState();
         dlg.PDFAusgabe = cs.PDFAusgabe;
         dlg.QDXAn = cs.QDXAn;
@@ -395,7 +395,7 @@ void ExportExchange::ExportBericht()
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.MailLotus = cs.LotusMail;
         dlg.Arbeitspfad = cs.ArbeitsPfad;
-        model::Bericht* b = m_c.bericht();
+        model::Bericht* b = m_report.bericht();
         if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)
             dlg.m_sTeilStr = sheet->Titel();
         dlg.m_berBericht = b;
@@ -430,12 +430,12 @@ void ExportExchange::ExportBericht()
 
 bool ExportExchange::berichtDatei(const QString& path, bool xml)
 {
-    m_c.setXmlMode(false);
+    m_steps.endXmlMode();
     // The writers replace a file only once it is complete and name a
     // failure themselves; the export then says it failed.
-    const bool ok = xml ? m_c.fileEngine().SaveXml(path) : m_c.fileEngine().SendMessWerte(path);
-    if (ok && !xml && m_c.mask())
-        m_c.mask()->setChangeMode(false);
+    const bool ok = xml ? m_report.fileEngine().SaveXml(path) : m_report.fileEngine().SendMessWerte(path);
+    if (ok && !xml && m_maskRole.mask())
+        m_maskRole.mask()->setChangeMode(false);
     return ok;
 }
 
@@ -460,7 +460,7 @@ void ExportExchange::exportMail()
 
     if (ext == u"bfr") {
         if (!berichtDatei(p, false))
-            return critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + p);
+            return critical(m_prompter, ResText(kTextExportFailed) + u' ' + p);
         senden();
     } else if (ext == u"qdx") {
         // ExportQDX names its own failure.
@@ -473,7 +473,7 @@ void ExportExchange::exportMail()
         if (m_printing.CreatePDFFile(p))
             SendMAPI(p);
         else
-            critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + p);
+            critical(m_prompter, ResText(kTextExportFailed) + u' ' + p);
     }
     // Any other format (a language whose entry does not begin with the
     // extension) ends without action.
@@ -489,20 +489,20 @@ void ExportExchange::exportTeilbericht()
 
     const bool dfq = exports::dateiEndung(m_sHtmlPfad).toLower() == u".dfq" && controlState().DFQExport;
     QString result;
-    if (overwriteAllowed(m_c.prompter(), m_sHtmlPfad))
+    if (overwriteAllowed(m_prompter, m_sHtmlPfad))
         result = dfq ? ExportDFQ(m_sHtmlPfad, m_iExportTeilbericht) : HtmlTeilbericht(m_sHtmlPfad, m_iExportTeilbericht, kuerzel);
     if (result.isEmpty())
-        critical(m_c.prompter(), ResText(dfq ? kTextExportFailed : kTextHtmlFailed));
+        critical(m_prompter, ResText(dfq ? kTextExportFailed : kTextHtmlFailed));
 }
 
 void ExportExchange::exportDatei()
 {
     const QString path = m_sExportPfad;
-    const auto misslungen = [this](const QString& reason) { critical(m_c.prompter(), ResText(kTextExportFailed) + u' ' + reason); };
+    const auto misslungen = [this](const QString& reason) { critical(m_prompter, ResText(kTextExportFailed) + u' ' + reason); };
     using exports::ExportArt;
     const ExportArt art = exports::exportArt(path);
     if (path.isEmpty() || art == ExportArt::Keine) {
-        m_c.prompter().message(ResText(kTextTypeNotAvailable), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_prompter.message(ResText(kTextTypeNotAvailable), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return misslungen(QString());
     }
 
@@ -510,7 +510,7 @@ void ExportExchange::exportDatei()
     switch (art) {
     case ExportArt::Pdf:
         // Declining the overwrite ends the export without a word.
-        if (!overwriteAllowed(m_c.prompter(), path))
+        if (!overwriteAllowed(m_prompter, path))
             return;
         ok = m_printing.CreatePDFFile(path);
         break;
@@ -525,7 +525,7 @@ void ExportExchange::exportDatei()
     case ExportArt::Keine: return;
     }
     if (ok)
-        m_c.prompter().message(ResText(kTextExportDone), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
+        m_prompter.message(ResText(kTextExportDone), appTitle(), Prompter::Buttons::OkOnly, Prompter::Icon::None);
     else
         misslungen(path);
 }

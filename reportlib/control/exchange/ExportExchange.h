@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberRows.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <cstdint>
 
 namespace zarp::control {
-class ControlContext;
 class ReportPrinting;
 }
 
@@ -25,8 +25,10 @@ class Wizard;
 class ExportExchange {
 public:
     /// The PDF comes from the printing, the workbook from the Excel exchange; Back is the wizard.
-    ExportExchange(ControlContext& control, ReportPrinting& printing, ExcelExchange& excel, Wizard& wizard)
-        : m_c(control), m_printing(printing), m_excel(excel), m_wizard(wizard)
+    ExportExchange(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
+                   ReportPrinting& printing, ExcelExchange& excel, Wizard& wizard)
+        : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_prompter(prompter), m_printing(printing), m_excel(excel),
+          m_wizard(wizard)
     {
     }
 
@@ -79,7 +81,11 @@ private:
     /// The report file (or its XML twin) written to path; false after the writer's message.
     bool berichtDatei(const QString& path, bool xml);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     ReportPrinting& m_printing;
     ExcelExchange& m_excel;
     Wizard& m_wizard;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/model/FormServerExchange.h"
 
 #include <QString>
@@ -8,8 +9,6 @@
 
 namespace zarp::control {
 
-class ControlContext;
-
 namespace exchange {
 
 /// The form-server exchange of the report control (SendFileStr), a part
@@ -17,7 +16,10 @@ namespace exchange {
 /// panel with the panel's caption.
 class FormServerPanel : private model::FormServerExchange::Host {
 public:
-    explicit FormServerPanel(ControlContext& control) : m_c(control) {}
+    FormServerPanel(OpenReport& report, HostEvents& host, FormViewRole& view, platform::Prompter& prompter)
+        : m_report(report), m_host(host), m_view(view), m_prompter(prompter)
+    {
+    }
     ~FormServerPanel() override;
 
     /// Hands one transfer line of the host to the exchange.
@@ -37,7 +39,10 @@ private:
     void hidePanel() override;
     void message(const QString& sText, bool bCritical) override;
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    HostEvents& m_host;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     std::unique_ptr<model::FormServerExchange> m_exchange;
     bool m_bUpdatePanel = false;
     QString m_sUpdateCaption;

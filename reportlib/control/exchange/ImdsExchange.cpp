@@ -10,7 +10,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/control/Sanduhr.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -22,7 +22,7 @@
 
 namespace zarp::control::exchange {
 
-ImdsExchange::ImdsExchange(ControlContext& control) : m_c(control) {}
+ImdsExchange::ImdsExchange(HostEvents& host, platform::Prompter& prompter) : m_host(host), m_prompter(prompter) {}
 
 ImdsExchange::~ImdsExchange() = default;
 
@@ -33,7 +33,7 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         Sanduhr sanduhr;
         const auto send = [this](const QString& line) {
             com::Args args{vb::Variant(line)};
-            m_c.raise(events::SendData, args);
+            m_host.raise(events::SendData, args);
         };
         send(imdsimport::ImdsArtZeile(sPfad));
         const int anzahl = imdsimport::ImdsZeilenLesen(sPfad, send);
@@ -47,7 +47,7 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         m_frmWarten->setMin(0);
         m_frmWarten->setMax(anzahl - 1);
         m_frmWarten->setBarVisible(true);
-        m_c.raiseCommand(600, QString(), WaitForm::None);
+        m_host.raiseCommand(600, QString(), WaitForm::None);
         // With fewer than two lines the bar has no steps between start and
         // end, so the host has nothing to report: do not wait. A host that
         // reported its last line while it handled 600 has hidden the window
@@ -57,7 +57,7 @@ void ImdsExchange::ImportEDS(const QString& sPfad)
         // The hand-over is over: a late progress value changes nothing.
         m_bWartenFertig = true;
     } catch (const std::exception&) {
-        m_c.prompter().message(QStringLiteral("Fehler beim lesen der Datei"), common::commonState().AppTitle,
+        m_prompter.message(QStringLiteral("Fehler beim lesen der Datei"), common::commonState().AppTitle,
                                platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     }
 }

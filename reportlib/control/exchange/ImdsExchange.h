@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 
@@ -12,8 +13,6 @@ class frmWaiting;
 
 namespace zarp::control {
 
-class ControlContext;
-
 namespace exchange {
 
 /// The report control's IMDS hand-over: the lines of an IMDS material-data
@@ -21,7 +20,7 @@ namespace exchange {
 /// while the waiting window shows the host's progress.
 class ImdsExchange {
 public:
-    explicit ImdsExchange(ControlContext& control);
+    ImdsExchange(HostEvents& host, platform::Prompter& prompter);
     ~ImdsExchange();
 
 
@@ -33,7 +32,8 @@ public:
     void ProgressBar_Event(const QString& wert);
 
 private:
-    ControlContext& m_c;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     /// The waiting window while a hand-over runs.
     std::unique_ptr<dialogs::frmWaiting> m_frmWarten;
     /// The hand-over is over (or the host reported its last line).

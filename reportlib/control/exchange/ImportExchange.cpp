@@ -7,7 +7,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -76,13 +76,13 @@ void ImportExchange::ImportExterneDaten()
             if (const auto typ = m_parts.protocols.Typ(i))
                 filter << typ->m_sName << typ->m_sTyp;
 
-        import::frmImport dlg(m_c.prompter());
+        import::frmImport dlg(m_prompter);
         const ControlState& cs = controlState();
         dlg.EDSFreigabe = cs.EDSFreigabe;
         dlg.SPCFreigabe = cs.QDEImport;
         dlg.Arbeitspfad = cs.ArbeitsPfad;
-        dlg.m_iResult = m_c.importOption();
-        model::Bericht* b = m_c.bericht();
+        dlg.m_iResult = m_steps.importOption();
+        model::Bericht* b = m_report.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
         if (zarp)
             dlg.m_sArtikelNr = zarp->VariSym(foundation::lib<foundation::HostModes>().ArbeitsModus == 1 ? QStringLiteral("a_sach_nr") : QStringLiteral("l_sach_nr"));
@@ -99,11 +99,11 @@ void ImportExchange::ImportExterneDaten()
         const int16_t result = dlg.m_iResult;
         const int16_t typ = dlg.m_iTyp;
         const QString artikelNr = dlg.m_sArtikelNr;
-        m_c.setImportOption(dlg.m_iOption);
+        m_steps.keepImportOption(dlg.m_iOption);
         m_parts.excel.setSchemaWahl(dlg.ComboSchema.text);
         dlg.Form_Unload();
         m_sTeilberichtImport = dlg.m_sTeilBerichtImport;
-        m_c.fileEngine().import().m_sImportTeilbericht = dlg.m_sTeilBerichtImport2;
+        m_report.fileEngine().import().m_sImportTeilbericht = dlg.m_sTeilBerichtImport2;
 
         QString pfad;
         switch (result) {
@@ -117,7 +117,7 @@ void ImportExchange::ImportExterneDaten()
         case 4: pfad = mm.ImportEDSPfad; break;
         case 5: {
             com::Args args{vb::Variant(kCommandPartNumber), vb::Variant(artikelNr)};
-            m_c.raise(events::VarCommand, args);
+            m_host.raise(events::VarCommand, args);
             QCoreApplication::processEvents();
             return;
         }
@@ -127,7 +127,7 @@ void ImportExchange::ImportExterneDaten()
         if (pfad.isEmpty())
             continue;  // nothing usable: the dialog again
         if (!fileExists(pfad)) {
-            tell(m_c.prompter(), kTextFileNotFound, Prompter::Icon::Warning);
+            tell(m_prompter, kTextFileNotFound, Prompter::Icon::Warning);
             ImportExterneDaten();
             return;
         }
@@ -156,7 +156,7 @@ void ImportExchange::importVerzweigen(const QString& sPfad, const QString& sZiel
     const bool bild = e == u"jpg" || e == u"tif" || e == u"tiff" || e == u"pdf";
     if (zeichnung || bild) {
         if (!controlState().SpicerVorhanden) {
-            tell(m_c.prompter(), kTextNoViewer, Prompter::Icon::Critical);
+            tell(m_prompter, kTextNoViewer, Prompter::Icon::Critical);
             return;
         }
         if (m_parts.cad.hasCadControl())
@@ -184,17 +184,17 @@ void ImportExchange::importVerzweigen(const QString& sPfad, const QString& sZiel
 
 bool ImportExchange::saveChangesFirst()
 {
-    if (!m_c.menue() || !m_c.menue()->m_bChange() || m_c.menue()->m_bReadOnly())
+    if (!m_maskRole.menue() || !m_maskRole.menue()->m_bChange() || m_maskRole.menue()->m_bReadOnly())
         return true;
-    if (m_c.prompter().question(ResText(kTextSaveChanges), kDialogTitle)) {
-        if (!m_c.menue()->CheckPflicht()) {
-            m_c.prompter().inform(ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
+    if (m_prompter.question(ResText(kTextSaveChanges), kDialogTitle)) {
+        if (!m_maskRole.menue()->CheckPflicht()) {
+            m_prompter.inform(ResText(kTextMandatory), kDialogTitle, Prompter::Icon::Warning);
             return false;
         }
-        m_c.menue()->SendeAlleDaten();
+        m_maskRole.menue()->SendeAlleDaten();
         m_parts.commands.runCommand(2);
     }
-    m_c.menue()->set_m_bChange(false);
+    m_maskRole.menue()->set_m_bChange(false);
     return true;
 }
 
@@ -202,7 +202,7 @@ void ImportExchange::berichtDateiOeffnen(const QString& sPfad)
 {
     if (!saveChangesFirst())
         return;
-    m_c.fileEngine().OpenBerichtFile(sPfad);
+    m_report.fileEngine().OpenBerichtFile(sPfad);
 }
 
 void ImportExchange::ImportMessProtokoll(const QString& sPfad, const QString& sTeilbericht)
@@ -210,14 +210,14 @@ void ImportExchange::ImportMessProtokoll(const QString& sPfad, const QString& sT
     protocol::ImportOptionen optionen;
     optionen.formatVorgabe = controlState().FormatImport;
     optionen.definitionen = &m_parts.protocols;
-    protocol::MessProtokollImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
+    protocol::MessProtokollImport(m_report.fileEngine(), m_report.typeEngine(), m_report.fileHost()).ImportMessProtokoll(sPfad, sTeilbericht, optionen);
 }
 
 QString ImportExchange::WinkelDezimal(const QString& sWinkel) { return protocol::WinkelDezimal(sWinkel); }
 
 bool ImportExchange::MergeIstWerte(const QString& sZeile, const QString& sSuchSpalten, int16_t nTeilbericht, const QString& sModus)
 {
-    auto& imp = m_c.fileEngine().import();
+    auto& imp = m_report.fileEngine().import();
     return imp.MergeIstWerte(imp.m_sImportZeilen, sZeile, sSuchSpalten, nTeilbericht, sModus);
 }
 
@@ -227,7 +227,7 @@ void ImportExchange::setProgress(int max, int value, bool visible)
     if (neu.max == m_importFortschritt.max && neu.value == m_importFortschritt.value && neu.visible == m_importFortschritt.visible)
         return;
     m_importFortschritt = neu;
-    m_c.notifyImportProgress();
+    m_view.notifyImportProgress();
 }
 
 }  // namespace zarp::control::exchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberRows.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@ class MessProtokollDefinitionen;
 }
 
 namespace zarp::control {
-class ControlContext;
 class ControlCommands;
 }
 
@@ -44,7 +44,11 @@ public:
         ControlCommands& commands;
         const model::MessProtokollDefinitionen& protocols;
     };
-    ImportExchange(ControlContext& control, const Parts& parts) : m_c(control), m_parts(parts) {}
+    ImportExchange(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, FormViewRole& view, platform::Prompter& prompter,
+                   const Parts& parts)
+        : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_view(view), m_prompter(prompter), m_parts(parts)
+    {
+    }
 
     /// The import progress bar (ImportPrgbar): its maximum, value and
     /// visibility, set by the imports that walk many rows.
@@ -81,7 +85,12 @@ private:
     /// Asks to save unsaved changes, then opens the report file.
     void berichtDateiOeffnen(const QString& sPfad);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     Parts m_parts;
     QString m_sTeilberichtImport;  ///< target part report of the file imports
     ImportFortschritt m_importFortschritt;

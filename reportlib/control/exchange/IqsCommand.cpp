@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -36,10 +36,11 @@ namespace {
 constexpr int kTextNoFile = 2071;  // "No file selected."
 }  // namespace
 
-IqsCommand::IqsCommand(ControlContext& control, ImportExchange& imports) : m_c(control), m_imports(imports)
+IqsCommand::IqsCommand(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, platform::Prompter& prompter,
+                       ImportExchange& imports) : m_report(report), m_steps(steps), m_maskRole(maskRole), m_prompter(prompter), m_imports(imports)
 {
     iqs::IqsExchange::Context context;
-    context.report = [this] { return m_c.bericht(); };
+    context.report = [this] { return m_report.bericht(); };
     context.mapping = []() -> const QList<model::IQSData>* {
         const auto& table = controlState().IQSDaten;
         return table ? &*table : nullptr;
@@ -53,10 +54,10 @@ IqsCommand::IqsCommand(ControlContext& control, ImportExchange& imports) : m_c(c
             QGuiApplication::restoreOverrideCursor();
     };
     context.import = [this](const QString& sFile, int16_t nTeil, const QString& sFolder, QList<model::IQSData> rows) {
-        iqs::IqsImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost(), [this] { return m_c.mask(); }, std::move(rows)).run(sFile, nTeil, sFolder);
+        iqs::IqsImport(m_report.fileEngine(), m_report.typeEngine(), m_report.fileHost(), [this] { return m_maskRole.mask(); }, std::move(rows)).run(sFile, nTeil, sFolder);
     };
     context.attachmentFile = &common::MessModule::AnlagenDatei;
-    m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_c.prompter());
+    m_own = std::make_unique<iqs::IqsExchange>(std::move(context), m_prompter);
     m_iqs = m_own.get();
 }
 
@@ -67,11 +68,11 @@ void IqsCommand::run()
     int16_t teil = 0;
     int16_t result = -1;
     {
-        iqs::frmIQS_ImportExport dialog(m_c.prompter());
+        iqs::frmIQS_ImportExport dialog(m_prompter);
         const ControlState& cs = controlState();
-        dialog.m_bGesperrt = m_c.reportLocked() || m_c.lastAreaLocked();
+        dialog.m_bGesperrt = m_report.reportLocked() || m_maskRole.lastAreaLocked();
         dialog.m_sArbeitspfad = cs.ArbeitsPfad;
-        dialog.m_berBericht = m_c.bericht();
+        dialog.m_berBericht = m_report.bericht();
         dialog.ComboTeilBerInit();
         dialog.Form_Load();
         dialog.m_iTeilBericht = 1;
@@ -85,7 +86,7 @@ void IqsCommand::run()
     // Without a file nothing is asked or marked: the user chooses one first.
     const auto& mm = lib<foundation::DialogMemory>();
     if ((result == 1 ? mm.IqsImportPfad : mm.IqsExportPfad).isEmpty()) {
-        m_c.prompter().message(platform::ResourceModule::ResText(kTextNoFile), commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
+        m_prompter.message(platform::ResourceModule::ResText(kTextNoFile), commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return;
     }
     if (result == 1)
@@ -97,7 +98,7 @@ void IqsCommand::run()
 iqs::IIqsExchange& IqsCommand::exchange(const char* member) const
 {
     if (!m_iqs)
-        m_c.notAvailable(member);
+        m_steps.notAvailable(member);
     return *m_iqs;
 }
 
@@ -116,7 +117,7 @@ void IqsCommand::importInto(int16_t nTeilBericht)
             QString text = platform::ResourceModule::ResText(archive.textNumber);
             for (qsizetype i = 0; i < archive.args.size(); ++i)
                 text.replace(QStringLiteral("%s") + QString::number(i + 1), archive.args[i]);
-            m_c.prompter().message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+            m_prompter.message(text, commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
             return;
         }
         if (archive.status == iqs::IqsArchiveOutcome::Status::NoXml)
@@ -138,13 +139,13 @@ QString IqsCommand::attachmentFolder()
 
 void IqsCommand::exportReport()
 {
-    model::Zarp& zarp = *m_c.openZarp();
+    model::Zarp& zarp = *m_report.openZarp();
     const auto shown = [this](int16_t t, int16_t r, int16_t col, const QString& value) {
-        if (m_c.menue())
-            m_c.menue()->SetScrollCell(t, r, col, value);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->SetScrollCell(t, r, col, value);
     };
     QList<iqs::IqsExportCheck::Change> marked;
-    if (!iqs::IqsExportCheck::prepare(zarp, m_c.prompter(), shown, &marked))
+    if (!iqs::IqsExportCheck::prepare(zarp, m_prompter, shown, &marked))
         return;
     const QString target = lib<foundation::DialogMemory>().IqsExportPfad;
     bool written = false;

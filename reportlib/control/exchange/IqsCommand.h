@@ -1,15 +1,12 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/formats/iqs/IIqsExchange.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-
-namespace zarp::control {
-class ControlContext;
-}
 
 namespace zarp::control::exchange {
 
@@ -22,7 +19,7 @@ class ImportExchange;
 class IqsCommand {
 public:
     /// Unsaved changes are saved first through the imports.
-    IqsCommand(ControlContext& control, ImportExchange& imports);
+    IqsCommand(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, platform::Prompter& prompter, ImportExchange& imports);
     ~IqsCommand();
 
     /// The dialog and what the user chose in it.
@@ -37,7 +34,10 @@ private:
     void exportReport();
     iqs::IIqsExchange& exchange(const char* member) const;
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    platform::Prompter& m_prompter;
     ImportExchange& m_imports;
     std::unique_ptr<iqs::IIqsExchange> m_own;
     iqs::IIqsExchange* m_iqs = nullptr;

@@ -1,7 +1,7 @@
 #include "reportlib/control/exchange/TestplanExchange.h"
 #include "reportlib/control/maskdata/CatalogRequests.h"
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -27,13 +27,13 @@ QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 void TestplanExchange::run(const QString&)
 {
     foundation::callLog().AddLog(QStringLiteral(".vmsDialog_GetMerkMal"));
-    const model::Zarp* zarp = m_c.bericht() ? m_c.bericht()->zrpZarp().get() : nullptr;
+    const model::Zarp* zarp = m_report.bericht() ? m_report.bericht()->zrpZarp().get() : nullptr;
     // The cover values are read again on every call: the report may have changed.
     auto cover = [zarp](const char* sym) { return zarp ? zarp->VariSym(QString::fromLatin1(sym)) : QString(); };
 
-    dialogs::frmMerk frm(m_c.prompter());
+    dialogs::frmMerk frm(m_prompter);
     frm.m_nHerkunft = m_catalog.herkunft();
-    frm.m_berBericht = m_c.bericht();
+    frm.m_berBericht = m_report.bericht();
     frm.Load();
     frm.txtArtBez.text = cover("l_ben");
     frm.txtArtNr.text = cover("l_sach_nr");
@@ -67,15 +67,15 @@ void TestplanExchange::run(const QString&)
     m_wahl.bNew = frm.chkNew.value;
     m_wahl.sKopf = QString::number(m_catalog.herkunft()) + u'^' + m_wahl.sArtNr + u'^' + m_wahl.sArtBez + u'^' + m_wahl.sSachNrPid
                        + u'^' + flag(m_wahl.bOver) + u'^' + flag(m_wahl.bPPNeu) + u'^' + flag(m_wahl.bNew) + u'^';
-    m_c.fileEngine().kopie().m_nKopieTeil = frm.m_nKopieTeil;
+    m_report.fileEngine().kopie().m_nKopieTeil = frm.m_nKopieTeil;
     m_wahl.nModeKopie = frm.m_nMode;
 
     switch (m_wahl.nModeKopie) {
     case 1: {
         // The host answers with AddMerkTb, once per row and then empty.
-        m_c.fileEngine().kopie().m_sTestplanZeilen.clear();
+        m_report.fileEngine().kopie().m_sTestplanZeilen.clear();
         com::Args args{vb::Variant(m_wahl.sArtNr + u'^' + m_wahl.sVersion)};
-        m_c.raise(events::GetMerkmal, args);
+        m_host.raise(events::GetMerkmal, args);
         break;
     }
     case 2:

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace zarp::control {
 class CatalogRequests;
-class ControlContext;
 }
 
 namespace zarp::control::exchange {
@@ -36,8 +37,9 @@ public:
 
     /// Its rows go to the check list of the take-over; its Back step is the
     /// wizard; the origin and the article catalog are the catalog requests'.
-    TestplanExchange(ControlContext& control, CharacteristicTakeOver& takeOver, Wizard& wizard, CatalogRequests& catalog)
-        : m_c(control), m_takeOver(takeOver), m_wizard(wizard), m_catalog(catalog)
+    TestplanExchange(OpenReport& report, HostEvents& host, platform::Prompter& prompter, CharacteristicTakeOver& takeOver, Wizard& wizard,
+                     CatalogRequests& catalog)
+        : m_report(report), m_host(host), m_prompter(prompter), m_takeOver(takeOver), m_wizard(wizard), m_catalog(catalog)
     {
     }
 
@@ -46,7 +48,9 @@ public:
     const Wahl& wahl() const { return m_wahl; }
 
 private:
-    ControlContext& m_c;
+    OpenReport& m_report;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     CharacteristicTakeOver& m_takeOver;
     Wizard& m_wizard;
     CatalogRequests& m_catalog;

@@ -5,7 +5,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -27,7 +27,7 @@ void Wizard::run()
     {
         import::frmAssistent frm;
         frm.result = m_wahl;
-        frm.Show(m_c.reportLocked());
+        frm.Show(m_report.reportLocked());
         wahl = frm.result;
     }
     // Kept before the branch runs: its Back step shows the page again with
@@ -40,7 +40,7 @@ void Wizard::run()
         // says so instead of doing nothing.
         if (e.code() != com::hr::E_NOTIMPL)
             throw;
-        m_c.prompter().message(e.description(), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
+        m_prompter.message(e.description(), common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
                                platform::Prompter::Icon::Warning);
     }
 }
@@ -51,11 +51,11 @@ void Wizard::runChoice(int16_t wahl)
     case 1:
         // The mask answers with SaveMerk, whose handler asks the host for
         // the report to copy from (VarCommand 500).
-        if (m_c.menue())
-            m_c.menue()->MerkSave();
+        if (m_maskRole.menue())
+            m_maskRole.menue()->MerkSave();
         break;
     case 2:
-        m_testplan.run(m_c.mask() ? m_c.mask()->MakeDataString() : QString());
+        m_testplan.run(m_maskRole.mask() ? m_maskRole.mask()->MakeDataString() : QString());
         break;
     case 3:
         m_imports.ImportExterneDaten();

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "reportlib/control/ControlRoles.h"
 
-namespace zarp::control {
-class ControlContext;
-}
+#include <cstdint>
 
 namespace zarp::control::exchange {
 
@@ -19,8 +17,9 @@ class TestplanExchange;
 class Wizard {
 public:
     /// Its branches: the test-plan exchange, the imports and the exports.
-    Wizard(ControlContext& control, TestplanExchange& testplan, ImportExchange& imports, ExportExchange& exports)
-        : m_c(control), m_testplan(testplan), m_imports(imports), m_exports(exports)
+    Wizard(OpenReport& report, MaskRole& maskRole, platform::Prompter& prompter, TestplanExchange& testplan, ImportExchange& imports,
+           ExportExchange& exports)
+        : m_report(report), m_maskRole(maskRole), m_prompter(prompter), m_testplan(testplan), m_imports(imports), m_exports(exports)
     {
     }
 
@@ -30,7 +29,9 @@ private:
     /// The branch chosen on the start page.
     void runChoice(int16_t wahl);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    platform::Prompter& m_prompter;
     TestplanExchange& m_testplan;
     ImportExchange& m_imports;
     ExportExchange& m_exports;

@@ -1,7 +1,7 @@
 #include "reportlib/control/exchange/WordExchange.h"
 
 #include "platform/com/MemberRows.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostWait.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -13,7 +13,7 @@ namespace zarp::control::exchange {
 
 void WordExchange::ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht)
 {
-    wordimport::WordTabellenImport(m_c.fileEngine(), m_c.typeEngine(), m_c.fileHost()).ImportWordTabelle(sPfad, sTeilbericht);
+    wordimport::WordTabellenImport(m_report.fileEngine(), m_report.typeEngine(), m_report.fileHost()).ImportWordTabelle(sPfad, sTeilbericht);
 }
 
 }  // namespace zarp::control::exchange

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 
 namespace zarp::control {
-
-class ControlContext;
 
 namespace exchange {
 
@@ -15,7 +14,7 @@ namespace exchange {
 /// with the control's report-file engine and host.
 class WordExchange {
 public:
-    explicit WordExchange(ControlContext& control) : m_c(control) {}
+    explicit WordExchange(OpenReport& report) : m_report(report) {}
 
 
     /// Appends the characteristics of a Word document's tables to the part
@@ -23,7 +22,7 @@ public:
     void ImportWordTabelle(const QString& sPfad, const QString& sTeilbericht);
 
 private:
-    ControlContext& m_c;
+    OpenReport& m_report;
 };
 
 }  // namespace exchange

@@ -6,7 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Step.h"
 #include "reportlib/control/ControlLayout.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/formview/FullPageView.h"
 #include "reportlib/model/BerichtstypEngine.h"
@@ -34,8 +34,9 @@ bool sheetIsSetting(QObject* bar)
 
 }  // namespace
 
-FormView::FormView(ControlContext& control, ControlLayout& layout, ControlCommands& commands, FullPageView& fullPage)
-    : m_control(control), m_layout(layout), m_commands(commands), m_fullPage(fullPage)
+FormView::FormView(OpenReport& report, MaskRole& maskRole, HostEvents& host, FormViewRole& view, ControlLayout& layout, ControlCommands& commands,
+                   FullPageView& fullPage)
+    : m_report(report), m_maskRole(maskRole), m_host(host), m_view(view), m_layout(layout), m_commands(commands), m_fullPage(fullPage)
 {
 }
 
@@ -44,15 +45,15 @@ void FormView::setFormView(const model::FormViewControls& controls)
     m_picBox = controls.m_picBox;
     m_scrFormScroll = controls.m_scrFormScroll;
     m_scrFormHor = controls.m_scrFormHor;
-    m_control.typeEngine().m_controls = controls;
-    if (model::Bericht* b = m_control.bericht())
+    m_report.typeEngine().m_controls = controls;
+    if (model::Bericht* b = m_report.bericht())
         b->setViewControls(controls);
 }
 
 void FormView::onTabClick(int16_t nIndex)
 {
-    model::Bericht* b = m_control.bericht();
-    if (m_commands.neuAnlage() || m_control.reportTypeLoading() || !b)
+    model::Bericht* b = m_report.bericht();
+    if (m_commands.neuAnlage() || m_report.reportTypeLoading() || !b)
         return;
     // The picture is cleared without a repaint in between.
     vb::step([&] {
@@ -64,12 +65,12 @@ void FormView::onTabClick(int16_t nIndex)
     });
     int16_t total = 0;
     vb::step([&] {
-        model::Zarp* z = m_control.openZarp();
+        model::Zarp* z = m_report.openZarp();
         for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i)
             if (model::TeilBericht* tb = z->teilBericht(i))
                 total = int16_t(total + tb->anzmerk());
     });
-    b->m_bAlleFormenBericht = m_control.allForms();
+    b->m_bAlleFormenBericht = m_view.allForms();
     b->m_dblSizeBericht = m_dblZoom10 / 10;
     vb::step([&] { b->setActivePage(nIndex > 0 ? nIndex : int16_t(1)); });
     vb::step([&] {
@@ -89,7 +90,7 @@ void FormView::onTabClick(int16_t nIndex)
         if (bar)
             printform::applyScrollStepsForZoom(bar, m_dblZoom10, vb::CInt(m_dblPicSplitterTop / 100));
     });
-    m_control.notifyFormPictureChanged();
+    m_view.notifyFormPictureChanged();
 }
 
 void FormView::picFormular_Paint()
@@ -97,17 +98,17 @@ void FormView::picFormular_Paint()
     if (m_bNichtZeichnen)
         return;
     try {
-        if (model::Bericht* b = m_control.bericht(); b && b->frdFormular())
+        if (model::Bericht* b = m_report.bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
     } catch (...) {
         // A failing paint ends quietly.
     }
-    m_control.notifyFormPictureChanged();
+    m_view.notifyFormPictureChanged();
 }
 
 void FormView::picFormular_DblClick()
 {
-    if (m_control.syncing())
+    if (m_host.syncing())
         return;
     // The full view of all pages belongs to the form sheets' view.
     vb::step([this] { m_fullPage.DisplayVollbild(); });
@@ -117,7 +118,7 @@ void FormView::scrFormHor_Change(int value, int event)
 {
     if (sheetIsSetting(m_scrFormHor))
         return;
-    auto* sheet = shownSheet(m_control.bericht());
+    auto* sheet = shownSheet(m_report.bericht());
     auto* box = qobject_cast<printform::PictureBox*>(m_picBox);
     if (event == 1)
         vb::step([&] {
@@ -141,18 +142,18 @@ void FormView::scrFormScroll_Change(int value, int event)
 {
     if (sheetIsSetting(m_scrFormScroll))
         return;
-    if (auto* sheet = shownSheet(m_control.bericht()))
+    if (auto* sheet = shownSheet(m_report.bericht()))
         sheet->Scroll(int16_t(value));
     if (event == 2)
         picFormular_Paint();
     else
-        m_control.notifyFormPictureChanged();
+        m_view.notifyFormPictureChanged();
 }
 
 void FormView::TabGraf_Click(int tab)
 {
     m_nGrafTab = int16_t(tab);
-    auto* sheet = shownSheet(m_control.bericht());
+    auto* sheet = shownSheet(m_report.bericht());
     TwipsRect graf = m_layout.rect(QStringLiteral("picGraf"));
     TwipsRect skizze = m_layout.rect(QStringLiteral("picSkizze"));
     if (tab == 1 || tab == 2) {
@@ -171,8 +172,8 @@ void FormView::TabGraf_Click(int tab)
         if (sheet)
             sheet->Display();
     });
-    m_control.notifyFormPictureChanged();
-    m_control.notifySurfaceChanged();
+    m_view.notifyFormPictureChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void FormView::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool modifier, bool sizingPointer)
@@ -183,7 +184,7 @@ void FormView::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool m
         TwipsRect bar = m_layout.rect(QStringLiteral("picSplitter"));
         bar.visible = sizingPointer;
         m_layout.setRect(QStringLiteral("picSplitter"), bar);
-        auto* sheet = shownSheet(m_control.bericht());
+        auto* sheet = shownSheet(m_report.bericht());
         const int32_t scroll = sheet ? sheet->ScrollOffset() : 0;
         const int32_t xOffset = sheet ? sheet->XOffset() : 0;
         if (modifier) {
@@ -200,27 +201,27 @@ void FormView::picFormular_MouseUp(int32_t x, int32_t y, bool leftButton, bool m
         } else if (leftButton && m_bDesigner) {
             m_nDesignX = x;
             m_nDesignY = y - scroll;
-            m_designRows.append({QString::number(m_nDesignNr), QString::number(x - xOffset), QString::number(y - scroll), m_control.aktFeldSym()});
+            m_designRows.append({QString::number(m_nDesignNr), QString::number(x - xOffset), QString::number(y - scroll), m_maskRole.aktFeldSym()});
             ++m_nDesignNr;
         }
     } catch (...) {
         // The designer's mouse-up ends quietly.
     }
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void FormView::picFormular_MouseMove(int32_t x, int32_t y)
 {
     if (!m_bDesigner)
         return;
-    auto* sheet = shownSheet(m_control.bericht());
+    auto* sheet = shownSheet(m_report.bericht());
     const int32_t scroll = sheet ? sheet->ScrollOffset() : 0;
     const int32_t xOffset = sheet ? sheet->XOffset() : 0;
     m_sDesignXLabel = QStringLiteral("X=") + QString::number(x - xOffset) + QStringLiteral(" Xm=") + QString::number(x - m_nDesignX);
     m_sDesignYLabel = QStringLiteral("Y=") + QString::number(y - scroll) + QStringLiteral(" Ym=") + QString::number(y - scroll - m_nDesignY);
     if (m_bTestText && sheet)
         vb::step([&] { sheet->SetTestMode(QStringLiteral("X "), float(x), float(y)); });
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void FormView::frmDesigner_MouseDown()
@@ -228,7 +229,7 @@ void FormView::frmDesigner_MouseDown()
     TwipsRect designer = m_layout.rect(QStringLiteral("frmDesigner"));
     designer.left = designer.left != 0 ? 0 : m_layout.controlWidth() - designer.width;
     m_layout.setRect(QStringLiteral("frmDesigner"), designer);
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void FormView::txtNoDesigner_Click()
@@ -238,7 +239,7 @@ void FormView::txtNoDesigner_Click()
     TwipsRect designer = m_layout.rect(QStringLiteral("frmDesigner"));
     designer.visible = false;
     m_layout.setRect(QStringLiteral("frmDesigner"), designer);
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 }  // namespace zarp::control

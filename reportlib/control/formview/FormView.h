@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,6 @@ namespace zarp::control {
 
 class ControlLayout;
 class ControlCommands;
-class ControlContext;
 class FullPageView;
 
 /// The form view of the report control: the picture the form sheet of the
@@ -26,7 +27,8 @@ class FullPageView;
 class FormView {
 public:
     /// A new report's commands keep the form view still; a double click opens the full-page view.
-    FormView(ControlContext& control, ControlLayout& layout, ControlCommands& commands, FullPageView& fullPage);
+    FormView(OpenReport& report, MaskRole& maskRole, HostEvents& host, FormViewRole& view, ControlLayout& layout, ControlCommands& commands,
+             FullPageView& fullPage);
 
     /// The picture box, scroll bars and labels of the form view; every form
     /// sheet of the open report and of later reports draws on them.
@@ -76,7 +78,10 @@ public:
     void frmDesigner_MouseDown();
 
 private:
-    ControlContext& m_control;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    FormViewRole& m_view;
     ControlLayout& m_layout;
     ControlCommands& m_commands;
     FullPageView& m_fullPage;

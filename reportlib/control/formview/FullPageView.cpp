@@ -2,7 +2,7 @@
 // on all sheets of the print language when pages are numbered over the
 // whole report), its zoom taken back into the form view afterwards.
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/formview/FullPageView.h"
 
 #include "platform/com/MemberRows.h"
@@ -69,8 +69,9 @@ bool isCavityAnalysisPart(const QString& name)
 
 }  // namespace
 
-FullPageView::FullPageView(ControlContext& control, FormView& formView, CharacteristicAnalysis& analysis)
-    : m_control(control), m_analysis(analysis), m_formView(formView)
+FullPageView::FullPageView(OpenReport& report, HostEvents& host, FormViewRole& view, platform::Prompter& prompter, FormView& formView,
+                           CharacteristicAnalysis& analysis)
+    : m_report(report), m_host(host), m_view(view), m_prompter(prompter), m_analysis(analysis), m_formView(formView)
 {
 }
 
@@ -83,16 +84,16 @@ void FullPageView::DisplayVollbild()
         try {
             m_analysis.frmvoll_nesteranalyse();
         } catch (const com::ComError& e) {
-            m_control.prompter().message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
+            m_prompter.message(e.description(), QString(), platform::Prompter::Buttons::OkOnly,
                                          platform::Prompter::Icon::Warning);
         } catch (const std::exception& e) {
             // Nothing may leave a button's handler inside the view's modal loop.
-            m_control.prompter().message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
+            m_prompter.message(QString::fromUtf8(e.what()), QString(), platform::Prompter::Buttons::OkOnly,
                                          platform::Prompter::Icon::Warning);
         }
     });
     com::Args opened{com::Variant(int16_t(2))};
-    m_control.raise(events::DisplayMode, opened);
+    m_host.raise(events::DisplayMode, opened);
 
     // Sheets drawing on the view's picture, with the picture box each had.
     std::vector<std::pair<printform::PrintForm*, QObject*>> redirected;
@@ -117,20 +118,20 @@ void FullPageView::DisplayVollbild()
         }
         m_frmvoll = nullptr;
         com::Args done{com::Variant(int16_t(1))};
-        m_control.raise(events::DisplayMode, done);
+        m_host.raise(events::DisplayMode, done);
     };
 
     printform::PrintForm* viewSheet = nullptr;
     double previousZoom = 0;
     try {
-        model::Bericht* b = m_control.bericht();
+        model::Bericht* b = m_report.bericht();
         if (!b)
             objectNotSet();
         viewSheet = dynamic_cast<printform::PrintForm*>(b->frdFormular().get());
         if (!viewSheet)
             objectNotSet();
         auto& state = foundation::lib<foundation::PageSwitches>();
-        const bool wide = m_control.typeEngine().m_bSeitenAnzahl && !state.g_bFolgeblatt;
+        const bool wide = m_report.typeEngine().m_bSeitenAnzahl && !state.g_bFolgeblatt;
         if (wide)
             view.m_berBericht = b;
         view.m_frdFormular = viewSheet;
@@ -147,7 +148,7 @@ void FullPageView::DisplayVollbild()
         }
         if (part > 0 && !state.g_bOhneSeitenumbruch)
             view.setFehlerhaftenmerkmale(true);
-        view.m_bAlle = m_control.allForms();
+        view.m_bAlle = m_view.allForms();
         if (wide) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
@@ -174,11 +175,11 @@ void FullPageView::DisplayVollbild()
         view.showModal();
 
         m_formView.setZoom10(view.m_iMerkSizeZarp);
-        m_control.setAllForms(view.m_bAlle);
+        m_view.applyToAllForms(view.m_bAlle);
         giveBack();
         previousZoom = viewSheet->dblSizePrint();
         const double zoom = m_formView.zoom10() / 10;
-        if (m_control.allForms()) {
+        if (m_view.allForms()) {
             const int16_t last = lastSheetOfLanguage(*b);
             for (int16_t i = 0; i <= last; ++i) {
                 printform::PrintForm& sheet = sheetAt(*b, i);

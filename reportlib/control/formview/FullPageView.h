@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 
 namespace zarp::printform {
 class frmVollBild;
@@ -10,7 +11,6 @@ namespace zarp::control {
 
 class FormView;
 class CharacteristicAnalysis;
-class ControlContext;
 
 /// The full-page view of the form sheets (DisplayVollbild): opened modally
 /// on the form view's sheet, or on all sheets of the print language when
@@ -19,7 +19,8 @@ class ControlContext;
 class FullPageView {
 public:
     /// The analysis button runs the cavity analysis.
-    FullPageView(ControlContext& control, FormView& formView, CharacteristicAnalysis& analysis);
+    FullPageView(OpenReport& report, HostEvents& host, FormViewRole& view, platform::Prompter& prompter, FormView& formView,
+                 CharacteristicAnalysis& analysis);
 
 
     void DisplayVollbild();
@@ -27,7 +28,10 @@ public:
     printform::frmVollBild* frmvoll() const { return m_frmvoll; }
 
 private:
-    ControlContext& m_control;
+    OpenReport& m_report;
+    HostEvents& m_host;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     CharacteristicAnalysis& m_analysis;
     FormView& m_formView;
     printform::frmVollBild* m_frmvoll = nullptr;

@@ -3,7 +3,7 @@
 // exports, whose pages the page exporter writes into the document with the
 // settings the dialog gathers.
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/formview/ReportPrinting.h"
 
 #include "platform/com/MemberRows.h"
@@ -52,7 +52,10 @@ public:
 
 }  // namespace
 
-ReportPrinting::ReportPrinting(ControlContext& control) : m_control(control) {}
+ReportPrinting::ReportPrinting(OpenReport& report, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter)
+    : m_control{report, maskRole, host, prompter}
+{
+}
 
 void ReportPrinting::PrintReport() { printReport(nullptr); }
 

@@ -1,7 +1,7 @@
 // The language and look of the report control's surface: its texts, the
 // message texts kept ready, the modern look and the output-language list.
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/formview/SurfaceLanguage.h"
 
 #include "platform/com/MemberRows.h"
@@ -40,7 +40,10 @@ constexpr int32_t kKeptTexts[] = {1609, 1611, 1612, 1613, 1614, 1615, 1616, 1623
 
 }  // namespace
 
-SurfaceLanguage::SurfaceLanguage(ControlContext& control, FormView& formView) : m_control(control), m_formView(formView) {}
+SurfaceLanguage::SurfaceLanguage(OpenReport& report, MaskRole& maskRole, FormViewRole& view, platform::Prompter& prompter, FormView& formView)
+    : m_report(report), m_maskRole(maskRole), m_view(view), m_prompter(prompter), m_formView(formView)
+{
+}
 
 void SurfaceLanguage::SetLanguage(int32_t nLangNr)
 {
@@ -55,10 +58,10 @@ void SurfaceLanguage::SetLanguage(int32_t nLangNr)
         vb::step([&] { m_keptTexts[n] = platform::ResourceModule::ResText(n); });
     vb::step([] { foundation::MessModule::FillHerkunftNamen(); });
     m_sJa = QStringLiteral("ja");
-    if (m_control.menue())
-        m_control.menue()->SetLanguage(nLangNr);
+    if (m_maskRole.menue())
+        m_maskRole.menue()->SetLanguage(nLangNr);
     cs.SpracheGesetzt = true;
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void SurfaceLanguage::SetLanguageTexts()
@@ -72,7 +75,7 @@ void SurfaceLanguage::SetLanguageTexts()
         if (numeric)
             m_texts.setToolTip(QStringLiteral("toolbarAnhang(1)"), platform::ResourceModule::ResText(n));
     } catch (const vb::VbError& e) {
-        m_control.prompter().message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
+        m_prompter.message(QStringLiteral("Error=") + e.description() + QStringLiteral("-NR=") + QString::number(e.number()),
                                      commonState().AppTitle, platform::Prompter::Buttons::OkOnly);
     }
 }
@@ -89,18 +92,18 @@ void SurfaceLanguage::setSetModernDesign(bool value)
     lib<foundation::FormSheetState>().g_bModernDesign = value;
     if (!value)
         return;
-    if (m_control.menue())
-        m_control.menue()->setModernDesign(true);
+    if (m_maskRole.menue())
+        m_maskRole.menue()->setModernDesign(true);
     m_texts.applyModernLook();
-    m_control.notifySurfaceChanged();
+    m_view.notifySurfaceChanged();
 }
 
 void SurfaceLanguage::comLanguage_Click(int index)
 {
     if (auto* box = qobject_cast<printform::PictureBox*>(m_formView.picBox()))
         box->Cls();
-    m_control.setOutputLanguageIndex(index);
-    model::Bericht* b = m_control.bericht();
+    m_view.selectOutputLanguage(index);
+    model::Bericht* b = m_report.bericht();
     if (!b)
         return;
     b->SetLanguage();
@@ -109,7 +112,7 @@ void SurfaceLanguage::comLanguage_Click(int index)
         if (b->frdFormular())
             b->frdFormular()->Display();
     });
-    m_control.notifyFormPictureChanged();
+    m_view.notifyFormPictureChanged();
 }
 
 }  // namespace zarp::control

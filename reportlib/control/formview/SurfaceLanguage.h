@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/SurfaceTexts.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 
 namespace zarp::control {
 
-class ControlContext;
 class FormView;
 
 /// The language and look of the report control's surface: its texts
@@ -19,7 +19,7 @@ class FormView;
 class SurfaceLanguage {
 public:
     /// The form view is cleared and shows the language's page.
-    SurfaceLanguage(ControlContext& control, FormView& formView);
+    SurfaceLanguage(OpenReport& report, MaskRole& maskRole, FormViewRole& view, platform::Prompter& prompter, FormView& formView);
 
 
     void SetLanguage(int32_t nLangNr);
@@ -34,7 +34,10 @@ public:
 private:
     void SetLanguageTexts();
 
-    ControlContext& m_control;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     FormView& m_formView;
     SurfaceTexts m_texts;
     std::map<int32_t, QString> m_keptTexts;

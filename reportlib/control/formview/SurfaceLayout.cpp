@@ -1,7 +1,7 @@
 // The arrangement of the report control's surface: layout pass, splitter,
 // close button and the form view's height kept in the user's settings.
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/formview/SurfaceLayout.h"
 
 #include "platform/com/MemberRows.h"
@@ -31,16 +31,17 @@ const QString kFormHeight = QStringLiteral("FormHeight");
 
 }  // namespace
 
-SurfaceLayout::SurfaceLayout(ControlContext& control, ControlLayout& layout, FormView& formView, Attachments& attachments)
-    : m_control(control), m_layout(layout), m_formView(formView), m_attachments(attachments)
+SurfaceLayout::SurfaceLayout(OpenReport& report, ControlSteps& steps, HostEvents& host, FormViewRole& view, ControlLayout& layout,
+                             FormView& formView, Attachments& attachments)
+    : m_report(report), m_steps(steps), m_host(host), m_view(view), m_layout(layout), m_formView(formView), m_attachments(attachments)
 {
 }
 
 void SurfaceLayout::UserControl_Resize()
 {
     callLog().Comment(QStringLiteral(".UserControl_Resize"));
-    if (!m_control.initialised())
-        m_control.LoadSyntaxFiles();
+    if (!m_steps.initialised())
+        m_steps.LoadSyntaxFiles();
     LayoutPass();
 }
 
@@ -54,13 +55,13 @@ void SurfaceLayout::LayoutPass()
 {
     ControlState& cs = controlState();
     m_layout.formClosed = cs.FormGeschlossen;
-    m_layout.formControls = m_control.formControlsShown();
-    m_layout.grafikAn = m_control.graphicsOn();
+    m_layout.formControls = m_view.formControlsShown();
+    m_layout.grafikAn = m_view.graphicsOn();
     m_layout.vorschau = m_attachments.vorschau();
     m_layout.standAlone = model::session().StandAlone;
     m_layout.pass();
     m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
-    model::Bericht* b = m_control.bericht();
+    model::Bericht* b = m_report.bericht();
     // The form view changed its size: paginate again, draw, repaint. The
     // lines past the page shown are placed on the event loop: a long part
     // report does not hold the window.
@@ -73,8 +74,8 @@ void SurfaceLayout::LayoutPass()
         if (b && b->frdFormular())
             b->frdFormular()->Display();
     });
-    m_control.notifyFormPictureChanged();
-    m_control.notifySurfaceChanged();
+    m_view.notifyFormPictureChanged();
+    m_view.notifySurfaceChanged();
 }
 
 bool SurfaceLayout::stripDrawn(int32_t heightTwips)
@@ -93,7 +94,7 @@ void SurfaceLayout::raiseFormularsicht(bool typ)
     if (!model::session().StandAlone)
         return;
     com::Args args{vb::Variant(typ)};
-    m_control.raise(events::formularsicht, args);
+    m_host.raise(events::formularsicht, args);
 }
 
 void SurfaceLayout::SaveFormHeight(double t)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberTable.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <cstdint>
 
@@ -8,7 +9,6 @@ namespace zarp::control {
 
 class ControlLayout;
 class Attachments;
-class ControlContext;
 class FormView;
 
 /// The arrangement of the report control's surface: the layout pass on a
@@ -19,7 +19,8 @@ class FormView;
 class SurfaceLayout {
 public:
     /// The form view takes the splitter; the attachments' preview takes the form view's place.
-    SurfaceLayout(ControlContext& control, ControlLayout& layout, FormView& formView, Attachments& attachments);
+    SurfaceLayout(OpenReport& report, ControlSteps& steps, HostEvents& host, FormViewRole& view, ControlLayout& layout, FormView& formView,
+                  Attachments& attachments);
 
 
     void UserControl_Resize();
@@ -49,7 +50,10 @@ private:
     void SaveFormHeight(double t);
     void raiseFormularsicht(bool typ);
 
-    ControlContext& m_control;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    HostEvents& m_host;
+    FormViewRole& m_view;
     FormView& m_formView;
     Attachments& m_attachments;
     ControlLayout& m_layout;

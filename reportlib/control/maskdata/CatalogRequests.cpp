@@ -10,7 +10,6 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -42,10 +41,10 @@ const QString kTcpip = QStringLiteral("Hx_KATADB_TCPIP");
 
 }  // namespace
 
-MaskEventRows CatalogRequests::maskEventRows()
+MaskEventRows<CatalogRequests> CatalogRequests::maskEventRows()
 {
     using A = com::Args;
-    using Z = ZarpMess;
+    using Z = CatalogRequests;
     // Two names each share a handler, the name gives the mode the host hears.
     struct Kata {
         static void aufruf(CatalogRequests& k, A& a, int16_t nMode)
@@ -64,17 +63,17 @@ MaskEventRows CatalogRequests::maskEventRows()
         }
     };
     return {
-        {"KataAufruf", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 0); }},
-        {"KataAufrufMemo", [](Z& c, A& a) { Kata::aufruf(c.catalog(), a, 6); }},
-        {"KataFest", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 2); }},
-        {"KataDBTeileSuch", [](Z& c, A& a) { Kata::fest(c.catalog(), a, 3); }},
-        {"KataDB", [](Z& c, A& a) { c.catalog().onKataDB(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2)); }},
-        {"GetHelp", [](Z& c, A& a) { c.catalog().onGetHelp(maskArgString(a, 0), maskArgInt(a, 1)); }},
-        {"SaveMerk", [](Z& c, A&) { c.catalog().onSaveMerk(); }},
+        {"KataAufruf", [](Z& k, A& a) { Kata::aufruf(k, a, 0); }},
+        {"KataAufrufMemo", [](Z& k, A& a) { Kata::aufruf(k, a, 6); }},
+        {"KataFest", [](Z& k, A& a) { Kata::fest(k, a, 2); }},
+        {"KataDBTeileSuch", [](Z& k, A& a) { Kata::fest(k, a, 3); }},
+        {"KataDB", [](Z& k, A& a) { k.onKataDB(maskArgString(a, 0), maskArgString(a, 1), maskArgString(a, 2)); }},
+        {"GetHelp", [](Z& k, A& a) { k.onGetHelp(maskArgString(a, 0), maskArgInt(a, 1)); }},
+        {"SaveMerk", [](Z& k, A&) { k.onSaveMerk(); }},
         {"ButClick",
-         [](Z& c, A& a) {
-             c.catalog().onButClick(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), maskArgString(a, 3), maskArgString(a, 4),
-                                    maskArgString(a, 5));
+         [](Z& k, A& a) {
+             k.onButClick(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), maskArgString(a, 3), maskArgString(a, 4),
+                          maskArgString(a, 5));
          }},
     };
 }
@@ -83,18 +82,15 @@ MaskEventRows CatalogRequests::maskEventRows()
 
 bool CatalogRequests::guardSync()
 {
-    if (m_c.syncing())
-        return false;
-    m_c.setSync(true);
-    return true;
+    return m_host.openSyncStep();
 }
 
 void CatalogRequests::releaseSyncForPlainHost()
 {
     // A host that never switched the handshake on never calls Sync either:
     // its step ends when the request's event has returned.
-    if (!m_c.hostWait().isOn())
-        m_c.setSync(false);
+    if (!m_host.hostWait().isOn())
+        m_host.closeSyncStep();
 }
 
 void CatalogRequests::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer)
@@ -110,14 +106,14 @@ void CatalogRequests::askArticleCatalog(int16_t nHerkunft, ArtikelDialog& answer
 void CatalogRequests::announceHerkunft(int16_t nHerkunft)
 {
     const int16_t code = nHerkunft == 5 && lib<foundation::HostModes>().FpartModus ? int16_t(206) : int16_t(200 + nHerkunft);
-    m_c.raiseCommand(code, QString());
+    m_host.raiseCommand(code, QString());
 }
 
 void CatalogRequests::raiseKatAufruf(const QString& sKat, const QString& sSym, const QString& sStr, int16_t nMode, int16_t nNr, int16_t nRow, int16_t nCol)
 {
     com::Args args{vb::Variant(sKat), vb::Variant(sSym), vb::Variant(sStr), vb::Variant(nMode),
                    vb::Variant(nNr),  vb::Variant(nRow), vb::Variant(nCol)};
-    m_c.raise(events::KatAufruf, args);
+    m_host.raise(events::KatAufruf, args);
 }
 
 // --- the requests -------------------------------------------------------------------------
@@ -128,39 +124,39 @@ void CatalogRequests::onKataDB(const QString& sKat, const QString& sSym, const Q
         return;
     if (sSym != u"a_b_nr" && sSym != u"l_b_nr")
         m_bKataDBLaeuft = true;
-    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_c.hostSettings().bArtikelSucheHost) {
-        m_c.raiseCommand(705, QString());
+    if ((sSym == u"a_sach_nr" || sSym == u"l_sach_nr") && m_host.hostSettings().bArtikelSucheHost) {
+        m_host.raiseCommand(705, QString());
         dialogs::frmKatalog origins;
         origins.FillKatalog(4, QString());
         origins.Show();
         const int chosen = origins.m_iResult;
         if (chosen < 0) {
-            m_c.setSync(false);
+            m_host.closeSyncStep();
             m_bKataDBLaeuft = false;
             return;
         }
-        m_c.raiseCommand(int16_t(200 + chosen), QString());
+        m_host.raiseCommand(int16_t(200 + chosen), QString());
     } else if (!m_bHerkunftGemeldet) {
         announceHerkunft(m_nHerkunft);
         m_bHerkunftGemeldet = true;
     }
-    if (m_c.hostVersionGate().accepted) {
+    if (m_host.hostVersionGate().accepted) {
         QString rest = sStr;
         while (rest.size() > kPiece) {
             com::Args piece{vb::Variant(kTcpip + u'=' + rest.left(kPiece))};
-            m_c.raise(events::SendData, piece);
+            m_host.raise(events::SendData, piece);
             rest = rest.mid(kPiece);
         }
         com::Args last{vb::Variant(kTcpip + u'=' + rest)};
-        m_c.raise(events::SendData, last);
+        m_host.raise(events::SendData, last);
         raiseKatAufruf(sKat, sSym, kTcpip, 1);
     } else {
         raiseKatAufruf(sKat, sSym, sStr, 1);
     }
-    m_c.SetEditLock(true);
-    if (m_c.hostWait().isOn())
-        m_c.hostWait().wait(WaitForm::Bare);
-    m_c.SetEditLock(false);
+    m_steps.SetEditLock(true);
+    if (m_host.hostWait().isOn())
+        m_host.hostWait().wait(WaitForm::Bare);
+    m_steps.SetEditLock(false);
     m_bKataDBLaeuft = false;
     releaseSyncForPlainHost();
 }
@@ -170,15 +166,15 @@ void CatalogRequests::onGetHelp(const QString& sSym, int16_t nGrid)
     if (!guardSync())
         return;
     com::Args args{vb::Variant(sSym), vb::Variant(nGrid)};
-    m_c.raise(events::GetHelp, args);
+    m_host.raise(events::GetHelp, args);
     releaseSyncForPlainHost();
 }
 
 void CatalogRequests::onSaveMerk()
 {
-    m_c.fileEngine().NeueKopie();
+    m_report.fileEngine().NeueKopie();
     QCoreApplication::processEvents();
-    m_c.raiseCommand(500, QString());
+    m_host.raiseCommand(500, QString());
 }
 
 void CatalogRequests::ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, const QString& txtArtBez, const QString& txtVersion)
@@ -190,8 +186,8 @@ void CatalogRequests::ArtikelKat(int16_t nHerkunft, const QString& txtArtNr, con
     m_nHerkunft = nHerkunft;
     vb::step([&] { announceHerkunft(m_nHerkunft); });
     vb::step([&] { raiseKatAufruf(QStringLiteral("artsel"), QString(), txtArtNr + u'^' + txtArtBez + u'^' + txtVersion, 7); });
-    if (m_c.hostWait().isOn())
-        m_c.hostWait().wait(WaitForm::Bare);
+    if (m_host.hostWait().isOn())
+        m_host.hostWait().wait(WaitForm::Bare);
     m_nHerkunft = saved;
     vb::step([&] { announceHerkunft(m_nHerkunft); });
     m_bArtikelKatLaeuft = false;
@@ -213,23 +209,23 @@ QString CatalogRequests::FormatDialog(const QString& sText)
 
 void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName)
 {
-    if (m_c.syncing())
+    if (m_host.syncing())
         return;
     const QString kat = sKatName.toLower();
     auto write = [&](const QString& value) {
         vb::step([&] {
-            if (m_c.menue())
-                m_c.menue()->SetScrollCell(nnr, nRow, nCol, value);
+            if (m_maskRole.menue())
+                m_maskRole.menue()->SetScrollCell(nnr, nRow, nCol, value);
         });
     };
     if (kat == u"text") {
         int16_t maxLength = 0;
         vb::step([&] {
-            if (m_c.menue())
-                maxLength = m_c.menue()->GetColLenth(nnr, int16_t(nCol - 1));
+            if (m_maskRole.menue())
+                maxLength = m_maskRole.menue()->GetColLenth(nnr, int16_t(nCol - 1));
         });
         vb::step([&] {
-            dialogs::frmExtraCharInput dialog(m_c.prompter());
+            dialogs::frmExtraCharInput dialog(m_prompter);
             dialog.m_nMaxLength = maxLength;
             dialog.m_strText = sText;
             dialog.Show();
@@ -254,19 +250,19 @@ void CatalogRequests::onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const 
                 write(rej);
         });
     } else {
-        m_c.setSync(true);
+        m_host.openSyncStep();
         if (sKatName.right(4) == u".kat") {
             QString symbols, row;
             vb::step([&] {
-                if (model::Bericht* b = m_c.bericht(); b && b->zrpZarp())
+                if (model::Bericht* b = m_report.bericht(); b && b->zrpZarp())
                     if (model::TeilBericht* tb = b->zrpZarp()->teilBericht(nnr))
                         symbols = tb->Symbols();
             });
-            vb::step([&] { row = m_c.menue() ? m_c.menue()->GetGridData(nnr, nRow) : QString(); });
+            vb::step([&] { row = m_maskRole.menue() ? m_maskRole.menue()->GetGridData(nnr, nRow) : QString(); });
             vb::step([&] { raiseKatAufruf(sKatName, symbols, row, 4, nnr, nRow, nCol); });
         } else {
             com::Args args{vb::Variant(nnr), vb::Variant(nRow), vb::Variant(nCol), vb::Variant(sText), vb::Variant(sHxTyp), vb::Variant(sKatName)};
-            vb::step([&] { m_c.raise(events::ButClick, args); });
+            vb::step([&] { m_host.raise(events::ButClick, args); });
         }
         releaseSyncForPlainHost();
     }

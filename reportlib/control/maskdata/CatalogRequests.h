@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/MaskEventTable.h"
 
 #include <QString>
@@ -12,6 +12,12 @@ namespace zarp::control {
 class MeasuredValues;
 class Sketch;
 
+/// The characteristics dialog of the article catalog request, as far as
+/// the host's answer fills it.
+struct ArtikelDialog {
+    QString txtArtNr, txtArtBez, txtVersion;
+};
+
 /// The catalog and help requests of the mask and of the library's dialogs
 /// and the evaluation buttons of the grids, a part of the report control:
 /// answered by the control itself (sketch picture, origin pick list,
@@ -20,13 +26,15 @@ class Sketch;
 /// request in progress.
 class CatalogRequests {
 public:
-    CatalogRequests(ControlContext& control, Sketch& sketch, MeasuredValues& measuredValues)
-        : m_c(control), m_sketch(sketch), m_measuredValues(measuredValues)
+    CatalogRequests(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter, Sketch& sketch,
+                    MeasuredValues& measuredValues)
+        : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_prompter(prompter), m_sketch(sketch),
+          m_measuredValues(measuredValues)
     {
     }
 
     /// The mask events of the catalog and help requests and the evaluation buttons.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<CatalogRequests> maskEventRows();
 
     /// Where the characteristics of a test plan come from (frmMerk's origin).
     int16_t herkunft() const { return m_nHerkunft; }
@@ -57,7 +65,11 @@ private:
     void onButClick(int16_t nnr, int16_t nRow, int16_t nCol, const QString& sText, const QString& sHxTyp, const QString& sKatName);
     QString FormatDialog(const QString& sText);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     Sketch& m_sketch;
     MeasuredValues& m_measuredValues;
     ArtikelDialog* m_artikelDialog = nullptr;

@@ -12,7 +12,6 @@
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/IMenueControl.h"
-#include "reportlib/control/ZarpMess.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/exchange/CadExchange.h"
 #include "reportlib/control/formview/FormView.h"
@@ -27,7 +26,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/layout/PrintForm.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QCoreApplication>
 
@@ -50,45 +49,44 @@ using reportaccess::sheetOf;
 
 }  // namespace
 
-MaskEventRows MaskData::maskEventRows()
+MaskEventRows<MaskData> MaskData::maskEventRows()
 {
     using A = com::Args;
-    using Z = ZarpMess;
+    using Z = MaskData;
     return {
-        {"SendScrollStr", [](Z& c, A& a) { c.maskData().onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2)); }},
+        {"SendScrollStr", [](Z& m, A& a) { m.onSendScrollStr(argInt(a, 0), argInt(a, 1), argString(a, 2)); }},
         {"FocusCell",
-         [](Z& c, A& a) {
-             MaskData& m = c.maskData();
+         [](Z& m, A& a) {
              const int16_t index = argInt(a, 0), row = argInt(a, 1);
-             m.onSendScrollStr(index, row, m.m_c.menue() ? m.m_c.menue()->GetGridData(index, row) : QString());
+             m.onSendScrollStr(index, row, m.m_maskRole.menue() ? m.m_maskRole.menue()->GetGridData(index, row) : QString());
              if (!controlState().FormGeschlossen)
                  vb::step([&] {
-                     if (auto* sheet = sheetOf(m.m_c.bericht() ? m.m_c.bericht()->frdFormular() : nullptr))
+                     if (auto* sheet = sheetOf(m.m_report.bericht() ? m.m_report.bericht()->frdFormular() : nullptr))
                          sheet->setFormLine(row);
                  });
          }},
-        {"ChangeFeld", [](Z& c, A& a) { c.maskData().onChangeFeld(argString(a, 0), argString(a, 1)); }},
-        {"DeleteRow", [](Z& c, A& a) { c.maskData().onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
-        {"GridSpalteSym", [](Z& c, A& a) { c.maskData().onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
-        {"CheckFeld", [](Z& c, A& a) { c.maskData().onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
-        {"Block", [](Z& c, A& a) { c.maskData().onBlock(argInt(a, 0), argInt(a, 1)); }},
+        {"ChangeFeld", [](Z& m, A& a) { m.onChangeFeld(argString(a, 0), argString(a, 1)); }},
+        {"DeleteRow", [](Z& m, A& a) { m.onDeleteRow(argInt(a, 0), argBool(a, 1), argString(a, 2)); }},
+        {"GridSpalteSym", [](Z& m, A& a) { m.onGridSpalteSym(argInt(a, 0), argInt(a, 1), argString(a, 2), argInt(a, 3)); }},
+        {"CheckFeld", [](Z& m, A& a) { m.onCheckFeld(argString(a, 0), argString(a, 1), argInt(a, 2)); }},
+        {"Block", [](Z& m, A& a) { m.onBlock(argInt(a, 0), argInt(a, 1)); }},
     };
 }
 
 void MaskData::onSendData(const QString& sStr)
 {
     if (sStr != u"HXMENUE_ENDE") {
-        m_c.SetEditLock(true);
+        m_steps.SetEditLock(true);
         m_nBar = 1;
         m_bBarVisible = true;
-        m_c.notifyProgress(true, m_nBar);
-        m_c.openZarp()->setDataString(sStr);
-        if (model::Bericht* b = m_c.bericht(); b && b->frdFormular())
+        m_view.notifyProgress(true, m_nBar);
+        m_report.openZarp()->setDataString(sStr);
+        if (model::Bericht* b = m_report.bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
     } else {
         m_bBarVisible = false;
-        m_c.notifyProgress(false, 0);
-        m_c.SetEditLock(false);
+        m_view.notifyProgress(false, 0);
+        m_steps.SetEditLock(false);
     }
 }
 
@@ -98,25 +96,25 @@ void MaskData::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         if (m_nBar == 999)
             m_nBar = 1;
         ++m_nBar;
-        m_c.notifyProgress(true, m_nBar);
+        m_view.notifyProgress(true, m_nBar);
     }
     int16_t rows = -1;
-    vb::step([&] { rows = m_c.menue() ? m_c.menue()->AnzRows(nBereich) : int16_t(-1); });
+    vb::step([&] { rows = m_maskRole.menue() ? m_maskRole.menue()->AnzRows(nBereich) : int16_t(-1); });
     if (rows < 0 || nRow > rows)
         return;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     const bool gauges = b && b->BerTyp().toLower() == u"vda24prenth" && nBereich == 2;
     const QString kMessmittel = QStringLiteral("messmittel");
     QString before;
     if (gauges)
-        vb::step([&] { before = partOf(m_c.openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
+        vb::step([&] { before = partOf(m_report.openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString()); });
     vb::step([&] {
-        model::TeilBericht* tb = partOf(m_c.openZarp(), nBereich);
+        model::TeilBericht* tb = partOf(m_report.openZarp(), nBereich);
         if (!tb)
             noObject();
         editJudgedLine(*tb, nBereich, nRow, [&] { tb->AddMerkStr(nRow, sStr); });
     });
-    vb::step([&] { m_c.openZarp()->InGridSpec(nBereich, nRow, sStr); });
+    vb::step([&] { m_report.openZarp()->InGridSpec(nBereich, nRow, sStr); });
     vb::step([&] {
         if (!b || nBereich <= 0)
             return;
@@ -125,12 +123,12 @@ void MaskData::onSendScrollStr(int16_t nBereich, int16_t nRow, const QString& sS
         if (!sheet)
             return;
         sheet->setTeilNr(nBereich);
-        sheet->SetAktGridGeom(m_c.mask() ? m_c.mask()->GetGridScrollName(nBereich) : QString());
+        sheet->SetAktGridGeom(m_maskRole.mask() ? m_maskRole.mask()->GetGridScrollName(nBereich) : QString());
         sheet->LocZeile(nRow, true);
     });
     if (gauges)
         vb::step([&] {
-            const QString after = partOf(m_c.openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString());
+            const QString after = partOf(m_report.openZarp(), 2)->GetSymValue(nRow, kMessmittel, QString());
             if (after != before)
                 MessmittelZeileAnlegen(after);
         });
@@ -144,17 +142,17 @@ void MaskData::editJudgedLine(model::TeilBericht& tb, int16_t nPart, int16_t nRo
     // New values or limits under an evaluation that passed the old ones.
     vb::step([&] {
         const QString evaluation = tb.reviewEvaluation(nRow, before);
-        if (!evaluation.isEmpty() && m_c.menue())
-            m_c.menue()->SetCellText(nPart, nRow, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), evaluation, true);
+        if (!evaluation.isEmpty() && m_maskRole.menue())
+            m_maskRole.menue()->SetCellText(nPart, nRow, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), evaluation, true);
     });
 }
 
 void MaskData::MessmittelZeileAnlegen(const QString& sArtNr)
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (sArtNr.isEmpty() || !b || b->BerTyp().toLower() != u"vda24prenth")
         return;
-    model::TeilBericht* gauges = partOf(m_c.openZarp(), 13);
+    model::TeilBericht* gauges = partOf(m_report.openZarp(), 13);
     if (!gauges)
         noObject();
     for (int16_t i = 1; i <= gauges->anzmerk(); ++i)
@@ -162,19 +160,19 @@ void MaskData::MessmittelZeileAnlegen(const QString& sArtNr)
             return;
     const QString row = u'^' + sArtNr + QStringLiteral("^^^^^^");
     gauges->AddMerkStr(int16_t(gauges->anzmerk() + 1), row);
-    if (m_c.mask())
-        m_c.mask()->AddScroll(13, row);
+    if (m_maskRole.mask())
+        m_maskRole.mask()->AddScroll(13, row);
     if (b->frdFormular())
         b->frdFormular()->LocFormular(13);
-    if (m_c.mask())
-        m_c.mask()->GridEnable(13, true);
-    m_c.raiseCommand(716, sArtNr + QStringLiteral("^13^") + numText(gauges->anzmerk()) + u'^', WaitForm::None);
+    if (m_maskRole.mask())
+        m_maskRole.mask()->GridEnable(13, true);
+    m_host.raiseCommand(716, sArtNr + QStringLiteral("^13^") + numText(gauges->anzmerk()) + u'^', WaitForm::None);
     QCoreApplication::processEvents();
 }
 
 void MaskData::onChangeFeld(const QString& sStr, const QString& sSym)
 {
-    if (m_c.reportTypeLoading() || m_formView.drawingSuppressed())
+    if (m_report.reportTypeLoading() || m_formView.drawingSuppressed())
         return;
     if (sSym == u"skizze" && sStr != m_sketch.skizzePfad())
         m_sketch.SkizzeAnzeigen(sStr);
@@ -184,13 +182,13 @@ void MaskData::onChangeFeld(const QString& sStr, const QString& sSym)
         model::controlSession().ZiziGrafik = false;
     else if (sSym == u"ungueltig")
         model::controlSession().Ungueltig = sStr == u"ja";
-    else if (const int16_t logik = m_c.typeEngine().m_nLogik; logik == 1)
+    else if (const int16_t logik = m_report.typeEngine().m_nLogik; logik == 1)
         m_evaluation.BewertungsFelderVDA23(sStr, sSym);
     else if (logik == 2)
         m_evaluation.BewertungsFelderVDA22(sStr, sSym);
-    const bool changed = m_c.openZarp()->SetVariSym(sStr, sSym, 0);
-    if ((changed || sSym.contains(u"ok")) && m_c.bericht() && m_c.bericht()->frdFormular())
-        m_c.bericht()->frdFormular()->Display();
+    const bool changed = m_report.openZarp()->SetVariSym(sStr, sSym, 0);
+    if ((changed || sSym.contains(u"ok")) && m_report.bericht() && m_report.bericht()->frdFormular())
+        m_report.bericht()->frdFormular()->Display();
 }
 
 void MaskData::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
@@ -204,9 +202,9 @@ void MaskData::onDeleteRow(int16_t nRow, bool nMode, const QString& strPosNr)
                 cad.at(i).m_strZeichnung.clear();
         return;
     }
-    if (m_c.teilBerichtInWork() == 0)
+    if (m_report.teilBerichtInWork() == 0)
         return;
-    model::TeilBericht* tb = partOf(m_c.openZarp(), m_c.teilBerichtInWork());
+    model::TeilBericht* tb = partOf(m_report.openZarp(), m_report.teilBerichtInWork());
     if (!tb)
         noObject();
     auto v = [&](const char* sym) { return tb->GetSymValue(nRow, QString::fromLatin1(sym), QString()); };
@@ -231,23 +229,23 @@ void MaskData::onGridSpalteSym(int16_t col, int16_t aktgrid, const QString& sym,
 {
     if (aktgrid == 0 || (col == 0 && Mode == 1))
         return;
-    model::TeilBericht* tb = partOf(m_c.openZarp(), aktgrid);
+    model::TeilBericht* tb = partOf(m_report.openZarp(), aktgrid);
     if (!tb)
         noObject();
     const QStringList list = caretItems(tb->Symbols());
     const qsizetype u = list.size() - 1;
-    if (!m_c.menue())
+    if (!m_maskRole.menue())
         return;
     if (Mode == 1) {
         // Every column with a symbol is classified (the last one too), and
         // the answer never keeps the one of an earlier question.
         const QString item = col >= 1 ? list.value(col - 1) : QString();
-        m_c.menue()->set_m_bNormSpalte(item == u"sollwert");
-        m_c.menue()->set_m_bBewertungSpalte(item == u"ist1" || item == u"ist2");
+        m_maskRole.menue()->set_m_bNormSpalte(item == u"sollwert");
+        m_maskRole.menue()->set_m_bBewertungSpalte(item == u"ist1" || item == u"ist2");
     } else if (Mode == 2) {
         for (qsizetype k = 0; k < u; ++k)
             if (list[k] == sym) {
-                m_c.menue()->set_m_iGridSpalteNr(int16_t(k + 1));
+                m_maskRole.menue()->set_m_iGridSpalteNr(int16_t(k + 1));
                 return;
             }
     }
@@ -257,7 +255,7 @@ void MaskData::onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t 
 {
     if (nTyp != 0)
         return;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         noObject();
     const int16_t n = b->GetBereichsArrayUbound();
@@ -266,27 +264,27 @@ void MaskData::onCheckFeld(const QString& sInhalt, const QString& sSym, int16_t 
         area(i)->SetFeld(sSym, sInhalt);
         if (!foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(i), QStringLiteral("write")))
             continue;
-        if (!m_c.menue())
+        if (!m_maskRole.menue())
             continue;
         if (i < n && area(int16_t(i + 1))->m_bGesperrt)
-            m_c.menue()->SetSecurityToolBar(false, i);
+            m_maskRole.menue()->SetSecurityToolBar(false, i);
         else if (i > 1 && !area(int16_t(i - 1))->m_bGesperrt)
             continue;
         else
-            m_c.menue()->SetSecurityToolBar(area(i)->CheckSperre(), i);
+            m_maskRole.menue()->SetSecurityToolBar(area(i)->CheckSperre(), i);
     }
 }
 
 void MaskData::SetBereichsMenue(int16_t iIndex, bool bGesperrt)
 {
-    model::Bericht* b = m_c.bericht();
-    if (!b || !m_c.menue())
+    model::Bericht* b = m_report.bericht();
+    if (!b || !m_maskRole.menue())
         return;
     const int16_t n = b->GetBereichsArrayUbound();
     auto write = [](int16_t i) { return foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(i), QStringLiteral("write")); };
     if (!bGesperrt) {
         if (iIndex < n)
-            m_c.menue()->SetSecurityToolBar(false, int16_t(iIndex + 1));
+            m_maskRole.menue()->SetSecurityToolBar(false, int16_t(iIndex + 1));
         if (iIndex == 1) {
             onCheckFeld(QString(), QString(), 0);
             return;
@@ -294,20 +292,20 @@ void MaskData::SetBereichsMenue(int16_t iIndex, bool bGesperrt)
         if (iIndex > 1 && b->GetBereichsArray(int16_t(iIndex - 2))->CheckSperre()) {
             if (!write(int16_t(iIndex - 1)))
                 return;
-            m_c.menue()->SetSecurityToolBar(true, int16_t(iIndex - 1));
+            m_maskRole.menue()->SetSecurityToolBar(true, int16_t(iIndex - 1));
         }
     } else {
         if (b->GetBereichsArray(int16_t(iIndex - 1))->CheckSperre() && write(int16_t(iIndex + 1)))
-            m_c.menue()->SetSecurityToolBar(true, int16_t(iIndex + 1));
+            m_maskRole.menue()->SetSecurityToolBar(true, int16_t(iIndex + 1));
         if (iIndex > 1)
-            m_c.menue()->SetSecurityToolBar(false, int16_t(iIndex - 1));
+            m_maskRole.menue()->SetSecurityToolBar(false, int16_t(iIndex - 1));
     }
     onCheckFeld(QString(), QString(), 0);
 }
 
 void MaskData::stampAreaFields(int16_t iIndex)
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b)
         noObject();
     const QString today = common::SystemClock::dataDate(common::SystemClock::now().date());
@@ -316,20 +314,20 @@ void MaskData::stampAreaFields(int16_t iIndex)
         if (!group)
             continue;
         const QString trigger = group->m_strAutoSym;
-        const auto stamped = m_c.autoFieldValue(trigger, today);
+        const auto stamped = m_report.autoFieldValue(trigger, today);
         if (!stamped)
             continue;
         const QString& value = *stamped;
         for (int16_t i = 0; i < group->GetAutoSymUbound(); ++i) {
             const QString sym = group->GetAutoSym(i);
-            if (!m_c.menue() || !m_c.menue()->CheckAutoFelder(sym, numText(iIndex)))
+            if (!m_maskRole.menue() || !m_maskRole.menue()->CheckAutoFelder(sym, numText(iIndex)))
                 continue;
             QStringList syms{sym};
             if (trigger != u"department")
                 syms << sym + QStringLiteral("_cpy");
             for (const QString& s : syms) {
-                m_c.menue()->SetFeldNoFocus(s, value);
-                m_c.openZarp()->SetVariSym(value, s, 0);
+                m_maskRole.menue()->SetFeldNoFocus(s, value);
+                m_report.openZarp()->SetVariSym(value, s, 0);
             }
         }
     }
@@ -337,7 +335,7 @@ void MaskData::stampAreaFields(int16_t iIndex)
 
 void MaskData::Volet14Ergaenzen()
 {
-    model::Zarp* z = m_c.openZarp();
+    model::Zarp* z = m_report.openZarp();
     model::TeilBericht *v5 = nullptr, *v14 = nullptr;
     int16_t n14 = 0;
     for (int16_t i = 1; i <= z->m_nAnzTeilberichte; ++i) {
@@ -362,8 +360,8 @@ void MaskData::Volet14Ergaenzen()
         if (listed || v5->GetSymValue(r, QStringLiteral("v14n"), QString()).toUpper() != u"O")
             continue;
         const QString row = art + QStringLiteral("^^") + v5->GetSymValue(r, QStringLiteral("v14e"), QString()) + u'^';
-        if (m_c.mask())
-            m_c.mask()->AddScroll(n14, row);
+        if (m_maskRole.mask())
+            m_maskRole.mask()->AddScroll(n14, row);
         v14->AddMerkStr(int16_t(v14->anzmerk() + 1), row);
     }
 }
@@ -372,30 +370,30 @@ void MaskData::onBlock(int16_t iIndex, int16_t iMode)
 {
     if (!foundation::MessModule::FeldRecht(QStringLiteral("bereich") + numText(iIndex), QStringLiteral("write")))
         return;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b || iIndex < 1 || iIndex > b->GetBereichsArrayUbound())
         noObject();
     ControlState& cs = controlState();
     bool state = false;
     if (iMode == 1) {
-        if (m_c.hostSettings().bSendKatFelder) {
+        if (m_host.hostSettings().bSendKatFelder) {
             m_commands.sendKatFelder();
-            if (m_c.menue() && !m_c.menue()->CheckSecurityToolBar(iIndex))
+            if (m_maskRole.menue() && !m_maskRole.menue()->CheckSecurityToolBar(iIndex))
                 return;
         }
         cs.LockedAreaNr = iIndex;
         stampAreaFields(iIndex);
         if (iIndex == 1)
             Volet14Ergaenzen();
-        if (m_c.menue())
-            m_c.menue()->set_m_bBlock(true);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->set_m_bBlock(true);
         b->hist().AddHist(m_commands.historyEntry(5, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
         state = true;
     } else if (iMode == 0) {
         cs.LockedAreaNr = int16_t(iIndex - 1);
         stampAreaFields(iIndex);
-        if (m_c.menue())
-            m_c.menue()->set_m_bBlock(false);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->set_m_bBlock(false);
         b->hist().AddHist(m_commands.historyEntry(7, numText(iIndex) + u'_' + b->GetBereichsArray(int16_t(iIndex - 1))->m_strBereichsName));
         state = false;
     } else {
@@ -404,10 +402,10 @@ void MaskData::onBlock(int16_t iIndex, int16_t iMode)
     b->GetBereichsArray(int16_t(iIndex - 1))->m_bGesperrt = state;
     SetBereichsMenue(iIndex, state);
     if (iIndex == b->GetBereichsArrayUbound()) {
-        if (m_c.mask())
-            m_c.mask()->setToolbarSperr(state);
-        if (m_c.menue())
-            m_c.menue()->Kommando(QStringLiteral("SAVE"));
+        if (m_maskRole.mask())
+            m_maskRole.mask()->setToolbarSperr(state);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->Kommando(QStringLiteral("SAVE"));
         m_bLastAreaLocked = state;
         m_commands.setUploadEntryEnabled(!state);
     }
@@ -417,20 +415,19 @@ void MaskData::onBlock(int16_t iIndex, int16_t iMode)
 
 void MaskData::feedGridRow(const QString& wert)
 {
-    m_c.setTeilBerichtInWork(1);
     if (wert == u"START") {
         m_sGridZeilen = QStringList{QString()};
-        if (m_c.menue())
-            m_c.menue()->Clear();
-        m_c.raiseCommand(30, QString(), WaitForm::None);
-        partOf(m_c.openZarp(), 1)->Clear();
+        if (m_maskRole.menue())
+            m_maskRole.menue()->Clear();
+        m_host.raiseCommand(30, QString(), WaitForm::None);
+        partOf(m_report.openZarp(), 1)->Clear();
         m_nZeilenNr = 0;
         return;
     }
     if (!m_sGridZeilen)
         throw vb::VbError::subscript();  // no feed was started
     if (wert == u"END") {
-        model::TeilBericht* tb = partOf(m_c.openZarp(), 1);
+        model::TeilBericht* tb = partOf(m_report.openZarp(), 1);
         const QStringList rows = *m_sGridZeilen;
         for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
             QStringList f = caretItems(rows[r]);
@@ -444,14 +441,14 @@ void MaskData::feedGridRow(const QString& wert)
                 row += f[i] + u'^';
             ++m_nZeilenNr;
             tb->AddMerkStr(m_nZeilenNr, row);
-            if (m_c.mask())
-                m_c.mask()->AddScroll(1, row);
+            if (m_maskRole.mask())
+                m_maskRole.mask()->AddScroll(1, row);
         }
         m_sGridZeilen.reset();
-        if (model::Bericht* b = m_c.bericht(); b && b->frdFormular())
+        if (model::Bericht* b = m_report.bericht(); b && b->frdFormular())
             b->frdFormular()->LocFormular(1);
-        if (m_c.mask())
-            m_c.mask()->GridEnable(1, true);
+        if (m_maskRole.mask())
+            m_maskRole.mask()->GridEnable(1, true);
         return;
     }
     m_sGridZeilen->last() = wert;
@@ -469,15 +466,15 @@ void MaskData::feedSymValue(const QString& wert)
         const QStringList f = caretItems(wert);
         if (f.size() < 3)
             return;
-        m_c.openZarp()->SetVariSym(f[1], f[0], 0);
-        if (m_c.menue())
-            m_c.menue()->SetFeldNoFocus(f[0], f[1]);
+        m_report.openZarp()->SetVariSym(f[1], f[0], 0);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->SetFeldNoFocus(f[0], f[1]);
         return;
     }
     if (!m_sSymPuffer || !m_sWertPuffer)
         throw vb::VbError::subscript();
     if (wert == u"END") {
-        model::Zarp* z = m_c.openZarp();
+        model::Zarp* z = m_report.openZarp();
         const QStringList syms = caretItems(z->SymString());
         for (qsizetype s = 0; s + 1 < syms.size(); ++s) {
             const QString& sym = syms[s];
@@ -499,11 +496,11 @@ void MaskData::feedSymValue(const QString& wert)
                 result = current;
             }
             z->SetVariSym(result, sym, 0);
-            if (m_c.menue())
-                m_c.menue()->SetFeldNoFocus(sym, result);
+            if (m_maskRole.menue())
+                m_maskRole.menue()->SetFeldNoFocus(sym, result);
         }
-        if (m_c.mask())
-            m_c.mask()->tabStrip_Click();
+        if (m_maskRole.mask())
+            m_maskRole.mask()->tabStrip_Click();
         m_sSymPuffer.reset();
         m_sWertPuffer.reset();
         return;

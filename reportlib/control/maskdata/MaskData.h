@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/MaskEventTable.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ class TeilBericht;
 namespace zarp::control {
 
 class ControlCommands;
-class ControlContext;
 class Evaluation;
 class FormView;
 class Sketch;
@@ -30,14 +30,15 @@ class CadExchange;
 /// grid rows (SetGridValue_Event) and field values (SetSymValue_Event).
 class MaskData {
 public:
-    MaskData(ControlContext& control, Sketch& sketch, FormView& formView, Evaluation& evaluation, ControlCommands& commands,
-             exchange::CadExchange& cad)
-        : m_c(control), m_sketch(sketch), m_formView(formView), m_evaluation(evaluation), m_commands(commands), m_cadExchange(cad)
+    MaskData(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, FormViewRole& view, Sketch& sketch, FormView& formView,
+             Evaluation& evaluation, ControlCommands& commands, exchange::CadExchange& cad)
+        : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_view(view), m_sketch(sketch), m_formView(formView),
+          m_evaluation(evaluation), m_commands(commands), m_cadExchange(cad)
     {
     }
 
     /// The mask events of the report's data, rights and lock areas.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<MaskData> maskEventRows();
 
     /// The mask's whole data string (HXMENUE_ENDE ends the transfer).
     void onSendData(const QString& sStr);
@@ -67,7 +68,11 @@ private:
     void stampAreaFields(int16_t iIndex);
     void Volet14Ergaenzen();
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    FormViewRole& m_view;
     Sketch& m_sketch;
     FormView& m_formView;
     Evaluation& m_evaluation;

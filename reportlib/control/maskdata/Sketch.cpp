@@ -6,7 +6,7 @@
 #include "common/MessModuleDocuments.h"
 #include "common/Registry.h"
 #include "platform/text/ResourceModule.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/IMenueControl.h"
 #include "reportlib/foundation/ClsDialog.h"
 
@@ -34,7 +34,7 @@ void Sketch::SkizzeAnzeigen(const QString& sPfad)
                 return;  // the box keeps what it showed
         }
         m_skizzeBild = m_picSkizze;
-        m_c.notifySketchChanged();
+        m_view.notifySketchChanged();
     } catch (const std::exception&) {
     }
 }
@@ -45,7 +45,7 @@ void Sketch::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
     if (dialogs.skizze) {
         chosen = dialogs.skizze(sStr);
     } else {
-        foundation::ClsDialog dialog(m_c.prompter());
+        foundation::ClsDialog dialog(m_prompter);
         dialog.setCancelError(false);
         dialog.setDialogTitle(ResText(kTextInsertDraft));
         dialog.setInitDir(common::Registry::suiteInstallFolder() + QStringLiteral("/pcx"));
@@ -60,9 +60,9 @@ void Sketch::SkizzeEinfuegen(const QString& sSym, const QString& sStr)
         result = chosen;
         m_picSkizze = common::MessModule::BildLaden(chosen);
         m_sSkizzePfad = chosen;
-        m_c.notifySurfaceChanged();
+        m_view.notifySurfaceChanged();
     }
-    if (IMenueControl* menue = m_c.menue())
+    if (IMenueControl* menue = m_maskRole.menue())
         menue->SetFeld(sSym, result);
 }
 

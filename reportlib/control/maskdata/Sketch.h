@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
+
 #include <QImage>
 #include <QString>
 
@@ -7,14 +9,15 @@
 
 namespace zarp::control {
 
-class ControlContext;
-
 /// The sketch of the open report, a part of the report control: the file
 /// its "skizze" field names, the picture loaded from it and what the sketch
 /// box shows, and the catalog request that inserts a new one.
 class Sketch {
 public:
-    explicit Sketch(ControlContext& control) : m_c(control) {}
+    Sketch(MaskRole& maskRole, FormViewRole& view, platform::Prompter& prompter)
+        : m_maskRole(maskRole), m_view(view), m_prompter(prompter)
+    {
+    }
 
     /// Dialogs the sketch request opens. A missing one is the library's own.
     struct Dialogs {
@@ -39,7 +42,9 @@ public:
     void SkizzeEinfuegen(const QString& sSym, const QString& sStr);
 
 private:
-    ControlContext& m_c;
+    MaskRole& m_maskRole;
+    FormViewRole& m_view;
+    platform::Prompter& m_prompter;
     QString m_sSkizzePfad;
     QImage m_picSkizze;   // the sketch loaded last
     QImage m_skizzeBild;  // what the sketch box shows

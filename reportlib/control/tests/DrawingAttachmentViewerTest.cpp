@@ -305,6 +305,7 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
         c->bericht()->zrpZarp()->teilBericht(2)->setName(sheet->Titel());
         com::Args row{Variant(int16_t(1))};
         c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+        EXPECT_EQ(c->teilBerichtInWork(), 2);
         EXPECT_EQ(markupProperty(u"FillColor", 1).toLong(), 255);
         EXPECT_EQ(markupProperty(u"LineStyle", 1).toLong(), 1);
         EXPECT_NEAR(visibleArea(u"VisiblePageAreaX2") - visibleArea(u"VisiblePageAreaX1"), 10000, 1e-6);
@@ -326,6 +327,11 @@ TEST_F(DrawingAttachments, TheCurrentRowHighlightsItsBalloonAndCentresTheViewOnI
         const double wholeX1 = visibleArea(u"VisiblePageAreaX1");
         c->maskEvent(QStringLiteral("ZoomAktRow"), row);
         EXPECT_EQ(visibleArea(u"VisiblePageAreaX1"), wholeX1);
+
+        // A sheet no part report is named after leaves none to work on.
+        c->bericht()->zrpZarp()->teilBericht(2)->setName(QStringLiteral("no such sheet"));
+        c->maskEvent(QStringLiteral("ZoomAktRow"), row);
+        EXPECT_EQ(c->teilBerichtInWork(), -1);
         c->attachments().btnVorschauClose_Click();
     }
 }

@@ -15,7 +15,6 @@
 #include "reportlib/control/exchange/ExcelExchange.h"
 #include "reportlib/control/commands/ControlCommands.h"
 #include "reportlib/control/EditLock.h"
-#include "reportlib/control/ControlContext.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

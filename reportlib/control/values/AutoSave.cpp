@@ -6,7 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/control/AutoSaveFiles.h"
 #include "reportlib/control/ControlState.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -36,7 +36,9 @@ constexpr int kTextRestore = 1609;
 constexpr int kTextRestoreWhich = 2561;  // "Report %1 of %2"
 }  // namespace
 
-AutoSave::AutoSave(ControlContext& control, MeasuredValues& measuredValues) : m_c(control), m_measuredValues(measuredValues)
+AutoSave::AutoSave(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
+                   MeasuredValues& measuredValues)
+    : m_report(report), m_steps(steps), m_maskRole(maskRole), m_host(host), m_prompter(prompter), m_measuredValues(measuredValues)
 {
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Timer1_Timer(); });
 }
@@ -71,15 +73,15 @@ void AutoSave::removeFiles()
 
 QString AutoSave::AutoSaveFile() const
 {
-    const model::Bericht* b = m_c.bericht();
-    const QString name = AutoSaveFiles::fileName(m_c.berichtstyp(), b ? b->Id() : QString());
+    const model::Bericht* b = m_report.bericht();
+    const QString name = AutoSaveFiles::fileName(m_report.berichtstyp(), b ? b->Id() : QString());
     return name.isEmpty() ? QString() : AutoSaveFiles::folder() + name;
 }
 
 void AutoSave::Timer1_Timer()
 {
     // A tick while the host's synchronous step is open does not count.
-    if (m_c.syncing())
+    if (m_host.syncing())
         return;
     if (++m_nAutoSaveTicks != 100)
         return;
@@ -103,7 +105,7 @@ void AutoSave::Timer1_Timer()
 
 void AutoSave::mergeDialogValues()
 {
-    const auto& zarp = m_c.typeEngine().m_zrpZarp;
+    const auto& zarp = m_report.typeEngine().m_zrpZarp;
     if (m_sAutoSaveWerte.isEmpty() || !zarp)
         return;
     model::TeilBericht* tb = zarp->teilBericht(m_measuredValues.part());
@@ -134,12 +136,12 @@ void AutoSave::mergeDialogValues()
 void AutoSave::writeAutoSave()
 {
     const QString path = AutoSaveFile();
-    if (path.isEmpty() || !m_c.bericht())
+    if (path.isEmpty() || !m_report.bericht())
         return;
     if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != path && QFile::exists(m_sLastAutoSave))
         QFile::remove(m_sLastAutoSave);  // the report got another id: one file per report
     // Only this library reads it back: it keeps every character as UTF-16.
-    if (m_c.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
+    if (m_report.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
         m_sLastAutoSave = path;
     m_bLblAutoBold = false;
 }
@@ -147,7 +149,7 @@ void AutoSave::writeAutoSave()
 bool AutoSave::RestoreAutoSave()
 {
     bool result = true;
-    const QStringList files = AutoSaveFiles::candidates(AutoSaveFiles::folder(), m_c.berichtstyp());
+    const QStringList files = AutoSaveFiles::candidates(AutoSaveFiles::folder(), m_report.berichtstyp());
     bool restored = false;
     for (const QString& file : files) {
         bool load = false;
@@ -157,44 +159,44 @@ bool AutoSave::RestoreAutoSave()
             const QString which = platform::ResourceModule::ResText(kTextRestoreWhich)
                                       .replace(QStringLiteral("%1"), id.isEmpty() ? QStringLiteral("-") : id)
                                       .replace(QStringLiteral("%2"), fi.lastModified().toString(QStringLiteral("dd.MM.yy hh:mm")));
-            load = m_c.prompter().message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, common::commonState().AppTitle,
+            load = m_prompter.message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, common::commonState().AppTitle,
                                           platform::Prompter::Buttons::YesNo,
                                           platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
         }
         if (load) {
-            m_c.raiseCommand(205, QString(), WaitForm::None);
-            HostVersionGate& version = m_c.hostVersionGate();
+            m_host.raiseCommand(205, QString(), WaitForm::None);
+            HostVersionGate& version = m_host.hostVersionGate();
             const bool oldHost = version.oldHost;
             version.oldHost = true;  // the file's type needs no acceptance
             m_bLaden = true;
-            m_c.Clear();
-            if (m_c.InitState() > 0) {
+            m_steps.Clear();
+            if (m_steps.InitState() > 0) {
                 m_bLaden = false;
                 version.oldHost = oldHost;
                 return true;  // the file stays under its name
             }
             try {
-                m_c.LoadMessWerte(file);
+                m_steps.LoadMessWerte(file);
             } catch (...) {
             }
             m_bLaden = false;
             result = false;
             restored = true;
             try {
-                if (model::Bericht* b = m_c.bericht()) {
+                if (model::Bericht* b = m_report.bericht()) {
                     const QDateTime now = common::SystemClock::now();
                     b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
                                       now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
                 }
-                if (m_c.mask())
-                    m_c.mask()->setChangeMode(true);
+                if (m_maskRole.mask())
+                    m_maskRole.mask()->setChangeMode(true);
             } catch (...) {
             }
             version.oldHost = oldHost;
         }
         // Kept under a new name, whichever the answer; a failed move leaves
         // the file to be offered again.
-        const model::Bericht* b = m_c.bericht();
+        const model::Bericht* b = m_report.bericht();
         QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), common::SystemClock::now()));
     }
     return result;

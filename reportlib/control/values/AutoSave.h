@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberRows.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 #include <QTimer>
@@ -9,7 +10,6 @@
 
 namespace zarp::control {
 
-class ControlContext;
 class MeasuredValues;
 
 /// The auto-save of the open report, a part of the report control: its
@@ -19,7 +19,8 @@ class MeasuredValues;
 class AutoSave {
 public:
     /// The entry window's values are part of the auto-save file.
-    AutoSave(ControlContext& control, MeasuredValues& measuredValues);
+    AutoSave(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
+             MeasuredValues& measuredValues);
     /// An auto-save file is being restored: the report objects stay while the control clears.
     bool restoring() const { return m_bLaden; }
 
@@ -61,7 +62,11 @@ private:
     void mergeDialogValues();
     void writeAutoSave();
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    ControlSteps& m_steps;
+    MaskRole& m_maskRole;
+    HostEvents& m_host;
+    platform::Prompter& m_prompter;
     MeasuredValues& m_measuredValues;
     bool m_bLaden = false;  // an auto-save file is being restored
     QTimer m_timer;

@@ -6,7 +6,7 @@
 #include "reportlib/control/values/CharacteristicAnalysis.h"
 #include "reportlib/control/maskdata/CatalogRequests.h"
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -123,7 +123,7 @@ void CharacteristicAnalysis::connectDialog(values::frmAnalyse& frm)
 
 int16_t CharacteristicAnalysis::analysisPart() const
 {
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     if (!b || !b->frdFormular())
         objectNotSet();
     return b->frdFormular()->TeilNr();
@@ -137,7 +137,7 @@ void CharacteristicAnalysis::frmvoll_nesteranalyse()
         MerkmalAnalyse();
     // The full-page view shows the part report as the analysis left it.
     if (m_fullPage.frmvoll())
-        if (model::Bericht* b = m_c.bericht(); b && b->frdFormular())
+        if (model::Bericht* b = m_report.bericht(); b && b->frdFormular())
             b->frdFormular()->Display();
 }
 
@@ -145,16 +145,16 @@ void CharacteristicAnalysis::frmvoll_nesteranalyse()
 
 void CharacteristicAnalysis::MerkmalAnalyse()
 {
-    auto frm = std::make_unique<values::frmAnalyse>(m_c.prompter());
+    auto frm = std::make_unique<values::frmAnalyse>(m_prompter);
     DialogScope scope(m_frmAnalyse, frm.get());
     m_sAnalyseZeilen = QStringList{QString()};
     connectDialog(*frm);
     frm->m_bAlleFormulare = true;
-    frm->setBerichtGesperrt(m_c.reportLocked());
+    frm->setBerichtGesperrt(m_report.reportLocked());
 
     const int16_t n = analysisPart();
-    model::Zarp* z = m_c.openZarp();
-    IMenueControl* menue = m_c.menue();
+    model::Zarp* z = m_report.openZarp();
+    IMenueControl* menue = m_maskRole.menue();
     model::TeilBericht* p = z ? z->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -191,7 +191,7 @@ void CharacteristicAnalysis::MerkmalAnalyse()
             column(ResText(text), QString::fromLatin1(sym));
     frm->AddSymString(symbols);
 
-    LineDecimals decimals(*m_c.bericht(), p);
+    LineDecimals decimals(*m_report.bericht(), p);
     int16_t count = 0;
     auto addRow = [&](const QString& text) {
         frm->Text_RowArray(text, count);
@@ -262,7 +262,7 @@ void CharacteristicAnalysis::MerkmalAnalyse()
                 if (posi > 0 && menue)
                     menue->SetCellText(n, row, int16_t(posi + 1), items.value(field), false);
         }
-        m_c.onReBind(n);
+        m_maskRole.onReBind(n);
     }
     m_iAnalyseOption = frm->m_iOptionIndex;
 }
@@ -272,8 +272,8 @@ void CharacteristicAnalysis::MerkmalAnalyse()
 void CharacteristicAnalysis::NesterAnalyse()
 {
     const int16_t n = analysisPart();
-    model::Bericht* b = m_c.bericht();
-    IMenueControl* menue = m_c.menue();
+    model::Bericht* b = m_report.bericht();
+    IMenueControl* menue = m_maskRole.menue();
     model::TeilBericht* p = b->zrpZarp() ? b->zrpZarp()->teilBericht(n) : nullptr;
     if (!p)
         objectNotSet();
@@ -282,13 +282,13 @@ void CharacteristicAnalysis::NesterAnalyse()
     const bool customer = b->BerTyp().toLower() == u"tulvor_neu" && n < 3;
     const int ratings = customer ? 7 : 8;
 
-    auto frm = std::make_unique<values::frmAnalyse>(m_c.prompter());
+    auto frm = std::make_unique<values::frmAnalyse>(m_prompter);
     int16_t result = 0;
     {
         DialogScope scope(m_frmAnalyse, frm.get());
         m_sAnalyseZeilen = QStringList{QString()};
         connectDialog(*frm);
-        frm->setBerichtGesperrt(m_c.reportLocked());
+        frm->setBerichtGesperrt(m_report.reportLocked());
 
         static const char* const kStandard[] = {"Merk/Pos", "Nest-Nr", "Istmass", "Sollmass", "OT", "UT", "WA",
                                                 "ZA",       "EF",      "nQr.",    "Mn",       "Mn.n.", "Sk", "KE"};
@@ -381,7 +381,7 @@ void CharacteristicAnalysis::NesterAnalyse()
 
 void CharacteristicAnalysis::writeBackCavities(int16_t n, bool customer)
 {
-    IMenueControl* menue = m_c.menue();
+    IMenueControl* menue = m_maskRole.menue();
     const int ratings = customer ? 7 : 8;
     const int cavityItem = ratings + 1;  // row number, the ratings, the cavity number
     std::vector<QString> summary(static_cast<size_t>(ratings));
@@ -461,7 +461,7 @@ void CharacteristicAnalysis::writeBackCavities(int16_t n, bool customer)
         menue->SetCellText(n, row, kCavityColumn, rebuilt, true);
         writeSummary(row);
     }
-    m_c.onReBind(n);
+    m_maskRole.onReBind(n);
 }
 
 }  // namespace zarp::control

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/MemberRows.h"
+#include "reportlib/control/ControlRoles.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@ class frmAnalyse;
 namespace zarp::control {
 
 class CatalogRequests;
-class ControlContext;
 class FullPageView;
 
 /// The analyses of the part report the form view shows, a part of the
@@ -27,8 +27,8 @@ class CharacteristicAnalysis {
 public:
     /// The analysis opened from the full-page view closes it first; its
     /// defect-type catalog request is the catalog requests'.
-    CharacteristicAnalysis(ControlContext& control, FullPageView& fullPage, CatalogRequests& catalog)
-        : m_c(control), m_fullPage(fullPage), m_catalog(catalog)
+    CharacteristicAnalysis(OpenReport& report, MaskRole& maskRole, platform::Prompter& prompter, FullPageView& fullPage, CatalogRequests& catalog)
+        : m_report(report), m_maskRole(maskRole), m_prompter(prompter), m_fullPage(fullPage), m_catalog(catalog)
     {
     }
 
@@ -56,7 +56,9 @@ private:
     void writeBackCavities(int16_t n, bool customer);
     void connectDialog(values::frmAnalyse& frm);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    platform::Prompter& m_prompter;
     FullPageView& m_fullPage;
     CatalogRequests& m_catalog;
     QStringList m_sAnalyseZeilen{QString()};  // rows the analysis dialog handed back

@@ -2,7 +2,7 @@
 // the material data sheet, for the report types with an evaluation logic.
 #include "reportlib/control/values/Evaluation.h"
 
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -63,9 +63,9 @@ bool autoSheetFill() { return controlState().AutoMaterialBlatt; }
 void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNurZwilling)
 {
     auto put = [this](const QString& sym, const QString& value) {
-        if (m_c.menue())
-            m_c.menue()->SetFeldNoFocus(sym, value);
-        m_c.openZarp()->SetVariSym(value, sym, 0);
+        if (m_maskRole.menue())
+            m_maskRole.menue()->SetFeldNoFocus(sym, value);
+        m_report.openZarp()->SetVariSym(value, sym, 0);
     };
     if (bNurZwilling) {
         put(caseTwin(sSym), sWert);
@@ -74,12 +74,12 @@ void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNu
     put(sSym, sWert);
     if (isSupplierSymbol(sSym) && autoSheetFill()) {
         if (!MaterialblattFrei() &&
-            !m_c.prompter().question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
+            !m_prompter.question(platform::ResourceModule::ResText(kTextSheetFilled) + u'\n' +
                                      platform::ResourceModule::ResText(kTextSheetReplace),
                                      common::commonState().AppTitle))
             return;
         for (const auto& p : kSheetPairs)
-            put(QLatin1String(p.second), m_c.openZarp()->VariSym(QLatin1String(p.first)));
+            put(QLatin1String(p.second), m_report.openZarp()->VariSym(QLatin1String(p.first)));
         return;
     }
     put(caseTwin(sSym), sWert);
@@ -87,7 +87,7 @@ void Evaluation::SetFeldPaar(const QString& sSym, const QString& sWert, bool bNu
 
 bool Evaluation::MaterialblattFrei()
 {
-    model::Zarp* z = m_c.openZarp();
+    model::Zarp* z = m_report.openZarp();
     for (int i = 0; i < kComparedPairs; ++i) {
         const QString sheet = z->VariSym(QLatin1String(kSheetPairs[size_t(i)].second));
         if (!sheet.isEmpty() && sheet != z->VariSym(QLatin1String(kSheetPairs[size_t(i)].first)))

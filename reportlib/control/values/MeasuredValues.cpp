@@ -3,8 +3,7 @@
 // and its events while it is shown.
 #include "reportlib/control/values/MeasuredValues.h"
 
-#include "reportlib/control/ZarpMess.h"
-#include "reportlib/control/ControlContext.h"
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
@@ -75,27 +74,26 @@ std::array<QString, 8> werteRatingItems(const QString& row)
 
 }  // namespace
 
-MaskEventRows MeasuredValues::maskEventRows()
+MaskEventRows<MeasuredValues> MeasuredValues::maskEventRows()
 {
     using A = com::Args;
     return {
-        {"CheckModeAlleArray", [](ZarpMess& c, A& a) { c.measuredValues().addPruefText(maskArgString(a, 0)); }},
-        {"MerkmalArray", [](ZarpMess& c, A& a) { c.measuredValues().setMerkmalText(maskArgString(a, 0)); }},
+        {"CheckModeAlleArray", [](MeasuredValues& m, A& a) { m.addPruefText(maskArgString(a, 0)); }},
+        {"MerkmalArray", [](MeasuredValues& m, A& a) { m.setMerkmalText(maskArgString(a, 0)); }},
         {"CheckModeAlle",
-         [](ZarpMess& c, A& a) {
-             MeasuredValues& m = c.measuredValues();
+         [](MeasuredValues& m, A& a) {
              m.m_nPruefSpalte = maskArgInt(a, 2);
              m.ShowMeasuredValues(maskArgInt(a, 0), maskArgInt(a, 1), maskArgInt(a, 2), QString());
          }},
         // Whether a click in column col of a grid opens the value capture.
         {"Bewertung",
-         [](ZarpMess& c, A& a) {
-             model::TeilBericht* tb = c.measuredValues().m_c.openZarp()->teilBericht(maskArgInt(a, 0));
+         [](MeasuredValues& m, A& a) {
+             model::TeilBericht* tb = m.m_report.openZarp()->teilBericht(maskArgInt(a, 0));
              if (!tb)
                  throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
              const int16_t col = maskArgInt(a, 1);
              const bool answer = col == tb->SymPosi(QStringLiteral("ok")) + 1 || col == tb->SymPosi(QStringLiteral("ist1")) + 1;
-             if (IMenueControl* menue = c.measuredValues().m_c.menue())
+             if (IMenueControl* menue = m.m_maskRole.menue())
                  menue->set_m_bMessWertErfassung(answer);
          }},
     };
@@ -120,7 +118,7 @@ void MeasuredValues::setMerkmalText(const QString& text)
 QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t nCol, const QString& sText)
 {
     QString result;
-    model::Bericht* b = m_c.bericht();
+    model::Bericht* b = m_report.bericht();
     AutoSave& autoSave = m_autoSave;
     values::ZarpWerteModel::Options options;
     options.standAlone = model::session().StandAlone;
@@ -132,7 +130,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
 
     // The window exists before the inputs are set: the grid editor they
     // build has its place in it.
-    auto werte = std::make_unique<values::ZarpWerteModel>(options, m_c.prompter());
+    auto werte = std::make_unique<values::ZarpWerteModel>(options, m_prompter);
     std::unique_ptr<values::IEntryWindow> frm = values::IEntryWindow::make(*werte);
     auto finish = [&] {
         frm.reset();
@@ -159,7 +157,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
     model::TeilBericht* tb = nullptr;
     QStringList before;
     try {
-        tb = m_c.openZarp()->teilBericht(nGrid);
+        tb = m_report.openZarp()->teilBericht(nGrid);
         if (tb)
             for (int16_t i = 1; i <= tb->anzmerk(); ++i)
                 before << tb->MerkStr(i);
@@ -179,7 +177,7 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
         int16_t maxStp = b ? b->m_nMaxStp : int16_t(0);
         werte->setMaxStp(maxStp);
         if (!alle) {
-            if (com::ComObject* mask = m_c.maskObject())
+            if (com::ComObject* mask = m_maskRole.maskObject())
                 werte->m_iMaxLength = mask->invoke(u"GetColLenth", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(int16_t(nCol - 1))}).toInteger();
         }
         werte->setGridModeAlle(alle ? 1 : 0);
@@ -219,11 +217,11 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                         tb->SetMerkStr(i, before[i - 1]);
         }
 
-        IMenueControl* menue = m_c.menue();
-        if (alle && !werte->setwerte.isEmpty() && menue && m_c.mask()) {
+        IMenueControl* menue = m_maskRole.menue();
+        if (alle && !werte->setwerte.isEmpty() && menue && m_maskRole.mask()) {
             QStringList items = werte->setwerte.split(u'^');
             items.removeLast();
-            m_c.mask()->GridEnable(nGrid, false);
+            m_maskRole.mask()->GridEnable(nGrid, false);
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const int16_t row = int16_t(i + 1);
                 const QString& t = items[i];
@@ -237,15 +235,15 @@ QString MeasuredValues::ShowMeasuredValues(int16_t nGrid, int16_t nRow, int16_t 
                 for (int j = 0; j < 8; ++j)
                     menue->SetCellText(nGrid, row, int16_t(11 + j), ratings[size_t(j)], false);
             }
-            m_c.mask()->GridEnable(nGrid, true);
-            if (com::ComObject* mask = m_c.maskObject())
+            m_maskRole.mask()->GridEnable(nGrid, true);
+            if (com::ComObject* mask = m_maskRole.maskObject())
                 mask->invoke(u"SetGridRow", com::MemberKind::Method, {vb::Variant(nGrid), vb::Variant(nRow)});
-            m_c.onReBind(nGrid);
+            m_maskRole.onReBind(nGrid);
         }
     } catch (const std::exception& e) {
-        m_c.prompter().message(QString::fromUtf8(e.what()), common::commonState().AppTitle);
+        m_prompter.message(QString::fromUtf8(e.what()), common::commonState().AppTitle);
     } catch (...) {
-        m_c.prompter().message(QStringLiteral("Error"), common::commonState().AppTitle);
+        m_prompter.message(QStringLiteral("Error"), common::commonState().AppTitle);
     }
     finish();
     return result;
@@ -255,7 +253,7 @@ void MeasuredValues::frmwert_InitMerk(int16_t& nRow)
 {
     if (!m_werte)
         return;
-    if (model::TeilBericht* tb = m_c.openZarp()->teilBericht(m_nWerteTeil))
+    if (model::TeilBericht* tb = m_report.openZarp()->teilBericht(m_nWerteTeil))
         m_werte->InitMerkMal(*tb, nRow);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/control/ControlRoles.h"
 #include "reportlib/control/MaskEventTable.h"
 
 #include <QString>
@@ -14,7 +15,6 @@ class ZarpWerteModel;
 namespace zarp::control {
 
 class AutoSave;
-class ControlContext;
 
 /// The measured values of the current characteristic, a part of the report
 /// control: the entry window opened for one characteristic row (the
@@ -24,10 +24,13 @@ class ControlContext;
 class MeasuredValues {
 public:
     /// The auto-save writes the open entry window's values too.
-    MeasuredValues(ControlContext& control, AutoSave& autoSave) : m_c(control), m_autoSave(autoSave) {}
+    MeasuredValues(OpenReport& report, MaskRole& maskRole, platform::Prompter& prompter, AutoSave& autoSave)
+        : m_report(report), m_maskRole(maskRole), m_prompter(prompter), m_autoSave(autoSave)
+    {
+    }
 
     /// The mask events of the entry window and its check-all lists.
-    static MaskEventRows maskEventRows();
+    static MaskEventRows<MeasuredValues> maskEventRows();
 
     /// Opens the entry window for row nRow of grid nGrid (cell column nCol,
     /// its value string sText; empty for the check-all request) and returns
@@ -51,7 +54,9 @@ private:
     void addPruefText(const QString& text);
     void setMerkmalText(const QString& text);
 
-    ControlContext& m_c;
+    OpenReport& m_report;
+    MaskRole& m_maskRole;
+    platform::Prompter& m_prompter;
     AutoSave& m_autoSave;
     values::ZarpWerteModel* m_werte = nullptr;  // the open entry window's model
     int16_t m_nWerteTeil = 0;
