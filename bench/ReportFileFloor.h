@@ -28,20 +28,27 @@ inline qsizetype floorLoad(const QString& in, QList<QString>& lines)
     return lines.size();
 }
 
+/// The values in a characteristic line (its fields between "^" that are
+/// not empty), added to w, and the line itself when it holds any: a grid
+/// may show an empty row for entering the next line.
+inline void addLineWork(QStringView line, zarp::bench::Work& w)
+{
+    long long values = 0;
+    for (QStringView field : line.split(u'^'))
+        values += field.isEmpty() ? 0 : 1;
+    w.values += values;
+    w.lines += values ? 1 : 0;
+}
+
 /// What a report holds of the lines given: its characteristic lines
-/// ("MERK=") and the values in them (the fields between "^" that are not
-/// empty). Counted outside any timed part, to check that a floor and the
-/// program did the same work.
+/// ("MERK=") and the values in them (see addLineWork). Counted outside any
+/// timed part, to check that a floor and the program did the same work.
 inline zarp::bench::Work reportWork(const QList<QString>& lines)
 {
     zarp::bench::Work w;
-    for (const QString& line : lines) {
-        if (!line.startsWith(QLatin1String("MERK=")))
-            continue;
-        ++w.lines;
-        for (QStringView field : QStringView(line).sliced(5).split(u'^'))
-            w.values += field.isEmpty() ? 0 : 1;
-    }
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("MERK=")))
+            addLineWork(QStringView(line).sliced(5), w);
     return w;
 }
 

@@ -145,9 +145,7 @@ zarp::bench::Work controlWork(zarp::com::ComObject& control, int parts)
                 control.invoke(u"get_merkmal_wert", zarp::com::MemberKind::Method, {zarp::vb::Variant(t), zarp::vb::Variant(n)}).toString();
             if (line.isEmpty() || line == QLatin1String("-1"))
                 break;
-            ++w.lines;
-            for (QStringView field : QStringView(line).split(u'^'))
-                w.values += field.isEmpty() ? 0 : 1;
+            addLineWork(line, w);
         }
     return w;
 }

@@ -144,11 +144,8 @@ static zarp::bench::Work loadedWork(const Environment& u)
     const model::Zarp* z = u.typ.m_zrpZarp.get();
     for (int16_t t = 1; z && t <= z->m_nAnzTeilberichte; ++t) {
         const model::TeilBericht* tb = z->teilBericht(t);
-        for (int16_t n = 1; tb && n <= tb->anzmerk(); ++n) {
-            ++w.lines;
-            for (QStringView field : QStringView(tb->MerkStr(n)).split(u'^'))
-                w.values += field.isEmpty() ? 0 : 1;
-        }
+        for (int16_t n = 1; tb && n <= tb->anzmerk(); ++n)
+            addLineWork(tb->MerkStr(n), w);
     }
     return w;
 }
