@@ -120,6 +120,8 @@ struct Report {
         }
     }
 
+    // The floor sets a font only when the next text needs another one: a
+    // program draws a page's many cells of one size with one font.
     void floor(const QString& file) const
     {
         QPdfWriter writer(file);
@@ -127,6 +129,13 @@ struct Report {
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
+        auto useFont = [&](double size, bool bold) {
+            if (font.pointSizeF() == size && font.bold() == bold && p.font() == font)
+                return;
+            font.setPointSizeF(size);
+            font.setBold(bold);
+            p.setFont(font);
+        };
         for (size_t page = 0; page < pages.size(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -138,16 +147,12 @@ struct Report {
                     p.drawLine(l.box.topLeft(), l.box.bottomRight());
             }
             for (const PlacedText& t : templateTexts) {
-                font.setPointSizeF(t.size);
-                font.setBold(t.bold);
-                p.setFont(font);
+                useFont(t.size, t.bold);
                 p.drawText(t.at, t.text);
             }
             p.setPen(Qt::blue);
             for (const PlacedText& t : pages[page]) {
-                font.setPointSizeF(t.size);
-                font.setBold(false);
-                p.setFont(font);
+                useFont(t.size, false);
                 p.drawText(t.at, t.text);
             }
         }
