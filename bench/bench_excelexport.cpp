@@ -118,7 +118,9 @@ void floorWrite(const QString& target)
 }
 
 /// What a workbook's first sheet holds below the template's head (row 8
-/// on): its rows and cells, counted outside the timed part.
+/// on): its rows and the cells with a value (a "v", or an inline "t"),
+/// counted outside the timed part; the template's empty styled cells are
+/// not values.
 zarp::bench::Work sheetWork(const QString& book)
 {
     QuaZip zip(book);
@@ -134,7 +136,7 @@ zarp::bench::Work sheetWork(const QString& book)
             if (r.name() == u"row") {
                 data = r.attributes().value(QLatin1String("r")).toInt() >= 8;
                 w.lines += data ? 1 : 0;
-            } else if (r.name() == u"c" && data) {
+            } else if ((r.name() == u"v" || r.name() == u"t") && data) {
                 ++w.values;
             }
         }
