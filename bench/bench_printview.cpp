@@ -191,15 +191,19 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
     // paint, as each page change, shows rows other than the last paint
     // showed.
     const model::Zarp& zarp = *w.report.zrpZarp();
-    auto show = [&](int page) {
+    // The sheet's own page that report page `page` shows.
+    auto sheetPage = [&](int page) {
         w.view.cmbAktPageText = QString::number(page);
         w.view.cmbAktPage_Click();
-        return rowsOn(zarp, w.view.m_frdFormular->FormPage());
+        return w.view.m_frdFormular->FormPage();
     };
     int middle = w.view.pageCount() / 2;
-    while (middle + 2 < w.view.pageCount() && !(show(middle) == show(middle + 1)))
+    int16_t pageA = sheetPage(middle), pageB = sheetPage(middle + 1);
+    while (middle + 2 < w.view.pageCount() && !(rowsOn(zarp, pageA) == rowsOn(zarp, pageB))) {
         ++middle;
-    const int16_t first = w.view.m_frdFormular->FormPage();
+        pageA = sheetPage(middle);
+        pageB = sheetPage(middle + 1);
+    }
     int step = 0;
     const uint64_t paginations = w.dims->paginationCount();
     bench::compareToFloor(
@@ -215,7 +219,7 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
         },
         [&] {
             printform::PrintForm& sheet = *w.view.m_frdFormular;
-            const int16_t other = sheet.FormPage() == first ? int16_t(first - 1) : first;
+            const int16_t other = sheet.FormPage() == pageA ? pageB : pageA;
             const bench::Run r = bench::timed([&] {
                 sheet.setFormPage(other);
                 sheet.Display();
