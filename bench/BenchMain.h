@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/Ratio.h"
 #include "platform/registry/Installation.h"
 #include "platform/testsupport/InstallationCopy.h"
 
@@ -12,17 +13,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <ctime>
 #include <type_traits>
-
-/// The calling thread's CPU time in nanoseconds: on a shared machine it
-/// leaves out the time other processes held the core.
-inline double threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
 
 /// The installation of a benchmark program while this lives: a private copy
 /// of the one it would use, named by ZARP_INSTALL_DIR, so that what the code

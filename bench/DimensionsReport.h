@@ -160,8 +160,12 @@ inline void loadDimensionsSheet(const std::shared_ptr<model::Zarp>& zarp, printf
 /// The sample report of the examples with its dimensions part report
 /// holding `lines` lines (with tolerance symbols; filled in when filled), written as
 /// "large.bfr" ("filled.bfr") into folder in the desktop's column list, as
-/// the sample holds its lines; empty when it could not be written.
-inline QString writeDimensionsReportFile(const QString& folder, int lines, bool filled = false)
+/// the sample holds its lines; empty when it could not be written. With
+/// otherLines, each of the other part reports holds that many lines in its
+/// own columns (number, name, and the values of the dimensions line of the
+/// same number where a column has one), and the file is named
+/// "large<total lines>.bfr".
+inline QString writeDimensionsReportFile(const QString& folder, int lines, bool filled = false, int otherLines = 0)
 {
     QFile in(QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"));
     if (!in.open(QIODevice::ReadOnly))
@@ -169,20 +173,39 @@ inline QString writeDimensionsReportFile(const QString& folder, int lines, bool 
     const QStringList sample = QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"));
     QStringList out;
     int part = 0;
+    int parts = 0;
     for (const QString& line : sample) {
         if (line.startsWith(QStringLiteral("BERICHT=")))
             ++part;
-        if (part == 2 && line.startsWith(QStringLiteral("MERK=")))
+        const bool replaced = part == 2 || otherLines > 0;
+        if (part > 0 && replaced && line.startsWith(QStringLiteral("MERK=")))
             continue;
         if (part == 2 && line.startsWith(QStringLiteral("TBSYM="))) {
             out << QStringLiteral("TBSYM=") + dimensionSymbols();
             for (int n = 1; n <= lines; ++n)
                 out << QStringLiteral("MERK=") + model::testenv::inDesktopOrder(dimensionLine(n, true, filled), dimensionSymbols());
+            ++parts;
+            continue;
+        }
+        if (part > 0 && otherLines > 0 && line.startsWith(QStringLiteral("TBSYM="))) {
+            out << line;
+            const QStringList symbols = line.mid(6).split(u'^', Qt::SkipEmptyParts);
+            for (int n = 1; n <= otherLines; ++n) {
+                const QHash<QString, QString> values = dimensionValues(n, false, filled);
+                QString merk;
+                for (const QString& symbol : symbols)
+                    merk += values.value(symbol) + u'^';
+                out << QStringLiteral("MERK=") + model::testenv::inDesktopOrder(merk, symbols.join(u'^') + u'^');
+            }
+            ++parts;
             continue;
         }
         out << line;
     }
-    const QString path = folder + (filled ? QStringLiteral("/filled.bfr") : QStringLiteral("/large.bfr"));
+    const QString name = otherLines > 0 ? QStringLiteral("/large%1.bfr").arg(lines + (parts - 1) * otherLines)
+                         : filled       ? QStringLiteral("/filled.bfr")
+                                        : QStringLiteral("/large.bfr");
+    const QString path = folder + name;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};

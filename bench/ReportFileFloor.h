@@ -1,6 +1,7 @@
 #pragma once
-// The floors of reading and of loading and saving a report file: the same
+// The floors of loading, and of loading and saving, a report file: the same
 // file work without the report model (bench_reportfile, bench_desksave).
+#include "bench/Ratio.h"
 #include "platform/text/AtomicFile.h"
 #include "platform/text/TextFile.h"
 
@@ -9,78 +10,54 @@
 #include <QString>
 #include <QStringView>
 
-#include <charconv>
 #include <vector>
 
-/// What the read floor leaves: the decoded text, each "^" field of each
-/// line as a view into it, and the fields that are numbers converted.
-struct FloorRead {
-    QString text;
-    std::vector<QStringView> fields;
-    std::vector<double> numbers;
-    qsizetype lines = 0;
-};
-
-/// The field as a number when it is one (ASCII digits with an optional
-/// sign and point): narrowed to bytes and converted with from_chars.
-inline bool floorNumber(QStringView field, double& value)
-{
-    char bytes[64];
-    qsizetype n = field.size();
-    if (n == 0 || n >= qsizetype(sizeof bytes))
-        return false;
-    const QChar* p = field.data();
-    qsizetype from = p[0] == u'+' ? 1 : 0;
-    for (qsizetype i = from; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c >= 0x80)
-            return false;
-        bytes[i - from] = char(c);
-    }
-    n -= from;
-    const auto [end, error] = std::from_chars(bytes, bytes + n, value);
-    return error == std::errc() && end == bytes + n;
-}
-
-/// The least work any program must do to read a report file: its bytes
-/// read and decoded from the code page, the text split into lines (CR LF
-/// or LF) and each line into its "^" fields, and every field that is a
-/// number converted. The lines read; -1 when the file cannot be read.
-inline qsizetype floorRead(const QString& in, FloorRead& out)
+/// The lean floor of loading a report file: its bytes read and decoded
+/// from the code page, the text split into lines (CR LF or LF) and each
+/// line kept as a text of its own. The lines; -1 when the file cannot be
+/// read.
+inline qsizetype floorLoad(const QString& in, QList<QString>& lines)
 {
     QFile f(in);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    out.text = zarp::platform::TextFile::decode(f.readAll());
-    f.close();
-    out.fields.clear();
-    out.numbers.clear();
-    out.lines = 0;
-    const QStringView text(out.text);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.sliced(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        start = end + 1;
-        ++out.lines;
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype sep = line.indexOf(u'^', from);
-            const QStringView field = line.sliced(from, (sep < 0 ? line.size() : sep) - from);
-            out.fields.push_back(field);
-            double v = 0;
-            if (floorNumber(field, v))
-                out.numbers.push_back(v);
-            if (sep < 0)
-                break;
-            from = sep + 1;
-        }
-    }
-    return out.lines;
+    const QString text = zarp::platform::TextFile::decode(f.readAll());
+    lines.clear();
+    for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
+        lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
+    return lines.size();
+}
+
+/// The values in a characteristic line (its fields between "^" that are
+/// not empty), added to w, and the line itself when it holds any: a grid
+/// may show an empty row for entering the next line.
+inline void addLineWork(QStringView line, zarp::bench::Work& w)
+{
+    long long values = 0;
+    for (QStringView field : line.split(u'^'))
+        values += field.isEmpty() ? 0 : 1;
+    w.values += values;
+    w.lines += values ? 1 : 0;
+}
+
+/// What a report holds of the lines given: its characteristic lines
+/// ("MERK=") and the values in them (see addLineWork). Counted outside any
+/// timed part, to check that a floor and the program did the same work.
+inline zarp::bench::Work reportWork(const QList<QString>& lines)
+{
+    zarp::bench::Work w;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("MERK=")))
+            addLineWork(QStringView(line).sliced(5), w);
+    return w;
+}
+
+/// reportWork of a report file.
+inline zarp::bench::Work reportFileWork(const QString& file)
+{
+    QList<QString> lines;
+    floorLoad(file, lines);
+    return reportWork(lines);
 }
 
 // The floor: the same file work as a load and save without the report

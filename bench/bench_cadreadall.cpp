@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLocale>
@@ -94,13 +93,13 @@ int readAll(frmCAD& w)
     return w.lblAnzahl;
 }
 
-/// The floor: the same number of tree rows and drawn items, bare.
-int floorTreeAndScene()
+/// The floor: the same number of tree rows and drawn items, bare, into
+/// model and scene. Rows under the root and their children.
+zarp::bench::Work floorTreeAndScene(QStandardItemModel& model, QGraphicsScene& scene)
 {
-    QStandardItemModel model;
     QStandardItem* root = new QStandardItem(QStringLiteral("Merkmale"));
     model.appendRow(root);
-    QGraphicsScene scene;
+    zarp::bench::Work w;
     for (int k = 0; k < kCharacteristics; ++k) {
         auto* node = new QStandardItem(QString::number(k + 1));
         for (const QString& v : {QStringLiteral("Nominal 12.5"), QStringLiteral("Upper 0.1"), QStringLiteral("Lower -0.1")})
@@ -111,7 +110,8 @@ int floorTreeAndScene()
         scene.addEllipse(x - 0.15, y - 0.15, 0.3, 0.3);
         scene.addSimpleText(QString::number(k + 1))->setPos(x, y);
     }
-    return root->rowCount() + int(scene.items().size());
+    w.lines = root->rowCount();
+    return w;
 }
 
 }  // namespace
@@ -135,35 +135,36 @@ BENCHMARK(BM_ReadAll5000)->Unit(benchmark::kMillisecond);
 
 static void BM_FloorTreeAndScene(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(floorTreeAndScene());
+    for (auto _ : state) {
+        QStandardItemModel model;
+        QGraphicsScene scene;
+        benchmark::DoNotOptimize(floorTreeAndScene(model, scene));
+    }
 }
 BENCHMARK(BM_FloorTreeAndScene)->Unit(benchmark::kMillisecond);
 
-// Both in every iteration, so that load on a shared machine drifting between
-// two separate benchmarks does not skew the ratio. Goal: at most 3.
+// Both warmed and timed in every iteration, the window opened and closed
+// and the floor's model and scene made and dropped outside the timed part;
+// the work is the characteristics shown. Goal: at most 3.
 static void BM_RatioReadAllToFloor(benchmark::State& state)
 {
     environment();
-    double floor = 0;
-    double command = 0;
-    for (auto _ : state) {
-        auto w = openWindow();
-        QElapsedTimer t;
-        t.start();
-        if (floorTreeAndScene() <= 0)
-            state.SkipWithError("floor failed");
-        floor += double(t.nsecsElapsed());
-        t.restart();
-        if (readAll(*w) != kCharacteristics)
-            state.SkipWithError("read_all failed");
-        command += double(t.nsecsElapsed());
-        w->Form_Unload();
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["read_all_ms"] = benchmark::Counter(command / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? command / floor : 0;
+    zarp::bench::compareToFloor(
+        state, "read_all",
+        [] {
+            auto w = openWindow();
+            const double t = threadCpuNs();
+            const int shown = readAll(*w);
+            const double ns = threadCpuNs() - t;
+            w->Form_Unload();
+            return zarp::bench::Run{ns, {shown, 0}};
+        },
+        [] {
+            QStandardItemModel model;
+            QGraphicsScene scene;
+            return zarp::bench::timed([&] { return floorTreeAndScene(model, scene); });
+        });
 }
-BENCHMARK(BM_RatioReadAllToFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioReadAllToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

@@ -100,9 +100,11 @@ int importOnce(const QString& file)
     return reader.Count();
 }
 
-/// What the floor read: the numbers summed, so that none is left unread.
+/// What the floor read: the numbers summed, so that none is left unread,
+/// and the blocks placed (each gives one record of the reader).
 struct FloorResult {
     qint64 pairs = 0;
+    qint64 inserts = 0;
     qint64 integers = 0;
     double reals = 0;
 };
@@ -169,6 +171,8 @@ FloorResult floorRead(const QString& path)
                 break;
             }
             case ValueKind::Text:
+                if (code == 0 && line == "INSERT")
+                    ++r.inserts;
                 benchmark::DoNotOptimize(line.data());
                 break;
             }
@@ -205,31 +209,20 @@ static void BM_FloorDxfRead(benchmark::State& state)
 }
 BENCHMARK(BM_FloorDxfRead)->ArgName("MB")->Arg(5)->Arg(17)->Unit(benchmark::kMillisecond);
 
-// Both in every iteration, each timed in the CPU time of this thread, so
-// that load on a shared machine drifting between two separate benchmarks
-// does not skew the ratio. Goal: at most 3.
+// Both warmed and timed in every iteration in this thread's CPU time; the
+// work is the records read against the blocks placed. Goal: at most 3.
 static void BM_RatioDxfImportToFloor(benchmark::State& state)
 {
     const Environment& e = environment(int(state.range(0)));
-    double floor = 0;
-    double import = 0;
-    for (auto _ : state) {
-        double t = threadCpuNs();
-        const FloorResult r = floorRead(e.file());
-        if (r.pairs <= 0)
-            state.SkipWithError("floor failed");
-        benchmark::DoNotOptimize(r);
-        floor += threadCpuNs() - t;
-        t = threadCpuNs();
-        if (importOnce(e.file()) != e.records())
-            state.SkipWithError("import failed");
-        import += threadCpuNs() - t;
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["import_ms"] = benchmark::Counter(import / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? import / floor : 0;
+    zarp::bench::compareToFloor(
+        state, "import", [&] { return zarp::bench::Work{importOnce(e.file()), 0}; },
+        [&] {
+            const FloorResult r = floorRead(e.file());
+            benchmark::DoNotOptimize(r);
+            return zarp::bench::Work{r.inserts, 0};
+        });
     state.counters["file_mb"] = e.megabytes();
 }
-BENCHMARK(BM_RatioDxfImportToFloor)->ArgName("MB")->Arg(5)->Arg(17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioDxfImportToFloor)->ArgName("MB")->Arg(5)->Arg(17)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

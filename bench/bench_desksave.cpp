@@ -1,8 +1,7 @@
 // The desktop program with a 20,000-line report (in process, offscreen):
 //  - File > Save with the main window shown (the report control's progress
 //    bar on screen) against the same save of the same window while it is
-//    hidden (nothing is painted), both in every iteration; goal: ratio at
-//    most 1.5;
+//    hidden (nothing is painted); goal: ratio at most 1.5;
 //  - the heap that opening the report in the running program adds (peak
 //    and kept) against the size of the file, once; goal: peak under 4
 //    times the file. The same
@@ -10,9 +9,10 @@
 //    values, gauge, remark): about twice the bytes per line;
 //  - the report control's LoadMessWerte of the 20,000-line report, called
 //    by name on the control the desktop created and set up, against the
-//    least work any program must do to read that file (read, decode, split
-//    into lines and fields, convert the numbers), both in CPU time; goal:
-//    at most 3 times it.
+//    least work any program must do to load that file (read, decode, split
+//    into lines, each kept as text); goal: at most 3 times it.
+// Each ratio is of the medians of both sides, warmed and timed in CPU time
+// in every iteration, and of the same work (bench/Ratio.h).
 // Before any of it the generated reports are opened once and must show
 // every value written: nothing is measured on lines read in the wrong
 // column order.
@@ -26,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -74,14 +73,6 @@ std::unique_ptr<zarp::host::MainWindow> openedWindow(bool shown)
     w->Form_Load(g_setup->report);
     QApplication::processEvents();
     return w->docOpen() ? std::move(w) : nullptr;
-}
-
-double secondsOf(auto&& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 /// The heap that opening a report in a shown main window adds: its peak,
@@ -142,6 +133,31 @@ void BM_OpenHeapAgainstFile(benchmark::State& state)
     }
 }
 
+/// What the report control holds: its characteristic lines and the values
+/// in them, read back by name part report by part report (parts of them),
+/// counted as reportWork counts them in a file.
+zarp::bench::Work controlWork(zarp::com::ComObject& control, int parts)
+{
+    zarp::bench::Work w;
+    for (int16_t t = 1; t <= parts; ++t)
+        for (int16_t n = 1;; ++n) {
+            const QString line =
+                control.invoke(u"get_merkmal_wert", zarp::com::MemberKind::Method, {zarp::vb::Variant(t), zarp::vb::Variant(n)}).toString();
+            if (line.isEmpty() || line == QLatin1String("-1"))
+                break;
+            addLineWork(line, w);
+        }
+    return w;
+}
+
+/// The part reports of a report file.
+int partsOf(const QString& file)
+{
+    QList<QString> lines;
+    floorLoad(file, lines);
+    return int(std::count_if(lines.cbegin(), lines.cend(), [](const QString& l) { return l.startsWith(QLatin1String("BERICHT=")); }));
+}
+
 void BM_SaveShownAgainstHidden(benchmark::State& state)
 {
     std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
@@ -149,21 +165,16 @@ void BM_SaveShownAgainstHidden(benchmark::State& state)
         state.SkipWithError("the report did not open");
         return;
     }
-    double hidden = 0, shown = 0;
-    int n = 0;
-    for (auto _ : state) {
-        w->hide();
+    auto save = [&](bool shown) {
+        w->setVisible(shown);
         QApplication::processEvents();
-        hidden += secondsOf([&] { w->mnuFileSave_Click(); });
-        w->show();
+        const double t = threadCpuNs();
+        w->mnuFileSave_Click();
+        const double ns = threadCpuNs() - t;
         QApplication::processEvents();
-        shown += secondsOf([&] { w->mnuFileSave_Click(); });
-        QApplication::processEvents();
-        ++n;
-    }
-    state.counters["hidden_ms"] = hidden / n * 1000;
-    state.counters["shown_ms"] = shown / n * 1000;
-    state.counters["ratio"] = hidden > 0 ? shown / hidden : 0;
+        return zarp::bench::Run{ns, reportFileWork(g_setup->report)};
+    };
+    zarp::bench::compareToFloor(state, "shown_save", [&] { return save(true); }, [&] { return save(false); });
     state.counters["goal_ratio"] = 1.5;
 }
 
@@ -177,43 +188,32 @@ void BM_ControlLoadAgainstFloor(benchmark::State& state)
         state.SkipWithError("the report did not open");
         return;
     }
-    // Thread CPU time: on the shared machine other processes' load slows
-    // the wall time of either side unevenly.
-    double floor = 0, load = 0;
-    int n = 0;
-    FloorRead read;
-    for (auto _ : state) {
-        double t = threadCpuNs();
-        const qsizetype lines = floorRead(g_setup->report, read);
-        floor += threadCpuNs() - t;
-        benchmark::DoNotOptimize(read.numbers.data());
-        t = threadCpuNs();
-        const bool loaded = control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
-        const double ns = threadCpuNs() - t;
-        load += ns;
-        state.SetIterationTime(ns / 1e9);
-        QApplication::processEvents();
-        if (!loaded || lines < kLines) {
-            state.SkipWithError("the control or the floor did not read the report");
-            return;
-        }
-        ++n;
-    }
-    state.counters["floor_ms"] = floor / n / 1e6;
-    state.counters["load_ms"] = load / n / 1e6;
-    state.counters["ratio"] = floor > 0 ? load / floor : 0;
+    const int parts = partsOf(g_setup->report);
+    QList<QString> lines;
+    zarp::bench::compareToFloor(
+        state, "load",
+        [&] {
+            const double t = threadCpuNs();
+            const bool loaded =
+                control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
+            const double ns = threadCpuNs() - t;
+            QApplication::processEvents();
+            return zarp::bench::Run{ns, loaded ? controlWork(*control, parts) : zarp::bench::Work{}};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            floorLoad(g_setup->report, lines);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, reportWork(lines)};
+        },
+        2);
     state.counters["goal_ratio"] = 3;
 }
 
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveShownAgainstHidden)->Unit(benchmark::kMillisecond)->Iterations(5);
-// The time shown is the load's CPU time; the minimum over repetitions is
-// the figure least disturbed by other work on the machine.
-BENCHMARK(BM_ControlLoadAgainstFloor)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+// The time shown is the program's side, in CPU time.
+BENCHMARK(BM_SaveShownAgainstHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ControlLoadAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

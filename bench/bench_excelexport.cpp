@@ -2,7 +2,7 @@
 // kind 1 with 8 columns (40,000 cells) into a copy of the dimensions
 // template, against a floor that writes the same 40,000 cells as plain
 // sheet XML with QXmlStreamWriter into a copy of the same template with
-// QuaZip. The export should stay within twice the floor ("ratio").
+// QuaZip. The export should stay within twice the floor.
 #include "bench/BenchMain.h"
 #include "common/csvSep.h"
 #include "reportlib/formats/excel/export/ExcelExportWriter.h"
@@ -17,9 +17,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <memory>
@@ -117,34 +117,52 @@ void floorWrite(const QString& target)
     out.close();
 }
 
+/// What a workbook's first sheet holds below the template's head (row 8
+/// on): its rows and the cells with a value (a "v", or an inline "t"),
+/// counted outside the timed part; the template's empty styled cells are
+/// not values.
+zarp::bench::Work sheetWork(const QString& book)
+{
+    QuaZip zip(book);
+    zarp::bench::Work w;
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")))
+        return w;
+    QuaZipFile part(&zip);
+    part.open(QIODevice::ReadOnly);
+    QXmlStreamReader r(part.readAll());
+    bool data = false;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement) {
+            if (r.name() == u"row") {
+                data = r.attributes().value(QLatin1String("r")).toInt() >= 8;
+                w.lines += data ? 1 : 0;
+            } else if ((r.name() == u"v" || r.name() == u"t") && data) {
+                ++w.values;
+            }
+        }
+    return w;
+}
+
 }  // namespace
 
+// Both warmed and timed in every iteration; the work is the rows and cells
+// each wrote below the template's head. Goal: at most 2.
 static void BM_RatioExcelExportToPlainSheetXml(benchmark::State& state)
 {
     const Report report;
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("ours.xlsx"));
     const QString b = dir.filePath(QStringLiteral("floor.xlsx"));
-    // One untimed round of each first: caches and the allocator's pools.
-    ours(report, a);
-    floorWrite(b);
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        ours(report, a);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        floorWrite(b);
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
-    state.counters["cells"] = double(kLines * kColumns);
-    state.counters["ours_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
-    state.counters["within_2x"] = floorNs > 0 && oursNs <= 2 * floorNs ? 1 : 0;
+    auto side = [](auto&& write, const QString& book) {
+        const double t = threadCpuNs();
+        write();
+        const double ns = threadCpuNs() - t;
+        return zarp::bench::Run{ns, sheetWork(book)};
+    };
+    zarp::bench::compareToFloor(
+        state, "export", [&] { return side([&] { ours(report, a); }, a); }, [&] { return side([&] { floorWrite(b); }, b); });
+    state.counters["goal_ratio"] = 2;
 }
-BENCHMARK(BM_RatioExcelExportToPlainSheetXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RatioExcelExportToPlainSheetXml)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

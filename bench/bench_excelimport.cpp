@@ -8,7 +8,8 @@
 // against the same floor at 5,000 to 40,000 rows, with the peak heap of
 // either side (counted once, outside the timing) and the page faults: what
 // a side touches first costs faults that the other may not pay. Both
-// report the time per row of either side.
+// report the time per row of either side; each ratio is of the medians of
+// both sides, warmed, and of the same rows and values.
 #include "bench/BenchMain.h"
 #include "bench/HeapCounter.h"
 #include "platform/office/Workbook.h"
@@ -32,6 +33,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace zarp;
@@ -99,66 +101,83 @@ struct Environment {
     }
 };
 
-/// The floor: the sheet part unzipped and every value read into a string.
-QStringList floorRead(const QString& path)
+/// The floor: the sheet part unzipped and every value read into a string
+/// (values); the rows holding values and the values that are not empty.
+zarp::bench::Work floorRead(const QString& path, QStringList& values)
 {
-    QStringList values;
+    values.clear();
+    zarp::bench::Work w;
     QuaZip zip(path);
     zip.open(QuaZip::mdUnzip);
     zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet2.xml"));
     QuaZipFile f(&zip);
     f.open(QIODevice::ReadOnly);
     QXmlStreamReader x(&f);
+    bool rowCounted = false;
     while (!x.atEnd()) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"v")
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == u"row") {
+            rowCounted = false;
+        } else if (x.name() == u"v") {
             values << x.readElementText();
+            if (values.constLast().isEmpty())
+                continue;
+            ++w.values;
+            if (!rowCounted)
+                ++w.lines;
+            rowCounted = true;
+        }
     }
-    return values;
+    return w;
 }
 
-/// The times both comparisons give (thread CPU time summed over the
-/// iterations): either side's, per row too, the opening of ours, the ratio.
-void putTimes(benchmark::State& state, int rows, const std::string& ours, double floorNs, double oursNs, double openNs)
+/// What the import left in the part report: its lines and the values in
+/// them that are not empty.
+zarp::bench::Work importedWork(const model::TeilBericht& tb)
 {
-    const auto perIteration = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
-    state.counters["floor_ms"] = perIteration(floorNs / 1e6);
-    state.counters[ours + "_ms"] = perIteration(oursNs / 1e6);
-    state.counters["open_ms"] = perIteration(openNs / 1e6);
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
-    state.counters["floor_us_per_row"] = perIteration(floorNs / 1e3 / rows);
-    state.counters[ours + "_us_per_row"] = perIteration(oursNs / 1e3 / rows);
+    zarp::bench::Work w;
+    for (int16_t n = 1; n <= tb.anzmerk(); ++n) {
+        ++w.lines;
+        for (QStringView field : QStringView(tb.MerkStr(n)).split(u'^'))
+            w.values += field.isEmpty() ? 0 : 1;
+    }
+    return w;
 }
 
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the rows and values each read.
 static void BM_RatioExcelImportToFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     Environment e(rows);
     NoMask mask;
-    double floor = 0;
-    double import = 0;
-    double open = 0;  // of the import: opening the workbook and parsing the sheet
-    // Thread CPU time: on the shared machine other processes' load slows the
-    // wall time of either side unevenly.
-    for (auto _ : state) {
-        double t = threadCpuNs();
-        const QStringList values = floorRead(e.book);
-        floor += threadCpuNs() - t;
-        benchmark::DoNotOptimize(values);
-
-        e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->Clear();
-        t = threadCpuNs();
-        const auto book = platform::office::Workbook::open(e.book);
-        benchmark::DoNotOptimize(book.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
-        open += threadCpuNs() - t;
-        const auto result =
-            excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask, platform::Prompter::installed()).einlesen(e.schema);
-        import += threadCpuNs() - t;
-        if (!result.ok || e.typ.bericht()->zrpZarp()->teilBericht(kTeil)->anzmerk() != rows || values.size() < rows * kColumns)
-            state.SkipWithError("the import did not read every row");
-    }
-    putTimes(state, rows, "import", floor, import, open);
+    QStringList values;
+    model::TeilBericht& tb = *e.typ.bericht()->zrpZarp()->teilBericht(kTeil);
+    const auto m = zarp::bench::compareToFloor(
+        state, "import",
+        [&] {
+            tb.Clear();
+            const double t = threadCpuNs();
+            const auto book = platform::office::Workbook::open(e.book);
+            const auto result = excelimport::ExcelSchemaImport(*e.typ.bericht(), book, mask, platform::Prompter::installed()).einlesen(e.schema);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, result.ok ? importedWork(tb) : zarp::bench::Work{}};
+        },
+        [&] { return zarp::bench::timed([&] { return floorRead(e.book, values); }); });
+    state.counters["floor_us_per_row"] = m.floorNs / 1e3 / rows;
+    state.counters["import_us_per_row"] = m.oursNs / 1e3 / rows;
+    state.counters["goal_ratio"] = 2;
 }
-BENCHMARK(BM_RatioExcelImportToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->ArgName("rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioExcelImportToFloor)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(30000)
+    ->ArgName("rows")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 /// Minor page faults of this thread so far.
 double threadFaults()
@@ -176,44 +195,49 @@ static void BM_RatioWorkbookReadToFloor(benchmark::State& state)
     QList<int> columns;
     for (int c = 1; c <= kColumns; ++c)
         columns << c;
-    qsizetype texts = 0;
-    const auto readAll = [&](double* openNs) {
-        const double t = threadCpuNs();
+    QStringList values;
+    // Every row's texts; the rows holding texts and the texts not empty.
+    const auto readAll = [&] {
+        zarp::bench::Work w;
         const auto wb = platform::office::Workbook::open(book);
-        benchmark::DoNotOptimize(wb.cellText(kSheet, QStringLiteral("A1")));  // the sheet is parsed on first use
-        if (openNs)
-            *openNs += threadCpuNs() - t;
-        texts = 0;
-        for (int r = 1; r <= rows; ++r)
-            texts += wb.rowTexts(kSheet, r, columns).size();
+        for (int r = 1; r <= rows; ++r) {
+            const QStringList texts = wb.rowTexts(kSheet, r, columns);
+            const auto filled = std::count_if(texts.cbegin(), texts.cend(), [](const QString& v) { return !v.isEmpty(); });
+            w.values += filled;
+            w.lines += filled ? 1 : 0;
+        }
+        return w;
     };
-    const double floorPeak = heap::peakDuring([&] { benchmark::DoNotOptimize(floorRead(book)); });
-    const double readPeak = heap::peakDuring([&] { readAll(nullptr); });
-    double floor = 0, read = 0, floorFaults = 0, readFaults = 0;
-    double open = 0;  // of the reading: opening the workbook and parsing the sheet
-    for (auto _ : state) {
-        double f = threadFaults();
-        double t = threadCpuNs();
-        const QStringList values = floorRead(book);
-        floor += threadCpuNs() - t;
-        floorFaults += threadFaults() - f;
-        benchmark::DoNotOptimize(values);
-
-        f = threadFaults();
-        t = threadCpuNs();
-        readAll(&open);
-        read += threadCpuNs() - t;
-        readFaults += threadFaults() - f;
-        if (texts != qsizetype(rows) * kColumns || values.size() < rows * kColumns)
-            state.SkipWithError("the workbook did not give every cell");
-    }
+    const double floorPeak = heap::peakDuring([&] { benchmark::DoNotOptimize(floorRead(book, values)); });
+    const double readPeak = heap::peakDuring([&] { benchmark::DoNotOptimize(readAll()); });
+    // The page faults of each side's runs: what a side touches first costs
+    // faults that the other may not pay.
+    double floorFaults = 0, readFaults = 0;
+    auto faultsOf = [](double& sum, auto&& work) {
+        const double f = threadFaults();
+        const zarp::bench::Run r = zarp::bench::timed(work);
+        sum += threadFaults() - f;
+        return r;
+    };
+    const auto m = zarp::bench::compareToFloor(
+        state, "read", [&] { return faultsOf(readFaults, readAll); },
+        [&] { return faultsOf(floorFaults, [&] { return floorRead(book, values); }); });
     state.counters["floor_peak_mb"] = floorPeak / 1e6;
     state.counters["read_peak_mb"] = readPeak / 1e6;
     state.counters["floor_faults"] = benchmark::Counter(floorFaults, benchmark::Counter::kAvgIterations);
     state.counters["read_faults"] = benchmark::Counter(readFaults, benchmark::Counter::kAvgIterations);
-    putTimes(state, rows, "read", floor, read, open);
+    state.counters["floor_us_per_row"] = m.floorNs / 1e3 / rows;
+    state.counters["read_us_per_row"] = m.oursNs / 1e3 / rows;
 }
-BENCHMARK(BM_RatioWorkbookReadToFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->ArgName("rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioWorkbookReadToFloor)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->ArgName("rows")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

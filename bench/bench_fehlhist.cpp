@@ -2,7 +2,7 @@
 // 10 grid rows: the edited record in the mask is stored, the grid is filled
 // again and the clicked record is loaded; against the floor of filling a
 // bare FlexGrid with the same texts (3,000 columns, header and 10 rows),
-// both timed in every iteration. The goal: the click in at most twice the floor.
+// both warmed and timed in every iteration, the medians compared. The goal: the click in at most twice the floor.
 #include "bench/BenchMain.h"
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/FehlhistWidget.h"
@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -83,6 +82,18 @@ struct History {
     std::shared_ptr<Fehlhist> control = std::make_shared<Fehlhist>();
 };
 
+/// What a grid shows: its record columns and the texts in them that are
+/// not empty.
+zarp::bench::Work gridWork(const FlexGrid& g)
+{
+    zarp::bench::Work w;
+    w.lines = g.cols() - 1;
+    for (int c = 1; c < g.cols(); ++c)
+        for (int r = 0; r <= kRows; ++r)
+            w.values += g.textMatrix(r, c).isEmpty() ? 0 : 1;
+    return w;
+}
+
 }  // namespace
 
 static void BM_RatioColumnClickToBareGridFill(benchmark::State& state)
@@ -92,32 +103,30 @@ static void BM_RatioColumnClickToBareGridFill(benchmark::State& state)
     const std::vector<QStringList> texts = gridTexts();
     History h;
     FlexGrid bare(kRows + 1, 1);
-    double floorNs = 0, clickNs = 0;
     int col = 1;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        fillBare(bare, texts);
-        floorNs += double(t.nsecsElapsed());
-
-        // The user edits the record in the mask and clicks the other column.
-        state.PauseTiming();
-        h.control->SetFeld(symbol(0), QStringLiteral("edit %1").arg(state.iterations()));
-        col = col == 1 ? 2 : 1;
-        state.ResumeTiming();
-        t.restart();
-        h.control->gridMouseDown(col);
-        clickNs += double(t.nsecsElapsed());
-    }
-    const double n = double(state.iterations());
-    state.counters["floor_ms"] = floorNs / n / 1e6;
-    state.counters["click_ms"] = clickNs / n / 1e6;
+    int edits = 0;
+    zarp::bench::compareToFloor(
+        state, "click",
+        [&] {
+            // The user edits the record in the mask and clicks the other column.
+            h.control->SetFeld(symbol(0), QStringLiteral("edit %1").arg(++edits));
+            col = col == 1 ? 2 : 1;
+            const double t = threadCpuNs();
+            h.control->gridMouseDown(col);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, gridWork(h.control->grid())};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            fillBare(bare, texts);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, gridWork(bare)};
+        });
     state.counters["goal_ratio"] = 2;
-    state.counters["ratio"] = floorNs > 0 ? clickNs / floorNs : 0;
     // 1 when the last click stored the edit of the record it left.
     const int left = col == 1 ? 2 : 1;
     state.counters["stored"] = h.control->grid().textMatrix(1, left).startsWith(QLatin1String("edit")) ? 1 : 0;
 }
-BENCHMARK(BM_RatioColumnClickToBareGridFill)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RatioColumnClickToBareGridFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

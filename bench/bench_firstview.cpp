@@ -1,12 +1,13 @@
 // The first view of the dimensions part report of a 20,000-line report whose
 // pages are counted over the whole report, as a click on its tab shows it
 // right after opening (the sheet shown, its count and page chosen, as the
-// report control's tab click does), in CPU time:
-//  - click_ms: from the click to the painted first page; goal: under 100 ms;
-//  - slice_ms: the longest turn of the event loop while the rest of the
+// report control's tab click does, without the mask: bench_firstclick
+// measures the click through it), in CPU time, medians of the runs:
+//  - click_median_ms: from the click to the painted first page; goal: under 100 ms;
+//  - slice_median_ms: the longest turn of the event loop while the rest of the
 //    pages is numbered in the background (the window answers in between);
-//  - numbering_ms: all of those turns together;
-//  - at_once_ms: the same click when every sheet was numbered at once
+//  - numbering_median_ms: all of those turns together;
+//  - at_once_median_ms: the same click when every sheet was numbered at once
 //    beforehand (the work the click used to wait for).
 // Every iteration opens the report afresh (not timed). The counts the user
 // sees once the background numbering has ended (the page label, the sheets'
@@ -120,7 +121,7 @@ struct OpenReport {
 
 static void BM_FirstDimensionsView(benchmark::State& state)
 {
-    double clickNs = 0, sliceNs = 0, numberingNs = 0, atOnceNs = 0;
+    std::vector<double> clickNs, sliceNs, numberingNs, atOnceNs;
     int16_t pages = 0;
     for (auto _ : state) {
         Numbers deferred, atOnce;
@@ -129,7 +130,7 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             double t = threadCpuNs();
             r.clickTab(kDimensionsPage);
             const double click = threadCpuNs() - t;
-            clickNs += click;
+            clickNs.push_back(click);
             // The event loop numbers the rest; its longest turn is what the
             // user may wait for an answer.
             double longest = 0, all = 0;
@@ -144,8 +145,8 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             t = threadCpuNs();
             QCoreApplication::processEvents();
             all += threadCpuNs() - t;
-            sliceNs += longest;
-            numberingNs += all;
+            sliceNs.push_back(longest);
+            numberingNs.push_back(all);
             state.SetIterationTime(click / 1e9);
             deferred = r.numbers();
             pages = r.sheet(2).AnzPages();
@@ -155,7 +156,7 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             const double t = threadCpuNs();
             r.report.numberPages();
             r.clickTab(kDimensionsPage);
-            atOnceNs += threadCpuNs() - t;
+            atOnceNs.push_back(threadCpuNs() - t);
             QCoreApplication::processEvents();
             atOnce = r.numbers();
         }
@@ -164,15 +165,15 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             return;
         }
     }
-    const double it = double(state.iterations());
-    state.counters["click_ms"] = clickNs / it / 1e6;
-    state.counters["slice_ms"] = sliceNs / it / 1e6;
-    state.counters["numbering_ms"] = numberingNs / it / 1e6;
-    state.counters["at_once_ms"] = atOnceNs / it / 1e6;
+    using bench::median;
+    state.counters["click_median_ms"] = median(clickNs) / 1e6;
+    state.counters["slice_median_ms"] = median(sliceNs) / 1e6;
+    state.counters["numbering_median_ms"] = median(numberingNs) / 1e6;
+    state.counters["at_once_median_ms"] = median(atOnceNs) / 1e6;
     state.counters["pages"] = pages;
     state.counters["counts_equal"] = 1;
     state.counters["goal_click_ms"] = 100;
 }
-BENCHMARK(BM_FirstDimensionsView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstDimensionsView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

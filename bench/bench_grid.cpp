@@ -2,8 +2,8 @@
 // 20,000 characteristic rows of 15 columns from row strings (as a host
 // loads a report: hidden grid, one AddScroll per row, shown again, rows
 // numbered), and moving to the end of the filled grid in a shown view.
-// Both sides are timed in every iteration, so that load on a shared
-// machine does not skew the ratio; the goal is a ratio of at most 2.
+// Both sides are warmed and timed in every iteration, so that load on a
+// shared machine does not skew the ratio; the goal is a ratio of at most 2.
 #include "bench/BenchMain.h"
 #include "maskctl/grid/MaskGridView.h"
 #include "maskctl/mask/Menue.h"
@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -77,30 +76,60 @@ void floorFill(QStandardItemModel& model, const std::vector<QString>& rows)
     }
 }
 
+/// What the mask grid holds: its rows holding values and the values.
+bench::Work gridWork(const platform::FlexGrid& g)
+{
+    bench::Work w;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        long long filled = 0;
+        for (int c = g.fixedCols(); c < g.cols(); ++c)
+            filled += g.textMatrix(r, c).isEmpty() ? 0 : 1;
+        w.values += filled;
+        w.lines += filled ? 1 : 0;
+    }
+    return w;
+}
+
+/// The same of the floor's model.
+bench::Work modelWork(const QStandardItemModel& model)
+{
+    bench::Work w;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        long long filled = 0;
+        for (int c = 0; c < model.columnCount(); ++c)
+            filled += model.item(r, c) && !model.item(r, c)->text().isEmpty() ? 1 : 0;
+        w.values += filled;
+        w.lines += filled ? 1 : 0;
+    }
+    return w;
+}
+
 }  // namespace
 
+// Each ratio: both sides warmed and timed in every iteration in this
+// thread's CPU time, the medians compared, the work (rows and values
+// filled, or rows passed) counted on both.
 static void BM_RatioGridFillToStandardModel(benchmark::State& state)
 {
     const std::vector<QString> rows = rowStrings();
     MaskWithGrid mask;
     QStandardItemModel model;
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        mask.fill(rows);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        floorFill(model, rows);
-        floorNs += double(t.nsecsElapsed());
-        benchmark::DoNotOptimize(model.rowCount());
-    }
-    const double it = double(state.iterations());
-    state.counters["grid_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+    bench::compareToFloor(
+        state, "grid",
+        [&] {
+            const double t = threadCpuNs();
+            mask.fill(rows);
+            const double ns = threadCpuNs() - t;
+            return bench::Run{ns, gridWork(*mask.menue.grid().grid(mask.n))};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            floorFill(model, rows);
+            const double ns = threadCpuNs() - t;
+            return bench::Run{ns, modelWork(model)};
+        });
 }
-BENCHMARK(BM_RatioGridFillToStandardModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RatioGridFillToStandardModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same filling while the grid is shown in its view.
 static void BM_RatioShownGridFillToShownStandardModel(benchmark::State& state)
@@ -115,28 +144,28 @@ static void BM_RatioShownGridFillToShownStandardModel(benchmark::State& state)
     floorView.setModel(&model);
     floorView.resize(1200, 800);
     floorView.show();
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        mask.fill(rows);
-        QApplication::processEvents();
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        floorFill(model, rows);
-        QApplication::processEvents();
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
-    state.counters["grid_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+    bench::compareToFloor(
+        state, "grid",
+        [&] {
+            const double t = threadCpuNs();
+            mask.fill(rows);
+            QApplication::processEvents();
+            const double ns = threadCpuNs() - t;
+            return bench::Run{ns, gridWork(*mask.menue.grid().grid(mask.n))};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            floorFill(model, rows);
+            QApplication::processEvents();
+            const double ns = threadCpuNs() - t;
+            return bench::Run{ns, modelWork(model)};
+        });
 }
-BENCHMARK(BM_RatioShownGridFillToShownStandardModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RatioShownGridFillToShownStandardModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From the first row to the last and back in a shown view: the grid runs
 // its row events and places the cell editor; the floor only moves the
-// view's current index.
+// view's current index. The work: the last row reached.
 static void BM_RatioGridScrollToEndToStandardModel(benchmark::State& state)
 {
     const std::vector<QString> rows = rowStrings();
@@ -154,29 +183,33 @@ static void BM_RatioGridScrollToEndToStandardModel(benchmark::State& state)
     QApplication::processEvents();
     mask::GridEditor& ed = mask.menue.grid();
     const int16_t last = ed.AnzRows(mask.n);
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        ed.SetGridRow(mask.n, last);
-        QApplication::processEvents();
-        ed.SetGridRow(mask.n, 1);
-        QApplication::processEvents();
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        floorView.setCurrentIndex(model.index(kRows - 1, 1));
-        floorView.scrollTo(model.index(kRows - 1, 1));
-        QApplication::processEvents();
-        floorView.setCurrentIndex(model.index(0, 1));
-        floorView.scrollTo(model.index(0, 1));
-        QApplication::processEvents();
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
-    state.counters["grid_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+    const platform::FlexGrid& cells = *ed.grid(mask.n);
+    bench::compareToFloor(
+        state, "grid",
+        [&] {
+            long long reached = 0;
+            return bench::timed([&] {
+                ed.SetGridRow(mask.n, last);
+                QApplication::processEvents();
+                reached = cells.row() - cells.fixedRows() + 1;
+                ed.SetGridRow(mask.n, 1);
+                QApplication::processEvents();
+                return bench::Work{reached, 0};
+            });
+        },
+        [&] {
+            return bench::timed([&] {
+                floorView.setCurrentIndex(model.index(kRows - 1, 1));
+                floorView.scrollTo(model.index(kRows - 1, 1));
+                QApplication::processEvents();
+                const long long reached = floorView.currentIndex().row() + 1;
+                floorView.setCurrentIndex(model.index(0, 1));
+                floorView.scrollTo(model.index(0, 1));
+                QApplication::processEvents();
+                return bench::Work{reached, 0};
+            });
+        });
 }
-BENCHMARK(BM_RatioGridScrollToEndToStandardModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioGridScrollToEndToStandardModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

@@ -1,20 +1,21 @@
 // The generated HTML page of a part report with 10,000 lines against a
 // floor that writes the same cells as table rows with a QTextStream into a
-// file, both timed in every iteration so that load on a shared machine does
-// not skew the ratio. The page escapes every value and encodes the file in
+// file, both warmed and timed in every iteration so that load on a shared
+// machine does not skew the ratio. The page escapes every value and encodes the file in
 // the ANSI code page; the floor does neither.
 #include "bench/BenchMain.h"
 #include "reportlib/formats/html/HtmlSeiten.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "BenchPrompter.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -60,6 +61,32 @@ void floorPage(const model::TeilBericht& tb, const QString& path)
     out << "</table>\r\n";
 }
 
+/// What a page written holds: its table rows with cells and the cells
+/// that are not empty (a blank "&nbsp;" counts as empty).
+bench::Work pageWork(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QString text = platform::TextFile::decode(f.readAll());
+    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"), QRegularExpression::DotMatchesEverythingOption);
+    bench::Work w;
+    for (const QRegularExpressionMatch& r : row.globalMatch(text)) {
+        long long filled = 0;
+        bool cells = false;
+        for (const QRegularExpressionMatch& c : cell.globalMatch(r.captured(1))) {
+            cells = true;
+            const QString v = c.captured(1).trimmed();
+            filled += v.isEmpty() || v == QLatin1String("&nbsp;") ? 0 : 1;
+        }
+        w.lines += cells ? 1 : 0;
+        w.values += filled;
+    }
+    return w;
+}
+
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the rows and filled cells of each file.
 void BM_RatioHtmlTeilberichtToFloor(benchmark::State& state)
 {
     bench::AnsweringPrompter prompter;
@@ -69,23 +96,17 @@ void BM_RatioHtmlTeilberichtToFloor(benchmark::State& state)
     const htmlexport::HtmlSeiten seiten(report.zarp, QStringLiteral("1"), QStringLiteral("vda25"), QString(), {}, prompter);
     const QString page = dir.filePath(QStringLiteral("page.htm"));
     const QString floor = dir.filePath(QStringLiteral("floor.htm"));
-    double pageNs = 0;
-    double floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(seiten.HtmlTeilbericht(page, 1, QStringLiteral("ma")));
-        pageNs += double(t.nsecsElapsed());
-        t.restart();
-        floorPage(*report.zarp.teilBericht(1), floor);
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double iterations = double(state.iterations());
-    state.counters["page_ms"] = pageNs / iterations / 1e6;
-    state.counters["floor_ms"] = floorNs / iterations / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? pageNs / floorNs : 0;
+    auto side = [](auto&& write, const QString& file) {
+        const double t = threadCpuNs();
+        write();
+        const double ns = threadCpuNs() - t;
+        return bench::Run{ns, pageWork(file)};
+    };
+    bench::compareToFloor(
+        state, "page", [&] { return side([&] { benchmark::DoNotOptimize(seiten.HtmlTeilbericht(page, 1, QStringLiteral("ma"))); }, page); },
+        [&] { return side([&] { floorPage(*report.zarp.teilBericht(1), floor); }, floor); });
 }
-BENCHMARK(BM_RatioHtmlTeilberichtToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioHtmlTeilberichtToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

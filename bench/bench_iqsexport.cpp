@@ -1,7 +1,7 @@
 // The IQS export of a report of 2,000 lines with 5 samples in 2 nests each,
 // through a characteristic mapping with nests and actual values, against a
 // floor that writes the same elements and texts with QXmlStreamWriter.
-// The export should stay within three times the floor ("ratio").
+// The export should stay within three times the floor.
 #include "bench/BenchMain.h"
 #include "common/csvSep.h"
 #include "reportlib/formats/iqs/IqsExportWalk.h"
@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QXmlStreamWriter>
 
 #include <memory>
@@ -130,39 +129,29 @@ QByteArray floorXml()
     return out;
 }
 
-qsizetype elements(const QByteArray& xml) { return xml.count("<") - xml.count("</") - xml.count("<?"); }
+/// What a document written holds: its characteristics and all its elements.
+zarp::bench::Work xmlWork(const QByteArray& xml)
+{
+    return {xml.count("<MERKMAL>"), xml.count("<") - xml.count("</") - xml.count("<?")};
+}
 
 }  // namespace
 
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the characteristics and elements written.
 static void BM_RatioIqsExportToStreamWriter(benchmark::State& state)
 {
     const Report report;
-    // One untimed round of each first: the code-page table, the allocator's
-    // pools and the caches are set up once per process.
-    benchmark::DoNotOptimize(ours(report));
-    benchmark::DoNotOptimize(floorXml());
-    double oursNs = 0, floorNs = 0;
-    qsizetype oursElements = 0, floorElements = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const QByteArray a = ours(report);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        const QByteArray b = floorXml();
-        floorNs += double(t.nsecsElapsed());
-        oursElements = elements(a);
-        floorElements = elements(b);
-    }
-    if (oursElements != floorElements)
-        state.SkipWithError("the export and the floor wrote different numbers of elements");
-    const double it = double(state.iterations());
-    state.counters["elements"] = double(oursElements);
-    state.counters["ours_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
-    state.counters["within_3x"] = floorNs > 0 && oursNs <= 3 * floorNs ? 1 : 0;
+    auto side = [](auto&& write) {
+        const double t = threadCpuNs();
+        const QByteArray xml = write();
+        const double ns = threadCpuNs() - t;
+        return zarp::bench::Run{ns, xmlWork(xml)};
+    };
+    zarp::bench::compareToFloor(
+        state, "export", [&] { return side([&] { return ours(report); }); }, [&] { return side([] { return floorXml(); }); });
+    state.counters["goal_ratio"] = 3;
 }
-BENCHMARK(BM_RatioIqsExportToStreamWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioIqsExportToStreamWriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

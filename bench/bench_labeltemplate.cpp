@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QXmlStreamReader>
 
@@ -58,7 +57,9 @@ QByteArray templateOf(Shape shape, int kb)
     return xml + "</labels>";
 }
 
-qint64 floorTokens(const QByteArray& xml)
+/// The floor: every token read, the attributes of every element; the work
+/// is the one template read.
+zarp::bench::Work floorTokens(const QByteArray& xml)
 {
     QXmlStreamReader r(xml);
     qint64 n = 0;
@@ -68,37 +69,37 @@ qint64 floorTokens(const QByteArray& xml)
             n += r.attributes().size();
         ++n;
     }
-    return n;
+    benchmark::DoNotOptimize(n);
+    return {1, 0};
 }
 
 }  // namespace
 
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the one template each read (the reader
+// refuses a template over its limits, so its elements are not compared).
 static void BM_RatioTemplateToTokeniser(benchmark::State& state)
 {
     const QByteArray xml = templateOf(Shape(state.range(0)), int(state.range(1)));
-    double oursNs = 0, floorNs = 0;
     bool read = false;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        zarp::printform::LabelArrangement a;
-        read = a.parseTemplate(xml);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        benchmark::DoNotOptimize(floorTokens(xml));
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
+    zarp::bench::compareToFloor(
+        state, "template",
+        [&] {
+            zarp::printform::LabelArrangement a;
+            return zarp::bench::timed([&] {
+                read = a.parseTemplate(xml);
+                return zarp::bench::Work{1, 0};
+            });
+        },
+        [&] { return zarp::bench::timed([&] { return floorTokens(xml); }); });
     state.counters["kb"] = double(xml.size()) / 1024;
     state.counters["read"] = read ? 1 : 0;
-    state.counters["ours_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
     state.SetComplexityN(state.range(1));
 }
 BENCHMARK(BM_RatioTemplateToTokeniser)
     ->ArgsProduct({{ManyElements, ManyAttributes, ManyChildrenInAText, DeepUnknown}, {128, 512}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

@@ -1,7 +1,7 @@
 // Building a large mask on the mask control's widgets: 200 pages of 20
 // fields, CreateFields and the first ArrangeFields (page 1), against the
-// floor of creating and placing bare Qt widgets, both timed in every
-// iteration. The mask makes widgets only for the page it shows, so the floor
+// floor of creating and placing bare Qt widgets, both warmed and timed in
+// every iteration. The mask makes widgets only for the page it shows, so the floor
 // makes as many as the mask really made (counted once before the runs):
 // a line edit for each of its line edits, a label for each label, a plain
 // widget for every other one (a text box makes its inner line edit only when
@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -95,66 +94,40 @@ WidgetCensus countMaskWidgets()
 
 }  // namespace
 
+// Both warmed and timed in every iteration in this thread's CPU time (the
+// mask defined and dropped outside it), the medians compared; the work is
+// the widgets each made.
 static void BM_RatioFirstPageToBareWidgets(benchmark::State& state)
 {
     const WidgetCensus census = countMaskWidgets();
-    double floorNs = 0, maskNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        auto plain = floorWidgets(census);
-        floorNs += double(t.nsecsElapsed());
-        state.PauseTiming();
-        plain.reset();
-        auto menue = std::make_unique<Menue>();
-        auto view = std::make_unique<MaskWidget>(*menue);
-        view->resize(1100, 760);
-        defineMask(*menue);
-        state.ResumeTiming();
-
-        t.restart();
-        menue->CreateFields();
-        menue->ArrangeFields();
-        maskNs += double(t.nsecsElapsed());
-
-        state.PauseTiming();
-        benchmark::DoNotOptimize(menue->mask().state().m_nAnzFeld);
-        view.reset();
-        menue.reset();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations());
-    state.counters["floor_ms"] = floorNs / n / 1e6;
-    state.counters["mask_ms"] = maskNs / n / 1e6;
+    zarp::bench::compareToFloor(
+        state, "mask",
+        [&] {
+            auto menue = std::make_unique<Menue>();
+            auto view = std::make_unique<MaskWidget>(*menue);
+            view->resize(1100, 760);
+            defineMask(*menue);
+            const qsizetype before = widgetsUnder(*view).size();
+            const double t = threadCpuNs();
+            menue->CreateFields();
+            menue->ArrangeFields();
+            const double ns = threadCpuNs() - t;
+            const long long made = widgetsUnder(*view).size() - before;
+            view.reset();
+            menue.reset();
+            return zarp::bench::Run{ns, {made, 0}};
+        },
+        [&] {
+            std::unique_ptr<QWidget> plain;
+            const double t = threadCpuNs();
+            plain = floorWidgets(census);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, {widgetsUnder(*plain).size(), 0}};
+        });
     state.counters["goal_ms"] = 200;
-    state.counters["ratio"] = floorNs > 0 ? maskNs / floorNs : 0;
-    state.counters["widgets"] = census.total();
     state.counters["line_edits"] = census.lineEdits;
     state.counters["labels"] = census.labels;
 }
-BENCHMARK(BM_RatioFirstPageToBareWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The layout engine alone on the same mask: page 1 and the last page.
-static void BM_EngineArrangesOnePage(benchmark::State& state)
-{
-    std::vector<std::shared_ptr<EinPosi>> defs;
-    for (int p = 1; p <= kPages; ++p)
-        for (int f = 0; f < kFieldsPerPage; ++f) {
-            auto d = std::make_shared<EinPosi>(parseMaskLine(QStringLiteral("F,f%1_%2,-1,0,1800,285,20,73,%1,0,,0").arg(p).arg(f)).posi);
-            defs.push_back(d);
-        }
-    LayoutMetrics m;
-    m.zeichenBreite = 120;
-    m.zeilenHoehe = 600;
-    LayoutPage page;
-    page.page = int16_t(state.range(0));
-    page.left = 50;
-    page.top = 375;
-    page.pageW = 15000;
-    page.pageH = 9000;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(arrangePage(defs, int16_t(defs.size()), m, page, {}, nullptr));
-}
-BENCHMARK(BM_EngineArrangesOnePage)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RatioFirstPageToBareWidgets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

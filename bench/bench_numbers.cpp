@@ -2,6 +2,7 @@
 // that does the bare number work on the same texts in the same run:
 // std::from_chars on every sample and std::to_chars with the line's decimals,
 // the results joined into one text.
+#include "bench/Ratio.h"
 #include "common/CommonState.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ValueFormat.h"
@@ -10,10 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -81,11 +82,37 @@ QString floorPrintValue(const QString& cell)
 
 }  // namespace
 
+/// The values in a print value (its items between ";" that are not empty).
+long long valuesIn(const QString& printed)
+{
+    long long n = 0;
+    for (QStringView item : QStringView(printed).split(u';'))
+        n += item.isEmpty() ? 0 : 1;
+    return n;
+}
+
+/// Runs print on every cell index in [0, cells), in this thread's CPU time;
+/// the work is the cells and the values printed, counted afterwards.
+template <class Print>
+zarp::bench::Run printAll(int cells, Print&& print)
+{
+    std::vector<QString> printed(static_cast<size_t>(cells));
+    const double t = threadCpuNs();
+    for (int k = 0; k < cells; ++k)
+        printed[size_t(k)] = print(k);
+    const double ns = threadCpuNs() - t;
+    long long values = 0;
+    for (const QString& p : printed)
+        values += valuesIn(p);
+    return {ns, {cells, values}};
+}
+
 // The print value of one measured cell ("#wert": every sample with the
 // line's decimals, those beyond the limits in brackets), and the floor on the
-// same cell, both timed in every iteration so that load on a shared machine
-// does not skew the ratio. Arguments: samples, decimals the samples are
-// written with (the line has 3).
+// same cell, 200 times a run, both warmed and timed in every iteration so
+// that load on a shared machine does not skew the ratio, the medians
+// compared. Arguments: samples, decimals the samples are written with (the
+// line has 3).
 static void BM_RatioPrintValueToFloor(benchmark::State& state)
 {
     const int samples = int(state.range(0));
@@ -94,25 +121,13 @@ static void BM_RatioPrintValueToFloor(benchmark::State& state)
     const QString cell = tb.GetSymString(5, QStringLiteral("ist1"));
     const QString sym = QStringLiteral("ist1");
     constexpr int kBatch = 200;
-    double floorNs = 0;
-    double valueNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        for (int k = 0; k < kBatch; ++k)
-            benchmark::DoNotOptimize(floorPrintValue(cell));
-        floorNs += double(t.nsecsElapsed());
-        t.restart();
-        for (int k = 0; k < kBatch; ++k)
-            benchmark::DoNotOptimize(tb.GetSymValue(5, sym, QString()));
-        valueNs += double(t.nsecsElapsed());
-    }
-    const double calls = double(state.iterations()) * kBatch;
-    state.counters["floor_us"] = floorNs / calls / 1e3;
-    state.counters["value_us"] = valueNs / calls / 1e3;
-    state.counters["ratio"] = floorNs > 0 ? valueNs / floorNs : 0;
+    const auto m = zarp::bench::compareToFloor(
+        state, "value", [&] { return printAll(kBatch, [&](int) { return tb.GetSymValue(5, sym, QString()); }); },
+        [&] { return printAll(kBatch, [&](int) { return floorPrintValue(cell); }); });
+    state.counters["floor_us"] = m.floorNs / kBatch / 1e3;
+    state.counters["value_us"] = m.oursNs / kBatch / 1e3;
 }
-BENCHMARK(BM_RatioPrintValueToFloor)->Args({10, 3})->Args({10, 4})->Args({50, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioPrintValueToFloor)->Args({10, 3})->Args({10, 4})->Args({50, 3})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(51);
 
 // One pass over the measured column of 20,000 lines of 10 samples, as a grid
 // shows it, against the floor on the same cells.
@@ -124,25 +139,12 @@ static void BM_RatioColumnPassToFloor(benchmark::State& state)
     QStringList cells;
     for (int n = 1; n <= kColumnLines; ++n)
         cells << tb.GetSymString(static_cast<int16_t>(n), sym);
-    double floorNs = 0;
-    double passNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        for (const QString& cell : cells)
-            benchmark::DoNotOptimize(floorPrintValue(cell));
-        floorNs += double(t.nsecsElapsed());
-        t.restart();
-        for (int n = 1; n <= kColumnLines; ++n)
-            benchmark::DoNotOptimize(tb.GetSymValue(static_cast<int16_t>(n), sym, QString()));
-        passNs += double(t.nsecsElapsed());
-    }
-    const double iterations = double(state.iterations());
-    state.counters["floor_ms"] = floorNs / iterations / 1e6;
-    state.counters["pass_ms"] = passNs / iterations / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? passNs / floorNs : 0;
+    zarp::bench::compareToFloor(
+        state, "pass",
+        [&] { return printAll(kColumnLines, [&](int k) { return tb.GetSymValue(static_cast<int16_t>(k + 1), sym, QString()); }); },
+        [&] { return printAll(kColumnLines, [&](int k) { return floorPrintValue(cells.at(k)); }); });
 }
-BENCHMARK(BM_RatioColumnPassToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioColumnPassToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The single readers on the sample texts of one cell, per number.
 namespace {

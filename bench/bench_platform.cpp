@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,32 +49,30 @@ static void BM_TextReaderOneLongLineToFloor(benchmark::State& state)
         for (qsizetype i = 0; i < megabytes; ++i)
             f.write(piece);
     }
-    double floor = 0;
-    double reader = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(zarp::platform::TextFile::decode(f.readAll()).size());
-        }
-        floor += double(t.nsecsElapsed());
-        t.restart();
-        zarp::platform::TextFileReader r;
-        if (!r.open(path))
-            state.SkipWithError("open failed");
-        QString text;
-        while (r.appendChunk(text)) {
-        }
-        benchmark::DoNotOptimize(text.size());
-        reader += double(t.nsecsElapsed());
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["reader_ms"] = benchmark::Counter(reader / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["reader_ms_per_mb"] = benchmark::Counter(reader / 1e6 / double(megabytes), benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? reader / floor : 0;
+    // Both warmed and timed in every iteration in this thread's CPU time,
+    // the medians compared; the work is the characters each decoded.
+    const auto m = zarp::bench::compareToFloor(
+        state, "reader",
+        [&] {
+            zarp::platform::TextFileReader r;
+            QString text;
+            return zarp::bench::timed([&] {
+                if (!r.open(path))
+                    return zarp::bench::Work{};
+                while (r.appendChunk(text)) {
+                }
+                return zarp::bench::Work{1, text.size()};
+            });
+        },
+        [&] {
+            return zarp::bench::timed([&] {
+                QFile f(path);
+                f.open(QIODevice::ReadOnly);
+                return zarp::bench::Work{1, zarp::platform::TextFile::decode(f.readAll()).size()};
+            });
+        });
+    state.counters["reader_ms_per_mb"] = m.oursNs / 1e6 / double(megabytes);
 }
-BENCHMARK(BM_TextReaderOneLongLineToFloor)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextReaderOneLongLineToFloor)->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

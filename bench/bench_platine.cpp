@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -59,45 +58,48 @@ static void BM_RatioBoardMarkAndTakeToBarePainter(benchmark::State& state)
         if (frame.contains(place(i).toPoint()) && place(i).x() > frame.left() && place(i).y() > frame.top())
             inside.push_back(place(i));
 
-    double floorNs = 0, formNs = 0;
-    size_t taken = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        {
-            view.fill(Qt::white);
-            QPainter p(&view);
-            p.scale(1.0 / 15, 1.0 / 15);
-            p.drawImage(target, picture);
-            for (int i = 0; i < kPoints; ++i)
-                p.fillRect(QRectF(place(i), QSizeF(50, 50)), Qt::red);
-        }
-        {
-            view.fill(Qt::white);
-            QPainter p(&view);
-            p.scale(1.0 / 15, 1.0 / 15);
-            p.drawImage(target, picture);
-            for (const QPointF& at : inside)
-                p.fillRect(QRectF(at, QSizeF(60, 60)), Qt::red);
-        }
-        floorNs += double(t.nsecsElapsed());
-
-        t.restart();
-        form.btnTest();
-        form.mouseRelease(true, 0, 0);
-        formNs += double(t.nsecsElapsed());
-        taken = form.lstBox().size();
-        // The next release lets the frame follow the mouse again.
-        form.mouseRelease(true, 0, 0);
-    }
-    const double n = double(state.iterations());
-    state.counters["floor_ms"] = floorNs / n / 1e6;
-    state.counters["form_ms"] = formNs / n / 1e6;
+    // Both warmed and timed in every iteration in this thread's CPU time,
+    // the medians compared; the work is the components marked and taken.
+    zarp::bench::compareToFloor(
+        state, "form",
+        [&] {
+            const zarp::bench::Run r = zarp::bench::timed([&] {
+                form.btnTest();
+                form.mouseRelease(true, 0, 0);
+                return zarp::bench::Work{};
+            });
+            const long long marked = form.count();
+            const long long taken = form.lstBox().size();
+            // The next release lets the frame follow the mouse again.
+            form.mouseRelease(true, 0, 0);
+            return zarp::bench::Run{r.ns, {marked, taken}};
+        },
+        [&] {
+            return zarp::bench::timed([&] {
+                long long marked = 0, taken = 0;
+                {
+                    view.fill(Qt::white);
+                    QPainter p(&view);
+                    p.scale(1.0 / 15, 1.0 / 15);
+                    p.drawImage(target, picture);
+                    for (int i = 0; i < kPoints; ++i, ++marked)
+                        p.fillRect(QRectF(place(i), QSizeF(50, 50)), Qt::red);
+                }
+                {
+                    view.fill(Qt::white);
+                    QPainter p(&view);
+                    p.scale(1.0 / 15, 1.0 / 15);
+                    p.drawImage(target, picture);
+                    for (const QPointF& at : inside) {
+                        p.fillRect(QRectF(at, QSizeF(60, 60)), Qt::red);
+                        ++taken;
+                    }
+                }
+                return zarp::bench::Work{marked, taken};
+            });
+        });
     state.counters["goal_ratio"] = 2;
-    state.counters["ratio"] = floorNs > 0 ? formNs / floorNs : 0;
-    state.counters["taken"] = double(taken);
-    state.counters["expected_taken"] = double(inside.size());
 }
-BENCHMARK(BM_RatioBoardMarkAndTakeToBarePainter)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RatioBoardMarkAndTakeToBarePainter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(51);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

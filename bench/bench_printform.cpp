@@ -1,7 +1,7 @@
 // Paginating a dimensions part report on the sample dimensions form against
 // a bare QFontMetricsF loop that measures the same cell texts once each, in
-// the same run (both timed in every iteration, so load on a shared machine
-// does not skew the ratio). The goal is a ratio of at most 1.5, and the cost
+// the same run (both warmed and timed in every iteration, so load on a
+// shared machine does not skew the ratio; the medians compared). The goal is a ratio of at most 1.5, and the cost
 // grows linearly with the lines (2,000 and 20,000).
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
@@ -43,40 +42,63 @@ struct Report {
     }
 };
 
-double floorMeasure(const Report& r)
+/// The floor: every cell text measured once; the lines and cells measured.
+bench::Work floorMeasure(const Report& r)
 {
     QFont font(r.sheet.m_sFont);
     font.setPointSizeF(r.sheet.m_dblScreenSize);
     const QFontMetricsF fm(font);
     double sum = 0;
-    for (const auto& row : r.cellTexts)
+    bench::Work w;
+    for (const auto& row : r.cellTexts) {
         for (const QString& text : row)
             sum += fm.horizontalAdvance(text);
-    return sum;
+        ++w.lines;
+        w.values += qsizetype(row.size());
+    }
+    benchmark::DoNotOptimize(sum);
+    return w;
+}
+
+/// The lines pagination placed on a page, and their cells.
+bench::Work placedWork(const Report& r)
+{
+    bench::Work w;
+    const model::TeilBericht& tb = *r.zarp->teilBericht(2);
+    for (int16_t n = 1; n <= tb.anzmerk(); ++n)
+        if (tb.Posi(n) && tb.Posi(n)->Page() > 0) {
+            ++w.lines;
+            w.values += r.sheet.m_nAnzScrollPos;
+        }
+    return w;
 }
 
 }  // namespace
 
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the lines placed (measured) and their cells.
 static void BM_RatioPaginateToFontMetrics(benchmark::State& state)
 {
     Report report(int(state.range(0)));
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        report.sheet.LocFormular(0);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        benchmark::DoNotOptimize(floorMeasure(report));
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
+    bench::compareToFloor(
+        state, "paginate",
+        [&] {
+            const bench::Run r = bench::timed([&] {
+                report.sheet.LocFormular(0);
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, placedWork(report)};
+        },
+        [&] { return bench::timed([&] { return floorMeasure(report); }); });
     state.counters["pages"] = report.sheet.m_nAnzPage;
-    state.counters["paginate_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RatioPaginateToFontMetrics)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+BENCHMARK(BM_RatioPaginateToFontMetrics)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

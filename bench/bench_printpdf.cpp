@@ -2,8 +2,9 @@
 // background, head fields, every page's rows through the cell renderer and
 // the Unicode text over code pages) against a bare QPdfWriter that draws the
 // same template lines, rectangles and texts and the same field and cell
-// texts at the same places on as many pages, both timed in every iteration
-// of the same run (thread CPU time). Goal: a ratio of at most 1.5.
+// texts at the same places on as many pages, both warmed and timed in every
+// iteration of the same run (thread CPU time), the medians compared. Goal:
+// a ratio of at most 1.15.
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "reportlib/model/TeilBericht.h"
@@ -20,6 +21,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -118,6 +120,8 @@ struct Report {
         }
     }
 
+    // The floor sets a font only when the next text needs another one: a
+    // program draws a page's many cells of one size with one font.
     void floor(const QString& file) const
     {
         QPdfWriter writer(file);
@@ -125,6 +129,13 @@ struct Report {
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
+        auto useFont = [&](double size, bool bold) {
+            if (font.pointSizeF() == size && font.bold() == bold && p.font() == font)
+                return;
+            font.setPointSizeF(size);
+            font.setBold(bold);
+            p.setFont(font);
+        };
         for (size_t page = 0; page < pages.size(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -136,21 +147,26 @@ struct Report {
                     p.drawLine(l.box.topLeft(), l.box.bottomRight());
             }
             for (const PlacedText& t : templateTexts) {
-                font.setPointSizeF(t.size);
-                font.setBold(t.bold);
-                p.setFont(font);
+                useFont(t.size, t.bold);
                 p.drawText(t.at, t.text);
             }
             p.setPen(Qt::blue);
             for (const PlacedText& t : pages[page]) {
-                font.setPointSizeF(t.size);
-                font.setBold(false);
-                p.setFont(font);
+                useFont(t.size, false);
                 p.drawText(t.at, t.text);
             }
         }
     }
 };
+
+/// The pages of a PDF file written (its page objects).
+bench::Work pdfWork(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return {QString::fromLatin1(f.readAll()).count(page), 0};
+}
 
 }  // namespace
 
@@ -160,20 +176,26 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.pdf"));
     const QString bare = dir.filePath(QStringLiteral("floor.pdf"));
-    // Thread CPU time: the shared machine's load slows both sides' wall
-    // time unevenly.
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        double t = threadCpuNs();
-        if (!printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()},
-                                 zarp::platform::Prompter::installed()))
-            state.SkipWithError("the PDF was not written");
-        oursNs += threadCpuNs() - t;
-        t = threadCpuNs();
-        report.floor(bare);
-        floorNs += threadCpuNs() - t;
-    }
-    const double it = double(state.iterations());
+    // Both warmed and timed in every iteration in this thread's CPU time,
+    // the medians compared; the work is the pages each file holds.
+    bench::compareToFloor(
+        state, "pdf",
+        [&] {
+            bool written = false;
+            const bench::Run r = bench::timed([&] {
+                written = printform::writePdf(ours, {{&report.sheet, 1, 0}}, {QStringLiteral("Maße"), QStringLiteral("bench"), QString()},
+                                              zarp::platform::Prompter::installed());
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, written ? pdfWork(ours) : bench::Work{}};
+        },
+        [&] {
+            const bench::Run r = bench::timed([&] {
+                report.floor(bare);
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, pdfWork(bare)};
+        });
     state.counters["pdf_kb"] = double(QFileInfo(ours).size()) / 1024;
     state.counters["floor_kb"] = double(QFileInfo(bare).size()) / 1024;
     size_t texts = 0;
@@ -181,13 +203,10 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
         texts += p.size();
     state.counters["pages"] = report.sheet.m_nAnzPage;
     state.counters["texts"] = double(texts);
-    state.counters["pdf_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
 }
-BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 // A whole large report: each page must cost the same however many pages
 // come before it.
-BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

@@ -1,13 +1,13 @@
 // Painting page 1 of a 1,000-line dimensions report on the sample form
 // (picture, head fields, the page's rows through the cell renderer) against
 // a bare QPainter that draws the same picture and the same cell texts at the
-// same places, both timed in every iteration of the same run. Goal: a ratio
-// of at most 1.5 and under 30 ms a page.
+// same places. Goal: a ratio of at most 1.5 and under 30 ms a page.
 //
 // Paging in the full-page view over a whole 20,000-line report (cover,
-// results and dimensions sheets) against painting the page chosen alone,
-// both timed in every iteration of the same run. Goal: a ratio of at most
-// 1.5: a page change costs its paint, not a new pagination.
+// results and dimensions sheets) against painting the page chosen alone.
+// Goal: a ratio of at most 1.5: a page change costs its paint, not a new
+// pagination. Each ratio: both sides warmed and timed in every iteration
+// of the same run, the medians compared.
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "platform/registry/Installation.h"
@@ -24,7 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -57,6 +56,7 @@ struct Page {
     printform::PictureBox box;
     QObject vertical, horizontal;
     std::vector<PlacedText> texts;  // what the floor draws
+    int rows = 0;                   // the rows of page 1 among them
 
     explicit Page(int lines)
     {
@@ -88,10 +88,12 @@ struct Page {
                 texts.push_back({QPointF(pos.lngPos / 15.0, y / 15.0), values.value(symbols.indexOf(pos.sSym))});
             }
             counter += std::max<int>(posi->Lines(), 1);
+            ++rows;
         }
     }
 
-    void floor(QImage& image) const
+    /// Draws the picture and the texts; the work is the rows drawn.
+    bench::Work floor(QImage& image) const
     {
         QPainter p(&image);
         p.fillRect(image.rect(), Qt::white);
@@ -103,33 +105,42 @@ struct Page {
         const double ascent = QFontMetricsF(font).ascent();
         for (const PlacedText& t : texts)
             p.drawText(t.at + QPointF(0, ascent), t.text);
+        return {rows, 0};
     }
 };
 
+/// The lines of the dimensions part report of zarp on page n of its sheet.
+bench::Work rowsOn(const model::Zarp& zarp, int16_t n)
+{
+    bench::Work w;
+    const model::TeilBericht& tb = *zarp.teilBericht(2);
+    for (int16_t k = 1; k <= tb.anzmerk(); ++k)
+        w.lines += tb.Posi(k) && tb.Posi(k)->Page() == n ? 1 : 0;
+    return w;
+}
+
 }  // namespace
 
+// Both warmed and timed in every iteration in this thread's CPU time, the
+// medians compared; the work is the rows of the page each drew.
 static void BM_RatioPaintPageToBareQPainter(benchmark::State& state)
 {
     Page page(int(state.range(0)));
     QImage floorImage(page.box.image().size(), QImage::Format_RGB32);
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        page.sheet.Display();
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        page.floor(floorImage);
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
+    bench::compareToFloor(
+        state, "paint",
+        [&] {
+            const bench::Run r = bench::timed([&] {
+                page.sheet.Display();
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, rowsOn(*page.zarp, page.sheet.FormPage())};
+        },
+        [&] { return bench::timed([&] { return page.floor(floorImage); }); });
     state.counters["pages"] = page.sheet.m_nAnzPage;
     state.counters["texts"] = double(page.texts.size());
-    state.counters["paint_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
 }
-BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 namespace {
 
@@ -175,33 +186,50 @@ static void BM_RatioPageChangeToPaintingThePage(benchmark::State& state)
         state.SkipWithError("the report has too few pages");
         return;
     }
-    // Back and forth between two pages in the middle of the dimensions; the
-    // floor paints the other page, so that each paint, as each page change,
-    // shows rows other than the last paint showed.
-    const int middle = w.view.pageCount() / 2;
-    double oursNs = 0, floorNs = 0;
+    // Back and forth between two pages in the middle of the dimensions
+    // holding as many rows; the floor paints the other one, so that each
+    // paint, as each page change, shows rows other than the last paint
+    // showed.
+    const model::Zarp& zarp = *w.report.zrpZarp();
+    // The sheet's own page that report page `page` shows.
+    auto sheetPage = [&](int page) {
+        w.view.cmbAktPageText = QString::number(page);
+        w.view.cmbAktPage_Click();
+        return w.view.m_frdFormular->FormPage();
+    };
+    int middle = w.view.pageCount() / 2;
+    int16_t pageA = sheetPage(middle), pageB = sheetPage(middle + 1);
+    while (middle + 2 < w.view.pageCount() && !(rowsOn(zarp, pageA) == rowsOn(zarp, pageB))) {
+        ++middle;
+        pageA = sheetPage(middle);
+        pageB = sheetPage(middle + 1);
+    }
     int step = 0;
     const uint64_t paginations = w.dims->paginationCount();
-    for (auto _ : state) {
-        const bool down = step++ % 2 == 0;
-        w.view.cmbAktPageText = QString::number(down ? middle + 1 : middle);
-        double t = threadCpuNs();
-        w.view.cmbAktPage_Click();
-        oursNs += threadCpuNs() - t;
-        printform::PrintForm& sheet = *w.view.m_frdFormular;
-        const int16_t other = int16_t(down ? sheet.FormPage() - 1 : sheet.FormPage() + 1);
-        t = threadCpuNs();
-        sheet.setFormPage(other);
-        sheet.Display();
-        floorNs += threadCpuNs() - t;
-    }
-    const double it = double(state.iterations());
+    bench::compareToFloor(
+        state, "change",
+        [&] {
+            const bool down = step++ % 2 == 0;
+            w.view.cmbAktPageText = QString::number(down ? middle : middle + 1);
+            const bench::Run r = bench::timed([&] {
+                w.view.cmbAktPage_Click();
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, rowsOn(zarp, w.view.m_frdFormular->FormPage())};
+        },
+        [&] {
+            printform::PrintForm& sheet = *w.view.m_frdFormular;
+            const int16_t other = sheet.FormPage() == pageA ? pageB : pageA;
+            const bench::Run r = bench::timed([&] {
+                sheet.setFormPage(other);
+                sheet.Display();
+                return bench::Work{};
+            });
+            return bench::Run{r.ns, rowsOn(zarp, sheet.FormPage())};
+        });
     state.counters["pages"] = w.view.pageCount();
     state.counters["paginations"] = double(w.dims->paginationCount() - paginations);
-    state.counters["change_ms"] = oursNs / it / 1e6;
-    state.counters["paint_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
 }
-BENCHMARK(BM_RatioPageChangeToPaintingThePage)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RatioPageChangeToPaintingThePage)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }

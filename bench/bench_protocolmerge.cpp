@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -101,34 +100,47 @@ void floorMerge(QStringList& held, const QStringList& lines, int16_t ist)
     }
 }
 
-// Both in every iteration, so that load on a shared machine drifting
-// between two separate benchmarks does not skew the ratio.
+/// What a merged line list holds: its lines and the samples of column ist.
+zarp::bench::Work mergedWork(const QStringList& lines, int16_t ist)
+{
+    zarp::bench::Work w;
+    for (const QString& l : lines) {
+        ++w.lines;
+        for (QStringView v : QStringView(l.section(u'^', ist, ist)).split(u';'))
+            w.values += v.isEmpty() ? 0 : 1;
+    }
+    return w;
+}
+
+// Both warmed and timed in every iteration in this thread's CPU time (the
+// held lines copied outside it), the medians compared; the work is the
+// lines and samples each left, and the two lists must be equal.
 static void BM_RatioDfqMergeToFloor(benchmark::State& state)
 {
     Environment e;
-    double floor = 0;
-    double merge = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        QStringList a = e.held;
-        t.start();
-        floorMerge(a, e.reader.zeilen, e.ist);
-        floor += double(t.nsecsElapsed());
-        benchmark::DoNotOptimize(a);
-
-        QStringList b = e.held;
-        t.restart();
-        protocol::MergeReaderZeilen(e.engine.import(), b, e.reader, protocol::MachineFormat::Dfq, kTeil);
-        merge += double(t.nsecsElapsed());
-        benchmark::DoNotOptimize(b);
-        if (a != b)
-            state.SkipWithError("the merge and the floor disagree");
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["merge_ms"] = benchmark::Counter(merge / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? merge / floor : 0;
+    QStringList a, b;
+    zarp::bench::compareToFloor(
+        state, "merge",
+        [&] {
+            b = e.held;
+            const zarp::bench::Run r = zarp::bench::timed([&] {
+                protocol::MergeReaderZeilen(e.engine.import(), b, e.reader, protocol::MachineFormat::Dfq, kTeil);
+                return zarp::bench::Work{};
+            });
+            return zarp::bench::Run{r.ns, mergedWork(b, e.ist)};
+        },
+        [&] {
+            a = e.held;
+            const zarp::bench::Run r = zarp::bench::timed([&] {
+                floorMerge(a, e.reader.zeilen, e.ist);
+                return zarp::bench::Work{};
+            });
+            return zarp::bench::Run{r.ns, mergedWork(a, e.ist)};
+        });
+    if (a != b)
+        state.SkipWithError("the merge and the floor disagree");
 }
-BENCHMARK(BM_RatioDfqMergeToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioDfqMergeToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

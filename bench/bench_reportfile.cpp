@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -137,10 +136,53 @@ static void BM_FloorLoadSave20000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_FloorLoadSave20000Lines)->Unit(benchmark::kMillisecond);
 
-// Both in every iteration, so that the ratio is not skewed by load on a
-// shared machine drifting between two separate benchmarks. The peak heap of
-// a load and save (no report open before it) is counted against the size
-// of the file, once, outside the timed part.
+/// What the loaded report holds: its characteristic lines and the values
+/// in them, counted as reportWork counts them in the file.
+static zarp::bench::Work loadedWork(const Environment& u)
+{
+    zarp::bench::Work w;
+    const model::Zarp* z = u.typ.m_zrpZarp.get();
+    for (int16_t t = 1; z && t <= z->m_nAnzTeilberichte; ++t) {
+        const model::TeilBericht* tb = z->teilBericht(t);
+        for (int16_t n = 1; tb && n <= tb->anzmerk(); ++n)
+            addLineWork(tb->MerkStr(n), w);
+    }
+    return w;
+}
+
+// LoadMessWerte against the lean floor of a load (read, decode, split
+// into lines, each kept as text), both warmed and timed in every
+// iteration; the medians compared. Goal: at most 3.
+static void BM_RatioLoadToFloor(benchmark::State& state)
+{
+    Environment& u = environment();
+    QList<QString> lines;
+    const auto m = zarp::bench::compareToFloor(
+        state, "load",
+        [&] {
+            u.forget();
+            const double t = threadCpuNs();
+            const bool loaded = u.engine.LoadMessWerte(u.file) == -1;
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, loaded ? loadedWork(u) : zarp::bench::Work{}};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            floorLoad(u.file, lines);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, reportWork(lines)};
+        },
+        2);
+    state.counters["goal_ratio"] = 3;
+    benchmark::DoNotOptimize(m);
+}
+BENCHMARK(BM_RatioLoadToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Load and save against the floor of the same file work, both warmed and
+// timed in every iteration; the medians compared, each side's work counted
+// in the file it wrote. The peak heap of a load and save (no report open
+// before it) is counted against the size of the file, once, outside the
+// timed part.
 static void BM_RatioLoadSaveToFloor(benchmark::State& state)
 {
     Environment& u = environment();
@@ -166,23 +208,21 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
     });
     const double peakSave = model + peakOf([&] { u.engine.SendMessWerte(out); });
 
-    double floor = 0;
-    double loadSave = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (floorLoadSave(u.file, floorOut) < 0)
-            state.SkipWithError("floor failed");
-        floor += double(t.nsecsElapsed());
-        t.restart();
-        u.forget();
-        if (u.engine.LoadMessWerte(u.file) != -1 || !u.engine.SendMessWerte(out))
-            state.SkipWithError("load or save failed");
-        loadSave += double(t.nsecsElapsed());
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floor / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["load_save_ms"] = benchmark::Counter(loadSave / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? loadSave / floor : 0;
+    zarp::bench::compareToFloor(
+        state, "load_save",
+        [&] {
+            u.forget();
+            const double t = threadCpuNs();
+            const bool done = u.engine.LoadMessWerte(u.file) == -1 && u.engine.SendMessWerte(out);
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, done ? reportFileWork(out) : zarp::bench::Work{}};
+        },
+        [&] {
+            const double t = threadCpuNs();
+            const bool done = floorLoadSave(u.file, floorOut) >= 0;
+            const double ns = threadCpuNs() - t;
+            return zarp::bench::Run{ns, done ? reportFileWork(floorOut) : zarp::bench::Work{}};
+        });
     state.counters["file_mb"] = fileSize / 1e6;
     state.counters["peak_mem_x_file"] = peakLoadSave / fileSize;
     state.counters["floor_peak_mem_x_file"] = peakFloor / fileSize;
@@ -190,7 +230,7 @@ static void BM_RatioLoadSaveToFloor(benchmark::State& state)
     state.counters["load_peak_mem_x_file"] = peakLoad / fileSize;
     state.counters["save_peak_mem_x_file"] = peakSave / fileSize;
 }
-BENCHMARK(BM_RatioLoadSaveToFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioLoadSaveToFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 namespace {
 

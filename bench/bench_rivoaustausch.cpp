@@ -11,7 +11,6 @@
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -33,7 +32,8 @@ QStringList benchLines()
     return lines;
 }
 
-qint64 bare(const QStringList& lines, const QString& file)
+/// The floor; the lines and characters read back.
+zarp::bench::Work bare(const QStringList& lines, const QString& file)
 {
     QStringList kept;
     for (const QString& l : lines)
@@ -54,19 +54,20 @@ qint64 bare(const QStringList& lines, const QString& file)
     QFile in(file);
     in.open(QIODevice::ReadOnly);
     in.read(2);
-    qint64 sum = 0;
+    zarp::bench::Work read;
     QString rest;
     QByteArray chunk;
     while (!(chunk = in.read(64 * 1024)).isEmpty()) {
         rest.append(QStringView(reinterpret_cast<const char16_t*>(chunk.constData()), chunk.size() / 2));
         qsizetype from = 0, end;
         while ((end = rest.indexOf(QLatin1String("\r\n"), from)) >= 0) {
-            sum += QStringView(rest).mid(from, end - from).toString().size();
+            read.values += QStringView(rest).mid(from, end - from).toString().size();
+            ++read.lines;
             from = end + 2;
         }
         rest.remove(0, from);
     }
-    return sum;
+    return read;
 }
 
 ino_t fileInode(const QString& path)
@@ -86,39 +87,39 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
     zarp::bench::AnsweringPrompter replace(zarp::platform::Prompter::Yes);
     zarp::platform::PrompterScope scope(replace);
     ino_t inode = 0;
-    double floorNs = 0, ownNs = 0;
-    qint64 bareChars = 0, ownChars = 0;
-    int written = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        bareChars = bare(lines, bareFile);
-        floorNs += double(t.nsecsElapsed());
-
-        t.restart();
-        zarp::mask::transfer::RivoAustausch store{zarp::platform::Prompter::installed()};
-        ownChars = 0;
-        store.setEvents({[&](const QString& s) { ownChars += s.size(); }, {}, {}});
-        for (const QString& l : lines)
-            store.AddData(l);
-        const bool saved = store.save(target, QStringLiteral("x.hxp"));
-        store.readTransferFile(target);
-        ownNs += double(t.nsecsElapsed());
-        // A save puts a new file in place of the old one: a new inode.
-        const ino_t before = std::exchange(inode, fileInode(target));
-        if (saved && inode != 0 && inode != before)
-            ++written;
-    }
-    const double n = double(state.iterations());
-    state.counters["floor_ms"] = floorNs / n / 1e6;
-    state.counters["own_ms"] = ownNs / n / 1e6;
+    int written = 0, runs = 0;
+    // Both warmed and timed in every iteration in this thread's CPU time,
+    // the medians compared; the work is the lines and characters each read
+    // back.
+    zarp::bench::compareToFloor(
+        state, "own",
+        [&] {
+            zarp::bench::Work read;
+            const double t = threadCpuNs();
+            zarp::mask::transfer::RivoAustausch store{zarp::platform::Prompter::installed()};
+            store.setEvents({[&](const QString& s) {
+                                 read.values += s.size();
+                                 ++read.lines;
+                             },
+                             {},
+                             {}});
+            for (const QString& l : lines)
+                store.AddData(l);
+            const bool saved = store.save(target, QStringLiteral("x.hxp"));
+            store.readTransferFile(target);
+            const double ns = threadCpuNs() - t;
+            // A save puts a new file in place of the old one: a new inode.
+            const ino_t before = std::exchange(inode, fileInode(target));
+            ++runs;
+            if (saved && inode != 0 && inode != before)
+                ++written;
+            return zarp::bench::Run{ns, read};
+        },
+        [&] { return zarp::bench::timed([&] { return bare(lines, bareFile); }); });
     state.counters["goal_ratio"] = 1.5;
-    state.counters["ratio"] = floorNs > 0 ? ownNs / floorNs : 0;
-    // 1 when both read back every character.
-    state.counters["same"] = bareChars == ownChars && ownChars == qint64(kLines) * 100 ? 1 : 0;
-    if (written != state.iterations())
-        state.SkipWithError("the control did not write its file in every iteration");
+    if (written != runs)
+        state.SkipWithError("the control did not write its file in every run");
 }
-BENCHMARK(BM_RatioExchangeSaveAndReadToBareUtf16)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RatioExchangeSaveAndReadToBareUtf16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

@@ -1,3 +1,4 @@
+#include "bench/Ratio.h"
 #include "statsample/CBoundaries.h"
 #include "statsample/CClassedSample.h"
 #include "statsample/CClassification.h"
@@ -6,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,7 +48,14 @@ int32_t quantileRank(int q, size_t n) { return int32_t(double(q) / 100 * double(
 // and sum of squares, and the percentiles read from the sorted copy. The
 // copy gets the same huge-page advice as the sample's arrays, so that the
 // ratio compares the work rather than the page faults.
-double floorStatistics(const std::vector<double>& numbers)
+/// What a statistics run gives: its result, and its work (the statistics
+/// read and the numbers they were read from).
+struct Statistics {
+    double value = 0;
+    zarp::bench::Work work;
+};
+
+Statistics floorStatistics(const std::vector<double>& numbers)
 {
     std::vector<double> sorted;
     reserveLarge(sorted, numbers.size());
@@ -64,19 +71,31 @@ double floorStatistics(const std::vector<double>& numbers)
     double result = mean + std::sqrt((squares - sum * mean) / (n - 1));
     for (int q = 1; q <= kQuantiles; ++q)
         result += sorted[size_t(quantileRank(q, sorted.size()))];
-    return result;
+    return {result, {kQuantiles + 2, qsizetype(sorted.size())}};
 }
 
 // The same through a new sample: the numbers inserted in one call, mean,
 // standard deviation and the percentiles by order statistic.
-double sampleStatistics(const std::vector<double>& numbers)
+Statistics sampleStatistics(const std::vector<double>& numbers)
 {
     COrderedSample s;
     s.insert(numbers);
     double result = s.Mean() + s.StdDev();
     for (int q = 1; q <= kQuantiles; ++q)
         result += s.OrderStatistic(quantileRank(q, numbers.size()));
-    return result;
+    return {result, {kQuantiles + 2, s.Count()}};
+}
+
+/// A side that runs statistics on the numbers, timed whole.
+auto statisticsSide(Statistics (*statistics)(const std::vector<double>&), const std::vector<double>& numbers)
+{
+    return [statistics, &numbers] {
+        return zarp::bench::timed([&] {
+            const Statistics r = statistics(numbers);
+            benchmark::DoNotOptimize(r.value);
+            return r.work;
+        });
+    };
 }
 
 // Normally distributed measurements around a nominal value, with ties from
@@ -113,59 +132,30 @@ static void BM_OrderedSampleInsertArray(benchmark::State& state)
 }
 BENCHMARK(BM_OrderedSampleInsertArray)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
-// Nanoseconds of the work.
-double nanosecondsOf(auto&& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed());
-}
-
-// Runs the peer and the sample, each giving its nanoseconds, in every
-// iteration, in turns first; sets the counters `peer`_ms, sample_ms and
-// their ratio.
-void inTurns(benchmark::State& state, const char* peer, auto&& peerNs, auto&& sampleNs)
-{
-    double peerTotal = 0, sampleTotal = 0;
-    bool peerFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == peerFirst)
-                peerTotal += peerNs();
-            else
-                sampleTotal += sampleNs();
-        }
-        peerFirst = !peerFirst;
-    }
-    state.counters[std::string(peer) + "_ms"] = benchmark::Counter(peerTotal / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["sample_ms"] = benchmark::Counter(sampleTotal / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = peerTotal > 0 ? sampleTotal / peerTotal : 0;
-}
-
-// The array path against its floor, both in every iteration (in turns
-// first), so that the ratio is not skewed by load drifting on a shared
-// machine. Every iteration allocates afresh in both, as a cold start does.
-// Second argument 1: values to 1 µm (many ties), 0: unrounded.
+// The array path against its floor, both warmed and timed in every
+// iteration (in turns first) in this thread's CPU time, so that the ratio is
+// not skewed by load drifting on a shared machine; the medians compared.
+// Every run allocates afresh in both, as a cold start does. Second
+// argument 1: values to 1 µm (many ties), 0: unrounded.
 static void BM_OrderedSampleStatisticsVsSortFloor(benchmark::State& state)
 {
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
-    inTurns(
-        state, "floor", [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(floorStatistics(numbers)); }); },
-        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
+    zarp::bench::compareToFloor(state, "sample", statisticsSide(sampleStatistics, numbers), statisticsSide(floorStatistics, numbers));
 }
 BENCHMARK(BM_OrderedSampleStatisticsVsSortFloor)
     ->ArgsProduct({{kMillion, 10 * kMillion}, {1, 0}})
     ->ArgNames({"n", "rounded"})
-    ->MinTime(2)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // The peer: numpy computing the same statistics from the same numbers
 // (np.sort, mean, std and the percentiles read from the sorted copy), in a
-// python3 process started for each iteration that times its own work, so
-// that neither the start of the interpreter nor reading the numbers counts.
-// In turns with the sample, as above. Skipped where numpy is missing.
+// python3 process started for each iteration that times its own work in
+// its thread's CPU time, so that neither the start of the interpreter nor
+// reading the numbers counts. In turns with the sample, as above (numpy is
+// warmed in its process by a first sort of the same numbers). Skipped where
+// numpy is missing.
 class NumpyPeer {
 public:
     explicit NumpyPeer(const std::vector<double>& numbers)
@@ -180,24 +170,27 @@ public:
                      "a = np.fromfile(sys.argv[1], dtype=np.float64)\n"
                      "n = len(a)\n"
                      "ranks = np.array([int(q / 100 * (n - 1)) for q in range(1, 100)])\n"
-                     "t = time.perf_counter_ns()\n"
+                     "np.sort(a)\n"
+                     "t = time.thread_time_ns()\n"
                      "s = np.sort(a)\n"
                      "r = a.mean() + a.std(ddof=1) + s[ranks].sum()\n"
-                     "print(time.perf_counter_ns() - t, r)\n");
+                     "print(time.thread_time_ns() - t, r, len(s))\n");
         // The system's interpreter, which the python3-numpy package serves.
         m_command = "/usr/bin/python3 '" + script.fileName().toStdString() + "' '" + data.fileName().toStdString() + "' 2>/dev/null";
     }
 
-    /// Nanoseconds of one run, or a negative number without numpy.
-    double run() const
+    /// One run (its CPU time negative without numpy): the statistics read
+    /// and the numbers numpy sorted.
+    zarp::bench::Run run() const
     {
         FILE* out = popen(m_command.c_str(), "r");
         if (!out)
-            return -1;
+            return {-1, {}};
         double ns = -1, result = 0;
-        if (std::fscanf(out, "%lf %lf", &ns, &result) != 2)
+        long long n = 0;
+        if (std::fscanf(out, "%lf %lf %lld", &ns, &result, &n) != 3)
             ns = -1;
-        return pclose(out) == 0 ? ns : -1;
+        return {pclose(out) == 0 ? ns : -1, {kQuantiles + 2, n}};
     }
 
 private:
@@ -209,20 +202,19 @@ static void BM_OrderedSampleStatisticsVsNumpy(benchmark::State& state)
 {
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)), 1, state.range(1) != 0);
     const NumpyPeer peer(numbers);
-    if (peer.run() < 0) {
+    if (peer.run().ns < 0) {
         state.SkipWithError("/usr/bin/python3 with numpy (python3-numpy) is not installed");
         return;
     }
-    inTurns(
-        state, "numpy", [&] { return peer.run(); },
-        [&] { return nanosecondsOf([&] { benchmark::DoNotOptimize(sampleStatistics(numbers)); }); });
+    // numpy is the floor here: the peer the sample is measured against.
+    zarp::bench::compareToFloor(state, "sample", statisticsSide(sampleStatistics, numbers), [&] { return peer.run(); });
 }
 BENCHMARK(BM_OrderedSampleStatisticsVsNumpy)
     ->ArgsProduct({{kMillion}, {1, 0}})
     ->ArgNames({"n", "rounded"})
-    ->Iterations(20)
+    ->Iterations(21)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // 10^5 single inserts as the entry window makes them (a Variant each, one
 // event each), then the same statistics; the floor appends the numbers to
@@ -230,34 +222,32 @@ BENCHMARK(BM_OrderedSampleStatisticsVsNumpy)
 static void BM_OrderedSampleSingleInsertsVsSortFloor(benchmark::State& state)
 {
     const std::vector<double> numbers = measuredNumbers(int(state.range(0)));
-    double floorNs = 0, sampleNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        {
-            std::vector<double> grown;
-            for (const double x : numbers)
-                grown.push_back(x);
-            benchmark::DoNotOptimize(floorStatistics(grown));
-        }
-        floorNs += double(t.nsecsElapsed());
-        t.restart();
-        {
-            COrderedSample s;
-            for (const double x : numbers)
-                s.Insert(Variant(x));
-            double result = s.Mean() + s.StdDev();
-            for (int q = 1; q <= kQuantiles; ++q)
-                result += s.OrderStatistic(quantileRank(q, numbers.size()));
-            benchmark::DoNotOptimize(result);
-        }
-        sampleNs += double(t.nsecsElapsed());
-    }
-    state.counters["floor_ms"] = benchmark::Counter(floorNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["sample_ms"] = benchmark::Counter(sampleNs / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floorNs > 0 ? sampleNs / floorNs : 0;
+    zarp::bench::compareToFloor(
+        state, "sample",
+        [&] {
+            return zarp::bench::timed([&] {
+                COrderedSample s;
+                for (const double x : numbers)
+                    s.Insert(Variant(x));
+                double result = s.Mean() + s.StdDev();
+                for (int q = 1; q <= kQuantiles; ++q)
+                    result += s.OrderStatistic(quantileRank(q, numbers.size()));
+                benchmark::DoNotOptimize(result);
+                return zarp::bench::Work{kQuantiles + 2, s.Count()};
+            });
+        },
+        [&] {
+            return zarp::bench::timed([&] {
+                std::vector<double> grown;
+                for (const double x : numbers)
+                    grown.push_back(x);
+                const Statistics r = floorStatistics(grown);
+                benchmark::DoNotOptimize(r.value);
+                return r.work;
+            });
+        });
 }
-BENCHMARK(BM_OrderedSampleSingleInsertsVsSortFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OrderedSampleSingleInsertsVsSortFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 // Single values appended to a sample of 10^6 (it grows by the iterations,
 // a few per cent): a binary search plus moving the entries behind the

@@ -86,28 +86,27 @@ void BM_ZarpdeskWith20000Lines(benchmark::State& state)
 /// The start window's fixed time, which every start of the program waits.
 constexpr double kSplashSeconds = 3.0;
 
-/// Both programs in turn; the counter is what the report open adds to the
-/// empty window and the start window's time.
+/// Both programs, each run once untimed first and then in turns in every
+/// iteration, in wall time (the start window waits its time whatever the
+/// processor does); the counter is what the report open adds to the empty
+/// window and the start window's time, of the medians. Each run counts as
+/// one when its program ended well: the report opens whole (checked
+/// before the runs).
 void BM_ReportOpenAdds(benchmark::State& state)
 {
-    double floor = 0, program = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double a = runOnce(QStringLiteral(FIRST_PAINT_WINDOW), {});
-        const double b = runOnce(QStringLiteral(ZARPDESK_PROGRAM), {setup().report});
-        if (a < 0 || b < 0) {
-            state.SkipWithError("a program failed");
-            return;
-        }
-        floor += a + kSplashSeconds;
-        program += b;
-        ++n;
-        state.SetIterationTime(b - a - kSplashSeconds > 0 ? b - a - kSplashSeconds : 0);
-    }
-    state.counters["floor_ms"] = floor / n * 1000;
+    bool failed = false;
+    auto side = [&](const QString& program, const QStringList& args) {
+        const double s = runOnce(program, args);
+        failed = failed || s < 0;
+        return zarp::bench::Run{s * 1e9, {s < 0 ? 0 : 1, 0}};
+    };
+    const auto m = zarp::bench::compareToFloor(
+        state, "zarpdesk", [&] { return side(QStringLiteral(ZARPDESK_PROGRAM), {setup().report}); },
+        [&] { return side(QStringLiteral(FIRST_PAINT_WINDOW), {}); });
+    if (failed)
+        state.SkipWithError("a program failed");
     state.counters["splash_ms"] = kSplashSeconds * 1000;
-    state.counters["zarpdesk_ms"] = program / n * 1000;
-    state.counters["added_ms"] = (program - floor) / n * 1000;
+    state.counters["added_median_ms"] = (m.oursNs - m.floorNs) / 1e6 - kSplashSeconds * 1000;
     state.counters["goal_ms"] = 1000;
 }
 

@@ -4,8 +4,8 @@
 // the explorer is shown in its widget. The floor groups the same records
 // into a QStandardItemModel tree of three levels with the same node texts
 // and fills a QStandardItemModel table with the same cells, both shown in
-// their views. Both sides are timed in every iteration; the goal is a ratio
-// of at most 2.
+// their views. Both sides are warmed and timed in every iteration, the
+// medians compared; the goal is a ratio of at most 2.
 #include "bench/BenchMain.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -72,8 +71,10 @@ std::vector<QString> records()
     return out;
 }
 
-void explorer(const std::vector<QString>& rows)
+/// The explorer; the work is the reports its list shows (timed: rows).
+bench::Run explorer(const std::vector<QString>& rows)
 {
+    const double t = threadCpuNs();
     auto c = std::make_shared<settings::ZarpWahl>();
     settings::ZarpWahlWidget w(*c);
     w.resize(1200, 800);
@@ -91,14 +92,16 @@ void explorer(const std::vector<QString>& rows)
     c->DoWork();
     c->NodeClick(c->tree().roots().front());
     QApplication::processEvents();
-    benchmark::DoNotOptimize(w.grid().rows());
+    const bench::Work listed{w.grid().rows() - w.grid().fixedRows(), 0};
     c->UserControl_Terminate();
+    return {threadCpuNs() - t, listed};
 }
 
 /// The floor: the same node texts under the same three levels, the children
 /// sorted, and the same cells in a table, each in its view.
-void floor(const std::vector<QString>& rows)
+bench::Run floor(const std::vector<QString>& rows)
 {
+    const double t = threadCpuNs();
     QStandardItemModel tree;
     QTreeView treeView;
     treeView.setModel(&tree);
@@ -135,34 +138,20 @@ void floor(const std::vector<QString>& rows)
         table.appendRow(cells);
     }
     QApplication::processEvents();
-    benchmark::DoNotOptimize(table.rowCount());
+    return {threadCpuNs() - t, {table.rowCount(), 0}};
 }
 
 }  // namespace
 
+// Both warmed (fonts, styles and the log folder are set up once per
+// process, not per explorer) and timed in every iteration in this thread's
+// CPU time, the medians compared; the work is the reports each lists.
 static void BM_RatioExplorerToBareModels(benchmark::State& state)
 {
     environment();
     const std::vector<QString> rows = records();
-    // One untimed round of each first: fonts, styles and the log folder are
-    // set up once per process, not per explorer.
-    explorer(rows);
-    floor(rows);
-    double oursNs = 0, floorNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        explorer(rows);
-        oursNs += double(t.nsecsElapsed());
-        t.restart();
-        floor(rows);
-        floorNs += double(t.nsecsElapsed());
-    }
-    const double it = double(state.iterations());
-    state.counters["explorer_ms"] = oursNs / it / 1e6;
-    state.counters["floor_ms"] = floorNs / it / 1e6;
-    state.counters["ratio"] = floorNs > 0 ? oursNs / floorNs : 0;
+    bench::compareToFloor(state, "explorer", [&] { return explorer(rows); }, [&] { return floor(rows); });
 }
-BENCHMARK(BM_RatioExplorerToBareModels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioExplorerToBareModels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QApplication>(argc, argv); }

@@ -433,7 +433,11 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
                   kDrawing = QStringLiteral("wert_4");
     // Most part reports have no drawing columns at all: nothing to read.
-    if (tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0) {
+    if (tb.Symbols() != m_drawingSymbols) {
+        m_drawingSymbols = tb.Symbols();
+        m_drawingColumns = tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0;
+    }
+    if (m_drawingColumns) {
         const QString x = tb.GetSymValue(m_nAktZeile, kX, QString());
         const QString y = tb.GetSymValue(m_nAktZeile, kY, QString());
         const QString view = tb.GetSymValue(m_nAktZeile, kView, QString());

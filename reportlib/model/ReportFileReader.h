@@ -70,6 +70,10 @@ private:
     // The marker names of the language of the lines read: looked up at the
     // first line with a marker of each load.
     std::optional<ReportFileFormat::MarkerNames> m_markerNames;
+    // Whether the symbol line m_drawingSymbols has drawing columns: looked
+    // up once per symbol line, not for every line read.
+    QString m_drawingSymbols;
+    bool m_drawingColumns = false;
     bool m_cancelled = false;    // the type question was cancelled
     bool m_keyTooLong = false;   // TYP= held an over-long key
     bool m_changed = false;      // this load changed the open report
