@@ -20,9 +20,15 @@ jobs=${ZARP_JOBS:-$(nproc)}
 # The build runs its own programs too (registration, test discovery), so the
 # options hold from here on. halt_on_error also stops on UBSan findings that
 # the compiler left recoverable.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
+# intercept_tls_get_addr=0: this toolchain's sanitizer records a block with a
+# bogus start for the thread-local storage of a library loaded at run time
+# (the printing support loads the CUPS client), and the leak pass then
+# crashes in its own tracer ("Tracer caught signal 11") reading it, so the
+# leak check of every printing test never happened. Static thread-local
+# storage is still scanned.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0}
 export QT_QPA_PLATFORM=offscreen
 
 # -O1 keeps compiling and running reasonably fast; the libraries keep line
