@@ -184,16 +184,15 @@ public:
 private:
     // The limits as read from one line with plain numbers: MathInit sets
     // the members from them as from the texts. Kept for every line of a
-    // large report, so it holds numbers only: the tolerance texts are
-    // indices into m_limitTexts, where each distinct text is stored once.
+    // large report, so it holds numbers only: the tolerances are indices
+    // into m_limitTexts, where each distinct text is stored once with the
+    // number it reads as.
     struct LineLimits {
         uint64_t lineRevision = 0;  ///< ZarpPosi::revision() read; 0 for none
         double soll = 0;
-        double ot = 0;
-        double ut = 0;
         int32_t otText = -1;      ///< -1: no upper limit
         int32_t utText : 31 = -1; ///< -1: no lower limit (the texts are far fewer than 2^30)
-        bool vari : 1 = false;    ///< beside it: a line of a large report costs 40 bytes here, not 48
+        bool vari : 1 = false;    ///< beside it: a line of a large report costs 24 bytes here, not 32
     };
 
     ZarpPosi& lineAt(int16_t n) const;
@@ -206,8 +205,9 @@ private:
     /// sets the members at once.
     LimitsRead readLimits(int16_t row, LineLimits& limits);
     void applyLimits(const LineLimits& limits);
-    /// Index of text in m_limitTexts, added when new.
-    int32_t limitText(const QString& text);
+    /// Index of text in m_limitTexts, added when new; value is the number
+    /// it reads as now.
+    int32_t limitText(const QString& text, double value);
     /// BewerteWerte over items[0..itemCount - 1] joined by trenner (the last
     /// item is the empty one after the final separator).
     QString bewerte(const QStringView* items, qsizetype itemCount, QStringView trenner, int16_t mode,
@@ -269,8 +269,12 @@ private:
     std::vector<LineLimits> m_limits;
     QStringList m_limitsSymbols;
     // The tolerance texts of the limits read: a report repeats a few
-    // ("+0.1", "-0.1") over thousands of lines.
+    // ("+0.1", "-0.1") over thousands of lines. Beside each the number it
+    // was last read as: a kept line refers to plain texts only, whose
+    // number never changes, and a line read once applies its limits right
+    // after reading them.
     QStringList m_limitTexts;
+    std::vector<double> m_limitValues;
     QHash<QString, int32_t> m_limitTextIndex;
 };
 

@@ -142,7 +142,7 @@ QString TeilBericht::reviewEvaluation(int16_t row, const EvaluationInputs& befor
 
 void TeilBericht::MathInit(int16_t row)
 {
-    static_assert(sizeof(LineLimits) == 40, "kept for every line");
+    static_assert(sizeof(LineLimits) == 24, "kept for every line");
     // A line that exists keeps what was read from it: forms and grids ask
     // for the limits of a line with every print value.
     if (row >= 0 && row <= m_anzMerk && size_t(row) < m_lines.size() && m_lines.at(size_t(row))) {
@@ -152,6 +152,7 @@ void TeilBericht::MathInit(int16_t row)
         if (tooManyTexts || !(m_limitsSymbols == m_symbols.items())) {
             m_limits.clear();
             m_limitTexts.clear();
+            m_limitValues.clear();
             m_limitTextIndex.clear();
             m_limitsSymbols = m_symbols.items();
         }
@@ -200,14 +201,10 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
     // Limits are judged by the numbers they print as.
     limits.soll = PrintNumbers::valueOf(soll);
     limits.vari = !soll.isEmpty() && limits.soll != 0;
-    if (!ot.isEmpty()) {
-        limits.ot = PrintNumbers::valueOf(ot);
-        limits.otText = limitText(ot);
-    }
-    if (!ut.isEmpty()) {
-        limits.ut = PrintNumbers::valueOf(ut);
-        limits.utText = limitText(ut);
-    }
+    if (!ot.isEmpty())
+        limits.otText = limitText(ot, PrintNumbers::valueOf(ot));
+    if (!ut.isEmpty())
+        limits.utText = limitText(ut, PrintNumbers::valueOf(ut));
     // Numbers beyond the plain form are read by the locale's rules, and a
     // marker name is looked up in the language's texts: both may change.
     auto plain = [](const QString& t) { return PrintNumbers::readsAlike(t); };
@@ -221,14 +218,14 @@ void TeilBericht::applyLimits(const LineLimits& limits)
     m_bVari = limits.vari;
     // An open limit leaves the tolerance of the line prepared before.
     if (limits.otText >= 0) {
-        m_dblOt = limits.ot;
+        m_dblOt = m_limitValues[size_t(limits.otText)];
         m_otText = m_limitTexts.at(limits.otText);
         m_bOtOffen = false;
     } else {
         m_bOtOffen = true;
     }
     if (limits.utText >= 0) {
-        m_dblUt = limits.ut;
+        m_dblUt = m_limitValues[size_t(limits.utText)];
         m_utText = m_limitTexts.at(limits.utText);
         m_bUtOffen = false;
     } else {
@@ -236,13 +233,16 @@ void TeilBericht::applyLimits(const LineLimits& limits)
     }
 }
 
-int32_t TeilBericht::limitText(const QString& text)
+int32_t TeilBericht::limitText(const QString& text, double value)
 {
     const auto found = m_limitTextIndex.constFind(text);
-    if (found != m_limitTextIndex.cend())
+    if (found != m_limitTextIndex.cend()) {
+        m_limitValues[size_t(found.value())] = value;
         return found.value();
+    }
     const auto index = int32_t(m_limitTexts.size());
     m_limitTexts.append(text);
+    m_limitValues.push_back(value);
     m_limitTextIndex.insert(text, index);
     return index;
 }
