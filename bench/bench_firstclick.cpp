@@ -10,7 +10,8 @@
 //
 // And the heap that opening the report adds, and opening it and clicking
 // the tab (the first view of its dimensions), against the size of the
-// file; goal: at most 4 times it.
+// file, also for a report of 6,000 lines (about 1.4 MB), where what any
+// report costs weighs most; goal: at most 4 times it.
 //
 // Before any of it the 20,000-line report is opened once and must show
 // every value written.
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -44,6 +46,10 @@ struct Setup {
         reports[20000] = zarp::bench::writeDimensionsReportFile(stores.dir.path(), 20000);
         // 25,000 lines in each of the four part reports.
         reports[100000] = zarp::bench::writeDimensionsReportFile(stores.dir.path(), 25000, false, 25000);
+        // In a folder of its own: it takes the 20,000-line report's name.
+        const QString smaller = stores.dir.filePath(QStringLiteral("smaller"));
+        QDir().mkpath(smaller);
+        reports[6000] = zarp::bench::writeDimensionsReportFile(smaller, 6000);
         stores.applyHere();
     }
 };
@@ -167,7 +173,7 @@ void BM_FirstViewHeapAgainstFile(benchmark::State& state)
         state.counters["goal_peak_x_file"] = 4;
     }
 }
-BENCHMARK(BM_FirstViewHeapAgainstFile)->Arg(20000)->Arg(100000)->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstViewHeapAgainstFile)->Arg(6000)->Arg(20000)->Arg(100000)->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
