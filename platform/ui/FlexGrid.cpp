@@ -382,6 +382,15 @@ void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QCh
     insertRows(std::move(made), index);
 }
 
+void FlexGrid::addSharedItems(const std::vector<SharedItem>& items, int index)
+{
+    std::vector<RowData> made;
+    made.reserve(items.size());
+    for (const SharedItem& item : items)
+        made.push_back(makeRow(item.lead, item.shared, item.separator));
+    insertRows(std::move(made), index);
+}
+
 void FlexGrid::insertRows(std::vector<RowData>&& made, int index)
 {
     if (index < 0)

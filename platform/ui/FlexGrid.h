@@ -129,6 +129,15 @@ public:
     /// `shared` itself rather than a copy per cell, so a caller that holds
     /// the same string pays for its text once.
     void addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index = -1);
+    /// One row of addSharedItems.
+    struct SharedItem {
+        QStringList lead;
+        QString shared;
+        QChar separator;
+    };
+    /// Inserts the rows of addSharedItem in their order at index (at the
+    /// end for -1): one notification for all of them.
+    void addSharedItems(const std::vector<SharedItem>& items, int index = -1);
     void removeItem(int index);
     /// Empties every cell and drops every cell format (shape and widths stay).
     void clear();
