@@ -468,8 +468,10 @@ private:
     /// The columns of grid n shown as check boxes.
     std::vector<int> checkColumns(int16_t n, const platform::FlexGrid& g) const;
     /// The steps of AddScroll after row r is inserted: check boxes for a
-    /// row before the entry row, the page mark in column 0.
-    void finishScrollRow(int16_t n, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns);
+    /// row before the entry row, the page mark in column 0 of a mask with
+    /// pages.
+    void finishScrollRow(int16_t n, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
+                         bool pages);
     void dropEntryRow(int16_t n);
     bool isPsaCheckRow(int16_t index, int row) const;
     QString berichtstyp() const;

@@ -126,17 +126,16 @@ void GridEditor::ClearGrid(int16_t nIndex)
 
 platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r) const
 {
-    QStringList lead{QString::number(r)};
-    if (m_fields.m_bSevenMode)
-        lead << QString() << QString();
+    // The row number, in seven mode two empty cells after it.
+    const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     // A line shown as it is stays the caller's string (the report holds the
     // same): the grid reads its cells between the "^" and keeps no copy.
     // Only a line with line breaks, placeholders or tabs is made anew.
     if (!sStr.contains(u'\x0b') && !sStr.contains(u'~') && !sStr.contains(u'\t'))
-        return {std::move(lead), sStr, u'^'};
+        return {r, blanks, sStr, u'^'};
     QString text = rowText(sStr);
     TextPlatzhalter(text);
-    return {std::move(lead), std::move(text), u'\t'};
+    return {r, blanks, std::move(text), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
@@ -149,7 +148,7 @@ void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
 }
 
 void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints,
-                                 const std::vector<int>& checkColumns)
+                                 const std::vector<int>& checkColumns, bool pages)
 {
     if (beforeEntryRow) {
         for (int c = 1; c < g.cols(); ++c) {
@@ -162,10 +161,12 @@ void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, b
             });
         }
     }
-    if (hasPages()) {
+    if (pages) {
         step([&] {
             const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
-            g.setTextMatrix(r, 0, g.textMatrix(r, layout) == QLatin1String("X") ? QStringLiteral("__") : QString::number(r));
+            // The label is the row's number already; a page break shows "__".
+            if (g.textMatrix(r, layout) == QLatin1String("X"))
+                g.setTextMatrix(r, 0, QStringLiteral("__"));
         });
     }
 }
@@ -195,8 +196,8 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int r = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    const platform::FlexGrid::SharedItem item = scrollItem(sStr, r);
-    step([&] { g.addSharedItem(item.lead, item.shared, item.separator, r); });
+    const std::vector<platform::FlexGrid::SharedItem> item{scrollItem(sStr, r)};
+    step([&] { g.addSharedItems(item, r); });
 
     const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
@@ -211,7 +212,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
             setNumberColumnWidth(g, r);
         }
     });
-    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>());
+    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), hasPages());
     if (isTyp(QLatin1StringView("vda24range")) || isTyp(QLatin1StringView("vda24prenth")))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
@@ -248,9 +249,10 @@ void GridEditor::AddScrollRows(int16_t nIndex, const QStringList& rows)
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
     const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();
-    if (beforeEntryRow || hasPages())
+    const bool pages = hasPages();
+    if (beforeEntryRow || pages)
         for (int r = first; r <= last; ++r)
-            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks);
+            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks, pages);
 }
 
 void GridEditor::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow)

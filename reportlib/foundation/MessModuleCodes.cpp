@@ -164,8 +164,10 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     // The values stay in the line's text; only a value that changes on the
     // way is made anew (a list keeps each one where the views find it, and
     // costs nothing while no value changes).
-    std::vector<QStringView> byPlace;
-    byPlace.reserve(columns.size() + 1);
+    // Kept between calls: a report's lines each pass here, and the list
+    // would otherwise be allocated for every one.
+    static thread_local std::vector<QStringView> byPlace;
+    byPlace.clear();
     std::forward_list<QString> changed;
     const QStringView text(sDaten);
     // Every value that ends with a separator (the text after the last one is
