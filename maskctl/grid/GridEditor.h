@@ -458,6 +458,8 @@ private:
     void newEntryRow(int16_t index, bool checksNo);
     void toggleCheckPicture(platform::FlexGrid& g);
     void appendEntryRow(int16_t n);
+    /// Grid n when the mask has that many grids and it exists, else null.
+    platform::FlexGrid* scrollGrid(int16_t n);
     /// Grid n's definition limits its rows (an entry row may go midway).
     bool hasRowLimit(int16_t n) const;
     /// What AddScroll inserts for line sStr as row r: the row number, then

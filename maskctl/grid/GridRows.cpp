@@ -184,11 +184,14 @@ std::vector<int> GridEditor::checkColumns(int16_t nIndex, const platform::FlexGr
     return columns;
 }
 
+platform::FlexGrid* GridEditor::scrollGrid(int16_t nIndex)
+{
+    return nIndex > m_st.m_nAnzGrid ? nullptr : grid(nIndex);
+}
+
 void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optional<QString>&)
 {
-    if (nIndex > m_st.m_nAnzGrid)
-        return;
-    platform::FlexGrid* gp = grid(nIndex);
+    platform::FlexGrid* gp = scrollGrid(nIndex);
     if (!gp)
         return;
     platform::FlexGrid& g = *gp;
@@ -222,10 +225,8 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
 
 void GridEditor::AddScrollRows(int16_t nIndex, const QStringList& rows)
 {
-    if (rows.isEmpty() || nIndex > m_st.m_nAnzGrid)
-        return;
-    platform::FlexGrid* gp = grid(nIndex);
-    if (!gp)
+    platform::FlexGrid* gp = scrollGrid(nIndex);
+    if (!gp || rows.isEmpty())
         return;
     platform::FlexGrid& g = *gp;
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];

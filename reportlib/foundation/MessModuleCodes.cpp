@@ -208,11 +208,11 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     qsizetype length = qsizetype(byPlace.size());
     for (const QStringView v : byPlace)
         length += v.size();
-    QString result;
-    result.reserve(length);
+    QString result(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (const QStringView v : byPlace) {
-        result += v;
-        result += u'^';
+        out = std::copy(v.utf16(), v.utf16() + v.size(), out);
+        *out++ = u'^';
     }
     return result;
 }
