@@ -131,7 +131,10 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     // A line shown as it is stays the caller's string (the report holds the
     // same): the grid reads its cells between the "^" and keeps no copy.
     // Only a line with line breaks, placeholders or tabs is made anew.
-    if (!sStr.contains(u'\x0b') && !sStr.contains(u'~') && !sStr.contains(u'\t'))
+    // One pass for the three: every line of a report is looked at here.
+    const bool asItIs = std::none_of(sStr.utf16(), sStr.utf16() + sStr.size(),
+                                     [](char16_t c) { return c == u'\x0b' || c == u'~' || c == u'\t'; });
+    if (asItIs)
         return {r, blanks, sStr, u'^'};
     QString text = rowText(sStr);
     TextPlatzhalter(text);
