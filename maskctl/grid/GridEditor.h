@@ -350,6 +350,9 @@ public:
     // --- filling and row access ---
     void ClearGrid(int16_t nIndex);
     void AddScroll(int16_t nIndex, const QString& sStr, const std::optional<QString>& sSym = std::nullopt);
+    /// The rows of AddScroll for each line of rows in their order, the grid
+    /// left as those calls leave it; the rows are inserted at once.
+    void AddScrollRows(int16_t nIndex, const QStringList& rows);
     void SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow);
     void AddMerkmal(int16_t nIndex, int16_t nRow, const QString& sStr);
     void DeleteGridRow(int16_t nGrid, int16_t nRow);
@@ -455,6 +458,22 @@ private:
     void newEntryRow(int16_t index, bool checksNo);
     void toggleCheckPicture(platform::FlexGrid& g);
     void appendEntryRow(int16_t n);
+    /// Grid n when the mask has that many grids and it exists, else null.
+    platform::FlexGrid* scrollGrid(int16_t n);
+    /// Grid n's definition limits its rows (an entry row may go midway).
+    bool hasRowLimit(int16_t n) const;
+    /// What AddScroll inserts for line sStr as row r: the row number, then
+    /// the line's cells.
+    platform::FlexGrid::SharedItem scrollItem(const QString& sStr, int r) const;
+    /// Column 0 as wide as row r's number needs.
+    void setNumberColumnWidth(platform::FlexGrid& g, int r);
+    /// The columns of grid n shown as check boxes.
+    std::vector<int> checkColumns(int16_t n, const platform::FlexGrid& g) const;
+    /// The steps of AddScroll after row r is inserted: check boxes for a
+    /// row before the entry row, the page mark in column 0 of a mask with
+    /// pages.
+    void finishScrollRow(int16_t n, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
+                         bool pages);
     void dropEntryRow(int16_t n);
     bool isPsaCheckRow(int16_t index, int row) const;
     QString berichtstyp() const;

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace zarp::mask {
 
 using com::Args;
@@ -62,6 +64,20 @@ bool GridEditor::HasAppendRow(int16_t nGrid) const
     }
 }
 
+bool GridEditor::hasRowLimit(int16_t nGrid) const
+{
+    try {
+        const platform::FlexGrid* g = grid(nGrid);
+        if (!g || g->tag().isEmpty())
+            return false;
+        const auto& posi = m_control.maskState().m_aPosi;
+        const int index = g->tag().toInt();
+        return index >= 0 && index < int(posi.size()) && posi[size_t(index)] && !posi[size_t(index)]->MaxRows.isEmpty();
+    } catch (...) {
+        return true;
+    }
+}
+
 void GridEditor::appendEntryRow(int16_t n)
 {
     platform::FlexGrid& g = *grid(n);
@@ -108,31 +124,86 @@ void GridEditor::ClearGrid(int16_t nIndex)
     m_st.btnButt.visible = false;
 }
 
+platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r) const
+{
+    // The row number, in seven mode two empty cells after it.
+    const int blanks = m_fields.m_bSevenMode ? 2 : 0;
+    // A line shown as it is stays the caller's string (the report holds the
+    // same): the grid reads its cells between the "^" and keeps no copy.
+    // Only a line with line breaks, placeholders or tabs is made anew.
+    // One pass for the three: every line of a report is looked at here.
+    const bool asItIs = std::none_of(sStr.utf16(), sStr.utf16() + sStr.size(),
+                                     [](char16_t c) { return c == u'\x0b' || c == u'~' || c == u'\t'; });
+    if (asItIs)
+        return {r, blanks, sStr, u'^'};
+    QString text = rowText(sStr);
+    TextPlatzhalter(text);
+    return {r, blanks, std::move(text), u'\t'};
+}
+
+void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
+{
+    // Made in one piece: every row of a report passes here.
+    const QString number = QString::number(r);
+    QString widest(number.size() + 2, u'X');
+    std::copy(number.cbegin(), number.cend(), widest.begin() + 1);
+    g.setColWidth(0, textWidth(widest));
+}
+
+void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints,
+                                 const std::vector<int>& checkColumns, bool pages)
+{
+    if (beforeEntryRow) {
+        for (int c = 1; c < g.cols(); ++c) {
+            step([&] {
+                if (complaints || std::find(checkColumns.cbegin(), checkColumns.cend(), c) != checkColumns.cend()) {
+                    g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
+                    g.setCellPicture(r, c, g.textMatrix(r, c) == QLatin1String("ja") ? 1 : 2);
+                    g.setTextMatrix(r, c, QString());
+                }
+            });
+        }
+    }
+    if (pages) {
+        step([&] {
+            const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
+            // The label is the row's number already; a page break shows "__".
+            if (g.textMatrix(r, layout) == QLatin1String("X"))
+                g.setTextMatrix(r, 0, QStringLiteral("__"));
+        });
+    }
+}
+
+std::vector<int> GridEditor::checkColumns(int16_t nIndex, const platform::FlexGrid& g) const
+{
+    std::vector<int> columns;
+    for (int c = 1; c < g.cols(); ++c) {
+        step([&] {
+            const auto def = columnDef(nIndex, c);
+            if (def && def->HxMode == HxModes::Check)
+                columns.push_back(c);
+        });
+    }
+    return columns;
+}
+
+platform::FlexGrid* GridEditor::scrollGrid(int16_t nIndex)
+{
+    return nIndex > m_st.m_nAnzGrid ? nullptr : grid(nIndex);
+}
+
 void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optional<QString>&)
 {
-    if (nIndex > m_st.m_nAnzGrid)
-        return;
-    platform::FlexGrid* gp = grid(nIndex);
+    platform::FlexGrid* gp = scrollGrid(nIndex);
     if (!gp)
         return;
     platform::FlexGrid& g = *gp;
     // Explicitly before the entry row when there is one.
-    const int r = m_st.entryRow[size_t(nIndex)] ? g.rows() - 1 : g.rows();
+    const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
+    const int r = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    const QString number = QString::number(r);
-    QStringList lead{number};
-    if (m_fields.m_bSevenMode)
-        lead << QString() << QString();
-    // A line shown as it is stays the caller's string (the report holds the
-    // same): the grid reads its cells between the "^" and keeps no copy.
-    // Only a line with line breaks, placeholders or tabs is made anew.
-    const bool asItIs = !sStr.contains(u'\x0b') && !sStr.contains(u'~') && !sStr.contains(u'\t');
-    QString text;
-    if (!asItIs) {
-        text = rowText(sStr);
-        TextPlatzhalter(text);
-    }
-    step([&] { g.addSharedItem(lead, asItIs ? sStr : text, asItIs ? u'^' : u'\t', r); });
+    const std::vector<platform::FlexGrid::SharedItem> item{scrollItem(sStr, r)};
+    step([&] { g.addSharedItems(item, r); });
 
     const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
@@ -144,35 +215,48 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
                 g.setCellPicture(r, c, 2);
             }
         } else {
-            // Made in one piece: every row of a report passes here.
-            QString widest(number.size() + 2, u'X');
-            std::copy(number.cbegin(), number.cend(), widest.begin() + 1);
-            g.setColWidth(0, textWidth(widest));
+            setNumberColumnWidth(g, r);
         }
     });
-    if (r < g.rows() - 1) {
-        for (int c = 1; c < g.cols(); ++c) {
-            step([&] {
-                const auto def = columnDef(nIndex, c);
-                if (complaints || (def && def->HxMode == HxModes::Check)) {
-                    g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
-                    g.setCellPicture(r, c, g.textMatrix(r, c) == QLatin1String("ja") ? 1 : 2);
-                    g.setTextMatrix(r, c, QString());
-                }
-            });
-        }
-    }
-    if (hasPages()) {
-        step([&] {
-            const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
-            g.setTextMatrix(r, 0, g.textMatrix(r, layout) == QLatin1String("X") ? QStringLiteral("__") : number);
-        });
-    }
+    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), hasPages());
     if (isTyp(QLatin1StringView("vda24range")) || isTyp(QLatin1StringView("vda24prenth")))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
     if (m_st.entryRow[size_t(nIndex)] && !HasAppendRow(nIndex))
         step([&] { dropEntryRow(nIndex); });
+}
+
+void GridEditor::AddScrollRows(int16_t nIndex, const QStringList& rows)
+{
+    platform::FlexGrid* gp = scrollGrid(nIndex);
+    if (!gp || rows.isEmpty())
+        return;
+    platform::FlexGrid& g = *gp;
+    const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
+    // Rows that do more than show their line go one by one: the complaint
+    // row, the range check of each row, and a row limit that ends the
+    // entry row midway.
+    if ((nIndex == 1 && isTyp(QLatin1StringView("psa")) && !hasPages()) || isTyp(QLatin1StringView("vda24range")) ||
+        isTyp(QLatin1StringView("vda24prenth")) || (beforeEntryRow && (hasRowLimit(nIndex) || !HasAppendRow(nIndex)))) {
+        for (const QString& row : rows)
+            AddScroll(nIndex, row);
+        return;
+    }
+    const int first = beforeEntryRow ? g.rows() - 1 : g.rows();
+    step([&] { g.setForeColorSel(g.foreColor()); });
+    std::vector<platform::FlexGrid::SharedItem> items;
+    items.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        items.push_back(scrollItem(rows[i], first + int(i)));
+    step([&] { g.addSharedItems(items, first); });
+    const int last = first + int(rows.size()) - 1;
+    // Each row sets the width for its number: the last one's stays.
+    step([&] { setNumberColumnWidth(g, last); });
+    const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();
+    const bool pages = hasPages();
+    if (beforeEntryRow || pages)
+        for (int r = first; r <= last; ++r)
+            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks, pages);
 }
 
 void GridEditor::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow)

@@ -3,6 +3,7 @@
 #include "maskctl/grid/GridEditor.h"
 #include "maskctl/grid/IGridHost.h"
 #include "maskctl/input/FieldInput.h"
+#include "maskctl/mask/IScrollRows.h"
 #include "maskctl/mask/MaskBuilder.h"
 #include "maskctl/mask/MenueEvents.h"
 #include "maskctl/mask/PartLinks.h"
@@ -29,8 +30,9 @@ namespace zarp::mask {
 /// editor (maskctl/grid) and field input (maskctl/input: values, data
 /// exchange, commands, rights and locks). The control runs start-up and
 /// shutdown, raises the events and forwards its members to the parts.
-class Menue : public com::ComObject, public IGridHost {
+class Menue : public com::ComObject, public IGridHost, public IScrollRows {
     Q_OBJECT
+    Q_INTERFACES(zarp::mask::IScrollRows)
 public:
     /// Runs the start-up (UserControl_Initialize).
     Menue();
@@ -69,6 +71,7 @@ public:
     void tabStrip_Click() { m_mask.tabStrip_Click(); }
     void TabClick(int16_t& page) { m_mask.TabClick(page); }
     void vollbild() { m_grid.vollbild(); }
+    void AddScrollRows(int16_t nIndex, const QStringList& rows) override { m_grid.AddScrollRows(nIndex, rows); }
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode) { return m_grid.askGridSpalteSym(col, grid, sym, mode); }
     bool askCheckRight(const QString& field, const QString& right) { return m_input.askCheckRight(field, right); }
 

@@ -264,6 +264,7 @@ bool TextFile::openRegular(QFile& file, const QString& path, QString* error, QIO
 bool TextFileReader::open(const QString& path)
 {
     m_error.clear();
+    m_codec = nullptr;
     // Unbuffered: every chunk is read straight into the chunk buffer, not
     // through a buffer of the device first.
     if (!TextFile::openRegular(m_file, path, &m_error, QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -333,7 +334,9 @@ bool TextFileReader::appendChunk(QString& text)
             for (qsizetype i = 0; i < n; ++i)
                 d[i] = QChar(char16_t(u[2 * i] | (u[2 * i + 1] << 8)));
         } else {
-            decoded = ansiCodec()->toUnicode(p, int(take));
+            if (!m_codec)
+                m_codec = ansiCodec();
+            decoded = m_codec->toUnicode(p, int(take));
         }
         // The rest moves to the front to wait for its line end; a buffer
         // grown for a long line is not kept for the short ones after it.

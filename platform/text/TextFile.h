@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QTextCodec;
+
 namespace zarp::platform {
 
 enum class TextEncoding {
@@ -97,6 +99,9 @@ private:
     bool m_eof = false;
     QByteArray m_bytes;    ///< held bytes at its front, then room for the next chunk
     qsizetype m_held = 0;  ///< bytes of a line not ended yet (no line feed among them)
+    /// The code page of an ANSI file, asked for once per file: the setting
+    /// is read from the user's store, which costs a file status each time.
+    QTextCodec* m_codec = nullptr;
 };
 
 }  // namespace zarp::platform

@@ -353,12 +353,17 @@ FlexGrid::RowData FlexGrid::makeRow(const QStringList& lead, const QString& shar
     r.setOwnCount(leading);
     for (int c = 0; c < leading; ++c)
         r.setOwn(c, lead[c]);
+    setSharedPart(r, leading, shared, separator);
+    return r;
+}
+
+void FlexGrid::setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const
+{
     if (leading < m_cols && !shared.isEmpty()) {
         r.shared = platform::CompactText(shared);
         r.setSeparator(separator.unicode());
         r.setSharedCount(m_cols - leading);
     }
-    return r;
 }
 
 void FlexGrid::addItem(const QString& item, int index)
@@ -379,6 +384,29 @@ void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QCh
 {
     std::vector<RowData> made;
     made.push_back(makeRow(lead, shared, separator));
+    insertRows(std::move(made), index);
+}
+
+void FlexGrid::addSharedItems(const std::vector<SharedItem>& items, int index)
+{
+    std::vector<RowData> made;
+    made.reserve(items.size());
+    for (const SharedItem& item : items) {
+        RowData r;
+        // The label is kept as a number; one too large for that as its text.
+        const int leading = std::min(1 + std::max(item.blanks, 0), m_cols);
+        if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
+            r.setOwnCount(leading);
+            r.setNumber(item.number);
+            setSharedPart(r, leading, item.shared, item.separator);
+        } else {
+            QStringList lead{QString::number(item.number)};
+            for (int b = 0; b < item.blanks; ++b)
+                lead << QString();
+            r = makeRow(lead, item.shared, item.separator);
+        }
+        made.push_back(std::move(r));
+    }
     insertRows(std::move(made), index);
 }
 

@@ -129,6 +129,17 @@ public:
     /// `shared` itself rather than a copy per cell, so a caller that holds
     /// the same string pays for its text once.
     void addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index = -1);
+    /// One row of addSharedItems: the row of addSharedItem whose lead is
+    /// the label `number` followed by `blanks` empty cells.
+    struct SharedItem {
+        int number = 0;
+        int blanks = 0;
+        QString shared;
+        QChar separator;
+    };
+    /// Inserts the rows in their order at index (at the end for -1): one
+    /// notification for all of them.
+    void addSharedItems(const std::vector<SharedItem>& items, int index = -1);
     void removeItem(int index);
     /// Empties every cell and drops every cell format (shape and widths stay).
     void clear();
@@ -244,6 +255,8 @@ private:
     /// The row's formats, made when it has none.
     std::vector<CellFormat>& formatsFor(RowData& r);
     RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
+    /// The cells of r after its `leading` own ones: the parts of shared.
+    void setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const;
     void insertRows(std::vector<RowData>&& made, int index);
     void moveCurrent(int row, int col, int rowSel, int colSel);
     void clampCurrent();

@@ -1,5 +1,6 @@
 #include "reportlib/control/MaskAdapter.h"
 
+#include "maskctl/mask/IScrollRows.h"
 #include "platform/com/ClassFactory.h"
 
 namespace zarp::control {
@@ -78,6 +79,13 @@ void MaskAdapter::SetID(const QString& sId) { call("SetID", kLet, {str(sId)}); }
 bool MaskAdapter::CheckBlockFelder(const QString& sSym) { return call("CheckBlockFelder", kMethod, {str(sSym)}).toBool(); }
 void MaskAdapter::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow) { call("SetScrollRow", kMethod, {i16(nIndex), str(sStr), i16(nRow)}); }
 void MaskAdapter::AddScroll(int16_t nIndex, const QString& sStr) { call("AddScroll", kMethod, {i16(nIndex), str(sStr)}); }
+void MaskAdapter::AddScrollRows(int16_t nIndex, const QStringList& rows)
+{
+    if (auto* mask = qobject_cast<mask::IScrollRows*>(m_control.get()))
+        mask->AddScrollRows(nIndex, rows);
+    else
+        model::IMaskControl::AddScrollRows(nIndex, rows);
+}
 void MaskAdapter::GridEnable(int16_t nIndex, bool bVisi) { call("GridEnable", kMethod, {i16(nIndex), flag(bVisi)}); }
 void MaskAdapter::ClearGrid(int16_t nIndex) { call("ClearGrid", kMethod, {i16(nIndex)}); }
 QString MaskAdapter::MakeDataString() const { return call("MakeDataString", kMethod).toString(); }

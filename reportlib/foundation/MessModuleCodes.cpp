@@ -164,20 +164,28 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     // The values stay in the line's text; only a value that changes on the
     // way is made anew (a list keeps each one where the views find it, and
     // costs nothing while no value changes).
-    std::vector<QStringView> byPlace;
-    byPlace.reserve(columns.size() + 1);
+    // Kept between calls: a report's lines each pass here, and the list
+    // would otherwise be allocated for every one.
+    static thread_local std::vector<QStringView> byPlace;
+    byPlace.clear();
     std::forward_list<QString> changed;
     const QStringView text(sDaten);
     // Every value that ends with a separator (the text after the last one is
-    // the list's closing empty item).
+    // the list's closing empty item), scanned by hand: the values are a few
+    // characters each, shorter than what a search call costs to set up.
+    const char16_t* const chars = text.utf16();
+    const qsizetype size = text.size();
     qsizetype start = 0;
     int k = 0;
-    for (qsizetype end = text.indexOf(u'^'); end >= 0; end = text.indexOf(u'^', start), ++k) {
+    for (qsizetype end = 0; end < size; ++end) {
+        if (chars[end] != u'^')
+            continue;
         if (k > 32767)
             throw vb::VbError::overflow();
         const QStringView value = text.sliced(start, end - start);
         start = end + 1;
-        const HostColumnPlace& c = size_t(k) < columns.size() ? columns[size_t(k)] : beyondHostColumns;
+        const int column = k++;
+        const HostColumnPlace& c = size_t(column) < columns.size() ? columns[size_t(column)] : beyondHostColumns;
         if (c.place < 0)
             continue;
         QStringView v = value;
@@ -200,11 +208,11 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     qsizetype length = qsizetype(byPlace.size());
     for (const QStringView v : byPlace)
         length += v.size();
-    QString result;
-    result.reserve(length);
+    QString result(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (const QStringView v : byPlace) {
-        result += v;
-        result += u'^';
+        out = std::copy(v.utf16(), v.utf16() + v.size(), out);
+        *out++ = u'^';
     }
     return result;
 }

@@ -5,7 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
-#include "common/modTextFile.h"
+#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ModelErrors.h"
 
@@ -73,16 +73,14 @@ bool Bericht::ReadMaske(const QString& sFile)
         const auto path = datenDatei(sFile);
         if (!path)
             return false;
-        const auto stream = common::modTextFile::OpenTextFileForReading(*path);
-        if (!stream)
+        const auto lines = modelState().typeFiles.lines(*path);
+        if (!lines)
             return false;
-        while (!stream->AtEndOfStream()) {
-            const QString line = stream->ReadLine();
+        for (const QString& line : *lines) {
             if (line.startsWith(u';') || line.startsWith(u'#'))
                 continue;
             TransMaske(line, false);
         }
-        stream->Close();
         TransMaske(QString(), true);
         mask.setVisible(visible);
         return true;

@@ -6,7 +6,7 @@
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/CommonState.h"
 #include "platform/text/ResourceModule.h"
-#include "common/modTextFile.h"
+#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 
@@ -135,16 +135,15 @@ bool Bericht::ReadBerichtsLayout()
         m_initState = kTypFehlt;
         return false;
     }
-    const auto stream = common::modTextFile::OpenTextFileForReading(*path);
-    if (!stream) {
+    const auto lines = modelState().typeFiles.lines(*path);
+    if (!lines) {
         m_initState = kTypFehlt;
         return false;
     }
 
     int16_t sprachen = 0;
     try {
-        while (!stream->AtEndOfStream()) {
-            const QString line = stream->ReadLine();
+        for (const QString& line : *lines) {
             if (line.startsWith(u'#') || line.startsWith(u';'))
                 continue;
             if (!leseTypZeile(line, sprachen)) {
@@ -156,7 +155,6 @@ bool Bericht::ReadBerichtsLayout()
         m_initState = kTypFehlt;
         return false;
     }
-    stream->Close();
 
     if (!m_sKopfSym.isEmpty()) {
         // The host's list ends with "$": what stands behind the last "$" is

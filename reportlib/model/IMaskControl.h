@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -75,6 +76,13 @@ public:
     virtual void SetID(const QString& sId) = 0;
     /// Appends the "^" row sStr (grid column order) to grid nIndex.
     virtual void AddScroll(int16_t nIndex, const QString& sStr) = 0;
+    /// AddScroll of each line of rows in their order: a mask that takes
+    /// them at once gets them in one call.
+    virtual void AddScrollRows(int16_t nIndex, const QStringList& rows)
+    {
+        for (const QString& row : rows)
+            AddScroll(nIndex, row);
+    }
     /// Shows or hides grid nIndex.
     virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;
     /// Empties grid nIndex.

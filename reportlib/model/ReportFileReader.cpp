@@ -36,6 +36,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace zarp::model {
 
@@ -194,7 +195,23 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
     int lineNumber = 0;
     // A failure after this load changed the open report closes it: a half
     // report must never be saved over the file it came from.
+    // Lines are gathered for the grid only while this file is read.
+    m_gatherRows = true;
+    m_rows.clear();
+    struct GatherEnd {
+        ReportFileReader& reader;
+        ~GatherEnd()
+        {
+            reader.m_gatherRows = false;
+            reader.m_rows.clear();
+        }
+    } gatherEnd{*this};
     auto fail = [&](int nText, const QString& sExtra, Prompter::Icon icon) -> int16_t {
+        // The grid shows the lines read before the failure, as the report does.
+        try {
+            handOverRows();
+        } catch (const std::exception&) {
+        }
         outcome = {ReportFileOutcome::Status::Failed, nText, lineNumber};
         if (nText)
             m_ctx.showMessage(nText, sExtra, int(icon));
@@ -241,6 +258,7 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             if (m_ctx.typ.InitState() > 0)
                 return fail(kTextCannotLoad, QStringLiteral(" = "), Prompter::Icon::Critical);
         }
+        handOverRows();
         if (m_keyTooLong)
             return fail(kTextTypeKeyTooLong, QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'',
                         Prompter::Icon::Critical);
@@ -306,6 +324,8 @@ int16_t ReportFileReader::TransData(QString& sStr)
     foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
+    if (!m_rows.isEmpty() && !beginsWith(sStr, u"MERK="))
+        handOverRows();
     const bool piece = beginsWith(sStr, u"KOPFDATA_NEW=");
     if (m_ctx.settings.checkSums) {
         if (!piece && !sStr.startsWith(u"CHECK_SUMME=") && !sStr.startsWith(u"KOPFDATA=")) {
@@ -418,9 +438,31 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     tb->AddMerkStr(m_nAktZeile, v);
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(*tb);
-    if (auto* m = m_ctx.mask())
-        m->AddScroll(m_nAktTeilbericht, v);
+    if (auto* m = m_ctx.mask()) {
+        if (!m_gatherRows) {
+            m->AddScroll(m_nAktTeilbericht, v);
+        } else {
+            // A bounded batch: the gathered lines are copies the report
+            // does not keep, and a whole part report of them would raise
+            // the peak of the load.
+            constexpr qsizetype kBatch = 512;
+            if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kBatch)
+                handOverRows();
+            m_rowsGrid = m_nAktTeilbericht;
+            m_rows.append(std::move(v));
+        }
+    }
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
+}
+
+void ReportFileReader::handOverRows()
+{
+    if (m_rows.isEmpty())
+        return;
+    // Taken first: a failing hand-over is not tried again with the same lines.
+    const QStringList rows = std::exchange(m_rows, QStringList());
+    if (auto* m = m_ctx.mask())
+        m->AddScrollRows(m_rowsGrid, rows);
 }
 
 void ReportFileReader::noteDrawingRecord(TeilBericht& tb)

@@ -3,6 +3,7 @@
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -59,6 +60,8 @@ private:
     void applyPartReport(const QString& sValue);
     void applyEnd();
     void applyChecksum(const QString& sValue);
+    /// Hands the lines gathered for the grid to the mask, in one call.
+    void handOverRows();
 
     ReportFileContext& m_ctx;
     int16_t m_nAktTeilbericht = 0;
@@ -79,6 +82,12 @@ private:
     bool m_changed = false;      // this load changed the open report
     bool m_endRead = false;      // this load saw the END line
     bool m_closed = false;       // a checksum mismatch closed the report
+    // While a file is read, its lines reach the grid of their part report
+    // in batches rather than one call each; any other line hands over what
+    // was gathered first, so the mask sees the lines in the file's order.
+    bool m_gatherRows = false;
+    int16_t m_rowsGrid = 0;
+    QStringList m_rows;
 };
 
 }  // namespace zarp::model

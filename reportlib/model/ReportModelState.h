@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportlib/model/TypeFileCache.h"
 #include "reportlib/model/clsMerkmalData.h"
 
 #include <QList>
@@ -27,6 +28,9 @@ struct ReportModelState {
     /// 20,000 lines cost half a megabyte). Position n still stands for the
     /// n-th line read.
     qsizetype CADStempelLeer = 0;
+
+    /// The report types' definition files as last read.
+    TypeFileCache typeFiles;
 
     /// Adds the stamp record of the line read next, or its empty entry
     /// (nullptr), before the list's last empty entry.

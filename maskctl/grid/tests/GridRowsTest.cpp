@@ -19,6 +19,22 @@ protected:
             out << grid(n).textMatrix(r, 0) + u'|' + ed().GetGridData(n, int16_t(r));
         return out;
     }
+    /// Everything the grid shows: each cell's text, picture and its
+    /// alignment, and the width of the number column.
+    QStringList shown(int16_t n)
+    {
+        const zarp::platform::FlexGrid& g = grid(n);
+        QStringList out{QStringLiteral("width %1").arg(g.colWidth(0))};
+        for (int r = 0; r < g.rows(); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                out << QStringLiteral("%1,%2 %3 %4 %5")
+                           .arg(r)
+                           .arg(c)
+                           .arg(g.textMatrix(r, c))
+                           .arg(g.cellPicture(r, c))
+                           .arg(int(g.cellPictureAlignment(r, c)));
+        return out;
+    }
 };
 
 }  // namespace
@@ -48,24 +64,67 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
          {"1^1", "2^2", "3^3", "4^4", "ja^nein"},
          {"1|1^1^", "2|2^2^", "3|3^3^", "4|4^4^", "Complaints|ja^nein^"}, "*"},
         // Last: a page list stays with the control.
+        {"ten rows and more: the number column widens", {}, {}, false, false, false,
+         {"a,A,9,900,0,I,0,0,1,0,"},
+         {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11"},
+         {"1|r1^", "2|r2^", "3|r3^", "4|r4^", "5|r5^", "6|r6^", "7|r7^", "8|r8^", "9|r9^", "10|r10^", "11|r11^"}, "*"},
+        // Last: a page list stays with the control.
         {"page breaks in a mask with pages", {}, QStringLiteral("One^Two"), false, false, false,
          {"t,T,9,900,0,I,0,0,1,0,", "pb,PB,1,300,1,I,0,0,1,0,"}, {"a^", "b^X"}, {"1|a^^", "__|b^X^"}, "*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Line by line as hosts add them, then all at once as a report
+        // file is loaded: the grid must show the same.
+        QStringList byLine;
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(atOnce ? "at once" : "line by line");
+            menue->ClearMask();
+            menue->input().fields().m_sBerichtstyp = c.berichtstyp;
+            if (!c.pages.isEmpty())
+                menue->setSetPages(c.pages);
+            ed().fields().m_bSevenMode = c.seven;
+            ed().fields().m_bMessWertErfassung = c.messwert;
+            menue->input().setSendeAlle(c.sendeAlle);
+            const int16_t n = makeGrid(c.columns);
+            ed().GridEnable(n, false);
+            if (atOnce) {
+                ed().AddScrollRows(n, c.rows);
+            } else {
+                for (const QString& r : c.rows)
+                    ed().AddScroll(n, r);
+            }
+            EXPECT_EQ(rowStrings(n), c.expected);
+            EXPECT_EQ(grid(n).textMatrix(grid(n).rows() - 1, 0), c.lastLabel);
+            if (atOnce)
+                EXPECT_EQ(shown(n), byLine);
+            else
+                byLine = shown(n);
+        }
+    }
+}
+
+TEST_F(GridRowsTest, RowsAtOnceStopTheEntryRowAtTheRowLimit)
+{
+    QStringList byLine;
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "line by line");
         menue->ClearMask();
-        menue->input().fields().m_sBerichtstyp = c.berichtstyp;
-        if (!c.pages.isEmpty())
-            menue->setSetPages(c.pages);
-        ed().fields().m_bSevenMode = c.seven;
-        ed().fields().m_bMessWertErfassung = c.messwert;
-        menue->input().setSendeAlle(c.sendeAlle);
-        const int16_t n = makeGrid(c.columns);
-        ed().GridEnable(n, false);
-        for (const QString& r : c.rows)
-            ed().AddScroll(n, r);
-        EXPECT_EQ(rowStrings(n), c.expected);
-        EXPECT_EQ(grid(n).textMatrix(grid(n).rows() - 1, 0), c.lastLabel);
+        const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("ok,OK,2,500,0,C,0,0,1,0,")},
+                                   QStringLiteral("2"));
+        ed().ClearGrid(n);
+        const QStringList rows{QStringLiteral("r1^ja"), QStringLiteral("r2^nein"), QStringLiteral("r3^ja")};
+        if (atOnce) {
+            ed().AddScrollRows(n, rows);
+        } else {
+            for (const QString& r : rows)
+                ed().AddScroll(n, r);
+        }
+        EXPECT_FALSE(ed().HasAppendRow(n));
+        if (atOnce)
+            EXPECT_EQ(shown(n), byLine);
+        else
+            byLine = shown(n);
     }
 }
 

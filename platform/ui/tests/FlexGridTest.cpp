@@ -395,6 +395,38 @@ TEST(FlexGrid, RowLabelsReadBackAsTheyWereSet)
     }
 }
 
+TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
+{
+    const struct {
+        const char* name;
+        int cols, number, blanks;
+    } cases[] = {
+        {"number", 5, 17, 0},
+        {"zero", 5, 0, 0},
+        {"largest number kept as one", 5, 65534, 2},
+        {"next number", 5, 65535, 2},
+        {"large number", 5, 999999999, 0},
+        {"blanks beyond the columns", 2, 3, 2},
+        {"label only", 1, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid one(2, c.cols), many(2, c.cols);
+        QStringList lead{QString::number(c.number)};
+        for (int b = 0; b < c.blanks; ++b)
+            lead << QString();
+        one.addSharedItem(lead, QStringLiteral("a^Maße^c"), u'^', 1);
+        one.addSharedItem(lead, QStringLiteral("d\te"), u'\t', 1);
+        many.addSharedItems({{c.number, c.blanks, QStringLiteral("d\te"), u'\t'}, {c.number, c.blanks, QStringLiteral("a^Maße^c"), u'^'}}, 1);
+        ASSERT_EQ(many.rows(), one.rows());
+        for (int r = 0; r < one.rows(); ++r)
+            for (int col = 0; col < c.cols; ++col) {
+                EXPECT_EQ(many.textMatrix(r, col), one.textMatrix(r, col)) << r << "," << col;
+                EXPECT_EQ(many.textMatrix(r, col).isNull(), one.textMatrix(r, col).isNull()) << r << "," << col;
+            }
+    }
+}
+
 TEST(FlexGrid, WideGridsAndSeparatorsBeyondLatin1ReadBackTheirParts)
 {
     // Counts and a separator larger than a row record keeps in place.

@@ -10,7 +10,12 @@
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -397,6 +402,50 @@ TEST_F(BerichtTest, MaskLinesDriveTheMaskControlInFileOrder)
                            QStringLiteral("ArrangeFields"), QStringLiteral("Visible=true")}));
     EXPECT_EQ(b->m_nNestMode, 4);
     EXPECT_EQ(b->m_nMaxStp, 5);
+}
+
+TEST_F(BerichtTest, TypeFilesAreReadAgainWhenChanged)
+{
+    const QString typFile = dir.path() + QStringLiteral("/daten/t.zrp");
+    typ(QStringLiteral("t"), {QStringLiteral("INDEX=1a"), QStringLiteral("DIALOG=t.msk")});
+    maske(QStringLiteral("t.msk"), {QStringLiteral("POSI=A,a")});
+    // Kept between loads from here on.
+    EXPECT_EQ(lade(QStringLiteral("t"))->m_sIndex, QStringLiteral("1a"));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int state;
+        QString index, maskPos;
+    } cases[] = {
+        {"unchanged", [] {}, 0, QStringLiteral("1a"), QStringLiteral("AddMaskPos(A,a)")},
+        {"the type file saved anew, same size",
+         [&] { typ(QStringLiteral("t"), {QStringLiteral("INDEX=2b"), QStringLiteral("DIALOG=t.msk")}); }, 0, QStringLiteral("2b"),
+         QStringLiteral("AddMaskPos(A,a)")},
+        {"the type file changed in place, same size",
+         [&] {
+             QFile f(typFile);
+             const QDateTime before = QFileInfo(typFile).lastModified();
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(6));
+             f.write("3c");
+             ASSERT_TRUE(f.setFileTime(before.addSecs(10), QFileDevice::FileModificationTime));
+         },
+         0, QStringLiteral("3c"), QStringLiteral("AddMaskPos(A,a)")},
+        {"the mask file changed", [&] { maske(QStringLiteral("t.msk"), {QStringLiteral("POSI=B,bb")}); }, 0, QStringLiteral("3c"),
+         QStringLiteral("AddMaskPos(B,bb)")},
+        {"the type file removed", [&] { ASSERT_TRUE(QFile::remove(typFile)); }, 1, QString(), QString()},
+        {"the type file back", [&] { typ(QStringLiteral("t"), {QStringLiteral("INDEX=4d"), QStringLiteral("DIALOG=t.msk")}); }, 0,
+         QStringLiteral("4d"), QStringLiteral("AddMaskPos(B,bb)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        log.calls.clear();
+        auto b = lade(QStringLiteral("t"));
+        EXPECT_EQ(b->InitState(), c.state);
+        EXPECT_EQ(b->m_sIndex, c.index);
+        EXPECT_EQ(log.calls.contains(c.maskPos), !c.maskPos.isEmpty()) << log.calls.join(u'|').toStdString();
+    }
 }
 
 TEST_F(BerichtTest, MaskWithoutGridsCreatesFieldsAtTheEnd)

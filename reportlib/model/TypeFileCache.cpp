@@ -1,0 +1,40 @@
+#include "reportlib/model/TypeFileCache.h"
+
+#include "common/modTextFile.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace zarp::model {
+
+std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path)
+{
+    const QString native = common::modTextFile::nativePath(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(native).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_files.remove(native);
+        return nullptr;
+    }
+    const Stamp stamp{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino),
+                      uint64_t(st.st_dev)};
+    if (auto it = m_files.constFind(native); it != m_files.cend() && it->stamp == stamp)
+        return it->lines;
+    m_files.remove(native);
+    const auto stream = common::modTextFile::OpenTextFileForReading(native);
+    if (!stream)
+        return nullptr;
+    auto read = std::make_shared<QStringList>();
+    try {
+        while (!stream->AtEndOfStream())
+            read->append(stream->ReadLine());
+    } catch (const vb::VbError&) {
+        return nullptr;
+    }
+    stream->Close();
+    m_files.insert(native, {stamp, read});
+    return read;
+}
+
+}  // namespace zarp::model
