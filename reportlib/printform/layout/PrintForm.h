@@ -178,7 +178,7 @@ public:
     QString sName() const override { return m_sName; }
     void setSName(const QString& s) { m_sName = s; }
     void setLanguage(int16_t nLanguage) override { m_nLanguage = nLanguage; }
-    int16_t Language() const { return m_nLanguage; }
+    int16_t Language() const override { return m_nLanguage; }
     void set_m_iAnzahlForms(int16_t n) override { m_iAnzahlForms = n; }
     void set_m_iMaxAnzahlLanguage(int16_t n) override { m_iMaxAnzahlLanguage = n; }
     bool active() const override { return m_bActive; }
@@ -211,7 +211,7 @@ public:
     /// run sets it for each copy.
     const QString& ausfertigungproperty() const { return m_ausfertigung; }
     void setAusfertigungproperty(const QString& s) { m_ausfertigung = s; }
-    const QString& Titel() const { return m_sTitel; }
+    QString Titel() const override { return m_sTitel; }
     void setMode(int16_t n) { m_nMode = n; }
     const QString& sFormName() const { return m_sFormName; }
     /// The form picture; the first-page copy takes the same path.
