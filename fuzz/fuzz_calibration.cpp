@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setSName(QStringLiteral("fuzzkdn"));
     sheet.ReadPrivateData(sheet.sName());
-    sheet.m_nUserXAdd = 7;
-    sheet.m_nUserYAdd = -3;
+    sheet.m_def.m_nUserXAdd = 7;
+    sheet.m_def.m_nUserYAdd = -3;
     if (!sheet.WritePrivateData())
         zarp::fuzz::fail("calibration not written");
     if (otherLines(file) != logoLines)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PrintForm again{zarp::platform::Prompter::installed()};
     again.setSName(sheet.sName());
     again.ReadPrivateData(again.sName());
-    if (again.m_nUserXAdd != 7 || again.m_nUserYAdd != -3 || again.m_bPrinterKdn != sheet.m_bPrinterKdn)
+    if (again.m_def.m_nUserXAdd != 7 || again.m_def.m_nUserYAdd != -3 || again.m_def.m_bPrinterKdn != sheet.m_def.m_bPrinterKdn)
         zarp::fuzz::fail("calibration does not read back");
     return 0;
 }

@@ -25,9 +25,9 @@ protected:
     {
         PrintFormTest::SetUp();
         sheet.set_m_zrpAktZarp(zarp);
-        sheet.m_dblZoom = 1.0;
-        sheet.m_dblScreenSize = 8;
-        sheet.m_sFont = QStringLiteral("Arial");
+        sheet.m_view.m_dblZoom = 1.0;
+        sheet.m_def.m_dblScreenSize = 8;
+        sheet.m_def.m_sFont = QStringLiteral("Arial");
         sheet.setBoxFont(QStringLiteral("Arial"), 8);
         sheet.set_m_bFormLoad(true);
     }

@@ -52,9 +52,9 @@ protected:
     {
         SampleReportFixture::SetUp();
         dims = &bind(2);
-        dims->m_bAlleFormenPrint = false;
+        dims->m_view.m_bAlleFormenPrint = false;
         dims->Display();  // loads the form picture and its geometry
-        tb = dims->m_zrpAktZarp->teilBericht(2);
+        tb = dims->m_pag.m_zrpAktZarp->teilBericht(2);
         ASSERT_NE(tb, nullptr);
         ASSERT_GT(tb->anzmerk(), kRow);
     }
@@ -84,16 +84,16 @@ protected:
         dims->LocFormular(0);
     }
 
-    double gridTop() const { return dims->m_lngScrollTop; }
+    double gridTop() const { return dims->m_pag.m_lngScrollTop; }
     double remarkOffset() const
     {
-        for (int16_t i = 0; i < dims->m_nAnzScrollPos; ++i)
-            if (dims->m_aScrollPos.at(size_t(i))->sSym == u"bem1")
-                return dims->m_aScrollPos.at(size_t(i))->lngYDIFF;
+        for (int16_t i = 0; i < dims->m_def.m_nAnzScrollPos; ++i)
+            if (dims->m_def.m_aScrollPos.at(size_t(i))->sSym == u"bem1")
+                return dims->m_def.m_aScrollPos.at(size_t(i))->lngYDIFF;
         ADD_FAILURE() << "no remark column";
         return 0;
     }
-    double gridHeight() const { return dims->m_lngScrollHeight; }
+    double gridHeight() const { return dims->m_pag.m_lngScrollHeight; }
 
     /// The texts of interest drawn on the screen pages, by text.
     std::multimap<QString, Placed> onScreen()
@@ -107,7 +107,7 @@ protected:
             dims->DisplayOn(surface);
             for (const auto& p : surface.printed)
                 if (p.text.startsWith(u'R') || p.text == u"N12")
-                    out.insert({p.text, {page, (p.y - dims->ScrollOffset()) / dims->m_dblZoom - gridTop()}});
+                    out.insert({p.text, {page, (p.y - dims->ScrollOffset()) / dims->m_view.m_dblZoom - gridTop()}});
         }
         return out;
     }
@@ -137,7 +137,7 @@ protected:
             // The text stands the column's offset below the top of its line.
             const double lineTop = at.top - remarkOffset();
             EXPECT_GE(lineTop, -slack);
-            EXPECT_LE(lineTop + dims->m_lngDeltaY, gridHeight() + slack);
+            EXPECT_LE(lineTop + dims->m_pag.m_lngDeltaY, gridHeight() + slack);
             EXPECT_TRUE(at.page > previous.page || (at.page == previous.page && at.top > previous.top));
             previous = at;
         }

@@ -20,9 +20,9 @@ protected:
     {
         SampleReportFixture::SetUp();
         dims = &bind(2);
-        dims->m_bAlleFormenPrint = true;
-        dims->m_dblSizePrint = 1.0;
-        tb = dims->m_zrpAktZarp->teilBericht(2);
+        dims->m_view.m_bAlleFormenPrint = true;
+        dims->m_view.m_dblSizePrint = 1.0;
+        tb = dims->m_pag.m_zrpAktZarp->teilBericht(2);
     }
     /// A grid column of our own at x (after the sheet's own columns).
     const FrmPosi& addColumn(const QString& sym, int32_t x)
@@ -31,8 +31,8 @@ protected:
         pos->sSym = sym;
         pos->lngPos = x;
         pos->lngWidth = 1550;
-        dims->m_aScrollPos.at(size_t(dims->m_nAnzScrollPos)) = pos;
-        ++dims->m_nAnzScrollPos;
+        dims->m_def.m_aScrollPos.at(size_t(dims->m_def.m_nAnzScrollPos)) = pos;
+        ++dims->m_def.m_nAnzScrollPos;
         return *pos;
     }
     QImage paint(bool withPictures)
@@ -52,7 +52,7 @@ protected:
                     r = r.united(QRect(x * 15, y * 15, 15, 15));
         return r;
     }
-    double rowTop() const { return dims->m_lngScrollTop * 1.0 + dims->ScrollOffset(); }
+    double rowTop() const { return dims->m_pag.m_lngScrollTop * 1.0 + dims->ScrollOffset(); }
 };
 
 TEST_F(ProcessColumnsTest, RangeColumnsDrawTheBarOfTheValueRead)

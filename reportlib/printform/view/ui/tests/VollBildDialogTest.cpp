@@ -28,12 +28,12 @@ protected:
         for (int16_t i = 0; i < 5; ++i)
             bind(i);
         PrintForm& dims = sheet(2);
-        dims.m_bAlleFormenPrint = false;
+        dims.m_view.m_bAlleFormenPrint = false;
         dims.Display();  // the form view showed it before
         view.m_frdFormular = &dims;
         view.setFehlerhaftenmerkmale(true);
         view.setAnalysebutton_visible(true);
-        dims.m_controls.m_picBox = &view.picZarp();
+        dims.m_view.m_controls.m_picBox = &view.picZarp();
         dims.Display();
         view.cmbAktPageText = QStringLiteral("1");
         view.notresize = true;
