@@ -45,6 +45,14 @@ void PrintForm::setSFormName(const QString& s)
 
 void PrintForm::DisplayFormGeo(int32_t, int32_t) {}
 
+void PrintForm::setUserCalibration(int16_t xAdd, int16_t yAdd, double xFak, double yFak)
+{
+    m_def.m_nUserXAdd = xAdd;
+    m_def.m_nUserYAdd = yAdd;
+    m_def.m_dblUserXFak = xFak;
+    m_def.m_dblUserYFak = yFak;
+}
+
 QString PrintForm::pictureFolder() const
 {
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;

@@ -75,11 +75,28 @@ public:
     /// Empties the list: the report control ends.
     static void EraseFormGeometrien();
 
-    // --- the sheet's parts -----------------------------------------------------
+    // --- the sheet's parts, read-only -------------------------------------------
 
-    FormDefinition m_def;     ///< read when the sheet is set up
-    FormPagination m_pag;     ///< the report's pages on it
-    FormViewState m_view;     ///< how it is shown and drawn now
+    /// What the definition file, the calibration file and the form pictures
+    /// gave.
+    const FormDefinition& definition() const { return m_def; }
+    /// The pages of the bound report on the sheet.
+    const FormPagination& pagination() const { return m_pag; }
+    /// How the sheet is shown and drawn now.
+    const FormViewState& view() const { return m_view; }
+
+    /// Only defective lines are paginated and drawn.
+    void setOnlyDefective(bool b) { m_pag.m_bNurToleranzFail = b; }
+    /// Only lines selected for printing are paginated and drawn.
+    void setOnlySelected(bool b) { m_pag.m_bDruckMerkmalAuswahl = b; }
+    /// The scroll bars the view sets (the full-page view lends its own).
+    void setHorizontalScrollBar(QObject* bar) { m_view.m_controls.m_scrFormHor = bar; }
+    void setVerticalScrollBar(QObject* bar) { m_view.m_controls.m_scrFormScroll = bar; }
+    /// The horizontal offset of the view.
+    void setXOffset(int32_t x) { m_view.m_lngXOffset = x; }
+    /// The user's stretch and shift for pre-printed paper, as the print
+    /// dialog takes them (WritePrivateData stores them).
+    void setUserCalibration(int16_t xAdd, int16_t yAdd, double xFak, double yFak);
 
     // --- the open report's view of the sheet (IPrintForm) -------------------
 
@@ -407,8 +424,16 @@ public:
 
 private:
     platform::Prompter& m_prompter;
+    FormDefinition m_def;     ///< read when the sheet is set up
+    FormPagination m_pag;     ///< the report's pages on it
+    FormViewState m_view;     ///< how it is shown and drawn now
+    // The page outputs and the exporter draw from the parts and keep their
+    // per-page state in them; the tests set the parts up by hand.
     friend class PageOutput;
     friend class CellLayout;
+    friend class CellRenderer;
+    friend class PageExporter;
+    friend struct SheetParts;
     CPDFUnicode* m_pdfUnicode = nullptr;
     void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
                             bool& hasGrund, bool& hasKreuz);

@@ -43,18 +43,6 @@ namespace {
 /// Below this size a text that does not fit is printed as it is.
 constexpr double kMinimumFontSize = 3;
 
-/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
-struct KeepZoom {
-    PrintForm& sheet;
-    double zoom = sheet.m_view.m_dblZoom;
-    double screenSize = sheet.m_def.m_dblScreenSize;
-    ~KeepZoom()
-    {
-        sheet.m_view.m_dblZoom = zoom;
-        sheet.m_def.m_dblScreenSize = screenSize;
-    }
-};
-
 /// The row ends (a value that cannot be rounded was reported).
 struct RowEnd {};
 
@@ -79,6 +67,18 @@ QString templateOf(const QString& picturePath)
 }
 
 }  // namespace
+
+/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
+struct PageOutput::KeepZoom {
+    PrintForm& sheet;
+    double zoom = sheet.m_view.m_dblZoom;
+    double screenSize = sheet.m_def.m_dblScreenSize;
+    ~KeepZoom()
+    {
+        sheet.m_view.m_dblZoom = zoom;
+        sheet.m_def.m_dblScreenSize = screenSize;
+    }
+};
 
 PageOutput::PageOutput(PrintForm& sheet, PrinterJob& printer) : m_sheet(sheet), m_printer(&printer) {}
 
