@@ -29,6 +29,9 @@ struct FormDefinition {
     int32_t m_lngWidth = 0;            ///< form width (first GEOM= value)
     int32_t m_lngFormHeight = 0;
     int16_t m_nFormat = 1;             ///< 1 portrait, 2 landscape
+    /// The PDF page in points: A4 landscape for FORMAT=2, else portrait.
+    float pdfPageWidth() const { return m_nFormat == 2 ? 842 : 596; }
+    float pdfPageHeight() const { return m_nFormat == 2 ? 596 : 842; }
     double m_dblFontSize = 10;         ///< FONTSIZE=
     double m_dblScreenSize = 8;        ///< SCREENSIZE=
     QString m_sFont = QStringLiteral("Arial");

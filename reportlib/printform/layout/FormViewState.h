@@ -37,7 +37,6 @@ struct FormViewState {
     // --- the page being drawn ------------------------------------------------
 
     bool m_bMitForm = false;           ///< the printed page carries its form picture
-    float m_sngPdfWidth = 0, m_sngPdfHeight = 0;
     bool m_bTextZeile = false;         ///< the line being drawn is a text line
     bool m_bIst1Bem1 = false;          ///< the last measured-value cell placed was "ist1+bem1"
     QString m_sAdressText;             ///< composed address text of the buyer copy

@@ -151,7 +151,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
         } else {
             const double y = formY + shift;
             if (y >= 0)
-                pdf->ShowXY(head, pos.lngPos / 20.0, m_view.m_sngPdfHeight - y / 20.0 - 7);
+                pdf->ShowXY(head, pos.lngPos / 20.0, m_def.pdfPageHeight() - y / 20.0 - 7);
         }
         if (!rest.isEmpty())
             ++n;
@@ -279,7 +279,7 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
         // which a picture does not have).
         const double left = surface.CurrentX + dx;
         const double top = surface.CurrentY + dy;
-        pdf->FitImage(picture, left / 20.0, m_view.m_sngPdfHeight - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
+        pdf->FitImage(picture, left / 20.0, m_def.pdfPageHeight() - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
     }
 }
 

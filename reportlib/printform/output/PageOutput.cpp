@@ -88,7 +88,7 @@ double PageOutput::targetX(double formX) const { return pdf() ? formX / 20.0 : d
 
 double PageOutput::targetY(double formY) const
 {
-    return pdf() ? double(m_sheet.m_view.m_sngPdfHeight) - formY / 20.0 - 7 : double(m_sheet.MapY(vb::CLng(formY)));
+    return pdf() ? double(m_sheet.m_def.pdfPageHeight()) - formY / 20.0 - 7 : double(m_sheet.MapY(vb::CLng(formY)));
 }
 
 // --- the printer page ---------------------------------------------------------------------------
@@ -431,7 +431,7 @@ void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double f
         // Points like every other position of the page: the picture's top
         // at the cell's top, as on screen; the writer places its lower left
         // corner.
-        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_view.m_sngPdfHeight) - (top + cell.height) / 20.0, cell.width / 20.0,
+        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_def.pdfPageHeight()) - (top + cell.height) / 20.0, cell.width / 20.0,
                          cell.height / 20.0);
         return;
     }
@@ -535,8 +535,8 @@ bool PageOutput::drawTemplate(const QString& picturePath)
     if (!data.isEmpty() && !data.endsWith(u'/'))
         data += u'/';
     form.setPath(data + QStringLiteral("vorlagen/"));
-    form.PageHeight = s.m_view.m_sngPdfHeight;
-    form.PageWidth = s.m_view.m_sngPdfWidth;
+    form.PageHeight = s.m_def.pdfPageHeight();
+    form.PageWidth = s.m_def.pdfPageWidth();
     return form.GenerateForm(m_unicode);
 }
 
@@ -604,15 +604,7 @@ bool PageOutput::makePdfPage()
     PdfPen pen(s);
     m_page = &page;
     m_pen = &pen;
-    // A FORMAT= other than 1 or 2 prints portrait.
-    if (s.m_def.m_nFormat == 2) {
-        s.m_view.m_sngPdfWidth = 842;
-        s.m_view.m_sngPdfHeight = 596;
-    } else if (s.m_def.m_nFormat == 1 || s.m_view.m_sngPdfWidth <= 0 || s.m_view.m_sngPdfHeight <= 0) {
-        s.m_view.m_sngPdfWidth = 596;
-        s.m_view.m_sngPdfHeight = 842;
-    }
-    doc->begin_page(s.m_view.m_sngPdfWidth, s.m_view.m_sngPdfHeight);
+    doc->begin_page(s.m_def.pdfPageWidth(), s.m_def.pdfPageHeight());
     struct EndPage {
         pdf::PdfDocument* doc;
         ~EndPage()

@@ -305,7 +305,7 @@ TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
     // A bold field on a PDF page is written in Courier-Bold.
     sheet.setBoxFont(QStringLiteral("Arial"), 8, true);
     RecordingPdf pdf;
-    SheetParts::view(sheet).m_sngPdfHeight = 842;
+    SheetParts::definition(sheet).m_nFormat = 1;  // a portrait page, 842 points high
     t = QStringLiteral("short");
     sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPdf, nullptr, &pdf);
     ASSERT_EQ(pdf.fonts.size(), 1u);
@@ -450,7 +450,7 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     EXPECT_EQ(box.pictures[1].y, 2850);
     EXPECT_EQ(box.pictures[1].w, 1150);
     RecordingPdf pdf;
-    SheetParts::view(sheet).m_sngPdfHeight = 842;
+    SheetParts::definition(sheet).m_nFormat = 1;  // a portrait page, 842 points high
     sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignPdf, box, &pdf);
     ASSERT_EQ(pdf.images.size(), 1u);
     EXPECT_DOUBLE_EQ(pdf.images[0][0], 150);

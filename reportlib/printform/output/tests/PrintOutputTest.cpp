@@ -269,7 +269,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     // The same frames in the page's content: blue stroked 9-point squares
     // whose corner is the cell's pen (x / 20, the baseline less 1 point).
     int squares = 0, roundness = 0;
-    const double frameY = dims.view().m_sngPdfHeight - rowTop / 20.0 - 7 - 1;
+    const double frameY = dims.definition().pdfPageHeight() - rowTop / 20.0 - 7 - 1;
     for (const PathBox& p : pathBoxes(file, 2, dir.path())) {
         if (std::abs(p.box.width() - 9) > 0.05 || std::abs(p.box.height() - 9) > 0.05 || p.stroke != u"0 0 1")
             continue;
