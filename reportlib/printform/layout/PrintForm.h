@@ -51,10 +51,10 @@ class PrinterJob;
 /// surface and the cell renderer they share). Output members that are not
 /// there yet raise a "not available" error.
 ///
-/// The fields below are read and set by the sheet's members in the three
-/// folders and by the print run in printform/print/ (the page exporter and
-/// the print dialog); code outside printform goes through the member
-/// functions.
+/// Its state lives in three private parts: the definition, the pagination
+/// of the bound report and the view state. The page outputs and the
+/// exporter in printform/ reach them as friends; every other caller reads
+/// them read-only and writes through the member functions.
 class PrintForm : public model::IPrintForm {
 public:
     /// Most head-field and most grid-column positions a sheet keeps.

@@ -43,6 +43,30 @@ namespace {
 /// Below this size a text that does not fit is printed as it is.
 constexpr double kMinimumFontSize = 3;
 
+/// The continuation sheet's grid on the printed and the PDF page: taller
+/// and higher by the definition's offsets, with the first sheet's grid kept
+/// to come back to.
+void toContinuationGrid(FormPagination& p, const FormDefinition& d)
+{
+    p.m_dblSaveScrollTop = p.m_lngScrollTop;
+    p.m_dblSaveScrollHeight = p.m_lngScrollHeight;
+    p.m_lngScrollHeight = vb::CLng(p.m_lngScrollHeight + d.m_dblDsYOffset);
+    p.m_lngScrollTop = vb::CLng(p.m_lngScrollTop - d.m_dblDsXOffset);
+    p.m_bZusatzFormGeladen = true;
+    p.m_nAnzLines = vb::CInt(double(p.m_lngScrollHeight) / double(p.m_lngDeltaY));
+}
+
+/// Back to the first sheet's grid that was kept.
+void toFirstGrid(FormPagination& p)
+{
+    if (p.m_dblSaveScrollHeight != 0)
+        p.m_lngScrollHeight = vb::CLng(p.m_dblSaveScrollHeight);
+    if (p.m_dblSaveScrollTop != 0)
+        p.m_lngScrollTop = vb::CLng(p.m_dblSaveScrollTop);
+    p.m_nAnzLines = vb::CInt(double(p.m_lngScrollHeight) / double(p.m_lngDeltaY));
+    p.m_bZusatzFormGeladen = false;
+}
+
 /// The row ends (a value that cannot be rounded was reported).
 struct RowEnd {};
 
@@ -99,22 +123,12 @@ void PageOutput::continuationSwitchPrinter()
     if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return;
     if (s.m_pag.m_nAktPage > 1 && !s.m_pag.m_bZusatzFormGeladen) {
-        s.m_pag.m_dblSaveScrollTop = s.m_pag.m_lngScrollTop;
-        s.m_pag.m_dblSaveScrollHeight = s.m_pag.m_lngScrollHeight;
-        s.m_pag.m_lngScrollHeight = vb::CLng(s.m_pag.m_lngScrollHeight + s.m_def.m_dblDsYOffset);
-        s.m_pag.m_lngScrollTop = vb::CLng(s.m_pag.m_lngScrollTop - s.m_def.m_dblDsXOffset);
         s.m_def.m_sPrintForm = s.m_def.m_sZusatzForm;
-        s.m_pag.m_bZusatzFormGeladen = true;
-        s.m_pag.m_nAnzLines = vb::CInt(double(s.m_pag.m_lngScrollHeight) / double(s.m_pag.m_lngDeltaY));
+        toContinuationGrid(s.m_pag, s.m_def);
         s.LocFormular(int16_t(s.m_pag.m_iMerkmalZweiteSeite + 1));
     } else if (s.m_pag.m_nAktPage <= 1 && s.m_pag.m_bZusatzFormGeladen) {
         s.m_def.m_sPrintForm = s.m_def.m_sErstForm;
-        if (s.m_pag.m_dblSaveScrollHeight != 0)
-            s.m_pag.m_lngScrollHeight = vb::CLng(s.m_pag.m_dblSaveScrollHeight);
-        if (s.m_pag.m_dblSaveScrollTop != 0)
-            s.m_pag.m_lngScrollTop = vb::CLng(s.m_pag.m_dblSaveScrollTop);
-        s.m_pag.m_nAnzLines = vb::CInt(double(s.m_pag.m_lngScrollHeight) / double(s.m_pag.m_lngDeltaY));
-        s.m_pag.m_bZusatzFormGeladen = false;
+        toFirstGrid(s.m_pag);
         s.LocFormular(0);
     }
 }
@@ -560,13 +574,8 @@ bool PageOutput::pdfBackground()
             say(QStringLiteral("error"));
             return false;
         }
-        s.m_pag.m_dblSaveScrollHeight = s.m_pag.m_lngScrollHeight;
-        s.m_pag.m_dblSaveScrollTop = s.m_pag.m_lngScrollTop;
-        s.m_pag.m_lngScrollHeight = vb::CLng(s.m_pag.m_lngScrollHeight + s.m_def.m_dblDsYOffset);
-        s.m_pag.m_lngScrollTop = vb::CLng(s.m_pag.m_lngScrollTop - s.m_def.m_dblDsXOffset);
         s.m_def.m_sPrintForm = picture;
-        s.m_pag.m_bZusatzFormGeladen = true;
-        s.m_pag.m_nAnzLines = vb::CInt(double(s.m_pag.m_lngScrollHeight) / double(s.m_pag.m_lngDeltaY));
+        toContinuationGrid(s.m_pag, s.m_def);
         s.LocFormular(vb::CInt(s.m_pag.m_dblSaveScrollHeight / double(s.m_pag.m_lngDeltaY) + 2));
         return true;
     }
@@ -577,12 +586,7 @@ bool PageOutput::pdfBackground()
             return false;
         }
         s.m_def.m_sPrintForm = picture;
-        if (s.m_pag.m_dblSaveScrollHeight != 0)
-            s.m_pag.m_lngScrollHeight = vb::CLng(s.m_pag.m_dblSaveScrollHeight);
-        if (s.m_pag.m_dblSaveScrollTop != 0)
-            s.m_pag.m_lngScrollTop = vb::CLng(s.m_pag.m_dblSaveScrollTop);
-        s.m_pag.m_nAnzLines = vb::CInt(double(s.m_pag.m_lngScrollHeight) / double(s.m_pag.m_lngDeltaY));
-        s.m_pag.m_bZusatzFormGeladen = false;
+        toFirstGrid(s.m_pag);
         s.LocFormular(0);
         return true;
     }
