@@ -110,7 +110,7 @@ struct OpenReport {
         n.reportPages = report.GetMaxPages();
         for (int16_t i = 0; i < report.m_nAnzForms; ++i) {
             printform::PrintForm& s = sheet(i);
-            n.sheets.push_back({QString::number(s.AnzPages()), QString::number(s.m_nGesamtSeiten), QString::number(s.OffsetSeite()),
+            n.sheets.push_back({QString::number(s.AnzPages()), QString::number(s.pagination().m_nGesamtSeiten), QString::number(s.OffsetSeite()),
                                 s.GetFieldText(QStringLiteral("aktb"), {}), s.GetFieldText(QStringLiteral("anzb"), {})});
         }
         return n;

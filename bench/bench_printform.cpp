@@ -29,14 +29,14 @@ struct Report {
     explicit Report(int lines)
     {
         bench::loadDimensionsSheet(zarp, sheet, lines, false, true);
-        sheet.m_dblZoom = 1.0;
+        sheet.set_m_dblZoom(1.0);
         sheet.set_m_bFormLoad(true);
         const QStringList symbols = bench::dimensionSymbols().split(u'^');
         for (int n = 1; n <= lines; ++n) {
             const QStringList values = bench::dimensionLine(n, false).split(u'^');
             std::vector<QString> row;
-            for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k)
-                row.push_back(values.value(symbols.indexOf(sheet.m_aScrollPos.at(size_t(k))->sSym)));
+            for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k)
+                row.push_back(values.value(symbols.indexOf(sheet.definition().m_aScrollPos.at(size_t(k))->sSym)));
             cellTexts.push_back(std::move(row));
         }
     }
@@ -45,8 +45,8 @@ struct Report {
 /// The floor: every cell text measured once; the lines and cells measured.
 bench::Work floorMeasure(const Report& r)
 {
-    QFont font(r.sheet.m_sFont);
-    font.setPointSizeF(r.sheet.m_dblScreenSize);
+    QFont font(r.sheet.definition().m_sFont);
+    font.setPointSizeF(r.sheet.definition().m_dblScreenSize);
     const QFontMetricsF fm(font);
     double sum = 0;
     bench::Work w;
@@ -68,7 +68,7 @@ bench::Work placedWork(const Report& r)
     for (int16_t n = 1; n <= tb.anzmerk(); ++n)
         if (tb.Posi(n) && tb.Posi(n)->Page() > 0) {
             ++w.lines;
-            w.values += r.sheet.m_nAnzScrollPos;
+            w.values += r.sheet.definition().m_nAnzScrollPos;
         }
     return w;
 }
@@ -90,7 +90,7 @@ static void BM_RatioPaginateToFontMetrics(benchmark::State& state)
             return bench::Run{r.ns, placedWork(report)};
         },
         [&] { return bench::timed([&] { return floorMeasure(report); }); });
-    state.counters["pages"] = report.sheet.m_nAnzPage;
+    state.counters["pages"] = report.sheet.pagination().m_nAnzPage;
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RatioPaginateToFontMetrics)

@@ -61,27 +61,27 @@ struct Report {
         sheet.set_m_iAnzahlForms(1);
         sheet.set_m_iMaxAnzahlLanguage(1);
         sheet.setLanguage(1);
-        const int32_t top = sheet.m_lngScrollTop;
+        const int32_t top = sheet.pagination().m_lngScrollTop;
         sheet.SetAktGridGeom(QString());
-        if (sheet.m_lngScrollTop != top)
+        if (sheet.pagination().m_lngScrollTop != top)
             qFatal("the dimensions sheet selects another grid geometry");
         sheet.SetSize(1.0);
         sheet.set_m_bFormLoad(true);
         sheet.setActive(true);
-        sheet.setBoxFont(sheet.m_sFont, sheet.m_dblScreenSize);
+        sheet.setBoxFont(sheet.definition().m_sFont, sheet.definition().m_dblScreenSize);
         sheet.LocFormular(0);
         readTemplate(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/vda25_masse_d.xml"));
         const double h = 842;
         auto at = [&](double x, double y) { return QPointF(x / 20.0, h - (h - y / 20.0 - 7)); };
         std::vector<PlacedText> head;
-        for (int16_t i = 0; i < sheet.m_nAnzPos; ++i) {
-            const auto& pos = *sheet.m_aPos.at(size_t(i));
+        for (int16_t i = 0; i < sheet.definition().m_nAnzPos; ++i) {
+            const auto& pos = *sheet.definition().m_aPos.at(size_t(i));
             const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
             if (!text.isEmpty())
-                head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.m_dblFontSize, false});
+                head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.definition().m_dblFontSize, false});
         }
         const QStringList symbols = bench::dimensionSymbols().split(u'^');
-        pages.resize(size_t(sheet.m_nAnzPage));
+        pages.resize(size_t(sheet.pagination().m_nAnzPage));
         std::vector<int> lineOfPage(pages.size(), 0);
         for (int n = 1; n <= count; ++n) {
             const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
@@ -89,10 +89,10 @@ struct Report {
                 continue;
             const size_t p = size_t(posi->Page() - 1);
             const QStringList values = bench::dimensionLine(n, true).split(u'^');
-            for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k) {
-                const auto& pos = *sheet.m_aScrollPos.at(size_t(k));
-                const double y = sheet.m_lngScrollTop + lineOfPage[p] * sheet.m_lngDeltaY + pos.lngYDIFF;
-                pages[p].push_back({at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.m_dblFontSize, false});
+            for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k) {
+                const auto& pos = *sheet.definition().m_aScrollPos.at(size_t(k));
+                const double y = sheet.pagination().m_lngScrollTop + lineOfPage[p] * sheet.pagination().m_lngDeltaY + pos.lngYDIFF;
+                pages[p].push_back({at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false});
             }
             lineOfPage[p] += std::max<int>(posi->Lines(), 1);
         }
@@ -201,7 +201,7 @@ static void BM_RatioPdfReportToBareQPdfWriter(benchmark::State& state)
     size_t texts = 0;
     for (const auto& p : report.pages)
         texts += p.size();
-    state.counters["pages"] = report.sheet.m_nAnzPage;
+    state.counters["pages"] = report.sheet.pagination().m_nAnzPage;
     state.counters["texts"] = double(texts);
 }
 BENCHMARK(BM_RatioPdfReportToBareQPdfWriter)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -64,13 +64,13 @@ struct Page {
         box.resize(800, 1130);
         horizontal.setProperty("value", 0);
         showOn(sheet, box, vertical, horizontal);
-        sheet.m_bAlleFormenPrint = true;
-        sheet.m_dblSizePrint = 1.0;
+        sheet.set_m_bAlleFormenPrint(true);
+        sheet.set_m_dblSizePrint(1.0);
         sheet.Display();  // loads the picture and paginates
         // The floor's texts: every head field at its place, and every cell
         // of the rows of page 1 at its line.
-        for (int16_t i = 0; i < sheet.m_nAnzPos; ++i) {
-            const auto& pos = *sheet.m_aPos.at(size_t(i));
+        for (int16_t i = 0; i < sheet.definition().m_nAnzPos; ++i) {
+            const auto& pos = *sheet.definition().m_aPos.at(size_t(i));
             const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
             if (!text.isEmpty())
                 texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
@@ -82,9 +82,9 @@ struct Page {
             if (!posi || posi->Page() != 1)
                 continue;
             const QStringList values = bench::dimensionLine(n, true).split(u'^');
-            for (int16_t k = 0; k < sheet.m_nAnzScrollPos; ++k) {
-                const auto& pos = *sheet.m_aScrollPos.at(size_t(k));
-                const double y = sheet.m_lngScrollTop + counter * sheet.m_lngDeltaY + pos.lngYDIFF;
+            for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k) {
+                const auto& pos = *sheet.definition().m_aScrollPos.at(size_t(k));
+                const double y = sheet.pagination().m_lngScrollTop + counter * sheet.pagination().m_lngDeltaY + pos.lngYDIFF;
                 texts.push_back({QPointF(pos.lngPos / 15.0, y / 15.0), values.value(symbols.indexOf(pos.sSym))});
             }
             counter += std::max<int>(posi->Lines(), 1);
@@ -97,9 +97,9 @@ struct Page {
     {
         QPainter p(&image);
         p.fillRect(image.rect(), Qt::white);
-        p.drawImage(QRectF(0, 0, sheet.m_lngWidth / 15.0, sheet.m_lngFormHeight / 15.0), sheet.m_picForm);
-        QFont font(sheet.m_sFont);
-        font.setPixelSize(int(sheet.m_dblScreenSize * 96 / 72 + 0.5));
+        p.drawImage(QRectF(0, 0, sheet.definition().m_lngWidth / 15.0, sheet.definition().m_lngFormHeight / 15.0), sheet.definition().m_picForm);
+        QFont font(sheet.definition().m_sFont);
+        font.setPixelSize(int(sheet.definition().m_dblScreenSize * 96 / 72 + 0.5));
         p.setFont(font);
         p.setPen(Qt::black);
         const double ascent = QFontMetricsF(font).ascent();
@@ -137,7 +137,7 @@ static void BM_RatioPaintPageToBareQPainter(benchmark::State& state)
             return bench::Run{r.ns, rowsOn(*page.zarp, page.sheet.FormPage())};
         },
         [&] { return bench::timed([&] { return page.floor(floorImage); }); });
-    state.counters["pages"] = page.sheet.m_nAnzPage;
+    state.counters["pages"] = page.sheet.pagination().m_nAnzPage;
     state.counters["texts"] = double(page.texts.size());
 }
 BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -171,7 +171,7 @@ struct WholeReportView {
         view.m_frdFormular = dims;
         // The view sets itself up; the caller hands its picture to the sheets.
         for (int16_t i = 0; i < report.m_nAnzForms; ++i)
-            dynamic_cast<printform::PrintForm&>(*report.DruckForm(i)).m_controls.m_picBox = &view.picZarp();
+            dynamic_cast<printform::PrintForm&>(*report.DruckForm(i)).setPictureBox(&view.picZarp());
         view.notresize = true;
         view.Form_Resize();
     }

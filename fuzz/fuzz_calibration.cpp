@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PrintForm sheet{zarp::platform::Prompter::installed()};
     sheet.setSName(QStringLiteral("fuzzkdn"));
     sheet.ReadPrivateData(sheet.sName());
-    sheet.m_nUserXAdd = 7;
-    sheet.m_nUserYAdd = -3;
+    sheet.setUserCalibration(7, -3, sheet.definition().m_dblUserXFak, sheet.definition().m_dblUserYFak);
     if (!sheet.WritePrivateData())
         zarp::fuzz::fail("calibration not written");
     if (otherLines(file) != logoLines)
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PrintForm again{zarp::platform::Prompter::installed()};
     again.setSName(sheet.sName());
     again.ReadPrivateData(again.sName());
-    if (again.m_nUserXAdd != 7 || again.m_nUserYAdd != -3 || again.m_bPrinterKdn != sheet.m_bPrinterKdn)
+    if (again.definition().m_nUserXAdd != 7 || again.definition().m_nUserYAdd != -3 || again.definition().m_bPrinterKdn != sheet.definition().m_bPrinterKdn)
         zarp::fuzz::fail("calibration does not read back");
     return 0;
 }

@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const std::exception&) {
         // A line the sheet cannot store ends the reading; the creator reports it.
     }
-    if (sheet.m_nAnzPos < 0 || sheet.m_nAnzPos > PrintForm::kMaxPositions || sheet.m_nAnzScrollPos < 0 ||
-        sheet.m_nAnzScrollPos > PrintForm::kMaxPositions)
+    if (sheet.definition().m_nAnzPos < 0 || sheet.definition().m_nAnzPos > PrintForm::kMaxPositions || sheet.definition().m_nAnzScrollPos < 0 ||
+        sheet.definition().m_nAnzScrollPos > PrintForm::kMaxPositions)
         zarp::fuzz::fail("position count out of range");
-    for (int i = 0; i < sheet.m_nAnzPos; ++i)
-        if (!sheet.m_aPos[size_t(i)])
+    for (int i = 0; i < sheet.definition().m_nAnzPos; ++i)
+        if (!sheet.definition().m_aPos[size_t(i)])
             zarp::fuzz::fail("head field position missing");
-    for (int i = 0; i < sheet.m_nAnzScrollPos; ++i)
-        if (!sheet.m_aScrollPos[size_t(i)])
+    for (int i = 0; i < sheet.definition().m_nAnzScrollPos; ++i)
+        if (!sheet.definition().m_aScrollPos[size_t(i)])
             zarp::fuzz::fail("grid column position missing");
     if (zarp::foundation::lib<zarp::foundation::FormSheetState>().g_aFormData.empty())
         zarp::fuzz::fail("geometry list lost its spare entry");

@@ -73,11 +73,15 @@ public:
     virtual void setSFileName(const QString& sPath) = 0;
     /// NAME= of the form definition (matched by SEITE= lines).
     virtual QString sName() const = 0;
+    /// TITEL= of the form definition: the part report's name in lists.
+    virtual QString Titel() const = 0;
     /// Language row, number of sheets at assignment time and number of print
     /// languages: together they select the sheet's grid geometry.
     virtual void setLanguage(int16_t nLanguage) = 0;
     virtual void set_m_iAnzahlForms(int16_t nForms) = 0;
     virtual void set_m_iMaxAnzahlLanguage(int16_t nLanguages) = 0;
+    /// The print language the sheet belongs to (1-based).
+    virtual int16_t Language() const = 0;
     virtual bool active() const = 0;
     virtual void setActive(bool bActive) = 0;
     /// Paints the current page into the picture box.

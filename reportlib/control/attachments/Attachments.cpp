@@ -26,7 +26,6 @@
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/control/ControlLayout.h"
 #include "reportlib/control/ControlRoles.h"
 
@@ -591,7 +590,7 @@ int16_t Attachments::ZoomAktRow(int16_t row)
     try {
         model::Bericht* b = m_report.bericht();
         const auto zarp = b ? b->zrpZarp() : nullptr;
-        auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr;
+        const auto sheet = b ? b->frdFormular() : nullptr;
         if (!zarp || !sheet)
             return found;
         for (int16_t i = 1; i <= zarp->m_nAnzTeilberichte; ++i)

@@ -27,7 +27,6 @@
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QLocale>
@@ -156,8 +155,7 @@ void ControlCommands::setViewLanguage()
     model::Bericht* b = m_report.bericht();
     if (!b || !need(b)->frdFormular())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    auto* sheet = dynamic_cast<printform::PrintForm*>(need(b)->frdFormular().get());
-    const int16_t language = sheet ? sheet->Language() : int16_t(1);
+    const int16_t language = need(b)->frdFormular()->Language();
     const QString name = m_report.outputLanguages().value(language - 1);
     QString id = foundation::MessModule::SpracheId(name);
     if (id.isEmpty())

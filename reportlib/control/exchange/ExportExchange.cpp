@@ -35,7 +35,6 @@
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/printform/layout/PrintForm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -396,7 +395,7 @@ void ExportExchange::ExportBericht()
         dlg.MailLotus = cs.LotusMail;
         dlg.Arbeitspfad = cs.ArbeitsPfad;
         model::Bericht* b = m_report.bericht();
-        if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)
+        if (const auto sheet = b ? b->frdFormular() : nullptr)
             dlg.m_sTeilStr = sheet->Titel();
         dlg.m_berBericht = b;
         dlg.m_sHtmlPfad = m_sHtmlPfad;

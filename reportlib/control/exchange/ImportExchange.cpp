@@ -28,7 +28,6 @@
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/Zarp.h"
-#include "reportlib/printform/layout/PrintForm.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -90,7 +89,7 @@ void ImportExchange::ImportExterneDaten()
         dlg.m_sSyntaxSchema = m_parts.excel.schemata().importSchemas();
         dlg.Form_Load();
         dlg.ComboSchema.text = m_parts.excel.schemaWahl();
-        if (auto* sheet = b ? dynamic_cast<printform::PrintForm*>(b->frdFormular().get()) : nullptr)
+        if (const auto sheet = b ? b->frdFormular() : nullptr)
             dlg.m_sTeilStr = sheet->Titel();
         dlg.m_berBericht = b;
         dlg.ComboTeilBerInit();

@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
         for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
             PrintForm& s = sheet(i);
-            s.m_controls.m_picBox = &picFormular;
-            s.m_controls.m_scrFormScroll = &scrFormScroll;
+            s.setPictureBox(&picFormular);
+            s.setVerticalScrollBar(&scrFormScroll);
         }
         events.clear();
     }
@@ -76,7 +76,7 @@ protected:
     bool allSheetsOnTheFormView() const
     {
         for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i)
-            if (sheet(i).m_controls.m_picBox != &picFormular)
+            if (sheet(i).view().m_controls.m_picBox != &picFormular)
                 return false;
         return true;
     }
@@ -111,7 +111,7 @@ TEST_F(FullPageViewControl, EveryWayOutClosesTheViewAndGivesThePicturesBack)
         bool redirectedWhileOpen = false;
         if (w.user)
             frmVollBild::setPresenter([&](frmVollBild& v) {
-                redirectedWhileOpen = viewSheet().m_controls.m_picBox == &v.picZarp() && c->fullPageView().frmvoll() == &v;
+                redirectedWhileOpen = viewSheet().view().m_controls.m_picBox == &v.picZarp() && c->fullPageView().frmvoll() == &v;
                 EXPECT_EQ(displayModes(), QStringList{QStringLiteral("DisplayMode(2)")});
                 w.user(v);
             });
@@ -124,8 +124,8 @@ TEST_F(FullPageViewControl, EveryWayOutClosesTheViewAndGivesThePicturesBack)
         EXPECT_EQ(displayModes(), kOpenedAndClosed);
         EXPECT_EQ(redirectedWhileOpen, bool(w.user));
         EXPECT_TRUE(allSheetsOnTheFormView());
-        EXPECT_EQ(viewSheet().m_controls.m_scrFormScroll, &scrFormScroll);
-        EXPECT_FALSE(viewSheet().m_bNurToleranzFail);
+        EXPECT_EQ(viewSheet().view().m_controls.m_scrFormScroll, &scrFormScroll);
+        EXPECT_FALSE(viewSheet().pagination().m_bNurToleranzFail);
         EXPECT_EQ(c->fullPageView().frmvoll(), nullptr);
     }
 }
@@ -145,8 +145,8 @@ TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all);
         for (int16_t i = 0; i < 5; ++i) {
-            sheet(i).m_bAlleFormenPrint = false;
-            sheet(i).m_dblSizePrint = 1.0;
+            sheet(i).set_m_bAlleFormenPrint(false);
+            sheet(i).set_m_dblSizePrint(1.0);
         }
         frmVollBild::setPresenter([&](frmVollBild& v) {
             EXPECT_EQ(v.m_bAlle, c->m_bAlleFormen);
@@ -163,12 +163,12 @@ TEST_F(FullPageViewControl, TheZoomChosenComesBackToOneSheetOrToAll)
             SCOPED_TRACE(i);
             PrintForm& s = sheet(i);
             if (all || &s == &viewSheet()) {
-                EXPECT_DOUBLE_EQ(s.m_dblSizePrint, 0.7);
-                EXPECT_DOUBLE_EQ(s.m_dblZoom, 0.7);
-                EXPECT_EQ(s.m_bAlleFormenPrint, all);
+                EXPECT_DOUBLE_EQ(s.view().m_dblSizePrint, 0.7);
+                EXPECT_DOUBLE_EQ(s.view().m_dblZoom, 0.7);
+                EXPECT_EQ(s.view().m_bAlleFormenPrint, all);
             } else {
-                EXPECT_DOUBLE_EQ(s.m_dblSizePrint, 1.0);
-                EXPECT_FALSE(s.m_bAlleFormenPrint);
+                EXPECT_DOUBLE_EQ(s.view().m_dblSizePrint, 1.0);
+                EXPECT_FALSE(s.view().m_bAlleFormenPrint);
             }
         }
         // The form view's bar: zoom 7 at a height of 40 (4000 twips).
@@ -199,13 +199,13 @@ TEST_F(FullPageViewControl, WholeReportPagingLendsThePictureToEverySheetOfTheLan
             for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i) {
                 const bool ofLanguage = i < 5 && !folgeblatt;
                 const PrintForm& s = sheet(i);
-                const bool lent = s.m_controls.m_picBox == &v.picZarp();
+                const bool lent = s.view().m_controls.m_picBox == &v.picZarp();
                 EXPECT_EQ(lent, ofLanguage || &s == &viewSheet()) << i;
                 if (ofLanguage) {
-                    EXPECT_EQ(s.m_nGesamtSeiten, c->bericht()->GetMaxPages()) << i;
+                    EXPECT_EQ(s.pagination().m_nGesamtSeiten, c->bericht()->GetMaxPages()) << i;
                 }
             }
-            EXPECT_EQ(viewSheet().m_bRelPage, folgeblatt);
+            EXPECT_EQ(viewSheet().pagination().m_bRelPage, folgeblatt);
             v.OKButton_Click();
         });
         c->fullPageView().DisplayVollbild();
@@ -317,7 +317,7 @@ TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEncl
             const PrintForm& s = *v.m_frdFormular;
             boxTexts << v.cmbAktPageText;
             pagesShown << QString::number(s.FormPage() + s.OffsetSeite());
-            totalsShown << s.m_nGesamtSeiten;
+            totalsShown << s.pagination().m_nGesamtSeiten;
             v.pagedown_Click();
         }
         EXPECT_EQ(v.pageCount(), drawn);

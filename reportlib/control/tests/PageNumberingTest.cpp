@@ -130,7 +130,7 @@ protected:
         auto count = [&] {
             n.reportPages = report().GetMaxPages();
             for (PrintForm* s : all)
-                n.sheets.push_back({s->AnzPages(), s->m_nGesamtSeiten, s->OffsetSeite(), !s->m_bRelPage,
+                n.sheets.push_back({s->AnzPages(), s->pagination().m_nGesamtSeiten, s->OffsetSeite(), !s->pagination().m_bRelPage,
                                     s->GetFieldText(QStringLiteral("aktb"), {}), s->GetFieldText(QStringLiteral("anzb"), {})});
         };
         if (countFirst)
@@ -192,7 +192,7 @@ TEST_F(HxZarpPageNumbering, OpeningPaginatesNoPartReportUntilItsPagesAreNeeded)
             EXPECT_GT(s->paginationCount(), 0u) << s->Titel().toStdString();
         }
     }
-    EXPECT_EQ(all[2]->m_nGesamtSeiten, report().GetMaxPages());
+    EXPECT_EQ(all[2]->pagination().m_nGesamtSeiten, report().GetMaxPages());
     clickTab(4);
     clickTab(3);
     std::vector<uint64_t> again;
@@ -299,7 +299,7 @@ TEST_F(HxZarpPageNumbering, PdfPagesAndTheirNumbersAreTheOnesOfNumberingAtOpenin
 std::vector<std::array<int, 3>> placement(const PrintForm& sheet)
 {
     std::vector<std::array<int, 3>> out;
-    const model::TeilBericht* tb = sheet.m_tbTeilBericht;
+    const model::TeilBericht* tb = sheet.pagination().m_tbTeilBericht;
     for (int i = 1; tb && i <= tb->anzmerk(); ++i)
         out.push_back({tb->Posi(i)->Page(), tb->Posi(i)->PageAd(), tb->Posi(i)->Lines()});
     return out;
@@ -323,7 +323,7 @@ TEST_F(HxZarpPageNumbering, ALongPartReportShowsItsFirstPageAtOnceAndItsCountOnl
     ASSERT_TRUE(dims->paginationPending());
     EXPECT_EQ(dims->FormPage(), 1);
     EXPECT_EQ(report().frdFormular().get(), dims);
-    const model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    const model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
     int onFirstPage = 0;
     for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() == 1; ++i)
         ++onFirstPage;
@@ -361,7 +361,7 @@ TEST_F(HxZarpPageNumbering, APageChosenWhileTheRestIsNumberedIsTheOneNumberingAt
     dims->setFormPage(12);
     EXPECT_EQ(dims->FormPage(), 12);
     dims->Display();
-    const model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    const model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
     int checked = 0;
     for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() <= 12 && tb.Posi(i)->Page() > 0; ++i, ++checked) {
         EXPECT_EQ(tb.Posi(i)->Page(), atOnce[size_t(i - 1)][0]) << i;
@@ -383,7 +383,7 @@ TEST_F(HxZarpPageNumbering, ALineChangedWhileTheRestIsNumberedIsNumberedAsItIsNo
     ASSERT_TRUE(dims->paginationPending());
     // A line not placed yet becomes long enough to wrap over many form
     // lines, outside the sheet (as an import writes lines).
-    model::TeilBericht& tb = *dims->m_tbTeilBericht;
+    model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
     const int16_t line = int16_t(tb.anzmerk() - 10);
     ASSERT_TRUE(tb.SetSymString(line, QStringLiteral("merkbez"), QString(QStringLiteral("Bohrung mit sehr langer Bezeichnung ")).repeated(12)));
     waitForNumbering();

@@ -328,7 +328,7 @@ protected:
         c->DoWork();
         EXPECT_TRUE(c->LoadMessWerte(dir.filePath(report + QStringLiteral(".bfr"))));
         for (int16_t i = 0; i < c->bericht()->m_nAnzForms; ++i)
-            dynamic_cast<printform::PrintForm&>(*c->bericht()->DruckForm(i)).m_controls.m_picBox = &box;
+            dynamic_cast<printform::PrintForm&>(*c->bericht()->DruckForm(i)).setPictureBox(&box);
         box.image().fill(Qt::white);
         c->bericht()->setActivePage(1);
         return box.image();

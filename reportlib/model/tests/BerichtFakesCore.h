@@ -157,7 +157,10 @@ public:
         name = QFileInfo(p).completeBaseName();
     }
     QString sName() const override { return name; }
+    QString titel;
+    QString Titel() const override { return titel; }
     void setLanguage(int16_t n) override { language = n; }
+    int16_t Language() const override { return language; }
     void set_m_iAnzahlForms(int16_t n) override { anzahlForms = n; }
     void set_m_iMaxAnzahlLanguage(int16_t n) override { maxLanguages = n; }
     bool active() const override { return isActive; }

@@ -35,11 +35,11 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     double x = pos.lngPos;
     if (cell.buyer && !lib.g_bKeinIstwertTausch && !model::session().KeinIstwertTauschHost) {
         const int16_t other = s.IstColumnIndex(pos.sSym);
-        if (other > 0 && other < s.m_nAnzScrollPos && s.m_aScrollPos.at(size_t(other)))
-            x = s.m_aScrollPos.at(size_t(other))->lngPos;
+        if (other > 0 && other < s.m_def.m_nAnzScrollPos && s.m_def.m_aScrollPos.at(size_t(other)))
+            x = s.m_def.m_aScrollPos.at(size_t(other))->lngPos;
     }
     const double yDiff = pos.lngYDIFF;
-    const double deltaY = s.m_lngDeltaY;
+    const double deltaY = s.m_pag.m_lngDeltaY;
     auto place = [&](PlacedLine::Kind kind, const QString& line, double gridY) { out.push_back({kind, line, x, gridY, yDiff}); };
 
     if (!hasLineBreak(text) && !wider) {
@@ -49,7 +49,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
         const double gridY = cell.lineCounter * deltaY;
         if (!visible(gridY, yDiff)) {
             placed = true;
-        } else if (text == s.m_sKreuz) {
+        } else if (text == s.m_def.m_sKreuz) {
             place(PlacedLine::Kind::CrossMark, text, gridY);
         } else {
             place(PlacedLine::Kind::Cell, text, gridY);
@@ -59,12 +59,12 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
         return out;
     }
 
-    model::ZarpPosi* posi = s.m_tbTeilBericht ? s.m_tbTeilBericht->Posi(cell.row) : nullptr;
+    model::ZarpPosi* posi = s.m_pag.m_tbTeilBericht ? s.m_pag.m_tbTeilBericht->Posi(cell.row) : nullptr;
     const bool pagePer = (cell.part == 1 && lib.g_bSeiteJeMerkmalTeil1) || (cell.part == 2 && lib.g_bSeiteJeMerkmalTeil2);
-    const RowPageLines sums = rowPageLines(posi, s.m_nAktPage);
+    const RowPageLines sums = rowPageLines(posi, s.m_pag.m_nAktPage);
     const int16_t pageAd = posi ? posi->PageAd() : 0;
     const int16_t m = row.nestLines;
-    const bool nestRow = (cell.type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && s.m_lngDeltaYNest > 0);
+    const bool nestRow = (cell.type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && s.m_pag.m_lngDeltaYNest > 0);
     int16_t i = 0;  // index of the wrapped line
     int q = 0;      // lines drawn on a further page of a page-per-characteristic row
     QString rest = text;
@@ -83,7 +83,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
         if (pagePer) {
             // Each value line has its own place in the characteristic's
             // layout; the last four columns sit at the bottom of the row.
-            const int16_t start = cell.column > s.m_nAnzScrollPos - 5 ? int16_t(cell.lineCounter + m - 1) : cell.lineCounter;
+            const int16_t start = cell.column > s.m_def.m_nAnzScrollPos - 5 ? int16_t(cell.lineCounter + m - 1) : cell.lineCounter;
             auto offsetOf = [&](int index) {
                 const int16_t offset = s.NestColumn(cell.column, row.values, int16_t(index), start, pos.sSym);
                 if (offset == -1 && nestFailed)
@@ -117,7 +117,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
             } else {
                 if (sums.holds((i + 1) * m)) {
                     const int16_t offset = offsetOf(i);
-                    const bool inGrid = offset / std::max<int32_t>(s.m_lngDeltaY, 1) - (i + 1) + m < s.m_nAnzLines;
+                    const bool inGrid = offset / std::max<int32_t>(s.m_pag.m_lngDeltaY, 1) - (i + 1) + m < s.m_pag.m_nAnzLines;
                     if (inGrid && !line.isEmpty() && visible(offset, yDiff)) {
                         place(PlacedLine::Kind::Underlined, line, offset);
                         placed = true;
@@ -130,7 +130,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
         } else if (pageAd > 0) {
             // The rows before stand in whole grid lines; only this row's own
             // lines take the nest height.
-            const double h = row.values >= 1 && s.m_lngDeltaYNest >= 1 ? s.m_lngDeltaYNest : s.m_lngDeltaY;
+            const double h = row.values >= 1 && s.m_pag.m_lngDeltaYNest >= 1 ? s.m_pag.m_lngDeltaYNest : s.m_pag.m_lngDeltaY;
             if (sums.onFurtherPage) {
                 if (sums.holds(i + 1)) {
                     const double gridY = cell.lineCounter * deltaY + double(row.slot) * h;
@@ -155,7 +155,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
                 ++i;
             }
         } else {
-            const double gridY = nestRow ? cell.lineCounter * deltaY + double(i) * s.m_lngDeltaYNest : double(cell.lineCounter + i) * deltaY;
+            const double gridY = nestRow ? cell.lineCounter * deltaY + double(i) * s.m_pag.m_lngDeltaYNest : double(cell.lineCounter + i) * deltaY;
             if (visible(gridY, yDiff)) {
                 place(PlacedLine::Kind::Cell, line, gridY);
                 placed = true;

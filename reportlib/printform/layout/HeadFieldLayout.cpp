@@ -31,9 +31,9 @@ constexpr double kQs9000teStampSize = 10;
 bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, QString& text)
 {
     const auto& texts = platform::ownStringTable();
-    if (sym == u"tol_verl" && s.m_bNurToleranzFail)
+    if (sym == u"tol_verl" && s.pagination().m_bNurToleranzFail)
         text = texts.ResText(2257);
-    else if (sym == u"tol_verl" && s.m_bDruckMerkmalAuswahl)
+    else if (sym == u"tol_verl" && s.pagination().m_bDruckMerkmalAuswahl)
         text = texts.ResText(2330);
     else if (sym == u"a_name2_zusatz")
         text = field(QStringLiteral("a_name2"));
@@ -50,7 +50,7 @@ bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, Q
 
 QString coverValue(const PrintForm& s, const char* sym)
 {
-    return s.m_zrpAktZarp ? s.m_zrpAktZarp->VariSym(QString::fromLatin1(sym)) : QString();
+    return s.pagination().m_zrpAktZarp ? s.pagination().m_zrpAktZarp->VariSym(QString::fromLatin1(sym)) : QString();
 }
 
 /// The "qs9000te" stamps: rejection and interim releases stamped in the
@@ -84,7 +84,7 @@ QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& fi
 /// value is "ja".
 bool qs9000teStamp(const PrintForm& s, const QString& sym)
 {
-    return (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && s.m_zrpAktZarp && s.m_zrpAktZarp->VariSym(sym) == u"ja";
+    return (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && s.pagination().m_zrpAktZarp && s.pagination().m_zrpAktZarp->VariSym(sym) == u"ja";
 }
 
 bool signatureField(const QString& sym) { return sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_")); }
@@ -103,8 +103,8 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
     // A second l_name1 or a_name1 entry on a "vda24" form keeps its own
     // place after the first one went to the partner's.
     bool lName1Pending = false, aName1Pending = false;
-    for (int16_t k = 0; k < s.m_nAnzPos; ++k) {
-        const auto& posPtr = s.m_aPos.at(size_t(k));
+    for (int16_t k = 0; k < s.definition().m_nAnzPos; ++k) {
+        const auto& posPtr = s.definition().m_aPos.at(size_t(k));
         if (!posPtr || !s.PosInMode(k, 2))
             continue;
         const FrmPosi& pos = *posPtr;
@@ -150,8 +150,8 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
         item.text = text;
         item.x = pos.lngPos;
         item.y = pos.lngYp;
-        item.fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.m_sFont;
-        item.fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.m_dblScreenSize;
+        item.fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.definition().m_sFont;
+        item.fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.definition().m_dblScreenSize;
         item.bold = ownFont && pos.FontBold;
         if (PrintForm::fittedHeadField(pos)) {
             item.kind = HeadFieldItem::Kind::Fitted;
@@ -171,7 +171,7 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
                 available = s.TextWidth(text) + 10;
         }
         if (options.printSizes)
-            item.fontSize -= s.m_dblScreenSize - s.m_dblFontSize;
+            item.fontSize -= s.definition().m_dblScreenSize - s.definition().m_dblFontSize;
         item.y += shift;
 
         if (exchangeAddresses) {
@@ -189,22 +189,22 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
                     if (!moved.text.isEmpty())
                         items.push_back(moved);
                 });
-                if (!s.m_sAdressText.isEmpty())
-                    item.text = markersAsCharacters(s.m_sAdressText);
+                if (!s.view().m_sAdressText.isEmpty())
+                    item.text = markersAsCharacters(s.view().m_sAdressText);
                 if (sym == u"l_name1")
                     lName1Pending = true;
                 if (sym == u"a_name1")
                     aName1Pending = true;
                 if (n == PrintForm::kAddressSuppressed)
                     continue;
-                if (n >= 0 && n < s.m_nAnzPos && s.m_aPos.at(size_t(n))) {
-                    item.x = s.m_aPos.at(size_t(n))->lngPos;
-                    item.y = double(s.m_aPos.at(size_t(n))->lngYp) + shift;
+                if (n >= 0 && n < s.definition().m_nAnzPos && s.definition().m_aPos.at(size_t(n))) {
+                    item.x = s.definition().m_aPos.at(size_t(n))->lngPos;
+                    item.y = double(s.definition().m_aPos.at(size_t(n))->lngYp) + shift;
                 }
             }
         }
 
-        if (item.text == s.m_sKreuz) {
+        if (item.text == s.definition().m_sKreuz) {
             item.bold = true;
         } else if (sym == u"ungueltig" && model::session().Ungueltig) {
             item.fontSize = kInvalidStampSize;

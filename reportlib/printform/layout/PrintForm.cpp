@@ -24,37 +24,45 @@ void PrintForm::EraseFormGeometrien() { foundation::lib<foundation::FormSheetSta
 
 void PrintForm::set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp)
 {
-    m_zrpAktZarp = std::move(zarp);
-    if (!m_zrpAktZarp)
-        m_tbTeilBericht = nullptr;
+    m_pag.m_zrpAktZarp = std::move(zarp);
+    if (!m_pag.m_zrpAktZarp)
+        m_pag.m_tbTeilBericht = nullptr;
 }
 
 void PrintForm::setTeilNr(int16_t n)
 {
-    m_nTeilNr = n;
-    if (!m_zrpAktZarp)
+    m_pag.m_nTeilNr = n;
+    if (!m_pag.m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    m_tbTeilBericht = m_zrpAktZarp->teilBericht(n);
+    m_pag.m_tbTeilBericht = m_pag.m_zrpAktZarp->teilBericht(n);
 }
 
 void PrintForm::setSFormName(const QString& s)
 {
-    m_sFormName = s;
-    m_sErstForm = s;
+    m_def.m_sFormName = s;
+    m_def.m_sErstForm = s;
 }
 
 void PrintForm::DisplayFormGeo(int32_t, int32_t) {}
 
+void PrintForm::setUserCalibration(int16_t xAdd, int16_t yAdd, double xFak, double yFak)
+{
+    m_def.m_nUserXAdd = xAdd;
+    m_def.m_nUserYAdd = yAdd;
+    m_def.m_dblUserXFak = xFak;
+    m_def.m_dblUserYFak = yFak;
+}
+
 QString PrintForm::pictureFolder() const
 {
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
-    return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\pcx\\") : daten + QStringLiteral("vorlagen\\");
+    return daten.isEmpty() ? m_def.m_sPelmoraPath + QStringLiteral("\\pcx\\") : daten + QStringLiteral("vorlagen\\");
 }
 
 QString PrintForm::templatesFolder() const
 {
     const QString& daten = foundation::lib<foundation::LibraryPaths>().DatenPfad;
-    return daten.isEmpty() ? m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
+    return daten.isEmpty() ? m_def.m_sPelmoraPath + QStringLiteral("\\vorlagen\\") : daten + QStringLiteral("vorlagen\\");
 }
 
 

@@ -3,7 +3,10 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/printform/layout/CellLayout.h"
+#include "reportlib/printform/layout/FormDefinition.h"
+#include "reportlib/printform/layout/FormPagination.h"
 #include "reportlib/printform/layout/FormTarget.h"
+#include "reportlib/printform/layout/FormViewState.h"
 #include "reportlib/printform/layout/FrmPosi.h"
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/clsFormData.h"
@@ -48,14 +51,14 @@ class PrinterJob;
 /// surface and the cell renderer they share). Output members that are not
 /// there yet raise a "not available" error.
 ///
-/// The fields below are read and set by the sheet's members in the three
-/// folders and by the print run in printform/print/ (the page exporter and
-/// the print dialog); code outside printform goes through the member
-/// functions.
+/// Its state lives in three private parts: the definition, the pagination
+/// of the bound report and the view state. The page outputs and the
+/// exporter in printform/ reach them as friends; every other caller reads
+/// them read-only and writes through the member functions.
 class PrintForm : public model::IPrintForm {
 public:
     /// Most head-field and most grid-column positions a sheet keeps.
-    static constexpr int16_t kMaxPositions = 256;
+    static constexpr int16_t kMaxPositions = FormDefinition::kMaxPositions;
 
     /// prompter: what the sheet reports failures and asks through.
     explicit PrintForm(platform::Prompter& prompter);
@@ -72,148 +75,82 @@ public:
     /// Empties the list: the report control ends.
     static void EraseFormGeometrien();
 
-    // --- shared variables ----------------------------------------------------
+    // --- the sheet's parts, read-only -------------------------------------------
 
-    bool m_bAlleFormenPrint = false;   ///< zoom from m_dblSizePrint, not from the picture's setting
-    double m_dblSizePrint = 0;
-    bool m_bNurToleranzFail = false;   ///< only defective lines are paginated and drawn
-    bool m_bDruckMerkmalAuswahl = false;  ///< only lines selected for printing
-    model::FormViewControls m_controls;   ///< picture box, scroll bars, labels and progress bar of the view
-    std::shared_ptr<model::Zarp> m_zrpAktZarp;
-    model::IMaskControl* m_pVmsDialog = nullptr;
-    int16_t m_nAktPage = 1;
-    int16_t m_nAnzPage = 1;
-    double m_dblZoom = 0;
-    int16_t m_nMerkGes = 0;
-    int32_t m_lngWidth = 0;            ///< form width (first GEOM= value)
-    int32_t m_lngScrollLeft = 0;       ///< active grid geometry ...
-    int32_t m_lngScrollHeight = 0;
-    int32_t m_lngScrollTop = 0;
-    int32_t m_lngScrollwidth = 0;
-    int32_t m_lngDeltaY = 0;
-    int16_t m_nAnzLines = 0;
-    int32_t m_lngDeltaYBem = 0;
-    int32_t m_lngDeltaYNest = 0;       ///< ... up to here
-    double m_dblUserXFak = 1.0;        ///< user stretch and shift for pre-printed paper (SCALE=)
-    double m_dblUserYFak = 1.0;
-    int16_t m_nUserXAdd = 0;           ///< in steps of 10 form units
-    int16_t m_nUserYAdd = 0;
-    int16_t m_nFirstOffsetPages = 0;
-    bool m_bZusatzFormGeladen = false;
-    int16_t m_iMerkmalZweiteSeite = 0;
-    int16_t m_iDiff = 0;
-    int16_t m_iMaxAnzahlLanguage = 0;
-    int16_t m_iAnzahlForms = 0;
+    /// What the definition file, the calibration file and the form pictures
+    /// gave.
+    const FormDefinition& definition() const { return m_def; }
+    /// The pages of the bound report on the sheet.
+    const FormPagination& pagination() const { return m_pag; }
+    /// How the sheet is shown and drawn now.
+    const FormViewState& view() const { return m_view; }
 
-    // --- the sheet's own state --------------------------------------------------
-
-    QString m_ausfertigung;            ///< copy designation
-    int16_t m_nTeilNr = 0;             ///< part report shown; 0 = cover sheet only
-    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aScrollPos;  ///< grid columns, SPOS= order
-    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aPos;        ///< head fields, POS= order
-    model::TeilBericht* m_tbTeilBericht = nullptr;  ///< part report m_nTeilNr (owned by the report object)
-    bool m_bPrinterKdn = false;        ///< the calibration file holds PRINTER=
-    QString m_sTitel;                  ///< TITEL=
-    int16_t m_nAnzScrollPos = 0;
-    int16_t m_nAnzPos = 0;
-    QString m_sName;                   ///< NAME=: calibration file and SEITE= name
-    bool m_bActive = false;
-    bool m_bTestText = false;
-    QString m_sTestText;
-    int32_t m_lngTestX = 0;
-    int32_t m_lngTestY = 0;
-    bool m_bScrolling = false;         ///< the paint comes from Scroll or HorScroll
-    double m_dblFontSize = 10;         ///< FONTSIZE=
-    double m_dblScreenSize = 8;        ///< SCREENSIZE=
-    QString m_sFont = QStringLiteral("Arial");
-    float m_sngLogoX = 0, m_sngLogoY = 0, m_sngLogoWidth = 0, m_sngLogoHeight = 0;
-    bool m_bLogo = false;
-    QImage m_picLogo;
-    float m_sngZiziX = 0, m_sngZiziY = 0, m_sngZiziWidth = 0, m_sngZiziHeight = 0;
-    bool m_bZiziLogo = false;
-    QImage m_picZiziLogo;
-    QString m_sFormName;               ///< path of the form picture shown now (sFormName)
-    int32_t m_lngAktRow = 0;           ///< line selected in the mask
-    QImage m_picForm;
-    bool m_bFormGeladen = false;
-    int32_t m_lngMaxScroll = 0;
-    int16_t m_nMode = 0;               ///< view mode (mode)
-    bool m_bMitForm = false;           ///< the printed page carries its form picture
-    double m_dblPrnXFak = 0, m_dblPrnYFak = 0, m_dblPrnXAdd = 0, m_dblPrnYAdd = 0;
-    bool m_bPrinterDef = false;        ///< the definition holds PRINTER=
-    QString m_sPrintForm;              ///< print picture; its ".xml" twin is the PDF background
-    int32_t m_lngFormHeight = 0;
-    int32_t m_lngScrollOffset = 0;     ///< vertical offset of the view, 0 or negative (ScrollOffset)
-    int32_t m_lngXOffset = 0;          ///< horizontal offset of the view (XOffset)
-    QString m_sPelmoraPath;
-    int16_t m_nFormat = 1;             ///< 1 portrait, 2 landscape
-    QString m_sKreuz = QStringLiteral("x");
-    double m_dblGrundXFak = 1.0, m_dblGrundYFak = 1.0;
-    int32_t m_lngGrundBreite = 0, m_lngGrundHoehe = 0;
-    int16_t m_nLanguage = 0;           ///< print language, 1-based among the type's languages
-    bool m_bRelPage = true;
-    int16_t m_nGesamtSeiten = 0;
-    int16_t m_nOffsetSeite = 0;
-    QString m_sZusatzForm;             ///< continuation picture
-    QString m_sErstForm;               ///< first-page picture, kept while the continuation picture shows
-    double m_dblDsXOffset = 0;         ///< continuation pages: the grid starts this much higher
-    double m_dblDsYOffset = 0;         ///< ... and is this much taller
-    double m_dblSaveScrollTop = 0, m_dblSaveScrollHeight = 0;
-    float m_sngPdfWidth = 0, m_sngPdfHeight = 0;
+    /// Only defective lines are paginated and drawn.
+    void setOnlyDefective(bool b) { m_pag.m_bNurToleranzFail = b; }
+    /// Only lines selected for printing are paginated and drawn.
+    void setOnlySelected(bool b) { m_pag.m_bDruckMerkmalAuswahl = b; }
+    /// The scroll bars the view sets (the full-page view lends its own).
+    void setHorizontalScrollBar(QObject* bar) { m_view.m_controls.m_scrFormHor = bar; }
+    void setVerticalScrollBar(QObject* bar) { m_view.m_controls.m_scrFormScroll = bar; }
+    /// The horizontal offset of the view.
+    void setXOffset(int32_t x) { m_view.m_lngXOffset = x; }
+    /// The user's stretch and shift for pre-printed paper, as the print
+    /// dialog takes them (WritePrivateData stores them).
+    void setUserCalibration(int16_t xAdd, int16_t yAdd, double xFak, double yFak);
 
     // --- the open report's view of the sheet (IPrintForm) -------------------
 
-    void setPelmoraPath(const QString& sPath) override { m_sPelmoraPath = sPath; }
+    void setPelmoraPath(const QString& sPath) override { m_def.m_sPelmoraPath = sPath; }
     void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
-    void set_m_pVmsDialog(model::IMaskControl* mask) override { m_pVmsDialog = mask; }
-    void setReportPages(model::IReportPages* pages) override { m_reportPages = pages; }
-    void setControls(const model::FormViewControls& controls) override { m_controls = controls; }
-    const model::FormViewControls& controls() const { return m_controls; }
+    void set_m_pVmsDialog(model::IMaskControl* mask) override { m_view.m_pVmsDialog = mask; }
+    void setReportPages(model::IReportPages* pages) override { m_pag.m_reportPages = pages; }
+    void setControls(const model::FormViewControls& controls) override { m_view.m_controls = controls; }
+    const model::FormViewControls& controls() const { return m_view.m_controls; }
     /// The view draws on another picture box (the full-page view's).
-    void setPictureBox(QObject* box) { m_controls.m_picBox = box; }
+    void setPictureBox(QObject* box) { m_view.m_controls.m_picBox = box; }
     /// Reads the print form definition of that full path (sFileName); a
     /// failure while reading the lines goes to the caller as vb::VbError with
     /// what was read so far kept.
     void setSFileName(const QString& sPath) override;
-    QString sName() const override { return m_sName; }
-    void setSName(const QString& s) { m_sName = s; }
-    void setLanguage(int16_t nLanguage) override { m_nLanguage = nLanguage; }
-    int16_t Language() const { return m_nLanguage; }
-    void set_m_iAnzahlForms(int16_t n) override { m_iAnzahlForms = n; }
-    void set_m_iMaxAnzahlLanguage(int16_t n) override { m_iMaxAnzahlLanguage = n; }
-    bool active() const override { return m_bActive; }
-    void setActive(bool b) override { m_bActive = b; }
+    QString sName() const override { return m_def.m_sName; }
+    void setSName(const QString& s) { m_def.m_sName = s; }
+    void setLanguage(int16_t nLanguage) override { m_def.m_nLanguage = nLanguage; }
+    int16_t Language() const override { return m_def.m_nLanguage; }
+    void set_m_iAnzahlForms(int16_t n) override { m_def.m_iAnzahlForms = n; }
+    void set_m_iMaxAnzahlLanguage(int16_t n) override { m_def.m_iMaxAnzahlLanguage = n; }
+    bool active() const override { return m_view.m_bActive; }
+    void setActive(bool b) override { m_view.m_bActive = b; }
     /// Paints the current page on the picture box (a PictureBox among the
     /// view's controls; any other box is not drawn on).
     void Display() override;
-    int16_t TeilNr() const override { return m_nTeilNr; }
+    int16_t TeilNr() const override { return m_pag.m_nTeilNr; }
     /// Part report n of the report object becomes the sheet's; beyond the
     /// report's part reports it fails with TeilNr already set.
     void setTeilNr(int16_t n);
     /// The part report TeilNr names (none for the cover sheet).
-    model::TeilBericht* partReport() const { return m_tbTeilBericht; }
-    void set_m_bAlleFormenPrint(bool b) override { m_bAlleFormenPrint = b; }
-    void set_m_dblSizePrint(double d) override { m_dblSizePrint = d; }
-    double dblSizePrint() const { return m_dblSizePrint; }
+    model::TeilBericht* partReport() const { return m_pag.m_tbTeilBericht; }
+    void set_m_bAlleFormenPrint(bool b) override { m_view.m_bAlleFormenPrint = b; }
+    void set_m_dblSizePrint(double d) override { m_view.m_dblSizePrint = d; }
+    double dblSizePrint() const { return m_view.m_dblSizePrint; }
     int16_t AnzPages() const override;
     bool m_bFormLoad() const override { return m_formLoad; }
     void set_m_bFormLoad(bool b) override { m_formLoad = b; }
     bool FormLoad() const { return m_formLoad; }
-    void set_m_dblZoom(double d) override { m_dblZoom = d; }
-    void setGesamtSeiten(int16_t n) override { m_nGesamtSeiten = n; }
-    void setRelPage(bool b) override { m_bRelPage = b; }
-    void setOffsetSeite(int16_t n) override { m_nOffsetSeite = n; }
-    int16_t OffsetSeite() const { return m_nOffsetSeite; }
+    void set_m_dblZoom(double d) override { m_view.m_dblZoom = d; }
+    void setGesamtSeiten(int16_t n) override { m_pag.m_nGesamtSeiten = n; }
+    void setRelPage(bool b) override { m_pag.m_bRelPage = b; }
+    void setOffsetSeite(int16_t n) override { m_pag.m_nOffsetSeite = n; }
+    int16_t OffsetSeite() const { return m_pag.m_nOffsetSeite; }
 
     // --- plain accessors ------------------------------------------------------
 
     /// The copy designation printed in the field "ausfertigung"; the print
     /// run sets it for each copy.
-    const QString& ausfertigungproperty() const { return m_ausfertigung; }
-    void setAusfertigungproperty(const QString& s) { m_ausfertigung = s; }
-    const QString& Titel() const { return m_sTitel; }
-    void setMode(int16_t n) { m_nMode = n; }
-    const QString& sFormName() const { return m_sFormName; }
+    const QString& ausfertigungproperty() const { return m_view.m_ausfertigung; }
+    void setAusfertigungproperty(const QString& s) { m_view.m_ausfertigung = s; }
+    QString Titel() const override { return m_def.m_sTitel; }
+    void setMode(int16_t n) { m_view.m_nMode = n; }
+    const QString& sFormName() const { return m_def.m_sFormName; }
     /// The form picture; the first-page copy takes the same path.
     void setSFormName(const QString& s);
     /// Has no effect (no caller needs it).
@@ -257,10 +194,10 @@ public:
     void SetupPrinterScale(double scaleWidth, double scaleHeight);
     void Set_Zoom();
     /// Zoom times 10, stored per form picture.
-    double Size() const { return m_dblZoom * 10; }
+    double Size() const { return m_view.m_dblZoom * 10; }
     void setSize(double v);
     /// Zoom alone: nothing saved, paginated or painted.
-    void SetSize(double z) { m_dblZoom = z; }
+    void SetSize(double z) { m_view.m_dblZoom = z; }
     void LoadForm();
     /// The pagination the view needs at its zoom: in the background while
     /// a page is painted, else at once.
@@ -271,18 +208,18 @@ public:
     /// The same offset without the paint, for a caller that paints next.
     void setScrollPercent(int16_t nPro);
     void HorScroll(int16_t nPro);
-    int32_t ScrollOffset() const { return m_lngScrollOffset; }
+    int32_t ScrollOffset() const { return m_view.m_lngScrollOffset; }
     /// The horizontal offset; 200 more while a test text is shown.
-    int32_t XOffset() const { return m_bTestText ? m_lngXOffset + 200 : m_lngXOffset; }
+    int32_t XOffset() const { return m_view.m_bTestText ? m_view.m_lngXOffset + 200 : m_view.m_lngXOffset; }
     int16_t Proz() const;
     void SetTestMode(const QString& sStr, float sngX, float sngY);
 
     // --- navigation and counts ------------------------------------------------
 
     /// The line selected in the mask (drawn in blue); FormLine sets it.
-    int32_t lngAktRow() const { return m_lngAktRow; }
-    void setLngAktRow(int32_t n) { m_lngAktRow = n; }
-    int16_t FormPage() const { return m_nAktPage; }
+    int32_t lngAktRow() const { return m_view.m_lngAktRow; }
+    void setLngAktRow(int32_t n) { m_view.m_lngAktRow = n; }
+    int16_t FormPage() const { return m_pag.m_nAktPage; }
     void setFormPage(int16_t p);
     void setFormPrintPage(int16_t p);
     /// Shows the page of line n (1-based) with the line two grid lines below
@@ -345,7 +282,7 @@ public:
     static constexpr int16_t kBackgroundLines = 500;
     /// A pagination is placing lines in the background: the page count is
     /// not known yet.
-    bool paginationPending() const override { return m_run != nullptr; }
+    bool paginationPending() const override { return m_pag.m_run != nullptr; }
     /// The pagination under way, finished now.
     void finishPagination() override;
     /// The pagination under way has placed every line up to the end of
@@ -360,7 +297,7 @@ public:
     int16_t firstLineOfPage(int16_t nPage) const;
     /// Counts the paginations of the sheet; a view that keeps this number
     /// can tell whether the pages moved since.
-    uint64_t paginationCount() const override { return m_paginationCount; }
+    uint64_t paginationCount() const override { return m_pag.m_paginationCount; }
     /// The last pagination from the first line still holds: the zoom, the
     /// part report and its lines, the filters, the grid and the font it
     /// used are the same now.
@@ -449,7 +386,7 @@ public:
     void PrintUnderlined(FormTextTarget& box, QString& sText);
     void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
     {
-        PrintUnderlinedPDF(pdf, scratch, sText, x, y, m_dblFontSize);
+        PrintUnderlinedPDF(pdf, scratch, sText, x, y, m_def.m_dblFontSize);
     }
     /// The same in the text size of a cell fitted by size.
     void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize);
@@ -461,16 +398,9 @@ public:
     /// "l_zch_<n>" holds.
     void DrawSignatureField(const QString& sSym, int16_t nTarget, FormTextTarget& surface, FormPdfPage* pdf = nullptr);
 
-    bool m_bTextZeile = false;         ///< the line being drawn is a text line
-    bool m_bIst1Bem1 = false;          ///< the last measured-value cell placed was "ist1+bem1"
-    QString m_sAdressText;             ///< composed address text of the buyer copy
 
     // --- the screen page (view/) ------------------------------------------------------
 
-    /// Multi-value state of the cell renderers between the cells of a row.
-    int16_t m_nWertZaehler = 0;
-    int16_t m_nWertOffset = 0;
-    bool m_bWertOffsetAktiv = false;
     /// One wrapped line of a grid cell on the picture box / on the printer.
     void DrawCellScreen(DrawingSurface& box, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
                         const QString& sSym, const QString& sDel);
@@ -494,8 +424,16 @@ public:
 
 private:
     platform::Prompter& m_prompter;
+    FormDefinition m_def;     ///< read when the sheet is set up
+    FormPagination m_pag;     ///< the report's pages on it
+    FormViewState m_view;     ///< how it is shown and drawn now
+    // The page outputs and the exporter draw from the parts and keep their
+    // per-page state in them; the tests set the parts up by hand.
     friend class PageOutput;
     friend class CellLayout;
+    friend class CellRenderer;
+    friend class PageExporter;
+    friend struct SheetParts;
     CPDFUnicode* m_pdfUnicode = nullptr;
     void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
                             bool& hasGrund, bool& hasKreuz);
@@ -535,18 +473,9 @@ private:
     int16_t nestLineFactor(int16_t nline) const;
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
 
-    /// Where each page of the part report paginated last begins, so that a
-    /// page output starts at its page instead of walking every earlier line.
-    struct PageStarts {
-        const model::TeilBericht* part = nullptr;
-        int16_t lines = 0;                 ///< line count when they were noted
-        std::vector<int16_t> firstLine;    ///< entry p - 1: first line of page p
-    };
-    PageStarts m_pageStarts;
-    uint64_t m_paginationCount = 0;
-    /// The report that numbers the sheet's pages; asked before the sheet
-    /// uses its pages, which the report may not have numbered yet.
-    model::IReportPages* m_reportPages = nullptr;
+    using PageStarts = FormPagination::PageStarts;
+    using PaginationRun = FormPagination::PaginationRun;
+    using PaginationInputs = FormPagination::PaginationInputs;
     /// The pages are read: the report's owed numbering of the sheet and a
     /// pagination under way are finished.
     void numberedByReport();
@@ -556,22 +485,14 @@ private:
     void numberedThrough(int16_t nPage);
     /// The page count as the user may see it: nothing while a pagination
     /// is under way.
-    bool pageCountKnown() const { return !m_run && !(m_reportPages && !m_bRelPage && m_reportPages->numberingPending()); }
+    bool pageCountKnown() const { return !m_pag.m_run && !(m_pag.m_reportPages && !m_pag.m_bRelPage && m_pag.m_reportPages->numberingPending()); }
     /// Display and DisplayOn are painting: the page's head fields show page
     /// numbers only once they are known rather than wait for them.
     int m_painting = 0;
 
-    /// A pagination under way (LocFormular's state between two lines).
-    struct PaginationRun;
-    struct RunDeleter {
-        void operator()(PaginationRun* run) const;
-    };
-    std::unique_ptr<PaginationRun, RunDeleter> m_run;
     /// The lines of the part report whose pages are known: all but those a
     /// pagination under way has not placed yet.
     int16_t linesPlaced(const model::TeilBericht* part) const;
-    /// Owns the queued slices of the pagination: they end with the sheet.
-    std::unique_ptr<QObject> m_runQueue;
     /// Sets up a pagination from line nStart; false when there is nothing
     /// to paginate.
     bool startPagination(int16_t nStart, bool background);
@@ -587,26 +508,6 @@ private:
     /// A pagination left to the event loop has ended: the view shows the
     /// counts it could not show before.
     void backgroundPaginationEnded();
-    /// What a pagination from the first line depended on.
-    struct PaginationInputs {
-        double zoom = 0;
-        const model::TeilBericht* part = nullptr;
-        int16_t teilNr = 0;
-        int16_t lines = 0;
-        uint64_t linesFingerprint = 0;   ///< the lines' data revisions
-        QString symbols;
-        bool onlyDefective = false, onlySelected = false;
-        int16_t linesPerPage = 0;
-        int32_t rowHeight = 0, gridHeight = 0;
-        int16_t columns = 0;
-        bool continuation = false;
-        QString font;
-        double screenSize = 0;
-        QString reportType;
-        bool noPageBreaks = false, continuationSheets = false, pagePer1 = false, pagePer2 = false;
-        bool operator==(const PaginationInputs&) const = default;
-    };
-    std::optional<PaginationInputs> m_paginatedFor;
     PaginationInputs paginationInputs() const;
     /// Notes the page starts from the lines' placement.
     void notePageStarts(const model::TeilBericht& tb);

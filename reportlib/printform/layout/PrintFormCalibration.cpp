@@ -66,7 +66,7 @@ QString plainNumber(double v)
 
 std::optional<QString> PrintForm::calibrationPath() const
 {
-    const auto path = model::Bericht::TypOrdnerDatei(m_sName + QStringLiteral(".kdn"), m_sPelmoraPath);
+    const auto path = model::Bericht::TypOrdnerDatei(m_def.m_sName + QStringLiteral(".kdn"), m_def.m_sPelmoraPath);
     if (!path)
         return std::nullopt;
     return common::modTextFile::nativePath(*path);
@@ -74,7 +74,7 @@ std::optional<QString> PrintForm::calibrationPath() const
 
 void PrintForm::ReadPrivateData(const QString& sName)
 {
-    const auto path = model::Bericht::TypOrdnerDatei(sName + QStringLiteral(".kdn"), m_sPelmoraPath);
+    const auto path = model::Bericht::TypOrdnerDatei(sName + QStringLiteral(".kdn"), m_def.m_sPelmoraPath);
     if (!path || !QFileInfo::exists(*path))
         return;
     try {
@@ -97,55 +97,55 @@ void PrintForm::readCalibrationLine(const QString& line)
     QString v;
     if (calibrationKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_dblPrnXFak = calibrationNumber(f.value(0));
-        m_dblPrnYFak = calibrationNumber(f.value(1));
-        m_dblPrnXAdd = calibrationNumber(f.value(2));
-        m_dblPrnYAdd = calibrationNumber(f.value(3));
-        m_bPrinterKdn = true;
+        m_def.m_dblPrnXFak = calibrationNumber(f.value(0));
+        m_def.m_dblPrnYFak = calibrationNumber(f.value(1));
+        m_def.m_dblPrnXAdd = calibrationNumber(f.value(2));
+        m_def.m_dblPrnYAdd = calibrationNumber(f.value(3));
+        m_def.m_bPrinterKdn = true;
     } else if (calibrationKey(line, QLatin1String("SCALE="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_dblUserXFak = calibrationNumber(f.value(0));
-        m_dblUserYFak = calibrationNumber(f.value(1));
-        m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
-        m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
+        m_def.m_dblUserXFak = calibrationNumber(f.value(0));
+        m_def.m_dblUserYFak = calibrationNumber(f.value(1));
+        m_def.m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
+        m_def.m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO="), v)) {
         const QString typ = lib.AktBerTyp.toLower();
         if ((typ == u"lorvig" || typ == u"lorvign") && model::session().Mandant != u"10") {
-            m_bLogo = false;
+            m_def.m_bLogo = false;
             return;
         }
         const QString path = line.contains(u'/') || line.contains(u'\\') ? v : templatesFolder() + v;
-        m_picLogo = common::MessModule::BildLaden(path);
-        m_bLogo = true;
+        m_def.m_picLogo = common::MessModule::BildLaden(path);
+        m_def.m_bLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_sngLogoX = float(calibrationNumber(f.value(0)));
-        m_sngLogoY = float(calibrationNumber(f.value(1)));
-        m_sngLogoWidth = float(calibrationNumber(f.value(2)));
-        m_sngLogoHeight = float(calibrationNumber(f.value(3)));
+        m_def.m_sngLogoX = float(calibrationNumber(f.value(0)));
+        m_def.m_sngLogoY = float(calibrationNumber(f.value(1)));
+        m_def.m_sngLogoWidth = float(calibrationNumber(f.value(2)));
+        m_def.m_sngLogoHeight = float(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO_ZIZI="), v)) {
-        m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
-        m_bZiziLogo = true;
+        m_def.m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
+        m_def.m_bZiziLogo = true;
         foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD_ZIZI="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_sngZiziX = float(calibrationNumber(f.value(0)));
-        m_sngZiziY = float(calibrationNumber(f.value(1)));
-        m_sngZiziWidth = float(calibrationNumber(f.value(2)));
-        m_sngZiziHeight = float(calibrationNumber(f.value(3)));
+        m_def.m_sngZiziX = float(calibrationNumber(f.value(0)));
+        m_def.m_sngZiziY = float(calibrationNumber(f.value(1)));
+        m_def.m_sngZiziWidth = float(calibrationNumber(f.value(2)));
+        m_def.m_sngZiziHeight = float(calibrationNumber(f.value(3)));
     }
 }
 
 bool PrintForm::WritePrivateData()
 {
-    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_dblPrnXFak) + u',' + plainNumber(m_dblPrnYFak) + u',' +
-                                plainNumber(m_dblPrnXAdd) + u',' + plainNumber(m_dblPrnYAdd);
-    const QString scaleLine = QStringLiteral("SCALE=") + plainNumber(m_dblUserXFak) + u';' + plainNumber(m_dblUserYFak) + u';' +
-                              QString::number(m_nUserXAdd) + u';' + QString::number(m_nUserYAdd);
+    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_def.m_dblPrnXFak) + u',' + plainNumber(m_def.m_dblPrnYFak) + u',' +
+                                plainNumber(m_def.m_dblPrnXAdd) + u',' + plainNumber(m_def.m_dblPrnYAdd);
+    const QString scaleLine = QStringLiteral("SCALE=") + plainNumber(m_def.m_dblUserXFak) + u';' + plainNumber(m_def.m_dblUserYFak) + u';' +
+                              QString::number(m_def.m_nUserXAdd) + u';' + QString::number(m_def.m_nUserYAdd);
     QString error;
     const auto path = calibrationPath();
     if (!path) {
-        error = m_sName + QStringLiteral(".kdn");
+        error = m_def.m_sName + QStringLiteral(".kdn");
     } else {
         // Only the two lines the sheet owns are replaced (the last of each key
         // is the one read back, so earlier copies go); logos, comments and
@@ -168,7 +168,7 @@ bool PrintForm::WritePrivateData()
         }
         if (ok) {
             QStringList out;
-            bool printerDone = !m_bPrinterKdn, scaleDone = false;
+            bool printerDone = !m_def.m_bPrinterKdn, scaleDone = false;
             for (const QString& line : std::as_const(lines)) {
                 if (line.startsWith(QLatin1String("PRINTER="))) {
                     if (!printerDone)

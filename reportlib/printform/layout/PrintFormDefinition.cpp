@@ -31,9 +31,9 @@ void PrintForm::setSFileName(const QString& sPath)
 {
     // The columns change: a pagination under way ends on the old ones.
     finishPagination();
-    m_nAnzScrollPos = 0;
-    m_nAnzPos = 0;
-    m_nFormat = 1;
+    m_def.m_nAnzScrollPos = 0;
+    m_def.m_nAnzPos = 0;
+    m_def.m_nFormat = 1;
 
     auto stream = common::modTextFile::OpenTextFileForReading(sPath);
     if (!stream)
@@ -60,17 +60,17 @@ void PrintForm::setSFileName(const QString& sPath)
     } catch (const std::exception&) {
     }
     try {
-        ReadPrivateData(m_sName);
+        ReadPrivateData(m_def.m_sName);
     } catch (const std::exception&) {
     }
     setSFormName(pictureFolder() + form);
     if (hasPrintForm && !printForm.isEmpty())
-        m_sPrintForm = pictureFolder() + printForm;
+        m_def.m_sPrintForm = pictureFolder() + printForm;
     if (hasGrund && !grund.isEmpty()) {
         try {
             const QStringList fields = grund.split(u',');
-            m_lngGrundBreite = definitionLong(fields.value(0));
-            m_lngGrundHoehe = definitionLong(fields.value(1));
+            m_def.m_lngGrundBreite = definitionLong(fields.value(0));
+            m_def.m_lngGrundHoehe = definitionLong(fields.value(1));
         } catch (const std::exception&) {
         }
     }
@@ -87,27 +87,27 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
     if (takeKey(line, QLatin1String("FORM="), v)) {
         form = v;
     } else if (takeKey(line, QLatin1String("ZUSATZFORM="), v)) {
-        m_sZusatzForm = pictureFolder() + v;
+        m_def.m_sZusatzForm = pictureFolder() + v;
     } else if (takeKey(line, QLatin1String("DSXOFFSET="), v)) {
-        m_dblDsXOffset = definitionNumber(v);
+        m_def.m_dblDsXOffset = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("DSYOFFSET="), v)) {
-        m_dblDsYOffset = definitionNumber(v);
+        m_def.m_dblDsYOffset = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("FONTSIZE="), v)) {
-        m_dblFontSize = definitionNumber(v);
+        m_def.m_dblFontSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("FONT="), v)) {
-        m_sFont = v;
+        m_def.m_sFont = v;
     } else if (takeKey(line, QLatin1String("SCREENSIZE="), v)) {
-        m_dblScreenSize = definitionNumber(v);
+        m_def.m_dblScreenSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("PRINTFORM="), v)) {
         printForm = v;
         hasPrintForm = true;
     } else if (takeKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_dblPrnXFak = definitionNumber(f.value(0));
-        m_dblPrnYFak = definitionNumber(f.value(1));
-        m_dblPrnXAdd = definitionNumber(f.value(2));
-        m_dblPrnYAdd = definitionNumber(f.value(3));
-        m_bPrinterDef = true;
+        m_def.m_dblPrnXFak = definitionNumber(f.value(0));
+        m_def.m_dblPrnYFak = definitionNumber(f.value(1));
+        m_def.m_dblPrnXAdd = definitionNumber(f.value(2));
+        m_def.m_dblPrnYAdd = definitionNumber(f.value(3));
+        m_def.m_bPrinterDef = true;
     } else if (takeKey(line, QLatin1String("GRUND="), v)) {
         grund = v;
         hasGrund = true;
@@ -117,16 +117,16 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
                 definitionLong(f.value(4)), definitionLong(f.value(5)), definitionNumber(f.value(6)), f.value(7),
                 definitionLong(f.value(8)), definitionLong(f.value(9)));
     } else if (takeKey(line, QLatin1String("FORMAT="), v)) {
-        m_nFormat = definitionInt(v);
+        m_def.m_nFormat = definitionInt(v);
     } else if (takeKey(line, QLatin1String("TITEL="), v)) {
-        m_sTitel = v;
+        m_def.m_sTitel = v;
     } else if (takeKey(line, QLatin1String("KREUZ="), v)) {
         kreuz = v;
         hasKreuz = true;
     } else if (takeKey(line, QLatin1String("TEIL="), v)) {
         setTeilNr(definitionInt(v));
     } else if (takeKey(line, QLatin1String("NAME="), v)) {
-        m_sName = v;
+        m_def.m_sName = v;
     } else if (takeKey(line, QLatin1String("SPOS="), v)) {
         const QStringList f = v.split(u',');
         AddScrollPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), f.value(1), definitionInt(f.value(4)),
@@ -141,7 +141,7 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
 void PrintForm::AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, const QString& sDel, int16_t nMode,
                              int32_t lngYDIFF)
 {
-    if (m_nAnzScrollPos >= kMaxPositions)
+    if (m_def.m_nAnzScrollPos >= kMaxPositions)
         return;
     auto p = std::make_shared<FrmPosi>();
     p->lngPos = lngPos;
@@ -150,14 +150,14 @@ void PrintForm::AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngP
     p->sDel = sDel;
     p->nMode = nMode;
     p->lngYDIFF = lngYDIFF;
-    m_aScrollPos[size_t(m_nAnzScrollPos)] = std::move(p);
-    ++m_nAnzScrollPos;
+    m_def.m_aScrollPos[size_t(m_def.m_nAnzScrollPos)] = std::move(p);
+    ++m_def.m_nAnzScrollPos;
 }
 
 void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
                        const QString& sMaxRows, const QString& sFont, int32_t lngFontSize, const QString& strFontBold)
 {
-    if (m_nAnzPos >= kMaxPositions)
+    if (m_def.m_nAnzPos >= kMaxPositions)
         return;
     auto p = std::make_shared<FrmPosi>();
     p->lngPos = lngPos;
@@ -170,8 +170,8 @@ void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, in
     p->font = sFont;
     p->FontSize = lngFontSize;
     p->FontBold = strFontBold.toLower() == u"bold";
-    m_aPos[size_t(m_nAnzPos)] = std::move(p);
-    ++m_nAnzPos;
+    m_def.m_aPos[size_t(m_def.m_nAnzPos)] = std::move(p);
+    ++m_def.m_nAnzPos;
 }
 
 }  // namespace zarp::printform

@@ -34,7 +34,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
 {
     // Line breaks as the report files keep them (VT FF) become CR LF.
     sText.replace(QStringLiteral("\x0b\x0c"), kDrawCrLf);
-    const int32_t w = nTarget == kFitScreen ? vb::CLng(pos.lngWidth * m_dblZoom) : pos.lngWidth;
+    const int32_t w = nTarget == kFitScreen ? vb::CLng(pos.lngWidth * m_view.m_dblZoom) : pos.lngWidth;
     // Rows of the box and the total width of the first fit.
     const bool hasMaxRows = !pos.MaxRows.isEmpty();
     int r = 0;
@@ -124,9 +124,9 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
     }
     if (nTarget != kFitPdf && !surface)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const int32_t rowHeight = (lib.g_bFolgeblatt && m_nTeilNr > 0) ? m_lngDeltaY - 95
-                              : m_lngDeltaYBem >= 1                 ? m_lngDeltaYBem
-                                                                    : m_lngDeltaY;
+    const int32_t rowHeight = (lib.g_bFolgeblatt && m_pag.m_nTeilNr > 0) ? m_pag.m_lngDeltaY - 95
+                              : m_pag.m_lngDeltaYBem >= 1                 ? m_pag.m_lngDeltaYBem
+                                                                    : m_pag.m_lngDeltaY;
     int n = 0;
     QString rest = sText;
     while (!rest.isEmpty()) {
@@ -135,9 +135,9 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
         WrapTextMode(head, rest, w, mode);
         const double formY = double(n) * rowHeight + pos.lngYp;
         if (nTarget == kFitScreen) {
-            const double y = formY * m_dblZoom + ScrollOffset() + shift;
+            const double y = formY * m_view.m_dblZoom + ScrollOffset() + shift;
             if (y >= 0) {
-                surface->CurrentX = pos.lngPos * m_dblZoom + XOffset();
+                surface->CurrentX = pos.lngPos * m_view.m_dblZoom + XOffset();
                 surface->CurrentY = y;
                 surface->Print(head);
             }
@@ -151,7 +151,7 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
         } else {
             const double y = formY + shift;
             if (y >= 0)
-                pdf->ShowXY(head, pos.lngPos / 20.0, m_sngPdfHeight - y / 20.0 - 7);
+                pdf->ShowXY(head, pos.lngPos / 20.0, m_def.pdfPageHeight() - y / 20.0 - 7);
         }
         if (!rest.isEmpty())
             ++n;
@@ -170,7 +170,7 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
         box.Print(shown);
         box.CurrentX = startX + box.TextWidth(shown);
     };
-    if (m_bTextZeile) {
+    if (m_view.m_bTextZeile) {
         const QString trimmed = vb::Trim(sText);
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() >= 2)
             sText = vb::Trim(trimmed.mid(1, trimmed.size() - 2));
@@ -198,11 +198,11 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
 
 void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize)
 {
-    pdf.SetFont(m_sFont, QString(), fontSize);
+    pdf.SetFont(m_def.m_sFont, QString(), fontSize);
     double runX = x;
     const double lineY = vb::CLng(y);
     QString text = sText;
-    if (m_bTextZeile) {
+    if (m_view.m_bTextZeile) {
         pdf.ShowXY(withoutSeparators(text), x, y);
     } else {
         // The last part moves nothing on: it is not measured.
@@ -248,9 +248,9 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     } else {
         return;
     }
-    if (!m_zrpAktZarp)
+    if (!m_pag.m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const QString sign = m_zrpAktZarp->VariSym(key);
+    const QString sign = m_pag.m_zrpAktZarp->VariSym(key);
     if (sign.isEmpty())
         return;
     // The host's entry alone decides: its sign or its second sign is the
@@ -267,8 +267,8 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     const double dy = dateField ? -300 : -250;
     constexpr double kWidth = 2300, kHeight = 500;
     if (nTarget == kSignScreen) {
-        surface.PaintPicture(picture, surface.CurrentX + dx * m_dblZoom, surface.CurrentY + dy * m_dblZoom, kWidth * m_dblZoom,
-                             kHeight * m_dblZoom);
+        surface.PaintPicture(picture, surface.CurrentX + dx * m_view.m_dblZoom, surface.CurrentY + dy * m_view.m_dblZoom, kWidth * m_view.m_dblZoom,
+                             kHeight * m_view.m_dblZoom);
     } else if (nTarget == kSignPrinter) {
         surface.PaintPicture(picture, MapX(vb::CLng(surface.CurrentX + dx)), MapY(vb::CLng(surface.CurrentY + dy)), MapX(2300), MapY(500));
     } else if (nTarget == kSignPdf) {
@@ -279,7 +279,7 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
         // which a picture does not have).
         const double left = surface.CurrentX + dx;
         const double top = surface.CurrentY + dy;
-        pdf->FitImage(picture, left / 20.0, m_sngPdfHeight - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
+        pdf->FitImage(picture, left / 20.0, m_def.pdfPageHeight() - (top + kHeight) / 20.0, kWidth / 20.0, kHeight / 20.0);
     }
 }
 

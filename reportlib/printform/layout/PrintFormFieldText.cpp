@@ -34,29 +34,29 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
         // leaves out the numbers not known yet; the end of the placing
         // paints the page again.
         if (m_painting > 0 && !pageCountKnown()) {
-            if (sSym == u"anzb" || !m_bRelPage)
+            if (sSym == u"anzb" || !m_pag.m_bRelPage)
                 return QString();
-        } else if (!m_bRelPage && m_reportPages) {
-            m_reportPages->numberPages();
+        } else if (!m_pag.m_bRelPage && m_pag.m_reportPages) {
+            m_pag.m_reportPages->numberPages();
         } else {
             numberedByReport();
         }
     }
     if (sSym == u"aktb") {
-        long long page = (long long)m_nAktPage + m_nOffsetSeite;
-        if (m_bRelPage)
-            page += m_nFirstOffsetPages;
+        long long page = (long long)m_pag.m_nAktPage + m_pag.m_nOffsetSeite;
+        if (m_pag.m_bRelPage)
+            page += m_pag.m_nFirstOffsetPages;
         if (page < INT16_MIN || page > INT16_MAX)
             throw vb::VbError(6, QStringLiteral("Overflow"));
         return pageNumberText(page);
     }
     if (sSym == u"anzb")
-        return pageNumberText(m_bRelPage ? m_nAnzPage : m_nGesamtSeiten);
+        return pageNumberText(m_pag.m_bRelPage ? m_pag.m_nAnzPage : m_pag.m_nGesamtSeiten);
     if (sSym == u"ausfertigung")
         return ausfertigungproperty();
-    if (!m_zrpAktZarp)
+    if (!m_pag.m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const model::Zarp& zarp = *m_zrpAktZarp;
+    const model::Zarp& zarp = *m_pag.m_zrpAktZarp;
     if (!sDel.isEmpty() && sDel.contains(u'#')) {
         const QString v = zarp.VariSym(sSym);
         if (sDel.startsWith(QStringLiteral("#ja:")) && common::MessModule::IstJa(v))
@@ -111,11 +111,11 @@ QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
 int16_t PrintForm::AddressText(const QString& sSym, int16_t nWhich,
                                const std::function<void(const QString&, const FrmPosi&)>& line)
 {
-    m_sAdressText.clear();
+    m_view.m_sAdressText.clear();
     auto firstPositionOf = [this](const QString& sym, int16_t which) -> const FrmPosi* {
         int16_t seen = 0;
-        for (int16_t k = 0; k < m_nAnzPos; ++k) {
-            const auto& p = m_aPos.at(size_t(k));
+        for (int16_t k = 0; k < m_def.m_nAnzPos; ++k) {
+            const auto& p = m_def.m_aPos.at(size_t(k));
             if (p && p->sSym == sym && ++seen == which)
                 return p.get();
         }
@@ -123,8 +123,8 @@ int16_t PrintForm::AddressText(const QString& sSym, int16_t nWhich,
     };
     auto indexOf = [this](const QString& sym, int16_t which) -> int16_t {
         int16_t seen = 0;
-        for (int16_t k = 0; k < m_nAnzPos; ++k) {
-            const auto& p = m_aPos.at(size_t(k));
+        for (int16_t k = 0; k < m_def.m_nAnzPos; ++k) {
+            const auto& p = m_def.m_aPos.at(size_t(k));
             if (p && p->sSym == sym && ++seen == (which == 2 ? 2 : 1))
                 return k;
         }
@@ -140,11 +140,11 @@ int16_t PrintForm::AddressText(const QString& sSym, int16_t nWhich,
             return indexOf(QStringLiteral("l_") + b, nWhich);
     }
     if (sSym == u"l_abteilung+l_ansprech") {
-        m_sAdressText = GetFieldText(sSym, QString());
+        m_view.m_sAdressText = GetFieldText(sSym, QString());
         return indexOf(QStringLiteral("a_abteilung"), nWhich);
     }
     if (sSym == u"l_ansprech+l_abteilung") {
-        m_sAdressText = GetFieldText(sSym, QString());
+        m_view.m_sAdressText = GetFieldText(sSym, QString());
         return indexOf(QStringLiteral("a_ansprech+a_abteilung"), nWhich);
     }
     if (sSym == u"l_adr1+l_adr2+l_adr3")
@@ -155,19 +155,19 @@ int16_t PrintForm::AddressText(const QString& sSym, int16_t nWhich,
             if (target)
                 line(GetFieldText(QStringLiteral("l_adr") + QString::number(i), QString()), *target);
         }
-        m_sAdressText.clear();
+        m_view.m_sAdressText.clear();
         return kAddressSuppressed;
     }
     if (sSym == u"a_abteilung") {
-        m_sAdressText = text("a_abteilung") + u' ' + text("a_ansprech");
+        m_view.m_sAdressText = text("a_abteilung") + u' ' + text("a_ansprech");
         return indexOf(QStringLiteral("l_abteilung+l_ansprech"), nWhich);
     }
     if (sSym == u"a_adr1") {
-        m_sAdressText = text("a_adr1") + u' ' + text("a_adr3") + u' ' + text("a_adr2");
+        m_view.m_sAdressText = text("a_adr1") + u' ' + text("a_adr3") + u' ' + text("a_adr2");
         return indexOf(QStringLiteral("l_adr1+l_adr3+l_adr2"), nWhich);
     }
     if (sSym == u"a_ansprech+a_abteilung") {
-        m_sAdressText = GetFieldText(sSym, QString());
+        m_view.m_sAdressText = GetFieldText(sSym, QString());
         return indexOf(QStringLiteral("l_ansprech+l_abteilung"), nWhich);
     }
     if (sSym == u"a_adr1+a_adr2+a_adr3")
@@ -181,10 +181,10 @@ QString PrintForm::GetVolet5Value(const QString& sSym)
 {
     if (sSym.isEmpty())
         return QString();
-    if (!m_zrpAktZarp)
+    if (!m_pag.m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    for (int16_t n = 1; n <= m_zrpAktZarp->m_nAnzTeilberichte; ++n) {
-        model::TeilBericht* tb = m_zrpAktZarp->teilBericht(n);
+    for (int16_t n = 1; n <= m_pag.m_zrpAktZarp->m_nAnzTeilberichte; ++n) {
+        model::TeilBericht* tb = m_pag.m_zrpAktZarp->teilBericht(n);
         if (!tb)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         if (tb->Name().toLower() != u"volet5")

@@ -48,9 +48,9 @@ clsFormData& geometryEntry(int index)
 void PrintForm::AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
                         const QString& name, int32_t deltaYBem, int32_t deltaYNest)
 {
-    m_lngWidth = width;
-    m_lngFormHeight = height;
-    m_lngScrollOffset = 0;
+    m_def.m_lngWidth = width;
+    m_def.m_lngFormHeight = height;
+    m_view.m_lngScrollOffset = 0;
     if (deltaY == 0)
         divisionByZero();
     const int16_t maxLines = vb::CInt(double(gridHeight) / deltaY);
@@ -84,79 +84,79 @@ int16_t PrintForm::geometryByName(const QString& sName) const
 void PrintForm::copyGeometry(int16_t index, bool withNest)
 {
     const clsFormData& entry = geometryEntry(index);
-    m_lngScrollLeft = entry.m_lngScrollLeft;
-    m_lngScrollHeight = entry.m_lngScrollHeight;
-    m_lngScrollTop = entry.m_lngScrollTop;
-    m_lngScrollwidth = entry.m_lngScrollwidth;
-    m_lngDeltaY = entry.m_lngDeltaY;
-    m_lngDeltaYBem = entry.m_lngDeltaYBem;
-    m_nAnzLines = entry.m_nMaxLines;
+    m_pag.m_lngScrollLeft = entry.m_lngScrollLeft;
+    m_pag.m_lngScrollHeight = entry.m_lngScrollHeight;
+    m_pag.m_lngScrollTop = entry.m_lngScrollTop;
+    m_pag.m_lngScrollwidth = entry.m_lngScrollwidth;
+    m_pag.m_lngDeltaY = entry.m_lngDeltaY;
+    m_pag.m_lngDeltaYBem = entry.m_lngDeltaYBem;
+    m_pag.m_nAnzLines = entry.m_nMaxLines;
     if (withNest)
-        m_lngDeltaYNest = entry.m_lngDeltaYNest;
+        m_pag.m_lngDeltaYNest = entry.m_lngDeltaYNest;
 }
 
 void PrintForm::SetAktGridGeomInit(const QString& sName)
 {
-    copyGeometry(sName.isEmpty() ? m_nTeilNr : geometryByName(sName), false);
+    copyGeometry(sName.isEmpty() ? m_pag.m_nTeilNr : geometryByName(sName), false);
 }
 
 void PrintForm::SetAktGridGeom(const QString& sName)
 {
-    int16_t index = sName.isEmpty() ? m_nTeilNr : geometryByName(sName);
+    int16_t index = sName.isEmpty() ? m_pag.m_nTeilNr : geometryByName(sName);
     const auto& lib = foundation::lib<foundation::ReportTypeSettings>();
     if (lib.AktBerTyp.toLower() != u"dvi_new" && !foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch) {
         // The sheets of a report type are listed language by language, each
         // with one geometry per part report.
-        if (m_iMaxAnzahlLanguage == 0)
-            m_iAnzahlForms == 0 ? throw vb::VbError::overflow() : divisionByZero();
-        index = vb::CInt(double(m_iAnzahlForms) / double(m_iMaxAnzahlLanguage) * double(m_nLanguage - 1) + double(m_nTeilNr));
+        if (m_def.m_iMaxAnzahlLanguage == 0)
+            m_def.m_iAnzahlForms == 0 ? throw vb::VbError::overflow() : divisionByZero();
+        index = vb::CInt(double(m_def.m_iAnzahlForms) / double(m_def.m_iMaxAnzahlLanguage) * double(m_def.m_nLanguage - 1) + double(m_pag.m_nTeilNr));
     }
     copyGeometry(index, true);
 }
 
 int32_t PrintForm::MapX(int32_t x) const
 {
-    if (m_bMitForm)
-        return vb::CLng(double(x) * m_dblPrnXFak * m_dblGrundXFak + m_dblPrnXAdd);
-    const int16_t shift = vb::mulInteger(m_nUserXAdd, 10);
-    return vb::CLng(double(x) * m_dblPrnXFak * m_dblUserXFak + (double(shift) + m_dblPrnXAdd));
+    if (m_view.m_bMitForm)
+        return vb::CLng(double(x) * m_def.m_dblPrnXFak * m_def.m_dblGrundXFak + m_def.m_dblPrnXAdd);
+    const int16_t shift = vb::mulInteger(m_def.m_nUserXAdd, 10);
+    return vb::CLng(double(x) * m_def.m_dblPrnXFak * m_def.m_dblUserXFak + (double(shift) + m_def.m_dblPrnXAdd));
 }
 
 int32_t PrintForm::MapY(int32_t y) const
 {
-    if (m_bMitForm)
-        return vb::CLng(double(y) * m_dblPrnYFak * m_dblGrundYFak + m_dblPrnYAdd);
-    const int16_t shift = vb::mulInteger(m_nUserYAdd, 10);
-    return vb::CLng(double(y) * m_dblPrnYFak * m_dblUserYFak + (double(shift) + m_dblPrnYAdd));
+    if (m_view.m_bMitForm)
+        return vb::CLng(double(y) * m_def.m_dblPrnYFak * m_def.m_dblGrundYFak + m_def.m_dblPrnYAdd);
+    const int16_t shift = vb::mulInteger(m_def.m_nUserYAdd, 10);
+    return vb::CLng(double(y) * m_def.m_dblPrnYFak * m_def.m_dblUserYFak + (double(shift) + m_def.m_dblPrnYAdd));
 }
 
 void PrintForm::SetupPrinterScale(double scaleWidth, double scaleHeight)
 {
     const double width = vb::CLng(scaleWidth);
     const double height = vb::CLng(scaleHeight);
-    if (!m_bPrinterDef) {
-        if (m_lngWidth == 0 || m_lngFormHeight == 0)
+    if (!m_def.m_bPrinterDef) {
+        if (m_def.m_lngWidth == 0 || m_def.m_lngFormHeight == 0)
             divisionByZero();
-        m_dblPrnXFak = width / m_lngWidth;
-        m_dblPrnYFak = height / m_lngFormHeight;
+        m_def.m_dblPrnXFak = width / m_def.m_lngWidth;
+        m_def.m_dblPrnYFak = height / m_def.m_lngFormHeight;
     }
-    if (m_lngGrundBreite > 0)
-        m_dblGrundXFak = width / m_lngGrundBreite;
-    if (m_lngGrundHoehe > 0)
-        m_dblGrundYFak = height / m_lngGrundHoehe;
-    m_lngXOffset = 0;
+    if (m_def.m_lngGrundBreite > 0)
+        m_def.m_dblGrundXFak = width / m_def.m_lngGrundBreite;
+    if (m_def.m_lngGrundHoehe > 0)
+        m_def.m_dblGrundYFak = height / m_def.m_lngGrundHoehe;
+    m_view.m_lngXOffset = 0;
 }
 
 void PrintForm::Set_Zoom()
 {
-    if (m_bAlleFormenPrint) {
-        m_dblZoom = m_dblSizePrint;
+    if (m_view.m_bAlleFormenPrint) {
+        m_view.m_dblZoom = m_view.m_dblSizePrint;
         return;
     }
-    const double zoom = vb::Val(platform::UserSettings().get(zoomApp(), zoomSection(), m_sFormName, QStringLiteral("1.0")));
+    const double zoom = vb::Val(platform::UserSettings().get(zoomApp(), zoomSection(), m_def.m_sFormName, QStringLiteral("1.0")));
     // A setting that is no number (or no usable zoom) would make the form
     // vanish; the form is shown at its own size instead.
-    m_dblZoom = zoom > 0 ? zoom : 1.0;
+    m_view.m_dblZoom = zoom > 0 ? zoom : 1.0;
 }
 
 void PrintForm::setSize(double v)
@@ -167,11 +167,11 @@ void PrintForm::setSize(double v)
     try {
         platform::UserSettings settings;
         const QString zoom = vb::Str(v / 10);
-        if (settings.get(zoomApp(), zoomSection(), m_sFormName) != zoom)
-            settings.save(zoomApp(), zoomSection(), m_sFormName, zoom);
+        if (settings.get(zoomApp(), zoomSection(), m_def.m_sFormName) != zoom)
+            settings.save(zoomApp(), zoomSection(), m_def.m_sFormName, zoom);
     } catch (const std::exception&) {
     }
-    m_dblZoom = v / 10;
+    m_view.m_dblZoom = v / 10;
     try {
         Cls();
     } catch (const std::exception&) {
@@ -191,7 +191,7 @@ void PrintForm::paginateForView()
 {
     // While a page is painted, only the lines up to it are placed at once.
     if (m_painting > 0)
-        paginateInBackground(0, m_nAktPage);
+        paginateInBackground(0, m_pag.m_nAktPage);
     else
         LocFormular(0);
 }
@@ -199,38 +199,38 @@ void PrintForm::paginateForView()
 void PrintForm::LoadForm()
 {
     try {
-        FormViewAccess::clear(m_controls.m_picBox);
+        FormViewAccess::clear(m_view.m_controls.m_picBox);
         m_formLoad = true;
-        m_picForm = common::MessModule::BildLaden(m_sFormName);
+        m_def.m_picForm = common::MessModule::BildLaden(m_def.m_sFormName);
         Set_Zoom();
-        m_bFormGeladen = true;
+        m_def.m_bFormGeladen = true;
         // The pages numbered when the report was opened still hold unless
         // something they depend on changed since.
         if (!paginationCurrent())
             paginateForView();
         SetupScrollbars();
         const QColor back = foundation::lib<foundation::FormSheetState>().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
-        FormViewAccess::set(m_controls.m_picBox, "BackColor", back);
+        FormViewAccess::set(m_view.m_controls.m_picBox, "BackColor", back);
     } catch (const std::exception& e) {
         QString description = QString::fromUtf8(e.what());
         if (const auto* vbError = dynamic_cast<const vb::VbError*>(&e))
             description = vbError->description();
-        m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_sFormName + QStringLiteral("( ") +
+        m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_def.m_sFormName + QStringLiteral("( ") +
                            description + QStringLiteral(" ) "),
                            QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }
 }
 
-double PrintForm::boxWidth() const { return FormViewAccess::twipsWidth(m_controls.m_picBox); }
-double PrintForm::boxHeight() const { return FormViewAccess::twipsHeight(m_controls.m_picBox); }
+double PrintForm::boxWidth() const { return FormViewAccess::twipsWidth(m_view.m_controls.m_picBox); }
+double PrintForm::boxHeight() const { return FormViewAccess::twipsHeight(m_view.m_controls.m_picBox); }
 
 void PrintForm::SetupScrollbars()
 {
     if (!m_formLoad)
         return;
     try {
-        const int32_t range = vb::CLng(double(m_lngFormHeight) - boxHeight());
-        m_lngMaxScroll = range < 0 ? 0 : range;
+        const int32_t range = vb::CLng(double(m_def.m_lngFormHeight) - boxHeight());
+        m_view.m_lngMaxScroll = range < 0 ? 0 : range;
     } catch (const std::exception&) {
     }
     double width = 0;
@@ -238,10 +238,10 @@ void PrintForm::SetupScrollbars()
         width = boxWidth();
     } catch (const std::exception&) {
     }
-    QObject* bar = m_controls.m_scrFormHor;
-    if (width > m_lngWidth) {
+    QObject* bar = m_view.m_controls.m_scrFormHor;
+    if (width > m_def.m_lngWidth) {
         try {
-            m_lngXOffset = vb::CLng((width - m_lngWidth) / 2);
+            m_view.m_lngXOffset = vb::CLng((width - m_def.m_lngWidth) / 2);
         } catch (const std::exception&) {
         }
         try {
@@ -258,56 +258,56 @@ void PrintForm::SetupScrollbars()
         }
     };
     step([&] { FormViewAccess::set(bar, "minimum", 0); });
-    step([&] { FormViewAccess::set(bar, "maximum", vb::CInt(double(m_lngWidth) - width)); });
+    step([&] { FormViewAccess::set(bar, "maximum", vb::CInt(double(m_def.m_lngWidth) - width)); });
     step([&] { FormViewAccess::set(bar, "singleStep", vb::CInt(FormViewAccess::getInt(bar, "maximum") / 50.0)); });
     step([&] { FormViewAccess::set(bar, "pageStep", vb::CInt(FormViewAccess::getInt(bar, "maximum") / 5.0)); });
-    step([&] { m_lngXOffset = -FormViewAccess::getInt(bar, "value"); });
+    step([&] { m_view.m_lngXOffset = -FormViewAccess::getInt(bar, "value"); });
     step([&] { FormViewAccess::set(bar, "visible", true); });
 }
 
 void PrintForm::Scroll(int16_t nPro)
 {
-    m_bScrolling = true;
+    m_view.m_bScrolling = true;
     try {
         setScrollPercent(nPro);
         paint();
     } catch (...) {
-        m_bScrolling = false;
+        m_view.m_bScrolling = false;
         throw;
     }
-    m_bScrolling = false;
+    m_view.m_bScrolling = false;
 }
 
-void PrintForm::setScrollPercent(int16_t nPro) { m_lngScrollOffset = vb::CLng(-(double(nPro) / 100.0 * double(m_lngMaxScroll))); }
+void PrintForm::setScrollPercent(int16_t nPro) { m_view.m_lngScrollOffset = vb::CLng(-(double(nPro) / 100.0 * double(m_view.m_lngMaxScroll))); }
 
 void PrintForm::HorScroll(int16_t nPro)
 {
-    m_bScrolling = true;
-    m_lngXOffset = -int32_t(nPro);
+    m_view.m_bScrolling = true;
+    m_view.m_lngXOffset = -int32_t(nPro);
     try {
         paint();
     } catch (const std::exception&) {
     }
-    m_bScrolling = false;
+    m_view.m_bScrolling = false;
 }
 
 int16_t PrintForm::Proz() const
 {
-    if (m_lngFormHeight <= 0 || m_lngMaxScroll == 0)
+    if (m_def.m_lngFormHeight <= 0 || m_view.m_lngMaxScroll == 0)
         return 0;
-    return vb::CInt(-double(m_lngScrollOffset) * 100.0 / double(m_lngMaxScroll));
+    return vb::CInt(-double(m_view.m_lngScrollOffset) * 100.0 / double(m_view.m_lngMaxScroll));
 }
 
 void PrintForm::SetTestMode(const QString& sStr, float sngX, float sngY)
 {
     if (sStr.isEmpty()) {
-        m_bTestText = false;
+        m_view.m_bTestText = false;
         return;
     }
-    m_bTestText = true;
-    m_sTestText = sStr;
-    m_lngTestX = vb::CLng(sngX);
-    m_lngTestY = vb::CLng(sngY);
+    m_view.m_bTestText = true;
+    m_view.m_sTestText = sStr;
+    m_view.m_lngTestX = vb::CLng(sngX);
+    m_view.m_lngTestY = vb::CLng(sngY);
     paint();
 }
 

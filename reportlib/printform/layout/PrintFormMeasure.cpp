@@ -135,7 +135,7 @@ int PrintForm::sideOfWidth(const QString& text, int32_t width) const
 double PrintForm::TextWidth(const QString& text) const
 {
     if (!m_measured)
-        const_cast<PrintForm*>(this)->setBoxFont(m_sFont, m_dblScreenSize * (m_dblZoom > 0 ? m_dblZoom : 1.0));
+        const_cast<PrintForm*>(this)->setBoxFont(m_def.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
@@ -313,19 +313,19 @@ bool PrintForm::PosInMode(int16_t nIndex, int16_t nKind) const
 {
     const FrmPosi* p = nullptr;
     if (nKind == 1)
-        p = m_aScrollPos.at(size_t(nIndex)).get();
+        p = m_def.m_aScrollPos.at(size_t(nIndex)).get();
     else if (nKind == 2)
-        p = m_aPos.at(size_t(nIndex)).get();
+        p = m_def.m_aPos.at(size_t(nIndex)).get();
     else
         return true;
     if (!p)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    return p->nMode == 0 || p->nMode == m_nMode;
+    return p->nMode == 0 || p->nMode == m_view.m_nMode;
 }
 
 bool PrintForm::IsLayoutRow(int16_t nRow) const
 {
-    QString v = currentPartReport(m_tbTeilBericht).GetVari(nRow, QStringLiteral("layout"));
+    QString v = currentPartReport(m_pag.m_tbTeilBericht).GetVari(nRow, QStringLiteral("layout"));
     v.remove(kMeasureSep);
     return v == u"X";
 }
@@ -333,14 +333,14 @@ bool PrintForm::IsLayoutRow(int16_t nRow) const
 bool PrintForm::pagePerCharacteristic() const
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    return (lib.g_bSeiteJeMerkmalTeil1 && m_nTeilNr == 1) || (lib.g_bSeiteJeMerkmalTeil2 && m_nTeilNr == 2);
+    return (lib.g_bSeiteJeMerkmalTeil1 && m_pag.m_nTeilNr == 1) || (lib.g_bSeiteJeMerkmalTeil2 && m_pag.m_nTeilNr == 2);
 }
 
 int16_t PrintForm::nestLineFactor(int16_t nline) const
 {
     int n = 0;
     if (nline >= 1) {
-        const QString ist1 = currentPartReport(m_tbTeilBericht).GetSymString(nline, QStringLiteral("ist1"));
+        const QString ist1 = currentPartReport(m_pag.m_tbTeilBericht).GetSymString(nline, QStringLiteral("ist1"));
         if (ist1.contains(u'*') && ist1.size() >= 3 && ist1.at(2) == u'/') {
             const qsizetype star = ist1.indexOf(u'*', 2);
             if (star < 3)
@@ -377,11 +377,11 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     if (bCheck)
         finishPagination();
     try {
-        setBoxFont(m_sFont, m_dblScreenSize * m_dblZoom);
+        setBoxFont(m_def.m_sFont, m_def.m_dblScreenSize * m_view.m_dblZoom);
         const int16_t f = nestLineFactor(nline);
-        if (m_nTeilNr == 0)
+        if (m_pag.m_nTeilNr == 0)
             return 0;
-        model::TeilBericht& tb = currentPartReport(m_tbTeilBericht);
+        model::TeilBericht& tb = currentPartReport(m_pag.m_tbTeilBericht);
         model::ZarpPosi* posi = tb.Posi(nline);
         if (!posi)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
@@ -390,11 +390,11 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         const bool perChar = pagePerCharacteristic();
         int rowHeight = 0;
         bool limitsPrepared = false;
-        for (int16_t k = 0; k < m_nAnzScrollPos; ++k) {
+        for (int16_t k = 0; k < m_def.m_nAnzScrollPos; ++k) {
             if (!PosInMode(k, 1))
                 continue;
-            const FrmPosi& col = *m_aScrollPos.at(size_t(k));
-            const int32_t width = vb::CLng(col.lngWidth * m_dblZoom);
+            const FrmPosi& col = *m_def.m_aScrollPos.at(size_t(k));
+            const int32_t width = vb::CLng(col.lngWidth * m_view.m_dblZoom);
             // Nominal value and limits of the line, for its print values (the
             // same for every column of the line).
             if (!limitsPrepared) {
@@ -443,7 +443,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
         if (!roundingFailed) {
             if (perChar && rowHeight == 0)
                 rowHeight = f;
-            else if (foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_nTeilNr == 1)
+            else if (foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"psa", Qt::CaseInsensitive) == 0 && m_pag.m_nTeilNr == 1)
                 rowHeight = 1;
             height = vb::CInt(rowHeight);
             if (height != stored) {

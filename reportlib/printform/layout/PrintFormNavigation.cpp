@@ -52,30 +52,30 @@ void PrintForm::setFormPage(int16_t p)
     // A page the pagination under way has placed may be chosen before the
     // count is known.
     numberedThrough(std::max<int16_t>(p, 1));
-    if ((!m_run && p > m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
+    if ((!m_pag.m_run && p > m_pag.m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
         return;
-    m_nAktPage = p;
+    m_pag.m_nAktPage = p;
 }
 
 void PrintForm::setFormPrintPage(int16_t p)
 {
     numberedByReport();
-    if (p > m_nAnzPage || p < 1)
+    if (p > m_pag.m_nAnzPage || p < 1)
         return;
-    m_nAktPage = p;
+    m_pag.m_nAktPage = p;
 }
 
 void PrintForm::setFormLine(int16_t n)
 {
     int64_t sum = 0;
-    if (m_nTeilNr == 0)
+    if (m_pag.m_nTeilNr == 0)
         return;
     numberedByReport();
     const bool folgeblatt = foundation::lib<foundation::PageSwitches>().g_bFolgeblatt;
     int16_t last = 0;
     int16_t page = 0;
     navigationStep([&] {
-        const model::TeilBericht& tb = partReportOf(m_zrpAktZarp, m_nTeilNr);
+        const model::TeilBericht& tb = partReportOf(m_pag.m_zrpAktZarp, m_pag.m_nTeilNr);
         const int16_t count = tb.anzmerk();
         if (n > count) {
             last = count;
@@ -89,67 +89,67 @@ void PrintForm::setFormLine(int16_t n)
         // The line is not placed yet: paginate the continuation pages with
         // their taller grid, then go back to the first page's grid.
         navigationStep([&] {
-            m_dblSaveScrollHeight = m_lngScrollHeight;
-            m_lngScrollHeight = vb::CLng(m_lngScrollHeight + m_dblDsYOffset);
+            m_pag.m_dblSaveScrollHeight = m_pag.m_lngScrollHeight;
+            m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_lngScrollHeight + m_def.m_dblDsYOffset);
         });
         navigationStep([&] {
-            m_dblSaveScrollTop = m_lngScrollTop;
-            m_lngScrollTop = vb::CLng(m_lngScrollTop - m_dblDsXOffset);
+            m_pag.m_dblSaveScrollTop = m_pag.m_lngScrollTop;
+            m_pag.m_lngScrollTop = vb::CLng(m_pag.m_lngScrollTop - m_def.m_dblDsXOffset);
         });
         navigationStep([&] {
-            if (m_lngDeltaY == 0)
+            if (m_pag.m_lngDeltaY == 0)
                 throw vb::VbError(11, QStringLiteral("Division by zero"));
-            m_nAnzLines = vb::CInt(double(m_lngScrollHeight) / double(m_lngDeltaY));
+            m_pag.m_nAnzLines = vb::CInt(double(m_pag.m_lngScrollHeight) / double(m_pag.m_lngDeltaY));
         });
-        navigationStep([&] { LocFormular(vb::addInteger(m_iMerkmalZweiteSeite, 1)); });
-        navigationStep([&] { page = lineOf(partReportOf(m_zrpAktZarp, m_nTeilNr), n).Page(); });
+        navigationStep([&] { LocFormular(vb::addInteger(m_pag.m_iMerkmalZweiteSeite, 1)); });
+        navigationStep([&] { page = lineOf(partReportOf(m_pag.m_zrpAktZarp, m_pag.m_nTeilNr), n).Page(); });
         navigationStep([&] {
-            m_lngScrollHeight = vb::CLng(m_dblSaveScrollHeight);
-            m_lngScrollTop = vb::CLng(m_dblSaveScrollTop);
+            m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_dblSaveScrollHeight);
+            m_pag.m_lngScrollTop = vb::CLng(m_pag.m_dblSaveScrollTop);
         });
     }
-    m_nAktPage = page;
+    m_pag.m_nAktPage = page;
     setLngAktRow(n);
     navigationStep([&] {
-        const model::TeilBericht& tb = partReportOf(m_zrpAktZarp, m_nTeilNr);
+        const model::TeilBericht& tb = partReportOf(m_pag.m_zrpAktZarp, m_pag.m_nTeilNr);
         for (int i = 1; i <= last - 1; ++i) {
             const model::ZarpPosi& line = lineOf(tb, i);
             if (line.Page() + line.PageAd() != page)
                 continue;
             const int16_t rows = line.PageAdStartRow() == 0 ? line.Lines() : line.PageAdStartRow();
-            sum = vb::toLong(sum + int64_t(rows) * m_lngDeltaY);
+            sum = vb::toLong(sum + int64_t(rows) * m_pag.m_lngDeltaY);
         }
     });
     navigationStep([&] {
-        double top = double(sum) + m_lngScrollTop - 2.0 * m_lngDeltaY;
-        if (folgeblatt && m_nAktPage > 1 && !m_bZusatzFormGeladen)
-            top -= m_dblDsXOffset;
-        else if (folgeblatt && m_nAktPage <= 1 && m_bZusatzFormGeladen)
-            top = double(sum) + m_dblSaveScrollTop - 2.0 * m_lngDeltaY;
-        m_lngScrollOffset = vb::CLng(-top * m_dblZoom);
+        double top = double(sum) + m_pag.m_lngScrollTop - 2.0 * m_pag.m_lngDeltaY;
+        if (folgeblatt && m_pag.m_nAktPage > 1 && !m_pag.m_bZusatzFormGeladen)
+            top -= m_def.m_dblDsXOffset;
+        else if (folgeblatt && m_pag.m_nAktPage <= 1 && m_pag.m_bZusatzFormGeladen)
+            top = double(sum) + m_pag.m_dblSaveScrollTop - 2.0 * m_pag.m_lngDeltaY;
+        m_view.m_lngScrollOffset = vb::CLng(-top * m_view.m_dblZoom);
     });
     navigationStep([&] { paint(); });
 }
 
 void PrintForm::setFormSym(const QString& s)
 {
-    for (int i = 0; i < m_nAnzPos; ++i) {
-        const auto& pos = m_aPos[size_t(i)];
+    for (int i = 0; i < m_def.m_nAnzPos; ++i) {
+        const auto& pos = m_def.m_aPos[size_t(i)];
         if (!pos || pos->sSym != s)
             continue;
         int32_t above = 0;
         bool changed = false;
         int32_t y = 0, x = 0;
-        navigationStep([&] { above = std::abs(m_lngScrollOffset); });
+        navigationStep([&] { above = std::abs(m_view.m_lngScrollOffset); });
         navigationStep([&] {
-            y = vb::CLng(pos->lngYp * m_dblZoom);
-            x = vb::CLng(pos->lngPos * m_dblZoom);
+            y = vb::CLng(pos->lngYp * m_view.m_dblZoom);
+            x = vb::CLng(pos->lngPos * m_view.m_dblZoom);
         });
         navigationStep([&] {
-            QObject* bar = m_controls.m_scrFormHor;
+            QObject* bar = m_view.m_controls.m_scrFormHor;
             if (!FormViewAccess::get(bar, "visible").toBool())
                 return;
-            const int32_t left = -m_lngXOffset;
+            const int32_t left = -m_view.m_lngXOffset;
             const int32_t right = vb::CLng(boxWidth() + left);
             if (x >= left && x <= right)
                 return;
@@ -163,7 +163,7 @@ void PrintForm::setFormSym(const QString& s)
         });
         navigationStep([&] {
             if (y < above || boxHeight() - 500 < double(y) - above) {
-                m_lngScrollOffset = -y;
+                m_view.m_lngScrollOffset = -y;
                 changed = true;
             }
         });
@@ -175,23 +175,23 @@ void PrintForm::setFormSym(const QString& s)
 void PrintForm::ShowCounts()
 {
     try {
-        numberedThrough(m_nAktPage);
-        if (m_nTeilNr <= 0) {
-            FormViewAccess::set(m_controls.m_lblAnzMerk, "text", QString::number(m_nMerkGes));
-            FormViewAccess::set(m_controls.m_lblAktPage, "text", QStringLiteral(" 1"));
-            FormViewAccess::set(m_controls.m_lblAnzPage, "text", QStringLiteral(" 1"));
+        numberedThrough(m_pag.m_nAktPage);
+        if (m_pag.m_nTeilNr <= 0) {
+            FormViewAccess::set(m_view.m_controls.m_lblAnzMerk, "text", QString::number(m_pag.m_nMerkGes));
+            FormViewAccess::set(m_view.m_controls.m_lblAktPage, "text", QStringLiteral(" 1"));
+            FormViewAccess::set(m_view.m_controls.m_lblAnzPage, "text", QStringLiteral(" 1"));
             return;
         }
-        const model::TeilBericht& tb = partReportOf(m_zrpAktZarp, m_nTeilNr);
-        FormViewAccess::set(m_controls.m_lblAnzMerk, "text", u' ' + QString::number(tb.anzmerk()));
-        FormViewAccess::set(m_controls.m_lblAktPage, "text", u' ' + QString::number(m_nAktPage));
+        const model::TeilBericht& tb = partReportOf(m_pag.m_zrpAktZarp, m_pag.m_nTeilNr);
+        FormViewAccess::set(m_view.m_controls.m_lblAnzMerk, "text", u' ' + QString::number(tb.anzmerk()));
+        FormViewAccess::set(m_view.m_controls.m_lblAktPage, "text", u' ' + QString::number(m_pag.m_nAktPage));
         // The count shows once it is known: the end of the pagination
         // under way shows it.
-        FormViewAccess::set(m_controls.m_lblAnzPage, "text", m_run ? QString() : u' ' + QString::number(m_nAnzPage));
+        FormViewAccess::set(m_view.m_controls.m_lblAnzPage, "text", m_pag.m_run ? QString() : u' ' + QString::number(m_pag.m_nAnzPage));
     } catch (const std::exception&) {
     }
 }
 
-void PrintForm::Cls() { FormViewAccess::clear(m_controls.m_picBox); }
+void PrintForm::Cls() { FormViewAccess::clear(m_view.m_controls.m_picBox); }
 
 }  // namespace zarp::printform

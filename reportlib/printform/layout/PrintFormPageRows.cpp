@@ -28,7 +28,7 @@ bool PrintForm::headFieldOnThisSheet(const QString& sym) const
 {
     if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return true;
-    if (m_bZusatzFormGeladen)
+    if (m_pag.m_bZusatzFormGeladen)
         return continuationField(sym);
     return sym != u"a_name2_zusatz" && sym != u"l_zeich_nr_zusatz" && sym != u"a_name1_zusatz";
 }
@@ -43,8 +43,8 @@ bool PrintForm::sharesGridColumns(const model::TeilBericht& tb) const
     QStringList symbols = tb.Symbols().split(u'^');
     if (!symbols.isEmpty())
         symbols.removeLast();  // after the closing "^"
-    for (int16_t j = 0; j < m_nAnzScrollPos; ++j)
-        if (m_aScrollPos.at(size_t(j)) && symbols.contains(m_aScrollPos.at(size_t(j))->sSym))
+    for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j)
+        if (m_def.m_aScrollPos.at(size_t(j)) && symbols.contains(m_def.m_aScrollPos.at(size_t(j))->sSym))
             return true;
     return false;
 }

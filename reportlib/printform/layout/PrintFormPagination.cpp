@@ -89,7 +89,7 @@ bool keepsEmptyPage(const QString& name)
 /// LocFormular's state between two lines, and what the sheet paginated
 /// with, set again for each slice on the event loop (the view may change
 /// its zoom or part report in between).
-struct PrintForm::PaginationRun {
+struct FormPagination::PaginationRun {
     struct Basis {
         double zoom = 0;
         bool formLoad = false;
@@ -119,7 +119,7 @@ struct PrintForm::PaginationRun {
     std::optional<PaginationInputs> inputs;
 };
 
-void PrintForm::RunDeleter::operator()(PaginationRun* run) const { delete run; }
+void FormPagination::RunDeleter::operator()(PaginationRun* run) const { delete run; }
 
 namespace {
 
@@ -146,49 +146,49 @@ void PrintForm::paginateInBackground(int16_t nStartLine, int16_t nPage)
 {
     finishPagination();
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    const bool background = nStartLine <= 1 && m_formLoad && m_nTeilNr != 0 && m_tbTeilBericht &&
-                            m_tbTeilBericht->anzmerk() > kBackgroundLines && QCoreApplication::instance() &&
+    const bool background = nStartLine <= 1 && m_formLoad && m_pag.m_nTeilNr != 0 && m_pag.m_tbTeilBericht &&
+                            m_pag.m_tbTeilBericht->anzmerk() > kBackgroundLines && QCoreApplication::instance() &&
                             QThread::currentThread() == QCoreApplication::instance()->thread() && !lib.g_bFolgeblatt &&
                             !lib.g_bOhneSeitenumbruch &&
                             foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"dvi_new", Qt::CaseInsensitive) != 0;
     if (!startPagination(nStartLine, background))
         return;
     advancePagination(background ? std::max<int16_t>(nPage, 1) : int16_t(0), 0);
-    if (m_run) {
-        m_run->leftForLater = true;
+    if (m_pag.m_run) {
+        m_pag.m_run->leftForLater = true;
         queuePaginationSlice();
     }
 }
 
 void PrintForm::finishPagination()
 {
-    if (!m_run)
+    if (!m_pag.m_run)
         return;
     advancePagination(0, 0);
 }
 
 void PrintForm::paginateThrough(int16_t nPage)
 {
-    if (m_run && m_run->P <= nPage)
+    if (m_pag.m_run && m_pag.m_run->P <= nPage)
         advancePagination(nPage, 0);
 }
 
 void PrintForm::queuePaginationSlice()
 {
-    if (!m_runQueue)
-        m_runQueue = std::make_unique<QObject>();
-    QTimer::singleShot(0, m_runQueue.get(), [this] { paginationSlice(); });
+    if (!m_pag.m_runQueue)
+        m_pag.m_runQueue = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_pag.m_runQueue.get(), [this] { paginationSlice(); });
 }
 
 void PrintForm::paginationSlice()
 {
-    if (!m_run)
+    if (!m_pag.m_run)
         return;
     // A slice short enough that the window answers the user between two.
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 15e6);
-    if (m_run)
+    if (m_pag.m_run)
         queuePaginationSlice();
 }
 
@@ -196,37 +196,37 @@ void PrintForm::backgroundPaginationEnded()
 {
     // Told on the event loop: the reader that finished the pagination
     // goes on undisturbed.
-    if (!m_runQueue)
-        m_runQueue = std::make_unique<QObject>();
-    QTimer::singleShot(0, m_runQueue.get(), [this] {
-        if (m_run)
+    if (!m_pag.m_runQueue)
+        m_pag.m_runQueue = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_pag.m_runQueue.get(), [this] {
+        if (m_pag.m_run)
             return;
-        if (m_reportPages)
-            m_reportPages->sheetNumbered(*this);
-        else if (m_bActive)
+        if (m_pag.m_reportPages)
+            m_pag.m_reportPages->sheetNumbered(*this);
+        else if (m_view.m_bActive)
             Display();
     });
 }
 
 bool PrintForm::startPagination(int16_t nStartLine, bool background)
 {
-    if (!m_formLoad || m_nTeilNr == 0)
+    if (!m_formLoad || m_pag.m_nTeilNr == 0)
         return false;
-    ++m_paginationCount;
+    ++m_pag.m_paginationCount;
     // Until this pagination is complete no page start is known.
-    m_pageStarts = {};
-    m_paginatedFor.reset();
+    m_pag.m_pageStarts = {};
+    m_pag.m_paginatedFor.reset();
     auto run = std::make_unique<PaginationRun>();
     run->background = background;
-    run->basis = {m_dblZoom, m_formLoad, m_nTeilNr, m_tbTeilBericht, m_nAnzLines, m_lngDeltaY, m_lngScrollHeight, m_dblDsYOffset,
-                  m_bZusatzFormGeladen, m_bNurToleranzFail, m_bDruckMerkmalAuswahl, m_nMode, m_sFont, m_dblScreenSize,
+    run->basis = {m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight, m_def.m_dblDsYOffset,
+                  m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode, m_def.m_sFont, m_def.m_dblScreenSize,
                   m_boxFontName, m_boxFontSize, m_boxFont.bold()};
     PaginationRun& r = *run;
     try {
-        if (!m_tbTeilBericht)
+        if (!m_pag.m_tbTeilBericht)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        model::TeilBericht& tb = *m_tbTeilBericht;
-        r.A = m_nAnzLines;
+        model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
+        r.A = m_pag.m_nAnzLines;
         if (nStartLine > 1) {
             for (int k = nStartLine - 1; k >= 1; --k) {
                 model::ZarpPosi& posi = paginationLine(tb, k);
@@ -251,8 +251,8 @@ bool PrintForm::startPagination(int16_t nStartLine, bool background)
             // Placing lines in the background leaves the bar and the mask
         // alone: the first page shows at once, and an edit finishes the
         // placing first.
-        if (r.count > 500 && m_controls.m_prgBar && !background) {
-            QObject* bar = m_controls.m_prgBar;
+        if (r.count > 500 && m_view.m_controls.m_prgBar && !background) {
+            QObject* bar = m_view.m_controls.m_prgBar;
             const int minimum = std::min(std::max(r.first, 1), r.count - 1);
             if (model::session().EditLocked) {
                 FormViewAccess::set(bar, "minimum", 1);
@@ -265,10 +265,10 @@ bool PrintForm::startPagination(int16_t nStartLine, bool background)
                 FormViewAccess::set(bar, "maximum", r.count);
                 FormViewAccess::set(bar, "minimum", minimum);
                 FormViewAccess::set(bar, "value", minimum);
-                FormViewAccess::set(m_controls.m_lblBar, "visible", true);
-                FormViewAccess::set(m_controls.m_lblBar, "text", platform::ownStringTable().ResText(1632));
-                if (m_pVmsDialog)
-                    m_pVmsDialog->setControl_Enabled(false);
+                FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", true);
+                FormViewAccess::set(m_view.m_controls.m_lblBar, "text", platform::ownStringTable().ResText(1632));
+                if (m_view.m_pVmsDialog)
+                    m_view.m_pVmsDialog->setControl_Enabled(false);
             }
         }
         const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
@@ -277,20 +277,20 @@ bool PrintForm::startPagination(int16_t nStartLine, bool background)
         if (background && r.first == 1)
             r.inputs = paginationInputs();
     } catch (const std::exception&) {
-        m_run.reset(run.release());
+        m_pag.m_run.reset(run.release());
         abortPagination();
-        m_run.reset();
+        m_pag.m_run.reset();
         return false;
     }
-    m_run.reset(run.release());
+    m_pag.m_run.reset(run.release());
     return true;
 }
 
 void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
 {
-    if (!m_run || m_run->placing)
+    if (!m_pag.m_run || m_pag.m_run->placing)
         return;
-    PaginationRun& r = *m_run;
+    PaginationRun& r = *m_pag.m_run;
     r.placing = true;
     const bool wasLeft = r.leftForLater;
     auto& lib = foundation::lib<foundation::PageSwitches>();
@@ -298,37 +298,37 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
     // pagination began with.
     std::optional<PaginationRun::Basis> viewBasis;
     auto apply = [this](const PaginationRun::Basis& b) {
-        m_dblZoom = b.zoom;
+        m_view.m_dblZoom = b.zoom;
         m_formLoad = b.formLoad;
-        m_nTeilNr = b.teilNr;
-        m_tbTeilBericht = b.part;
-        m_nAnzLines = b.linesPerPage;
-        m_lngDeltaY = b.rowHeight;
-        m_lngScrollHeight = b.gridHeight;
-        m_dblDsYOffset = b.continuationGrid;
-        m_bZusatzFormGeladen = b.continuation;
-        m_bNurToleranzFail = b.onlyDefective;
-        m_bDruckMerkmalAuswahl = b.onlySelected;
-        m_nMode = b.mode;
-        m_sFont = b.font;
-        m_dblScreenSize = b.screenSize;
+        m_pag.m_nTeilNr = b.teilNr;
+        m_pag.m_tbTeilBericht = b.part;
+        m_pag.m_nAnzLines = b.linesPerPage;
+        m_pag.m_lngDeltaY = b.rowHeight;
+        m_pag.m_lngScrollHeight = b.gridHeight;
+        m_def.m_dblDsYOffset = b.continuationGrid;
+        m_pag.m_bZusatzFormGeladen = b.continuation;
+        m_pag.m_bNurToleranzFail = b.onlyDefective;
+        m_pag.m_bDruckMerkmalAuswahl = b.onlySelected;
+        m_view.m_nMode = b.mode;
+        m_def.m_sFont = b.font;
+        m_def.m_dblScreenSize = b.screenSize;
         if (!b.boxFont.isEmpty())
             setBoxFont(b.boxFont, b.boxFontSize, b.boxBold);
     };
     if (wasLeft) {
-        viewBasis = PaginationRun::Basis{m_dblZoom, m_formLoad, m_nTeilNr, m_tbTeilBericht, m_nAnzLines, m_lngDeltaY, m_lngScrollHeight,
-                                         m_dblDsYOffset, m_bZusatzFormGeladen, m_bNurToleranzFail, m_bDruckMerkmalAuswahl, m_nMode,
-                                         m_sFont, m_dblScreenSize, m_boxFontName, m_boxFontSize, m_boxFont.bold()};
+        viewBasis = PaginationRun::Basis{m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight,
+                                         m_def.m_dblDsYOffset, m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode,
+                                         m_def.m_sFont, m_def.m_dblScreenSize, m_boxFontName, m_boxFontSize, m_boxFont.bold()};
         apply(r.basis);
     }
     bool ended = false;
     try {
-        if (!m_tbTeilBericht)
+        if (!m_pag.m_tbTeilBericht)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         // A part report no longer the report's is not paginated.
-        if (r.leftForLater && (!m_zrpAktZarp || m_zrpAktZarp->teilBericht(r.basis.teilNr) != r.basis.part))
+        if (r.leftForLater && (!m_pag.m_zrpAktZarp || m_pag.m_zrpAktZarp->teilBericht(r.basis.teilNr) != r.basis.part))
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        model::TeilBericht& tb = *m_tbTeilBericht;
+        model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
         if (r.leftForLater && paginationLinesFingerprint(tb) != r.lines) {
             // The lines changed while the pagination waited: it places
             // them again as they are now, from the first.
@@ -357,46 +357,46 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
             tb.MathInit(int16_t(i));
             model::ZarpPosi& posi = paginationLine(tb, i);
             int L = 0;
-            if (m_bNurToleranzFail) {
+            if (m_pag.m_bNurToleranzFail) {
                 tb.m_bNio = model::TeilBericht::isRejected(tb.GetSymString(int16_t(i), QStringLiteral("ok")));
                 const QString v = tb.GetVari(int16_t(i), QStringLiteral("ist1"));
                 if (v.contains(QStringLiteral("n.i.O.")) || v.contains(u'['))
                     L = LocZeile(int16_t(i));
-            } else if (m_bDruckMerkmalAuswahl) {
+            } else if (m_pag.m_bDruckMerkmalAuswahl) {
                 if (tb.GetSymString(int16_t(i), QStringLiteral("toprint")) == u"ja" ||
                     tb.GetSymString(int16_t(i), QStringLiteral("print")) == u"ja")
                     L = LocZeile(int16_t(i));
             } else {
                 L = LocZeile(int16_t(i));
             }
-            if (dviNew && m_nTeilNr == 5)
+            if (dviNew && m_pag.m_nTeilNr == 5)
                 SetAktGridGeom(QStringLiteral("scroll5"));
             U += L;
             if (U <= A) {
-                if (!m_bNurToleranzFail && !m_bDruckMerkmalAuswahl && IsLayoutRow(int16_t(i))) {
+                if (!m_pag.m_bNurToleranzFail && !m_pag.m_bDruckMerkmalAuswahl && IsLayoutRow(int16_t(i))) {
                     P += 1;
                     posi.setPage(vb::toInteger(P));
                     U = L;
                 } else {
                     clearRunOn(posi);
                     posi.setPage(vb::toInteger(P));
-                    if (m_bNurToleranzFail && U > 0)
+                    if (m_pag.m_bNurToleranzFail && U > 0)
                         r.placedLines = true;
                 }
             } else {
                 // The first line that did not fit on page 1 (without page
                 // breaks every later line misses it too and stays there).
                 if (P == 1 && !r.secondPageNoted) {
-                    m_iMerkmalZweiteSeite = int16_t(i);
+                    m_pag.m_iMerkmalZweiteSeite = int16_t(i);
                     r.secondPageNoted = true;
                 }
-                if (lib.g_bOhneSeitenumbruch || (dviNew && m_nTeilNr != 5)) {
+                if (lib.g_bOhneSeitenumbruch || (dviNew && m_pag.m_nTeilNr != 5)) {
                     posi.setPage(vb::toInteger(P));
                     posi.m_iStartRowIndex = 0;
-                } else if (lib.g_bFolgeblatt && P >= 2 && !m_bZusatzFormGeladen) {
-                    if (m_lngDeltaY == 0)
+                } else if (lib.g_bFolgeblatt && P >= 2 && !m_pag.m_bZusatzFormGeladen) {
+                    if (m_pag.m_lngDeltaY == 0)
                         throw vb::VbError(11, QStringLiteral("Division by zero"));
-                    const double Q = (m_lngScrollHeight + m_dblDsYOffset) / double(m_lngDeltaY);
+                    const double Q = (m_pag.m_lngScrollHeight + m_def.m_dblDsYOffset) / double(m_pag.m_lngDeltaY);
                     if (!(Q > U)) {
                         P += 1;
                         U = 0;
@@ -429,7 +429,7 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
                 }
             }
             if (r.progressShown && i % 100 == 0)
-                FormViewAccess::set(m_controls.m_prgBar, "value", i);
+                FormViewAccess::set(m_view.m_controls.m_prgBar, "value", i);
         }
         r.next = i;
         r.placing = false;
@@ -444,7 +444,7 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
     if (viewBasis)
         apply(*viewBasis);
     if (ended) {
-        m_run.reset();
+        m_pag.m_run.reset();
         if (wasLeft)
             backgroundPaginationEnded();
     }
@@ -452,36 +452,36 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
 
 void PrintForm::endPagination()
 {
-    PaginationRun& r = *m_run;
-    model::TeilBericht& tb = *m_tbTeilBericht;
+    PaginationRun& r = *m_pag.m_run;
+    model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
     int P = r.P;
-    if (m_bNurToleranzFail && P == 1 && !r.placedLines && !keepsEmptyPage(tb.Name()))
+    if (m_pag.m_bNurToleranzFail && P == 1 && !r.placedLines && !keepsEmptyPage(tb.Name()))
         P = 0;
-    if (r.dviNew && m_nTeilNr == 5)
+    if (r.dviNew && m_pag.m_nTeilNr == 5)
         SetAktGridGeom(QString());
-    m_nAnzPage = vb::toInteger(P);
+    m_pag.m_nAnzPage = vb::toInteger(P);
     notePageStarts(tb);
     if (r.first == 1)
-        m_paginatedFor = paginationInputs();
+        m_pag.m_paginatedFor = paginationInputs();
     if (r.progressShown && !model::session().EditLocked) {
-        if (m_pVmsDialog)
-            m_pVmsDialog->setControl_Enabled(true);
-        FormViewAccess::set(m_controls.m_prgBar, "visible", false);
+        if (m_view.m_pVmsDialog)
+            m_view.m_pVmsDialog->setControl_Enabled(true);
+        FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
     }
-    if (m_controls.m_lblBar) {
-        FormViewAccess::set(m_controls.m_lblBar, "visible", false);
-        FormViewAccess::set(m_controls.m_lblBar, "text", QString());
+    if (m_view.m_controls.m_lblBar) {
+        FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", false);
+        FormViewAccess::set(m_view.m_controls.m_lblBar, "text", QString());
     }
 }
 
 void PrintForm::abortPagination()
 {
-    const PaginationRun& r = *m_run;
+    const PaginationRun& r = *m_pag.m_run;
     if (r.progressShown && !model::session().EditLocked) {
         try {
-            if (m_pVmsDialog)
-                m_pVmsDialog->setControl_Enabled(true);
-            FormViewAccess::set(m_controls.m_prgBar, "visible", false);
+            if (m_view.m_pVmsDialog)
+                m_view.m_pVmsDialog->setControl_Enabled(true);
+            FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
         } catch (const std::exception&) {
         }
     }
@@ -491,29 +491,29 @@ PrintForm::PaginationInputs PrintForm::paginationInputs() const
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     PaginationInputs in;
-    in.zoom = m_dblZoom;
-    in.part = m_tbTeilBericht;
-    in.teilNr = m_nTeilNr;
-    if (m_tbTeilBericht) {
-        in.lines = m_tbTeilBericht->anzmerk();
-        in.symbols = m_tbTeilBericht->Symbols();
+    in.zoom = m_view.m_dblZoom;
+    in.part = m_pag.m_tbTeilBericht;
+    in.teilNr = m_pag.m_nTeilNr;
+    if (m_pag.m_tbTeilBericht) {
+        in.lines = m_pag.m_tbTeilBericht->anzmerk();
+        in.symbols = m_pag.m_tbTeilBericht->Symbols();
         // Every change of a line's data gives it a new revision.
         uint64_t h = 1469598103934665603ull;
         for (int i = 1; i <= in.lines; ++i) {
-            const model::ZarpPosi* posi = m_tbTeilBericht->Posi(i);
+            const model::ZarpPosi* posi = m_pag.m_tbTeilBericht->Posi(i);
             h = (h ^ (posi ? posi->revision() : 0)) * 1099511628211ull;
         }
         in.linesFingerprint = h;
     }
-    in.onlyDefective = m_bNurToleranzFail;
-    in.onlySelected = m_bDruckMerkmalAuswahl;
-    in.linesPerPage = m_nAnzLines;
-    in.rowHeight = m_lngDeltaY;
-    in.gridHeight = m_lngScrollHeight;
-    in.columns = m_nAnzScrollPos;
-    in.continuation = m_bZusatzFormGeladen;
-    in.font = m_sFont;
-    in.screenSize = m_dblScreenSize;
+    in.onlyDefective = m_pag.m_bNurToleranzFail;
+    in.onlySelected = m_pag.m_bDruckMerkmalAuswahl;
+    in.linesPerPage = m_pag.m_nAnzLines;
+    in.rowHeight = m_pag.m_lngDeltaY;
+    in.gridHeight = m_pag.m_lngScrollHeight;
+    in.columns = m_def.m_nAnzScrollPos;
+    in.continuation = m_pag.m_bZusatzFormGeladen;
+    in.font = m_def.m_sFont;
+    in.screenSize = m_def.m_dblScreenSize;
     in.reportType = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp;
     in.noPageBreaks = lib.g_bOhneSeitenumbruch;
     in.continuationSheets = lib.g_bFolgeblatt;
@@ -525,17 +525,17 @@ PrintForm::PaginationInputs PrintForm::paginationInputs() const
 bool PrintForm::paginationCurrent() const
 {
     // A pagination under way counts as done when it began from the same.
-    if (m_run)
-        return m_run->inputs && *m_run->inputs == paginationInputs();
-    return m_paginatedFor && *m_paginatedFor == paginationInputs();
+    if (m_pag.m_run)
+        return m_pag.m_run->inputs && *m_pag.m_run->inputs == paginationInputs();
+    return m_pag.m_paginatedFor && *m_pag.m_paginatedFor == paginationInputs();
 }
 
 int16_t PrintForm::linesPlaced(const model::TeilBericht* part) const
 {
     if (!part)
         return 0;
-    if (m_run && m_run->basis.part == part)
-        return int16_t(std::min<int>(part->anzmerk(), m_run->next - 1));
+    if (m_pag.m_run && m_pag.m_run->basis.part == part)
+        return int16_t(std::min<int>(part->anzmerk(), m_pag.m_run->next - 1));
     return part->anzmerk();
 }
 
@@ -557,20 +557,20 @@ void PrintForm::notePageStarts(const model::TeilBericht& tb)
             starts.firstLine.push_back(int16_t(i));
         reached = std::max(reached, last);
     }
-    m_pageStarts = std::move(starts);
+    m_pag.m_pageStarts = std::move(starts);
 }
 
 int16_t PrintForm::firstLineOfPage(int16_t nPage) const
 {
-    const PageStarts& s = m_pageStarts;
-    if (!m_tbTeilBericht || s.part != m_tbTeilBericht || s.lines != m_tbTeilBericht->anzmerk() || nPage < 1 ||
+    const PageStarts& s = m_pag.m_pageStarts;
+    if (!m_pag.m_tbTeilBericht || s.part != m_pag.m_tbTeilBericht || s.lines != m_pag.m_tbTeilBericht->anzmerk() || nPage < 1 ||
         size_t(nPage) > s.firstLine.size())
         return 1;
     const int16_t first = s.firstLine[size_t(nPage - 1)];
     // A line placed again since (its pages changed without a pagination of
     // the sheet) must not be passed over: then every line is looked at.
     if (first > 1) {
-        const model::ZarpPosi* before = m_tbTeilBericht->Posi(first - 1);
+        const model::ZarpPosi* before = m_pag.m_tbTeilBericht->Posi(first - 1);
         if (!before || before->Page() + before->PageAd() >= nPage)
             return 1;
     }
@@ -579,45 +579,45 @@ int16_t PrintForm::firstLineOfPage(int16_t nPage) const
 
 void PrintForm::numberedByReport()
 {
-    if (m_reportPages)
-        m_reportPages->numberSheet(*this);
+    if (m_pag.m_reportPages)
+        m_pag.m_reportPages->numberSheet(*this);
     finishPagination();
 }
 
 void PrintForm::numberedThrough(int16_t nPage)
 {
-    if (m_reportPages)
-        m_reportPages->numberSheetThrough(*this, nPage);
+    if (m_pag.m_reportPages)
+        m_pag.m_reportPages->numberSheetThrough(*this, nPage);
     paginateThrough(nPage);
 }
 
 int16_t PrintForm::AnzPages() const
 {
     const_cast<PrintForm*>(this)->numberedByReport();
-    return m_nAnzPage;
+    return m_pag.m_nAnzPage;
 }
 
 void PrintForm::setMerkGes(int16_t n)
 {
-    m_nMerkGes = n;
+    m_pag.m_nMerkGes = n;
     ShowCounts();
 }
 
 int16_t PrintForm::GetAnzPages()
 {
     try {
-        if (m_nTeilNr >= 1) {
-            if (!m_zrpAktZarp)
+        if (m_pag.m_nTeilNr >= 1) {
+            if (!m_pag.m_zrpAktZarp)
                 throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-            model::TeilBericht* t = m_zrpAktZarp->teilBericht(m_nTeilNr);
+            model::TeilBericht* t = m_pag.m_zrpAktZarp->teilBericht(m_pag.m_nTeilNr);
             if (!t)
                 throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
             if (t->NoMerk())
-                return m_zrpAktZarp->CheckVda23Leer(QStringLiteral("l_name1_in"), QStringLiteral("eak_ok")) ? 0 : 1;
+                return m_pag.m_zrpAktZarp->CheckVda23Leer(QStringLiteral("l_name1_in"), QStringLiteral("eak_ok")) ? 0 : 1;
             if (t->anzmerk() == 0) {
                 const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
-                const int n = m_nTeilNr;
-                auto ja = [this](const char* sym) { return m_zrpAktZarp->VariSym(QString::fromLatin1(sym)) == u"ja" ? 1 : 0; };
+                const int n = m_pag.m_nTeilNr;
+                auto ja = [this](const char* sym) { return m_pag.m_zrpAktZarp->VariSym(QString::fromLatin1(sym)) == u"ja" ? 1 : 0; };
                 if (typ == u"vda25" || typ == u"vda25eng" || typ == u"vda25nest") {
                     static const char* const kVda25[] = {
                         nullptr,          nullptr,          "an_mass",        "an_funktion",   "an_werkstoff",   "an_haptik",
@@ -631,9 +631,9 @@ int16_t PrintForm::GetAnzPages()
                     if (n >= 2 && n <= 33)
                         return int16_t(ja(kVda25[n]));
                     if (n == 34)
-                        return m_zrpAktZarp->VariSym(QStringLiteral("art_nr_sprod")).isEmpty() ? 0 : 1;
+                        return m_pag.m_zrpAktZarp->VariSym(QStringLiteral("art_nr_sprod")).isEmpty() ? 0 : 1;
                     if (n == 35)
-                        return m_zrpAktZarp->VariSym(QStringLiteral("art_nr_sproz")).isEmpty() ? 0 : 1;
+                        return m_pag.m_zrpAktZarp->VariSym(QStringLiteral("art_nr_sproz")).isEmpty() ? 0 : 1;
                     return 0;
                 }
                 if (typ == u"vda24v") {
@@ -657,10 +657,10 @@ int16_t PrintForm::GetAnzPages()
                         QStringLiteral("sachgem_ok"),  QStringLiteral("verkehr_nok"), QStringLiteral("verkehr_ok"),
                         QStringLiteral("wasser_nok"),  QStringLiteral("wasser_ok"),  QStringLiteral("biozide_nok"),
                         QStringLiteral("biozide_ok"),  QStringLiteral("eak_nok"),    QStringLiteral("eak_ok")};
-                    QStringList syms = m_zrpAktZarp->SymString().split(u'^');
+                    QStringList syms = m_pag.m_zrpAktZarp->SymString().split(u'^');
                     if (!syms.isEmpty() && syms.last().isEmpty())
                         syms.removeLast();  // the empty item after the last "^"
-                    const QStringList values = m_zrpAktZarp->DataString().split(u'^');
+                    const QStringList values = m_pag.m_zrpAktZarp->DataString().split(u'^');
                     bool answered = false;
                     for (qsizetype k = 0; k < syms.size(); ++k) {
                         if (!kAnswers.contains(syms.at(k)))
@@ -683,7 +683,7 @@ int16_t PrintForm::GetAnzPages()
     } catch (const std::exception&) {
     }
     LocFormular(0);
-    return m_nAnzPage;
+    return m_pag.m_nAnzPage;
 }
 
 }  // namespace zarp::printform

@@ -45,9 +45,9 @@ void PrintForm::GetDecimals(int16_t r)
         return;
     }
     int32_t decimals = -1;
-    if (m_tbTeilBericht) {
+    if (m_pag.m_tbTeilBericht) {
         for (const char* sym : {"sollwert", "ot", "ut"}) {
-            const QString text = m_tbTeilBericht->GetSymString(r, QString::fromLatin1(sym));
+            const QString text = m_pag.m_tbTeilBericht->GetSymString(r, QString::fromLatin1(sym));
             // A decimal comma counts as the point it stands for.
             qsizetype point = text.indexOf(u'.');
             if (point < 0 && model::PrintNumbers::isNumber(text))
@@ -130,7 +130,7 @@ int16_t PrintForm::NestColumn(int16_t nCol, int16_t nNester, int16_t nValue, int
                 perValue = (nNester + 15) / 16;
             }
         }
-        const long long offset = (long long)(nValue * perValue + block + nStartLine) * m_lngDeltaY;
+        const long long offset = (long long)(nValue * perValue + block + nStartLine) * m_pag.m_lngDeltaY;
         if (offset < std::numeric_limits<int16_t>::min() || offset > std::numeric_limits<int16_t>::max())
             return -1;
         return int16_t(offset);
@@ -142,8 +142,8 @@ int16_t PrintForm::NestColumn(int16_t nCol, int16_t nNester, int16_t nValue, int
 int16_t PrintForm::IstColumnIndex(const QString& sSym)
 {
     auto firstColumn = [this](const QString& sym) -> int16_t {
-        for (int16_t k = 0; k < m_nAnzScrollPos; ++k) {
-            const auto& p = m_aScrollPos.at(size_t(k));
+        for (int16_t k = 0; k < m_def.m_nAnzScrollPos; ++k) {
+            const auto& p = m_def.m_aScrollPos.at(size_t(k));
             if (p && p->sSym == sym)
                 return k;
         }
@@ -152,12 +152,12 @@ int16_t PrintForm::IstColumnIndex(const QString& sSym)
     if (sSym == u"ist1")
         return firstColumn(QStringLiteral("ist2"));
     if (sSym == u"ist1+bem1") {
-        m_bIst1Bem1 = true;
+        m_view.m_bIst1Bem1 = true;
         return firstColumn(QStringLiteral("ist2"));
     }
     if (sSym == u"ist2") {
-        const int16_t index = firstColumn(m_bIst1Bem1 ? QStringLiteral("ist1+bem1") : QStringLiteral("ist1"));
-        m_bIst1Bem1 = false;
+        const int16_t index = firstColumn(m_view.m_bIst1Bem1 ? QStringLiteral("ist1+bem1") : QStringLiteral("ist1"));
+        m_view.m_bIst1Bem1 = false;
         return index;
     }
     return 0;
@@ -202,12 +202,12 @@ int16_t PrintForm::ToleranceBarIndex(double p, int16_t nArt, int32_t lngMode)
 void PrintForm::DrawNestValues(FormTextTarget& box, int16_t nCol, int32_t lngWidth, const QString& sText, int16_t nNester)
 {
     Q_UNUSED(nNester);
-    if (nCol < 0 || size_t(nCol) >= m_aScrollPos.size() || !m_aScrollPos[size_t(nCol)])
+    if (nCol < 0 || size_t(nCol) >= m_def.m_aScrollPos.size() || !m_def.m_aScrollPos[size_t(nCol)])
         return;
-    const FrmPosi& column = *m_aScrollPos[size_t(nCol)];
-    const double x = column.lngPos * m_dblZoom + XOffset();
-    const double lineHeight = m_lngDeltaY * m_dblZoom;
-    double y = m_lngScrollTop * m_dblZoom + ScrollOffset();
+    const FrmPosi& column = *m_def.m_aScrollPos[size_t(nCol)];
+    const double x = column.lngPos * m_view.m_dblZoom + XOffset();
+    const double lineHeight = m_pag.m_lngDeltaY * m_view.m_dblZoom;
+    double y = m_pag.m_lngScrollTop * m_view.m_dblZoom + ScrollOffset();
 
     // Value i of every sample belongs to nest i.
     QString text = sText;
@@ -237,16 +237,16 @@ void PrintForm::DrawNestValues(FormTextTarget& box, int16_t nCol, int32_t lngWid
 void PrintForm::DrawNestColumns(FormTextTarget& box, int16_t nCol, const QString& sText, int16_t nNester)
 {
     Q_UNUSED(nNester);
-    if (nCol < 0 || size_t(nCol) >= m_aScrollPos.size() || !m_aScrollPos[size_t(nCol)])
+    if (nCol < 0 || size_t(nCol) >= m_def.m_aScrollPos.size() || !m_def.m_aScrollPos[size_t(nCol)])
         return;
-    const FrmPosi& column = *m_aScrollPos[size_t(nCol)];
-    const double lineHeight = m_lngDeltaY * m_dblZoom;
-    double y = m_lngScrollTop * m_dblZoom + ScrollOffset();
+    const FrmPosi& column = *m_def.m_aScrollPos[size_t(nCol)];
+    const double lineHeight = m_pag.m_lngDeltaY * m_view.m_dblZoom;
+    double y = m_pag.m_lngScrollTop * m_view.m_dblZoom + ScrollOffset();
     const QFont plain = box.Font;
     box.Font.setBold(true);
     // Each sample's values stand under the nest numbers of the head row.
     std::vector<double> places;
-    double x = column.lngPos * m_dblZoom + XOffset() + 200 + box.TextWidth(QStringLiteral("1"));
+    double x = column.lngPos * m_view.m_dblZoom + XOffset() + 200 + box.TextWidth(QStringLiteral("1"));
     for (int n = 1; n <= 5; ++n) {
         const QString number = QString::number(n);
         places.push_back(x);

@@ -157,7 +157,7 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
 
 void CellRenderer::DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel)
 {
-    m_unicode->SetFont(m_sheet.m_sFont, m_fontSize);
+    m_unicode->SetFont(m_sheet.m_def.m_sFont, m_fontSize);
     drawSegments(x, y, sText, nTeil, nRow, sSym, sDel);
 }
 
@@ -180,7 +180,7 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
     // cleared on every way out.
     struct EndOfCall {
         PrintForm& sheet;
-        ~EndOfCall() { sheet.m_bWertOffsetAktiv = false; }
+        ~EndOfCall() { sheet.m_view.m_bWertOffsetAktiv = false; }
     } endOfCall{m_sheet};
 
     // A text without "~" is one segment.
@@ -227,9 +227,9 @@ void CellRenderer::drawSpecialCharacter(char16_t c)
 
 QString CellRenderer::toleranceValue() const
 {
-    if (!m_sheet.m_zrpAktZarp)
+    if (!m_sheet.m_pag.m_zrpAktZarp)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    const model::TeilBericht* tb = m_sheet.m_zrpAktZarp->teilBericht(m_nTeil);
+    const model::TeilBericht* tb = m_sheet.m_pag.m_zrpAktZarp->teilBericht(m_nTeil);
     if (!tb)
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     return tb->GetSymString(m_nRow, model::session().OtStattSoll ? QStringLiteral("ot") : QStringLiteral("sollwert"));
@@ -361,8 +361,8 @@ void CellRenderer::drawDatumReference(const QString& segment)
 
 void CellRenderer::drawSingleValue(const QString& segment)
 {
-    m_sheet.m_nWertZaehler = 0;
-    m_sheet.m_bWertOffsetAktiv = false;
+    m_sheet.m_view.m_nWertZaehler = 0;
+    m_sheet.m_view.m_bWertOffsetAktiv = false;
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
     QString s = segment;
@@ -392,24 +392,24 @@ void CellRenderer::drawSeveralValues(const QString& segment)
     m_y0 = penAnchor(m_pen.CurrentY);
     const QStringList symbols = (m_sSym + u'+').split(u'+');
     const int upper = int(symbols.size()) - 1;
-    if (upper >= m_sheet.m_nWertZaehler && m_sheet.m_bWertOffsetAktiv)
-        m_sheet.m_nWertOffset = m_sheet.m_nWertZaehler;
-    m_sheet.m_nWertZaehler = vb::CInt(double(m_sheet.m_nWertZaehler) + double(segment.count(kCellSep)));
+    if (upper >= m_sheet.m_view.m_nWertZaehler && m_sheet.m_view.m_bWertOffsetAktiv)
+        m_sheet.m_view.m_nWertOffset = m_sheet.m_view.m_nWertZaehler;
+    m_sheet.m_view.m_nWertZaehler = vb::CInt(double(m_sheet.m_view.m_nWertZaehler) + double(segment.count(kCellSep)));
     QString seg = segment;
     if (!seg.endsWith(kCellSep))
         seg += kCellSep;
     QStringList values = seg.split(kCellSep);
     values.removeLast();
-    if (m_sheet.m_nWertZaehler < upper && !m_sheet.m_bWertOffsetAktiv) {
-        m_sheet.m_nWertOffset = 0;
-        m_sheet.m_bWertOffsetAktiv = true;
+    if (m_sheet.m_view.m_nWertZaehler < upper && !m_sheet.m_view.m_bWertOffsetAktiv) {
+        m_sheet.m_view.m_nWertOffset = 0;
+        m_sheet.m_view.m_bWertOffsetAktiv = true;
     }
     QString printText, baseText;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QString& v = values.at(i);
         if (v.isEmpty())
             continue;
-        const qsizetype index = i + m_sheet.m_nWertOffset;
+        const qsizetype index = i + m_sheet.m_view.m_nWertOffset;
         const QString symbol = index >= 0 && index < upper ? symbols.at(index) : QString();
         bool print = true;
         if (symbol == u"sollwert") {
@@ -583,7 +583,7 @@ void CellRenderer::drawCircledLetterPdf(char letter)
         pdf.stroke();
         pdf.setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
     }
-    const int font = pdf.findfont(m_sheet.m_sFont, QStringLiteral("winansi"), 0);
+    const int font = pdf.findfont(m_sheet.m_def.m_sFont, QStringLiteral("winansi"), 0);
     pdf.setfont(font, 5);
     pdf.show_xy(QString(QLatin1Char(letter)), bx + 2.5, m_pen.CurrentY + 2);
     m_pen.CurrentX = bx + 9;

@@ -43,17 +43,29 @@ namespace {
 /// Below this size a text that does not fit is printed as it is.
 constexpr double kMinimumFontSize = 3;
 
-/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
-struct KeepZoom {
-    PrintForm& sheet;
-    double zoom = sheet.m_dblZoom;
-    double screenSize = sheet.m_dblScreenSize;
-    ~KeepZoom()
-    {
-        sheet.m_dblZoom = zoom;
-        sheet.m_dblScreenSize = screenSize;
-    }
-};
+/// The continuation sheet's grid on the printed and the PDF page: taller
+/// and higher by the definition's offsets, with the first sheet's grid kept
+/// to come back to.
+void toContinuationGrid(FormPagination& p, const FormDefinition& d)
+{
+    p.m_dblSaveScrollTop = p.m_lngScrollTop;
+    p.m_dblSaveScrollHeight = p.m_lngScrollHeight;
+    p.m_lngScrollHeight = vb::CLng(p.m_lngScrollHeight + d.m_dblDsYOffset);
+    p.m_lngScrollTop = vb::CLng(p.m_lngScrollTop - d.m_dblDsXOffset);
+    p.m_bZusatzFormGeladen = true;
+    p.m_nAnzLines = vb::CInt(double(p.m_lngScrollHeight) / double(p.m_lngDeltaY));
+}
+
+/// Back to the first sheet's grid that was kept.
+void toFirstGrid(FormPagination& p)
+{
+    if (p.m_dblSaveScrollHeight != 0)
+        p.m_lngScrollHeight = vb::CLng(p.m_dblSaveScrollHeight);
+    if (p.m_dblSaveScrollTop != 0)
+        p.m_lngScrollTop = vb::CLng(p.m_dblSaveScrollTop);
+    p.m_nAnzLines = vb::CInt(double(p.m_lngScrollHeight) / double(p.m_lngDeltaY));
+    p.m_bZusatzFormGeladen = false;
+}
 
 /// The row ends (a value that cannot be rounded was reported).
 struct RowEnd {};
@@ -80,6 +92,18 @@ QString templateOf(const QString& picturePath)
 
 }  // namespace
 
+/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
+struct PageOutput::KeepZoom {
+    PrintForm& sheet;
+    double zoom = sheet.m_view.m_dblZoom;
+    double screenSize = sheet.m_def.m_dblScreenSize;
+    ~KeepZoom()
+    {
+        sheet.m_view.m_dblZoom = zoom;
+        sheet.m_def.m_dblScreenSize = screenSize;
+    }
+};
+
 PageOutput::PageOutput(PrintForm& sheet, PrinterJob& printer) : m_sheet(sheet), m_printer(&printer) {}
 
 PageOutput::PageOutput(PrintForm& sheet, CPDFUnicode& unicode) : m_sheet(sheet), m_unicode(&unicode) {}
@@ -88,7 +112,7 @@ double PageOutput::targetX(double formX) const { return pdf() ? formX / 20.0 : d
 
 double PageOutput::targetY(double formY) const
 {
-    return pdf() ? double(m_sheet.m_sngPdfHeight) - formY / 20.0 - 7 : double(m_sheet.MapY(vb::CLng(formY)));
+    return pdf() ? double(m_sheet.m_def.pdfPageHeight()) - formY / 20.0 - 7 : double(m_sheet.MapY(vb::CLng(formY)));
 }
 
 // --- the printer page ---------------------------------------------------------------------------
@@ -98,23 +122,13 @@ void PageOutput::continuationSwitchPrinter()
     PrintForm& s = m_sheet;
     if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return;
-    if (s.m_nAktPage > 1 && !s.m_bZusatzFormGeladen) {
-        s.m_dblSaveScrollTop = s.m_lngScrollTop;
-        s.m_dblSaveScrollHeight = s.m_lngScrollHeight;
-        s.m_lngScrollHeight = vb::CLng(s.m_lngScrollHeight + s.m_dblDsYOffset);
-        s.m_lngScrollTop = vb::CLng(s.m_lngScrollTop - s.m_dblDsXOffset);
-        s.m_sPrintForm = s.m_sZusatzForm;
-        s.m_bZusatzFormGeladen = true;
-        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
-        s.LocFormular(int16_t(s.m_iMerkmalZweiteSeite + 1));
-    } else if (s.m_nAktPage <= 1 && s.m_bZusatzFormGeladen) {
-        s.m_sPrintForm = s.m_sErstForm;
-        if (s.m_dblSaveScrollHeight != 0)
-            s.m_lngScrollHeight = vb::CLng(s.m_dblSaveScrollHeight);
-        if (s.m_dblSaveScrollTop != 0)
-            s.m_lngScrollTop = vb::CLng(s.m_dblSaveScrollTop);
-        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
-        s.m_bZusatzFormGeladen = false;
+    if (s.m_pag.m_nAktPage > 1 && !s.m_pag.m_bZusatzFormGeladen) {
+        s.m_def.m_sPrintForm = s.m_def.m_sZusatzForm;
+        toContinuationGrid(s.m_pag, s.m_def);
+        s.LocFormular(int16_t(s.m_pag.m_iMerkmalZweiteSeite + 1));
+    } else if (s.m_pag.m_nAktPage <= 1 && s.m_pag.m_bZusatzFormGeladen) {
+        s.m_def.m_sPrintForm = s.m_def.m_sErstForm;
+        toFirstGrid(s.m_pag);
         s.LocFormular(0);
     }
 }
@@ -123,7 +137,7 @@ void PageOutput::paintFormPicture()
 {
     PrintForm& s = m_sheet;
     DrawingSurface& p = m_printer->surface();
-    const QString path = QString(s.m_sPrintForm).replace(u'\\', u'/');
+    const QString path = QString(s.m_def.m_sPrintForm).replace(u'\\', u'/');
     const QRectF area(p.ScaleX(m_printer->ScaleLeft(), DrawingSurface::kTwips, DrawingSurface::kPixels),
                       p.ScaleY(m_printer->ScaleTop(), DrawingSurface::kTwips, DrawingSurface::kPixels),
                       p.ScaleX(m_printer->ScaleWidth(), DrawingSurface::kTwips, DrawingSurface::kPixels),
@@ -136,7 +150,7 @@ void PageOutput::paintFormPicture()
             return;
         }
     }
-    const QImage picture = path.isEmpty() ? s.m_picForm : common::MessModule::BildLaden(s.m_sPrintForm);
+    const QImage picture = path.isEmpty() ? s.m_def.m_picForm : common::MessModule::BildLaden(s.m_def.m_sPrintForm);
     if (picture.isNull())
         throw vb::VbError(481, QStringLiteral("Invalid picture"));
     p.PaintPicture(picture, m_printer->ScaleLeft(), m_printer->ScaleTop(), m_printer->ScaleWidth(), m_printer->ScaleHeight());
@@ -160,15 +174,15 @@ void PageOutput::printPage(bool bMitForm)
         }
     } keepOrientation{*m_printer, keptOrientation};
     continuationSwitchPrinter();
-    m_printer->setOrientation(s.m_nFormat);
-    if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
-        s.m_sFont = QStringLiteral("Arial");
+    m_printer->setOrientation(s.m_def.m_nFormat);
+    if (s.m_def.m_sFont.isEmpty() || s.m_def.m_sFont.toUpper() == u"COURIER")
+        s.m_def.m_sFont = QStringLiteral("Arial");
     s.SetupPrinterScale(m_printer->ScaleWidth(), m_printer->ScaleHeight());
-    s.m_lngXOffset = 0;
-    s.m_lngScrollOffset = 0;
+    s.m_view.m_lngXOffset = 0;
+    s.m_view.m_lngScrollOffset = 0;
     DrawingSurface& p = m_printer->surface();  // opens the page
-    setHeadFont(s.m_sFont, s.m_dblFontSize, false);
-    s.setBoxFont(s.m_sFont, s.m_dblFontSize);
+    setHeadFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false);
+    s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblFontSize);
     const QString type = lowerType();
     static const QStringList firstTypes{QStringLiteral("dvi_new"),        QStringLiteral("fai"),           QStringLiteral("lorvig"),
                                         QStringLiteral("lorvign"),        QStringLiteral("marquel"),       QStringLiteral("psa"),
@@ -181,20 +195,20 @@ void PageOutput::printPage(bool bMitForm)
     // with-form flag for the logos below still follows the type.
     if (bMitForm)
         paintFormPicture();
-    s.m_bMitForm = bMitForm;
+    s.m_view.m_bMitForm = bMitForm;
     p.ForeColor = Qt::black;
     const bool buyer = s.buyerView();
     headFields(buyer);
-    const int16_t remembered = s.m_nTeilNr;
-    const bool rows = s.m_nTeilNr != 0;
+    const int16_t remembered = s.m_pag.m_nTeilNr;
+    const bool rows = s.m_pag.m_nTeilNr != 0;
     drawRows(buyer);
-    s.m_bMitForm = bMitForm && !pictureFirst;
-    if (s.m_bLogo && !s.m_picLogo.isNull())
-        p.PaintPicture(s.m_picLogo, s.MapX(vb::CLng(s.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_sngLogoY - m_printer->ScaleTop())),
-                       s.m_sngLogoWidth, s.m_sngLogoHeight);
-    if (s.m_bZiziLogo && !s.m_picZiziLogo.isNull() && model::session().ZiziGrafik)
-        p.PaintPicture(s.m_picZiziLogo, s.MapX(vb::CLng(s.m_sngZiziX - m_printer->ScaleLeft())),
-                       s.MapY(vb::CLng(s.m_sngZiziY - m_printer->ScaleTop())), s.m_sngZiziWidth, s.m_sngZiziHeight);
+    s.m_view.m_bMitForm = bMitForm && !pictureFirst;
+    if (s.m_def.m_bLogo && !s.m_def.m_picLogo.isNull())
+        p.PaintPicture(s.m_def.m_picLogo, s.MapX(vb::CLng(s.m_def.m_sngLogoX - m_printer->ScaleLeft())), s.MapY(vb::CLng(s.m_def.m_sngLogoY - m_printer->ScaleTop())),
+                       s.m_def.m_sngLogoWidth, s.m_def.m_sngLogoHeight);
+    if (s.m_def.m_bZiziLogo && !s.m_def.m_picZiziLogo.isNull() && model::session().ZiziGrafik)
+        p.PaintPicture(s.m_def.m_picZiziLogo, s.MapX(vb::CLng(s.m_def.m_sngZiziX - m_printer->ScaleLeft())),
+                       s.MapY(vb::CLng(s.m_def.m_sngZiziY - m_printer->ScaleTop())), s.m_def.m_sngZiziWidth, s.m_def.m_sngZiziHeight);
     if (rows)
         s.setTeilNr(remembered);
     m_printer->NewPage();
@@ -245,7 +259,7 @@ void PageOutput::headFields(bool buyer)
     PrintForm& s = m_sheet;
     HeadFieldLayout::Options options;
     options.printSizes = true;
-    options.pageCountShift = s.m_iDiff;
+    options.pageCountShift = s.m_pag.m_iDiff;
     for (const HeadFieldItem& item : HeadFieldLayout::layout(s, buyer, options)) {
         const QString& sym = item.field->sSym;
         switch (item.kind) {
@@ -279,8 +293,8 @@ void PageOutput::headFields(bool buyer)
         }
         // After every field with a text: the sheet's font again, bold off
         // (a bold field must not make every later text bold).
-        s.setBoxFont(s.m_sFont, s.m_dblFontSize);
-        setHeadFont(s.m_sFont, s.m_dblFontSize, false);
+        s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblFontSize);
+        setHeadFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false);
     }
 }
 
@@ -291,21 +305,21 @@ void PageOutput::drawRows(bool buyer)
     PrintForm& s = m_sheet;
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = lowerType();
-    if (s.m_nTeilNr == 0 || !s.m_zrpAktZarp)
+    if (s.m_pag.m_nTeilNr == 0 || !s.m_pag.m_zrpAktZarp)
         return;
-    model::TeilBericht* own = s.m_zrpAktZarp->teilBericht(s.m_nTeilNr);
+    model::TeilBericht* own = s.m_pag.m_zrpAktZarp->teilBericht(s.m_pag.m_nTeilNr);
     if (!own || own->anzmerk() < 1)
         return;
-    s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
-    const int16_t saved = s.m_nTeilNr;
+    s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblScreenSize);
+    const int16_t saved = s.m_pag.m_nTeilNr;
     const bool allParts = PrintForm::allPartReportsOnPage(type, saved);
     const int16_t first = allParts ? 1 : saved;
-    const int16_t last = allParts ? s.m_zrpAktZarp->m_nAnzTeilberichte : saved;
+    const int16_t last = allParts ? s.m_pag.m_zrpAktZarp->m_nAnzTeilberichte : saved;
     m_rowsEnded = false;
     m_printed = false;
     for (int16_t t = first; t <= last && !m_rowsEnded; ++t) {
         s.setTeilNr(t);
-        model::TeilBericht* tb = s.m_tbTeilBericht;
+        model::TeilBericht* tb = s.m_pag.m_tbTeilBericht;
         if (!tb)
             continue;
         if (allParts && !s.sharesGridColumns(*tb))
@@ -317,10 +331,10 @@ void PageOutput::drawRows(bool buyer)
         // Lines of earlier pages show nothing here: the page starts at its
         // first line, unless lines are still placed while the page is drawn.
         const bool placedWhileDrawn = allParts || lib.g_bOhneSeitenumbruch || type == u"dvi_new";
-        const int16_t firstLine = placedWhileDrawn ? int16_t(1) : s.firstLineOfPage(s.m_nAktPage);
+        const int16_t firstLine = placedWhileDrawn ? int16_t(1) : s.firstLineOfPage(s.m_pag.m_nAktPage);
         for (int16_t r = firstLine; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
-            s.m_nWertZaehler = 0;
-            s.m_nWertOffset = 0;
+            s.m_view.m_nWertZaehler = 0;
+            s.m_view.m_nWertOffset = 0;
             model::ZarpPosi* posi = tb->Posi(r);
             if (!posi)
                 continue;
@@ -335,27 +349,27 @@ void PageOutput::drawRows(bool buyer)
             tb->m_bNio = model::TeilBericht::isRejected(tb->GetSymString(r, QStringLiteral("ok")));
             // Only defective rows.
             bool skip = false;
-            if (s.m_bNurToleranzFail) {
-                for (int16_t j = 0; j < s.m_nAnzScrollPos && !skip; ++j) {
-                    const auto& c = s.m_aScrollPos.at(size_t(j));
+            if (s.m_pag.m_bNurToleranzFail) {
+                for (int16_t j = 0; j < s.m_def.m_nAnzScrollPos && !skip; ++j) {
+                    const auto& c = s.m_def.m_aScrollPos.at(size_t(j));
                     if (!c || (!c->sSym.contains(QStringLiteral("stp")) && !c->sSym.contains(QStringLiteral("ist1"))))
                         continue;
                     const QString v = tb->GetVari(r, c->sSym);
                     skip = !v.contains(QStringLiteral("n.i.O")) && !v.contains(u'[');
                 }
             }
-            if (!skip && s.m_bDruckMerkmalAuswahl)
+            if (!skip && s.m_pag.m_bDruckMerkmalAuswahl)
                 skip = !PrintForm::selectedForPrinting(*tb, r);
             if (skip)
                 continue;
             // Rows of later pages end the page; a row of an earlier page shows only when it runs on to this one.
             bool continued = false;
-            if (posi->Page() > s.m_nAktPage) {
+            if (posi->Page() > s.m_pag.m_nAktPage) {
                 m_rowsEnded = true;
                 break;
             }
-            if (posi->Page() < s.m_nAktPage) {
-                if (s.m_nAktPage > posi->Page() + posi->PageAd())
+            if (posi->Page() < s.m_pag.m_nAktPage) {
+                if (s.m_pag.m_nAktPage > posi->Page() + posi->PageAd())
                     continue;
                 continued = true;
             }
@@ -371,19 +385,19 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
 {
     PrintForm& s = m_sheet;
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    model::TeilBericht* tb = s.m_tbTeilBericht;
+    model::TeilBericht* tb = s.m_pag.m_tbTeilBericht;
     RowCells row;
     row.continued = continued;
-    s.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
-    row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_bTextZeile);
+    s.m_view.m_bTextZeile = tb->GetSymString(r, QStringLiteral("format")) == u"#text";
+    row.values = rowValueCount(tb->GetSymString(r, QStringLiteral("ist1")), s.m_view.m_bTextZeile);
     row.nestLines = nestLinesPerValue(row.values, type);
     try {
         s.GetDecimals(r);
     } catch (const std::exception&) {
     }
     ProcessRowValues process;
-    for (int16_t l = 0; l < s.m_nAnzScrollPos; ++l) {
-        const auto& posPtr = s.m_aScrollPos.at(size_t(l));
+    for (int16_t l = 0; l < s.m_def.m_nAnzScrollPos; ++l) {
+        const auto& posPtr = s.m_def.m_aScrollPos.at(size_t(l));
         if (!posPtr || !s.PosInMode(l, 1))
             continue;
         const FrmPosi& pos = *posPtr;
@@ -394,7 +408,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         // pictures; PDF pages show the process steps as texts.
         if (const ProcessCell cell = processCell(*tb, r, sym, type, process, !pdf(), true); cell.handled) {
             text = cell.text;
-            drawListPicture(cell, pos.lngPos, double(s.m_lngScrollTop) + double(m_rowLine) * s.m_lngDeltaY + pos.lngYDIFF);
+            drawListPicture(cell, pos.lngPos, double(s.m_pag.m_lngScrollTop) + double(m_rowLine) * s.m_pag.m_lngDeltaY + pos.lngYDIFF);
         } else {
             text = tb->GetVari(r, sym);
         }
@@ -415,7 +429,7 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
         }
         drawCell(buyer, l, pos, text, t, r, sep, row, type);
     }
-    m_rowLine = int16_t(m_rowLine + CellLayout::rowLines(row, m_printed, tb->Posi(r), s.m_nAktPage));
+    m_rowLine = int16_t(m_rowLine + CellLayout::rowLines(row, m_printed, tb->Posi(r), s.m_pag.m_nAktPage));
 }
 
 void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double formY)
@@ -431,7 +445,7 @@ void PageOutput::drawListPicture(const ProcessCell& cell, double formX, double f
         // Points like every other position of the page: the picture's top
         // at the cell's top, as on screen; the writer places its lower left
         // corner.
-        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_sngPdfHeight) - (top + cell.height) / 20.0, cell.width / 20.0,
+        m_page->FitImage(picture, left / 20.0, double(m_sheet.m_def.pdfPageHeight()) - (top + cell.height) / 20.0, cell.width / 20.0,
                          cell.height / 20.0);
         return;
     }
@@ -478,14 +492,14 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     PrintForm& s = m_sheet;
     // "dvi_new" fits the text by the font size, starting from the size the
     // previous cell left; PDF pages keep it for this cell only.
-    m_cellFontSize = s.m_dblFontSize;
+    m_cellFontSize = s.m_def.m_dblFontSize;
     if (type == u"dvi_new" && t != 5) {
         const QString measure = cellMeasureText(cellText, sep);
-        double size = pdf() ? s.boxFontSize() : s.m_dblFontSize;
-        s.setBoxFont(s.m_sFont, size);
+        double size = pdf() ? s.boxFontSize() : s.m_def.m_dblFontSize;
+        s.setBoxFont(s.m_def.m_sFont, size);
         while (s.TextWidth(measure) > pos.lngWidth && size - 1 >= kMinimumFontSize) {
             size -= 1;
-            s.setBoxFont(s.m_sFont, size);
+            s.setBoxFont(s.m_def.m_sFont, size);
         }
         if (pdf())
             m_cellFontSize = size;
@@ -503,7 +517,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     cell.buyer = buyer;
     cell.type = type;
     cell.lineCounter = m_rowLine;
-    const double top = s.m_lngScrollTop;
+    const double top = s.m_pag.m_lngScrollTop;
     const auto lines = CellLayout::layout(
         s, cell, row, m_printed,
         [&](double gridY, double yDiff) {
@@ -535,8 +549,8 @@ bool PageOutput::drawTemplate(const QString& picturePath)
     if (!data.isEmpty() && !data.endsWith(u'/'))
         data += u'/';
     form.setPath(data + QStringLiteral("vorlagen/"));
-    form.PageHeight = s.m_sngPdfHeight;
-    form.PageWidth = s.m_sngPdfWidth;
+    form.PageHeight = s.m_def.pdfPageHeight();
+    form.PageWidth = s.m_def.pdfPageWidth();
     return form.GenerateForm(m_unicode);
 }
 
@@ -547,46 +561,36 @@ bool PageOutput::pdfBackground()
     auto say = [this](const QString& text) {
         m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };
-    const QString first = templateOf(s.m_sPrintForm);
+    const QString first = templateOf(s.m_def.m_sPrintForm);
     if (first.isEmpty() || !QFileInfo::exists(first)) {
         say(QStringLiteral("Keine XML-Vorlage-Dateien für diesen Formulartyp gefunden"));
         return false;
     }
-    if (lib.g_bFolgeblatt && s.m_nAktPage >= 2 && !s.m_bZusatzFormGeladen) {
+    if (lib.g_bFolgeblatt && s.m_pag.m_nAktPage >= 2 && !s.m_pag.m_bZusatzFormGeladen) {
         // The switch is made only when the continuation template is drawn:
         // a failed switch leaves the grid and the picture as they were.
-        const QString picture = s.m_sZusatzForm;
+        const QString picture = s.m_def.m_sZusatzForm;
         if (!drawTemplate(picture)) {
             say(QStringLiteral("error"));
             return false;
         }
-        s.m_dblSaveScrollHeight = s.m_lngScrollHeight;
-        s.m_dblSaveScrollTop = s.m_lngScrollTop;
-        s.m_lngScrollHeight = vb::CLng(s.m_lngScrollHeight + s.m_dblDsYOffset);
-        s.m_lngScrollTop = vb::CLng(s.m_lngScrollTop - s.m_dblDsXOffset);
-        s.m_sPrintForm = picture;
-        s.m_bZusatzFormGeladen = true;
-        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
-        s.LocFormular(vb::CInt(s.m_dblSaveScrollHeight / double(s.m_lngDeltaY) + 2));
+        s.m_def.m_sPrintForm = picture;
+        toContinuationGrid(s.m_pag, s.m_def);
+        s.LocFormular(vb::CInt(s.m_pag.m_dblSaveScrollHeight / double(s.m_pag.m_lngDeltaY) + 2));
         return true;
     }
-    if (lib.g_bFolgeblatt && s.m_nAktPage <= 1 && s.m_bZusatzFormGeladen) {
-        const QString picture = s.m_sErstForm;
+    if (lib.g_bFolgeblatt && s.m_pag.m_nAktPage <= 1 && s.m_pag.m_bZusatzFormGeladen) {
+        const QString picture = s.m_def.m_sErstForm;
         if (!drawTemplate(picture)) {
             say(QStringLiteral("error"));
             return false;
         }
-        s.m_sPrintForm = picture;
-        if (s.m_dblSaveScrollHeight != 0)
-            s.m_lngScrollHeight = vb::CLng(s.m_dblSaveScrollHeight);
-        if (s.m_dblSaveScrollTop != 0)
-            s.m_lngScrollTop = vb::CLng(s.m_dblSaveScrollTop);
-        s.m_nAnzLines = vb::CInt(double(s.m_lngScrollHeight) / double(s.m_lngDeltaY));
-        s.m_bZusatzFormGeladen = false;
+        s.m_def.m_sPrintForm = picture;
+        toFirstGrid(s.m_pag);
         s.LocFormular(0);
         return true;
     }
-    if (!drawTemplate(s.m_sPrintForm)) {
+    if (!drawTemplate(s.m_def.m_sPrintForm)) {
         say(QStringLiteral("PDFLib nicht vorhanden"));
         return false;
     }
@@ -604,15 +608,7 @@ bool PageOutput::makePdfPage()
     PdfPen pen(s);
     m_page = &page;
     m_pen = &pen;
-    // A FORMAT= other than 1 or 2 prints portrait.
-    if (s.m_nFormat == 2) {
-        s.m_sngPdfWidth = 842;
-        s.m_sngPdfHeight = 596;
-    } else if (s.m_nFormat == 1 || s.m_sngPdfWidth <= 0 || s.m_sngPdfHeight <= 0) {
-        s.m_sngPdfWidth = 596;
-        s.m_sngPdfHeight = 842;
-    }
-    doc->begin_page(s.m_sngPdfWidth, s.m_sngPdfHeight);
+    doc->begin_page(s.m_def.pdfPageWidth(), s.m_def.pdfPageHeight());
     struct EndPage {
         pdf::PdfDocument* doc;
         ~EndPage()
@@ -629,16 +625,16 @@ bool PageOutput::makePdfPage()
         if (!pdfBackground())
             return false;
         doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
-        if (s.m_sFont.isEmpty() || s.m_sFont.toUpper() == u"COURIER")
-            s.m_sFont = QStringLiteral("Arial");
-        m_unicode->SetFont(s.m_sFont, s.m_dblFontSize, false, false);
-        s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
-        s.m_lngScrollOffset = 0;
+        if (s.m_def.m_sFont.isEmpty() || s.m_def.m_sFont.toUpper() == u"COURIER")
+            s.m_def.m_sFont = QStringLiteral("Arial");
+        m_unicode->SetFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false, false);
+        s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblScreenSize);
+        s.m_view.m_lngScrollOffset = 0;
         const bool buyer = s.buyerView();
         headFields(buyer);
-        const int16_t remembered = s.m_nTeilNr;
+        const int16_t remembered = s.m_pag.m_nTeilNr;
         drawRows(buyer);
-        if (remembered != 0 && s.m_nTeilNr != remembered)
+        if (remembered != 0 && s.m_pag.m_nTeilNr != remembered)
             s.setTeilNr(remembered);
         drawn = true;
     }

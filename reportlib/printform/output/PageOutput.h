@@ -36,6 +36,7 @@ public:
     bool makePdfPage();
 
 private:
+    struct KeepZoom;
     bool pdf() const { return m_unicode != nullptr; }
     void continuationSwitchPrinter();
     bool pdfBackground();

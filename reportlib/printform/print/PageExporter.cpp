@@ -63,9 +63,9 @@ int16_t PageExporter::totalPages(const PrintSettings& settings) const
         vb::step([&] {
             ensureSheetLoaded(*sheet);
             const PrintedSize printed(*sheet);
-            sheet->m_bNurToleranzFail = settings.onlyDefective;
+            sheet->m_pag.m_bNurToleranzFail = settings.onlyDefective;
             int16_t n = sheet->GetAnzPages();
-            sheet->m_bNurToleranzFail = false;
+            sheet->m_pag.m_bNurToleranzFail = false;
             if (n == 0 && settings.printEmpty)
                 n = 1;
             pages += n;
@@ -204,19 +204,19 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         PrintForm* sheet = entry.sheet;
         if (!sheet)
             continue;
-        const bool savedAll = sheet->m_bAlleFormenPrint;
-        const double savedSize = sheet->m_dblSizePrint;
-        sheet->m_dblSizePrint = 1.0;
-        sheet->m_bAlleFormenPrint = true;
-        sheet->m_iMerkmalZweiteSeite = 1;
+        const bool savedAll = sheet->m_view.m_bAlleFormenPrint;
+        const double savedSize = sheet->m_view.m_dblSizePrint;
+        sheet->m_view.m_dblSizePrint = 1.0;
+        sheet->m_view.m_bAlleFormenPrint = true;
+        sheet->m_pag.m_iMerkmalZweiteSeite = 1;
 
         std::optional<PrintedSize> printed;
         auto restore = [&] {
-            sheet->m_bAlleFormenPrint = savedAll;
-            sheet->m_dblSizePrint = savedSize;
-            sheet->m_nFirstOffsetPages = 0;
-            sheet->m_bNurToleranzFail = false;
-            sheet->m_bDruckMerkmalAuswahl = false;
+            sheet->m_view.m_bAlleFormenPrint = savedAll;
+            sheet->m_view.m_dblSizePrint = savedSize;
+            sheet->m_pag.m_nFirstOffsetPages = 0;
+            sheet->m_pag.m_bNurToleranzFail = false;
+            sheet->m_pag.m_bDruckMerkmalAuswahl = false;
             if (printed)
                 printed->giveBack();
             vb::step([&] { sheet->LocFormular(0); });
@@ -224,7 +224,7 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         auto endEntry = [&] {
             sheet->setOffsetSeite(0);
             if (lib.g_bFolgeblatt && i == 1) {
-                sheet->m_nAktPage = 1;
+                sheet->m_pag.m_nAktPage = 1;
                 vb::step([&] { sheet->Display(); });
             }
         };
@@ -235,7 +235,7 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
             continue;
         }
         sheet->setAusfertigungproperty(settings.ausfertigung);
-        sheet->m_nFirstOffsetPages = settings.relativePages ? int16_t(0) : leadingNumber(settings.firstPage);
+        sheet->m_pag.m_nFirstOffsetPages = settings.relativePages ? int16_t(0) : leadingNumber(settings.firstPage);
         // A sheet passed over still counts its pages for the numbering.
         if (passedOver) {
             vb::step([&] {
@@ -252,21 +252,21 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         vb::step([&] { ensureSheetLoaded(*sheet); });
         printed.emplace(*sheet);
         if (settings.onlyDefective) {
-            sheet->m_bNurToleranzFail = true;
+            sheet->m_pag.m_bNurToleranzFail = true;
             vb::step([&] { sheet->LocFormular(1); });
         }
         if (settings.onlySelectedLines) {
-            sheet->m_bDruckMerkmalAuswahl = true;
+            sheet->m_pag.m_bDruckMerkmalAuswahl = true;
             vb::step([&] { sheet->LocFormular(1); });
         }
         if (settings.relativePages) {
             sheet->setRelPage(true);
             sheet->setOffsetSeite(0);
-            sheet->m_nFirstOffsetPages = 0;
+            sheet->m_pag.m_nFirstOffsetPages = 0;
         } else {
             sheet->setRelPage(false);
             sheet->setOffsetSeite(int16_t(std::min(pagesDone, 32767)));
-            sheet->m_nFirstOffsetPages = leadingNumber(settings.firstPage);
+            sheet->m_pag.m_nFirstOffsetPages = leadingNumber(settings.firstPage);
             sheet->setGesamtSeiten(totalPages);
         }
         int16_t from = 1, to = 0;
@@ -280,16 +280,16 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         }
         // Continuation sheets: the cover goes out once.
         if (lib.g_bFolgeblatt && i == 1) {
-            if (sheet->m_bZusatzFormGeladen) {
+            if (sheet->m_pag.m_bZusatzFormGeladen) {
                 ++to;
-                sheet->m_iDiff = 0;
+                sheet->m_pag.m_iDiff = 0;
             } else {
-                sheet->m_iDiff = 1;
-                sheet->m_nAktPage = 1;
-                sheet->m_bZusatzFormGeladen = true;
+                sheet->m_pag.m_iDiff = 1;
+                sheet->m_pag.m_nAktPage = 1;
+                sheet->m_pag.m_bZusatzFormGeladen = true;
                 if (to == 0) {
                     to = 1;
-                    sheet->m_iDiff = 0;
+                    sheet->m_pag.m_iDiff = 0;
                     progress.setLabel(platform::ResourceModule::ResText(kTextPrints) + u' ' + platform::ResourceModule::ResText(kTextCover) + u' ');
                     outputPage(output, *sheet, settings.withForm);
                     progress.setValue(progress.maximum());
@@ -317,7 +317,7 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
                 break;
             sheet->setFormPrintPage(page);
             outputPage(output, *sheet, settings.withForm);
-            if ((sheet->m_bNurToleranzFail || sheet->m_bDruckMerkmalAuswahl) && sheet->m_nAnzPage == page)
+            if ((sheet->m_pag.m_bNurToleranzFail || sheet->m_pag.m_bDruckMerkmalAuswahl) && sheet->m_pag.m_nAnzPage == page)
                 break;
         }
         progress.setValue(progress.maximum());

@@ -297,10 +297,8 @@ bool PrintDialogModel::btnOK_Click()
     PrintForm* sheet = comBerichtIndex >= 0 ? GetFormular(comBericht.value(comBerichtIndex)) : nullptr;
     if (!sheet)
         return true;
-    sheet->m_nUserXAdd = int16_t(vb::Val(txtXAdd.text));
-    sheet->m_nUserYAdd = int16_t(vb::Val(txtYadd.text));
-    sheet->m_dblUserXFak = vb::Val(txtXFak.text) / 100.0;
-    sheet->m_dblUserYFak = vb::Val(txtYFak.text) / 100.0;
+    sheet->setUserCalibration(int16_t(vb::Val(txtXAdd.text)), int16_t(vb::Val(txtYadd.text)), vb::Val(txtXFak.text) / 100.0,
+                              vb::Val(txtYFak.text) / 100.0);
     return sheet->WritePrivateData();
 }
 
@@ -311,10 +309,10 @@ void PrintDialogModel::ShowUserScale(const QString& sTitel)
     PrintForm* sheet = GetFormular(sTitel);
     if (!sheet)
         return;
-    txtXAdd.text = QString::number(sheet->m_nUserXAdd);
-    txtYadd.text = QString::number(sheet->m_nUserYAdd);
-    txtXFak.text = QString::number(sheet->m_dblUserXFak * 100);
-    txtYFak.text = QString::number(sheet->m_dblUserYFak * 100);
+    txtXAdd.text = QString::number(sheet->definition().m_nUserXAdd);
+    txtYadd.text = QString::number(sheet->definition().m_nUserYAdd);
+    txtXFak.text = QString::number(sheet->definition().m_dblUserXFak * 100);
+    txtYFak.text = QString::number(sheet->definition().m_dblUserYFak * 100);
 }
 
 void PrintDialogModel::Standard_Click()
@@ -360,12 +358,12 @@ bool PrintDialogModel::btnTest_Click()
     // comes back afterwards.
     struct KeepZoom {
         PrintForm& s;
-        bool all = s.m_bAlleFormenPrint;
-        double size = s.m_dblSizePrint;
+        bool all = s.view().m_bAlleFormenPrint;
+        double size = s.view().m_dblSizePrint;
         ~KeepZoom()
         {
-            s.m_bAlleFormenPrint = all;
-            s.m_dblSizePrint = size;
+            s.set_m_bAlleFormenPrint(all);
+            s.set_m_dblSizePrint(size);
         }
     } keep{*sheet};
     std::unique_ptr<IPageOutput> output;
@@ -375,8 +373,8 @@ bool PrintDialogModel::btnTest_Click()
         output = printOutputs().printer();
         output->setReportInfo(documentInfo());
         ensureSheetLoaded(*sheet);
-        sheet->m_dblSizePrint = 1.0;
-        sheet->m_bAlleFormenPrint = true;
+        sheet->set_m_dblSizePrint(1.0);
+        sheet->set_m_bAlleFormenPrint(true);
         const PrintedSize printed(*sheet);
         output->beginCopy();
         output->outputPage(*sheet, m_bMitForm);

@@ -20,11 +20,11 @@ void paginate(PrintForm& sheet)
 
 }  // namespace
 
-PrintedSize::PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.m_dblZoom)
+PrintedSize::PrintedSize(PrintForm& sheet) : m_sheet(sheet), m_zoom(sheet.view().m_dblZoom)
 {
     if (m_zoom == 1.0)
         return;
-    m_sheet.m_dblZoom = 1.0;
+    m_sheet.set_m_dblZoom(1.0);
     paginate(m_sheet);
 }
 
@@ -39,7 +39,7 @@ bool PrintedSize::giveBack()
     if (m_zoom == 1.0 || m_givenBack)
         return false;
     m_givenBack = true;
-    m_sheet.m_dblZoom = m_zoom;
+    m_sheet.set_m_dblZoom(m_zoom);
     return true;
 }
 
@@ -47,21 +47,21 @@ void ensureSheetLoaded(PrintForm& sheet)
 {
     if (sheet.FormLoad())
         return;
-    if (sheet.m_controls.m_picBox) {
+    if (sheet.view().m_controls.m_picBox) {
         sheet.setActive(true);
         sheet.Display();
         if (sheet.FormLoad())
             return;
     }
-    const model::FormViewControls controls = sheet.m_controls;
-    const int32_t xOffset = sheet.m_lngXOffset;
+    const model::FormViewControls controls = sheet.view().m_controls;
+    const int32_t xOffset = sheet.view().m_lngXOffset;
     PictureBox scratch;
     scratch.resize(1, 1);
-    sheet.m_controls = model::FormViewControls{};
-    sheet.m_controls.m_picBox = &scratch;
+    sheet.setControls(model::FormViewControls{});
+    sheet.setPictureBox(&scratch);
     sheet.LoadForm();
-    sheet.m_controls = controls;
-    sheet.m_lngXOffset = xOffset;
+    sheet.setControls(controls);
+    sheet.setXOffset(xOffset);
 }
 
 }  // namespace zarp::printform

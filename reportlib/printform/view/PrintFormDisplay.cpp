@@ -65,61 +65,61 @@ void PrintForm::DrawCellPrinter(DrawingSurface& printer, int16_t x, int16_t y, c
 bool PrintForm::prepareDisplay()
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    if (m_bAlleFormenPrint)
-        m_dblZoom = m_dblSizePrint;
-    if (!m_bActive)
+    if (m_view.m_bAlleFormenPrint)
+        m_view.m_dblZoom = m_view.m_dblSizePrint;
+    if (!m_view.m_bActive)
         return false;
     // The page shown needs its own lines placed; the rest of a long part
     // report is placed on the event loop.
-    step([&] { numberedThrough(m_nAktPage); });
+    step([&] { numberedThrough(m_pag.m_nAktPage); });
     // Continuation sheets: later pages show their own picture and grid.
     if (lib.g_bFolgeblatt) {
-        if (m_nAktPage > 1 && !m_bZusatzFormGeladen) {
+        if (m_pag.m_nAktPage > 1 && !m_pag.m_bZusatzFormGeladen) {
             step([&] {
-                m_dblSaveScrollHeight = m_lngScrollHeight;
-                m_dblSaveScrollTop = m_lngScrollTop;
-                m_lngScrollHeight = vb::CLng(m_dblSaveScrollHeight + m_dblDsYOffset);
-                m_lngScrollTop = vb::CLng(m_dblSaveScrollTop - m_dblDsXOffset);
+                m_pag.m_dblSaveScrollHeight = m_pag.m_lngScrollHeight;
+                m_pag.m_dblSaveScrollTop = m_pag.m_lngScrollTop;
+                m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_dblSaveScrollHeight + m_def.m_dblDsYOffset);
+                m_pag.m_lngScrollTop = vb::CLng(m_pag.m_dblSaveScrollTop - m_def.m_dblDsXOffset);
             });
-            m_sFormName = m_sZusatzForm;
+            m_def.m_sFormName = m_def.m_sZusatzForm;
             step([&] { Cls(); });
             m_formLoad = true;
-            step([&] { m_picForm = common::MessModule::BildLaden(m_sFormName); });
-            m_bFormGeladen = true;
-            step([&] { FormViewAccess::set(m_controls.m_picBox, "BackColor", kButtonFace); });
-            m_bZusatzFormGeladen = true;
-            step([&] { m_nAnzLines = vb::CInt(double(m_lngScrollHeight) / double(m_lngDeltaY)); });
-            step([&] { LocFormular(int16_t(m_iMerkmalZweiteSeite + 1)); });
-        } else if (m_nAktPage <= 1 && m_bZusatzFormGeladen) {
-            m_sFormName = m_sErstForm;
+            step([&] { m_def.m_picForm = common::MessModule::BildLaden(m_def.m_sFormName); });
+            m_def.m_bFormGeladen = true;
+            step([&] { FormViewAccess::set(m_view.m_controls.m_picBox, "BackColor", kButtonFace); });
+            m_pag.m_bZusatzFormGeladen = true;
+            step([&] { m_pag.m_nAnzLines = vb::CInt(double(m_pag.m_lngScrollHeight) / double(m_pag.m_lngDeltaY)); });
+            step([&] { LocFormular(int16_t(m_pag.m_iMerkmalZweiteSeite + 1)); });
+        } else if (m_pag.m_nAktPage <= 1 && m_pag.m_bZusatzFormGeladen) {
+            m_def.m_sFormName = m_def.m_sErstForm;
             step([&] {
-                m_lngScrollHeight = vb::CLng(m_dblSaveScrollHeight);
-                m_lngScrollTop = vb::CLng(m_dblSaveScrollTop);
+                m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_dblSaveScrollHeight);
+                m_pag.m_lngScrollTop = vb::CLng(m_pag.m_dblSaveScrollTop);
             });
-            step([&] { m_nAnzLines = vb::CInt(double(m_lngScrollHeight) / double(m_lngDeltaY)); });
-            m_bZusatzFormGeladen = false;
+            step([&] { m_pag.m_nAnzLines = vb::CInt(double(m_pag.m_lngScrollHeight) / double(m_pag.m_lngDeltaY)); });
+            m_pag.m_bZusatzFormGeladen = false;
             step([&] { LoadForm(); });
         }
     }
     if (!m_formLoad)
         step([&] { LoadForm(); });
-    if (!m_bFormGeladen)
+    if (!m_def.m_bFormGeladen)
         return false;
     // Scroll bars; an offset beyond the maximum is pulled back.
     step([&] { SetupScrollbars(); });
-    QObject* bar = m_controls.m_scrFormScroll;
+    QObject* bar = m_view.m_controls.m_scrFormScroll;
     auto setBarValue = [&](int value) {
         step([&] { FormViewAccess::set(bar, "tag", -1); });
         step([&] { FormViewAccess::set(bar, "value", value); });
         step([&] { FormViewAccess::set(bar, "tag", 0); });
     };
-    if (m_lngScrollOffset > 0)
-        m_lngScrollOffset = 0;
-    if (m_lngMaxScroll > 0 && m_lngMaxScroll < std::abs(m_lngScrollOffset)) {
-        m_lngScrollOffset = -m_lngMaxScroll;
+    if (m_view.m_lngScrollOffset > 0)
+        m_view.m_lngScrollOffset = 0;
+    if (m_view.m_lngMaxScroll > 0 && m_view.m_lngMaxScroll < std::abs(m_view.m_lngScrollOffset)) {
+        m_view.m_lngScrollOffset = -m_view.m_lngMaxScroll;
         setBarValue(100);
     }
-    if (!m_bScrolling)
+    if (!m_view.m_bScrolling)
         setBarValue(std::max<int>(Proz(), 1));
     return true;
 }
@@ -128,12 +128,12 @@ void PrintForm::Display()
 {
     // A sheet that no view shows (print runs, a report opened without its
     // form view) has nothing to paint on and loads nothing for it.
-    if (!m_controls.m_picBox)
+    if (!m_view.m_controls.m_picBox)
         return;
     const Painting painting(m_painting);
     if (!prepareDisplay())
         return;
-    auto* box = qobject_cast<PictureBox*>(m_controls.m_picBox);
+    auto* box = qobject_cast<PictureBox*>(m_view.m_controls.m_picBox);
     if (!box || box->image().isNull())
         return;
     {
@@ -168,51 +168,51 @@ void PrintForm::setViewFont(DrawingSurface& box, const QString& name, double siz
 
 void PrintForm::drawPage(DrawingSurface& box)
 {
-    const double zoom = m_dblZoom;
+    const double zoom = m_view.m_dblZoom;
     // An empty or Courier form font shows in Arial.
-    if (m_sFont.isEmpty() || m_sFont.toUpper() == u"COURIER")
-        m_sFont = QStringLiteral("Arial");
-    step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
+    if (m_def.m_sFont.isEmpty() || m_def.m_sFont.toUpper() == u"COURIER")
+        m_def.m_sFont = QStringLiteral("Arial");
+    step([&] { setViewFont(box, m_def.m_sFont, zoom * m_def.m_dblScreenSize); });
     box.ForeColor = kBlue;
     // A white page under the form picture.
     step([&] {
         const QColor kept = box.ForeColor;
         box.ForeColor = kWhite;
-        box.Line(DrawingSurface::kFilledBox, XOffset(), ScrollOffset(), XOffset() + m_lngWidth * zoom, m_lngFormHeight * zoom);
+        box.Line(DrawingSurface::kFilledBox, XOffset(), ScrollOffset(), XOffset() + m_def.m_lngWidth * zoom, m_def.m_lngFormHeight * zoom);
         box.ForeColor = kept;
     });
-    step([&] { box.PaintPicture(m_picForm, XOffset(), ScrollOffset(), m_lngWidth * zoom, m_lngFormHeight * zoom); });
+    step([&] { box.PaintPicture(m_def.m_picForm, XOffset(), ScrollOffset(), m_def.m_lngWidth * zoom, m_def.m_lngFormHeight * zoom); });
     step([&] { ShowCounts(); });
-    step([&] { FormViewAccess::set(m_controls.m_lblFormName, "text", m_sTitel); });
+    step([&] { FormViewAccess::set(m_view.m_controls.m_lblFormName, "text", m_def.m_sTitel); });
     bool buyer = false;
     step([&] {
         buyer = buyerView();
     });
     box.ForeColor = kBlue;
     drawHeadFields(box, buyer);
-    if (m_bTestText) {
+    if (m_view.m_bTestText) {
         step([&] {
-            box.CurrentX = (m_lngTestX - 200) * zoom;
-            box.CurrentY = m_lngTestY * zoom;
-            if (box.CurrentX > XOffset() && box.CurrentX < XOffset() + m_lngWidth - box.TextWidth(m_sTestText))
-                box.Print(m_sTestText);
+            box.CurrentX = (m_view.m_lngTestX - 200) * zoom;
+            box.CurrentY = m_view.m_lngTestY * zoom;
+            if (box.CurrentX > XOffset() && box.CurrentX < XOffset() + m_def.m_lngWidth - box.TextWidth(m_view.m_sTestText))
+                box.Print(m_view.m_sTestText);
         });
     }
     int16_t remembered = 0;
-    if (m_nTeilNr != 0) {
-        remembered = m_nTeilNr;
-        m_nPaintTeilNr = m_nTeilNr;
+    if (m_pag.m_nTeilNr != 0) {
+        remembered = m_pag.m_nTeilNr;
+        m_nPaintTeilNr = m_pag.m_nTeilNr;
         drawRows(box, buyer);
     }
-    if (m_bLogo)
+    if (m_def.m_bLogo)
         step([&] {
-            box.PaintPicture(m_picLogo, m_sngLogoX * zoom + XOffset(), m_sngLogoY * zoom + ScrollOffset(), m_sngLogoWidth * zoom,
-                             m_sngLogoHeight * zoom);
+            box.PaintPicture(m_def.m_picLogo, m_def.m_sngLogoX * zoom + XOffset(), m_def.m_sngLogoY * zoom + ScrollOffset(), m_def.m_sngLogoWidth * zoom,
+                             m_def.m_sngLogoHeight * zoom);
         });
-    if (m_bZiziLogo && model::session().ZiziGrafik)
+    if (m_def.m_bZiziLogo && model::session().ZiziGrafik)
         step([&] {
-            box.PaintPicture(m_picZiziLogo, m_sngZiziX * zoom + XOffset(), m_sngZiziY * zoom + ScrollOffset(), m_sngZiziWidth * zoom,
-                             m_sngZiziHeight * zoom);
+            box.PaintPicture(m_def.m_picZiziLogo, m_def.m_sngZiziX * zoom + XOffset(), m_def.m_sngZiziY * zoom + ScrollOffset(), m_def.m_sngZiziWidth * zoom,
+                             m_def.m_sngZiziHeight * zoom);
         });
     step([&] { setTeilNr(remembered); });
 }
@@ -221,7 +221,7 @@ void PrintForm::drawPage(DrawingSurface& box)
 
 void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
 {
-    const double zoom = m_dblZoom;
+    const double zoom = m_view.m_dblZoom;
     std::vector<HeadFieldItem> items;
     step([&] { items = HeadFieldLayout::layout(*this, buyer, {}); });
     for (const HeadFieldItem& item : items) {
@@ -257,7 +257,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                 break;
             }
         });
-        step([&] { setViewFont(box, m_sFont, zoom * m_dblScreenSize); });
+        step([&] { setViewFont(box, m_def.m_sFont, zoom * m_def.m_dblScreenSize); });
     }
 }
 

@@ -41,13 +41,13 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
-    const double zoom = m_dblZoom;
-    const int16_t saved = m_nTeilNr;
+    const double zoom = m_view.m_dblZoom;
+    const int16_t saved = m_pag.m_nTeilNr;
     const bool allParts = allPartReportsOnPage(type, saved);
     int16_t first = saved, last = saved;
-    if (allParts && m_zrpAktZarp) {
+    if (allParts && m_pag.m_zrpAktZarp) {
         first = 1;
-        last = m_zrpAktZarp->m_nAnzTeilberichte;
+        last = m_pag.m_zrpAktZarp->m_nAnzTeilberichte;
     }
     m_rowPlaced = false;
     for (int16_t t = first; t <= last; ++t) {
@@ -56,7 +56,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         } catch (const std::exception&) {
             continue;
         }
-        model::TeilBericht* tb = m_tbTeilBericht;
+        model::TeilBericht* tb = m_pag.m_tbTeilBericht;
         if (!tb)
             continue;
         if (allParts) {
@@ -68,7 +68,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             });
         }
         if (!lib.g_bFolgeblatt)
-            rowStep([&] { SetAktGridGeom(m_pVmsDialog ? m_pVmsDialog->GetGridScrollName(t) : QString()); });
+            rowStep([&] { SetAktGridGeom(m_view.m_pVmsDialog ? m_view.m_pVmsDialog->GetGridScrollName(t) : QString()); });
         if (partReportWithoutRows(tb->Name(), t))
             continue;
         m_rowLineCounter = 0;
@@ -78,16 +78,16 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             model::ZarpPosi* posi = tb->Posi(k);
             if (!posi)
                 continue;
-            m_nWertZaehler = 0;
-            m_nWertOffset = 0;
+            m_view.m_nWertZaehler = 0;
+            m_view.m_nWertOffset = 0;
             if (lib.g_bOhneSeitenumbruch && posi->Page() == 0)
                 rowStep([&] { LocFormular(1); });
             // Rows of later pages end the page; a row of an earlier page shows only when it runs on to this one.
-            if (posi->Page() > m_nAktPage)
+            if (posi->Page() > m_pag.m_nAktPage)
                 break;
             bool continued = false;
-            if (posi->Page() < m_nAktPage) {
-                if (posi->Page() + posi->PageAd() < m_nAktPage)
+            if (posi->Page() < m_pag.m_nAktPage) {
+                if (posi->Page() + posi->PageAd() < m_pag.m_nAktPage)
                     continue;
                 continued = true;
             }
@@ -102,17 +102,17 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
 void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type)
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    model::TeilBericht* tb = m_tbTeilBericht;
+    model::TeilBericht* tb = m_pag.m_tbTeilBericht;
     rowStep([&] { tb->MathInit(k); });
     tb->m_bNio = model::TeilBericht::isRejected(tb->GetSymString(k, QStringLiteral("ok")));
     // A row with a value out of tolerance shows in red.
     box.ForeColor = QColor(0, 0, 0);
     const QString format = tb->GetSymString(k, QStringLiteral("format"));
-    m_bTextZeile = format == u"#text";
+    m_view.m_bTextZeile = format == u"#text";
     bool red = false;
-    if (!m_bTextZeile) {
-        for (int16_t j = 0; j < m_nAnzScrollPos; ++j) {
-            const auto& pos = m_aScrollPos.at(size_t(j));
+    if (!m_view.m_bTextZeile) {
+        for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
+            const auto& pos = m_def.m_aScrollPos.at(size_t(j));
             if (!pos)
                 continue;
             const QString& sym = pos->sSym;
@@ -131,27 +131,27 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     // changes, not by the paint (see setAutomaticEvaluation).
     if (type == u"vda24prenth")
         setAutomaticEvaluation(*tb, k, red);
-    if (!red && m_bNurToleranzFail)
+    if (!red && m_pag.m_bNurToleranzFail)
         return;
-    if (m_bDruckMerkmalAuswahl && !selectedForPrinting(*tb, k))
+    if (m_pag.m_bDruckMerkmalAuswahl && !selectedForPrinting(*tb, k))
         return;
     // The mask's current line shows in blue.
-    if (k == m_lngAktRow && t == m_nPaintTeilNr)
+    if (k == m_view.m_lngAktRow && t == m_nPaintTeilNr)
         box.ForeColor = QColor(0, 0, 255);
-    const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_bTextZeile);
+    const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_view.m_bTextZeile);
     const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
     CellPlacement row;
     row.continued = continued;
     row.values = n;
     row.nestLines = l;
-    for (int16_t j = 0; j < m_nAnzScrollPos; ++j) {
-        const auto& posPtr = m_aScrollPos.at(size_t(j));
+    for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
+        const auto& posPtr = m_def.m_aScrollPos.at(size_t(j));
         if (!posPtr)
             continue;
         const FrmPosi& pos = *posPtr;
         if (type == u"dvi_new" && t != 5)
-            rowStep([&] { setViewFont(box, box.Font.family(), zoom * m_dblScreenSize, box.Font.bold()); });
+            rowStep([&] { setViewFont(box, box.Font.family(), zoom * m_def.m_dblScreenSize, box.Font.bold()); });
         bool inMode = false;
         rowStep([&] { inMode = PosInMode(j, 1); });
         if (!inMode)
@@ -168,7 +168,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
             text = pageCellText(
                 text, sym,
                 [&](const QString& t) {
-                    const QString key = QStringLiteral("%1:%2").arg(m_nTeilNr).arg(t);
+                    const QString key = QStringLiteral("%1:%2").arg(m_pag.m_nTeilNr).arg(t);
                     // Shown once per failing text, not on every paint.
                     if (!m_reportedPaintFailures.contains(key)) {
                         m_reportedPaintFailures.insert(key);
@@ -186,7 +186,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
         }
         drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
     }
-    m_rowLineCounter = int16_t(m_rowLineCounter + CellLayout::rowLines(row, m_rowPlaced, tb->Posi(k), m_nAktPage));
+    m_rowLineCounter = int16_t(m_rowLineCounter + CellLayout::rowLines(row, m_rowPlaced, tb->Posi(k), m_pag.m_nAktPage));
 }
 
 bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
@@ -201,7 +201,7 @@ bool PrintForm::computedCell(DrawingSurface& box, const FrmPosi& pos, model::Tei
         // The cell's place: the column's x and the row's first line; the
         // picture's offsets are not scaled.
         const double x = pos.lngPos * zoom + XOffset();
-        const double y = m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_lngDeltaY * zoom + pos.lngYDIFF;
+        const double y = m_pag.m_lngScrollTop * zoom + ScrollOffset() + double(m_rowLineCounter) * m_pag.m_lngDeltaY * zoom + pos.lngYDIFF;
         rowStep([&] { box.PaintPicture(images->ListImages(cell.picture), x + cell.dx, y + cell.dy, cell.width * zoom, cell.height * zoom); });
     }
     return true;
@@ -220,10 +220,10 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
     if (target.isEmpty() || ok == target)
         return;
     rowStep([&] { tb.SetSymString(k, QStringLiteral("ok"), target); });
-    if (!m_pVmsDialog)
+    if (!m_view.m_pVmsDialog)
         return;
-    rowStep([&] { m_pVmsDialog->FillScrollCell(m_nTeilNr, k, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), target); });
-    rowStep([&] { m_pVmsDialog->setChangeMode(true); });
+    rowStep([&] { m_view.m_pVmsDialog->FillScrollCell(m_pag.m_nTeilNr, k, int16_t(tb.SymPosi(QStringLiteral("ok")) + 1), target); });
+    rowStep([&] { m_view.m_pVmsDialog->setChangeMode(true); });
 }
 
 void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
@@ -240,7 +240,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
             setViewFont(box, box.Font.family(), size, box.Font.bold());
         }
     }
-    const double base = m_lngScrollTop * zoom + ScrollOffset();
+    const double base = m_pag.m_lngScrollTop * zoom + ScrollOffset();
     auto screenY = [&](double gridY, double yDiff) { return base + gridY * zoom + yDiff; };
     CellLayout::Cell cell;
     cell.column = j;

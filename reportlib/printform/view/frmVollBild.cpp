@@ -171,8 +171,8 @@ void frmVollBild::Form_Load()
     fillPages(m_nAnzSeiten);
     Form_Resize();
     sheet.Scroll(0);
-    sheet.m_bNurToleranzFail = m_bNurToleranzFail;
-    sheet.m_bDruckMerkmalAuswahl = m_bDruckMerkmalAuswahl;
+    sheet.setOnlyDefective(m_bNurToleranzFail);
+    sheet.setOnlySelected(m_bDruckMerkmalAuswahl);
     m_lent.push_back(&sheet);
     // The sheet's pages hold unless something they depend on changed.
     if (reportWide() && !sheet.paginationCurrent())
@@ -181,10 +181,10 @@ void frmVollBild::Form_Load()
     lblSlider = QString::number(sldSizeValue * 10) + QStringLiteral(" %");
     m_iMerkSize = m_iMerkSizeZarp = sldSizeValue;
     m_barsFrom = &sheet;
-    m_scrSaveHor = sheet.m_controls.m_scrFormHor;
-    m_scrSaveScroll = sheet.m_controls.m_scrFormScroll;
-    sheet.m_controls.m_scrFormHor = &scrFormHor;
-    sheet.m_controls.m_scrFormScroll = &scrFormVert;
+    m_scrSaveHor = sheet.view().m_controls.m_scrFormHor;
+    m_scrSaveScroll = sheet.view().m_controls.m_scrFormScroll;
+    sheet.setHorizontalScrollBar(&scrFormHor);
+    sheet.setVerticalScrollBar(&scrFormVert);
     CheckalleValue = m_bAlle;
     setupVerticalForSize(sldSizeValue);
     m_bGeladen = true;
@@ -220,12 +220,12 @@ void frmVollBild::Form_Resize()
 void frmVollBild::layoutHorizontalBar()
 {
     const PrintForm& sheet = need(m_frdFormular);
-    if (picZarpRect.width() >= sheet.m_lngWidth) {
+    if (picZarpRect.width() >= sheet.definition().m_lngWidth) {
         scrFormHor.setVisible(false);
         return;
     }
     scrFormHor.setMinimum(0);
-    scrFormHor.setMaximum(sheet.m_lngWidth - picZarpRect.width());
+    scrFormHor.setMaximum(sheet.definition().m_lngWidth - picZarpRect.width());
     scrFormHor.setVisible(true);
     scrFormHor.setSingleStep(vb::CInt(scrFormHor.maximum() / 50.0));
     scrFormHor.setPageStep(vb::CInt(scrFormHor.maximum() / 5.0));
@@ -315,11 +315,11 @@ void frmVollBild::lendHorizontalBar(int16_t formIndex)
         if (m_nHorForm < 0)
             return;
         if (PrintForm* held = formAt(m_nHorForm); held && held != m_barsFrom)
-            held->m_controls.m_scrFormHor = m_horFormSaved;
+            held->setHorizontalScrollBar(m_horFormSaved);
         m_nHorForm = -1;
         m_horFormSaved = nullptr;
     };
-    if (picZarpRect.width() >= sheet.m_lngWidth) {
+    if (picZarpRect.width() >= sheet.definition().m_lngWidth) {
         takeBack();
         scrFormHor.setVisible(false);
         return;
@@ -329,10 +329,10 @@ void frmVollBild::lendHorizontalBar(int16_t formIndex)
         takeBack();
         // The caller's sheet already holds the view's bar and gets its own
         // back at the end; any other form gets back what it had.
-        m_horFormSaved = sheet.m_controls.m_scrFormHor;
+        m_horFormSaved = sheet.view().m_controls.m_scrFormHor;
         m_nHorForm = formIndex;
     }
-    sheet.m_controls.m_scrFormHor = &scrFormHor;
+    sheet.setHorizontalScrollBar(&scrFormHor);
 }
 
 void frmVollBild::pageChoice()
@@ -356,7 +356,7 @@ void frmVollBild::pageChoice()
             form->setRelPage(false);
             form->setOffsetSeite(int16_t(n - m_nSeitenIndex - 1));
             form->setGesamtSeiten(m_nGesamtSeiten);
-            if (!form->m_bFormGeladen)
+            if (!form->definition().m_bFormGeladen)
                 form->LoadForm();
             sldSizeValue = sliderPositionFor(form->Size());
             applyZoom(true);
@@ -364,8 +364,8 @@ void frmVollBild::pageChoice()
         }
     }
     PrintForm& sheet = need(m_frdFormular);
-    sheet.m_bNurToleranzFail = m_bNurToleranzFail;
-    sheet.m_bDruckMerkmalAuswahl = m_bDruckMerkmalAuswahl;
+    sheet.setOnlyDefective(m_bNurToleranzFail);
+    sheet.setOnlySelected(m_bDruckMerkmalAuswahl);
     if (std::find(m_lent.begin(), m_lent.end(), &sheet) == m_lent.end())
         m_lent.push_back(&sheet);
     if (!switched)
@@ -397,14 +397,14 @@ void frmVollBild::pagedown_Click()
 void frmVollBild::chkFehlerhafte_Click()
 {
     m_bNurToleranzFail = chkFehlerhafteValue;
-    need(m_frdFormular).m_bNurToleranzFail = m_bNurToleranzFail;
+    need(m_frdFormular).setOnlyDefective(m_bNurToleranzFail);
     applyFilters();
 }
 
 void frmVollBild::chkDruckMerkmale_Click()
 {
     m_bDruckMerkmalAuswahl = chkDruckMerkmaleValue;
-    need(m_frdFormular).m_bDruckMerkmalAuswahl = m_bDruckMerkmalAuswahl;
+    need(m_frdFormular).setOnlySelected(m_bDruckMerkmalAuswahl);
     applyFilters();
 }
 
@@ -470,15 +470,15 @@ void frmVollBild::Abbruch_Click()
 void frmVollBild::giveBarsBack()
 {
     if (m_barsFrom) {
-        m_barsFrom->m_controls.m_scrFormHor = m_scrSaveHor;
-        m_barsFrom->m_controls.m_scrFormScroll = m_scrSaveScroll;
+        m_barsFrom->setHorizontalScrollBar(m_scrSaveHor);
+        m_barsFrom->setVerticalScrollBar(m_scrSaveScroll);
         m_barsFrom = nullptr;
     }
     // No print form keeps the view's horizontal bar beyond the view.
     if (m_nHorForm >= 0 && m_berBericht) {
         layoutStep([&] {
-            if (PrintForm* held = formAt(m_nHorForm); held && held->m_controls.m_scrFormHor == &scrFormHor)
-                held->m_controls.m_scrFormHor = m_horFormSaved;
+            if (PrintForm* held = formAt(m_nHorForm); held && held->view().m_controls.m_scrFormHor == &scrFormHor)
+                held->setHorizontalScrollBar(m_horFormSaved);
         });
     }
     m_nHorForm = -1;
@@ -494,8 +494,8 @@ void frmVollBild::Form_Unload()
     // Every sheet the view filtered loses its filters; the view's own
     // switches of other forms end with it.
     for (PrintForm* sheet : m_lent) {
-        sheet->m_bNurToleranzFail = false;
-        sheet->m_bDruckMerkmalAuswahl = false;
+        sheet->setOnlyDefective(false);
+        sheet->setOnlySelected(false);
     }
     for (PrintForm* sheet : m_activated)
         if (sheet != m_frdTempFormular && sheet != m_frdFormular)

@@ -1,6 +1,7 @@
 // What the head fields of a page show, decided once for screen, printer and
 // PDF: texts, stamps, the buyer copy's places, continuation sheets, sizes.
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/text/StringTable.h"
 #include "reportlib/model/ReportSession.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         LayoutSheetTest::SetUp();
-        sheet.m_dblFontSize = 10;
+        SheetParts::definition(sheet).m_dblFontSize = 10;
         setCover({{QStringLiteral("l_ben"), QStringLiteral("Bracket")},
                   {QStringLiteral("a_ben"), QStringLiteral("Halter")},
                   {QStringLiteral("l_b_nr"), QStringLiteral("B-17")},
@@ -62,8 +63,8 @@ TEST_F(HeadFieldLayoutTest, TextsNotesAndStamps)
     field("ungueltig", 100, 400);
     field("l_neu", 100, 700, "#ja");
     field("l_ben", 100, 1000);
-    sheet.m_bNurToleranzFail = true;
-    sheet.m_bDruckMerkmalAuswahl = true;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = true;
+    SheetParts::pagination(sheet).m_bDruckMerkmalAuswahl = true;
     session.Ungueltig = true;
     auto items = layout();
     ASSERT_EQ(items.size(), 4u);
@@ -101,7 +102,7 @@ TEST_F(HeadFieldLayoutTest, ExchangedPartDataTakesEveryFieldAnew)
         field(sym, 100, y);
         y += 300;
     }
-    sheet.m_bNurToleranzFail = true;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = true;
     model::controlSession().Ungueltig = true;
     foundation::lib<foundation::PageSwitches>().g_bAdressTausch = true;
     const auto items = layout();
@@ -199,7 +200,7 @@ TEST_F(HeadFieldLayoutTest, ContinuationSheetsAndThePrintRunsPageCount)
     auto& lib = foundation::lib<foundation::PageSwitches>();
     lib.g_bFolgeblatt = true;
     sheet.setRelPage(true);
-    sheet.m_nAnzPage = 5;
+    SheetParts::pagination(sheet).m_nAnzPage = 5;
     field("anzb", 100, 100);
     field("l_name1", 100, 400);
     field("a_name1_zusatz", 100, 700);
@@ -209,7 +210,7 @@ TEST_F(HeadFieldLayoutTest, ContinuationSheetsAndThePrintRunsPageCount)
     EXPECT_TRUE(textOf(items, "l_name1"));
     EXPECT_FALSE(textOf(items, "a_name1_zusatz"));
     // Continuation sheet: only its own fields.
-    sheet.m_bZusatzFormGeladen = true;
+    SheetParts::pagination(sheet).m_bZusatzFormGeladen = true;
     items = layout();
     EXPECT_EQ(textOf(items, "anzb")->text, QStringLiteral("5"));
     EXPECT_FALSE(textOf(items, "l_name1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/csvSep.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -25,9 +26,9 @@ protected:
     {
         PrintFormTest::SetUp();
         sheet.set_m_zrpAktZarp(zarp);
-        sheet.m_dblZoom = 1.0;
-        sheet.m_dblScreenSize = 8;
-        sheet.m_sFont = QStringLiteral("Arial");
+        SheetParts::view(sheet).m_dblZoom = 1.0;
+        SheetParts::definition(sheet).m_dblScreenSize = 8;
+        SheetParts::definition(sheet).m_sFont = QStringLiteral("Arial");
         sheet.setBoxFont(QStringLiteral("Arial"), 8);
         sheet.set_m_bFormLoad(true);
     }

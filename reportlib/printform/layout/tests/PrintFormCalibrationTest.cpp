@@ -1,4 +1,5 @@
 #include "PrintFormTestEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportSession.h"
@@ -41,15 +42,15 @@ protected:
 TEST_F(PrintFormCalibrationTest, WithoutFileTheDefinitionValuesStay)
 {
     auto sheet = sheetWith(std::nullopt, {QStringLiteral("PRINTER=1.1,1.2,5,6")});
-    EXPECT_EQ(sheet->m_dblUserXFak, 1.0);
-    EXPECT_EQ(sheet->m_dblUserYFak, 1.0);
-    EXPECT_EQ(sheet->m_nUserXAdd, 0);
-    EXPECT_EQ(sheet->m_nUserYAdd, 0);
-    EXPECT_FALSE(sheet->m_bLogo);
-    EXPECT_FALSE(sheet->m_bZiziLogo);
-    EXPECT_FALSE(sheet->m_bPrinterKdn);
-    EXPECT_EQ(sheet->m_dblPrnXFak, 1.1);
-    EXPECT_EQ(sheet->m_dblPrnYAdd, 6);
+    EXPECT_EQ(sheet->definition().m_dblUserXFak, 1.0);
+    EXPECT_EQ(sheet->definition().m_dblUserYFak, 1.0);
+    EXPECT_EQ(sheet->definition().m_nUserXAdd, 0);
+    EXPECT_EQ(sheet->definition().m_nUserYAdd, 0);
+    EXPECT_FALSE(sheet->definition().m_bLogo);
+    EXPECT_FALSE(sheet->definition().m_bZiziLogo);
+    EXPECT_FALSE(sheet->definition().m_bPrinterKdn);
+    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 1.1);
+    EXPECT_EQ(sheet->definition().m_dblPrnYAdd, 6);
 }
 
 TEST_F(PrintFormCalibrationTest, ScaleLineReadsWithEitherSeparator)
@@ -57,20 +58,20 @@ TEST_F(PrintFormCalibrationTest, ScaleLineReadsWithEitherSeparator)
     for (const char* line : {"SCALE=1.02;0.98;3;-2", "SCALE=1.02,0.98,3,-2"}) {
         SCOPED_TRACE(line);
         auto sheet = sheetWith(QStringList{QString::fromLatin1(line)});
-        EXPECT_DOUBLE_EQ(sheet->m_dblUserXFak, 1.02);
-        EXPECT_DOUBLE_EQ(sheet->m_dblUserYFak, 0.98);
-        EXPECT_EQ(sheet->m_nUserXAdd, 3);
-        EXPECT_EQ(sheet->m_nUserYAdd, -2);
+        EXPECT_DOUBLE_EQ(sheet->definition().m_dblUserXFak, 1.02);
+        EXPECT_DOUBLE_EQ(sheet->definition().m_dblUserYFak, 0.98);
+        EXPECT_EQ(sheet->definition().m_nUserXAdd, 3);
+        EXPECT_EQ(sheet->definition().m_nUserYAdd, -2);
     }
 }
 
 TEST_F(PrintFormCalibrationTest, PrinterLineOfTheCalibrationReplacesTheDefinitionsValues)
 {
     auto sheet = sheetWith(QStringList{QStringLiteral("PRINTER=0.9,0.8,-10,20")}, {QStringLiteral("PRINTER=1,1,0,0")});
-    EXPECT_TRUE(sheet->m_bPrinterKdn);
-    EXPECT_TRUE(sheet->m_bPrinterDef);
-    EXPECT_EQ(sheet->m_dblPrnXFak, 0.9);
-    EXPECT_EQ(sheet->m_dblPrnXAdd, -10);
+    EXPECT_TRUE(sheet->definition().m_bPrinterKdn);
+    EXPECT_TRUE(sheet->definition().m_bPrinterDef);
+    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 0.9);
+    EXPECT_EQ(sheet->definition().m_dblPrnXAdd, -10);
 }
 
 TEST_F(PrintFormCalibrationTest, LogosLoadFromTheTemplatesFolderOrTheirOwnPath)
@@ -80,24 +81,24 @@ TEST_F(PrintFormCalibrationTest, LogosLoadFromTheTemplatesFolderOrTheirOwnPath)
     writeLogo(path(QStringLiteral("logos/own.png")));
     auto sheet = sheetWith(QStringList{QStringLiteral("LOGO=firm.png"), QStringLiteral("LOGOKOORD=100;200;300;400;9"),
                                        QStringLiteral("LOGO_ZIZI=firm.png"), QStringLiteral("LOGOKOORD_ZIZI=1,2,3,4,5")});
-    EXPECT_TRUE(sheet->m_bLogo);
-    EXPECT_EQ(sheet->m_picLogo.size(), QSize(8, 4));
-    EXPECT_EQ(sheet->m_sngLogoX, 100.0f);
-    EXPECT_EQ(sheet->m_sngLogoHeight, 400.0f);
-    EXPECT_TRUE(sheet->m_bZiziLogo);
+    EXPECT_TRUE(sheet->definition().m_bLogo);
+    EXPECT_EQ(sheet->definition().m_picLogo.size(), QSize(8, 4));
+    EXPECT_EQ(sheet->definition().m_sngLogoX, 100.0f);
+    EXPECT_EQ(sheet->definition().m_sngLogoHeight, 400.0f);
+    EXPECT_TRUE(sheet->definition().m_bZiziLogo);
     EXPECT_TRUE(foundation::lib<foundation::FormSheetState>().g_bZiziLogo);
-    EXPECT_FALSE(sheet->m_picZiziLogo.isNull());
-    EXPECT_EQ(sheet->m_sngZiziWidth, 3.0f);
+    EXPECT_FALSE(sheet->definition().m_picZiziLogo.isNull());
+    EXPECT_EQ(sheet->definition().m_sngZiziWidth, 3.0f);
 
     auto own = sheetWith(QStringList{QStringLiteral("LOGO=") + path(QStringLiteral("logos/own.png"))});
-    EXPECT_FALSE(own->m_picLogo.isNull());
+    EXPECT_FALSE(own->definition().m_picLogo.isNull());
 }
 
 TEST_F(PrintFormCalibrationTest, LogoThatCannotBeLoadedStillCountsAsLoaded)
 {
     auto sheet = sheetWith(QStringList{QStringLiteral("LOGO=fehlt.png")});
-    EXPECT_TRUE(sheet->m_bLogo);
-    EXPECT_TRUE(sheet->m_picLogo.isNull());
+    EXPECT_TRUE(sheet->definition().m_bLogo);
+    EXPECT_TRUE(sheet->definition().m_picLogo.isNull());
 }
 
 TEST_F(PrintFormCalibrationTest, LogoOfTheLorvigTypesNeedsClientTen)
@@ -113,7 +114,7 @@ TEST_F(PrintFormCalibrationTest, LogoOfTheLorvigTypesNeedsClientTen)
         foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QString::fromLatin1(c.typ);
         model::controlSession().Mandant = QString::fromLatin1(c.mandant);
         auto sheet = sheetWith(QStringList{QStringLiteral("LOGO=firm.png")});
-        EXPECT_EQ(sheet->m_bLogo, c.logo);
+        EXPECT_EQ(sheet->definition().m_bLogo, c.logo);
     }
 }
 
@@ -124,9 +125,9 @@ TEST_F(PrintFormCalibrationTest, UnreadableNumberShowsTheErrorAndKeepsWhatWasRea
     auto sheet = sheetWith(QStringList{QStringLiteral("PRINTER=2,2,0,0"), QStringLiteral("SCALE=1.5;1;99999;0"),
                                        QStringLiteral("LOGOKOORD=1;1;1;1")});
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_TRUE(sheet->m_bPrinterKdn);
-    EXPECT_EQ(sheet->m_dblUserXFak, 1.5);  // read before the failing shift
-    EXPECT_EQ(sheet->m_sngLogoX, 0.0f);     // never reached
+    EXPECT_TRUE(sheet->definition().m_bPrinterKdn);
+    EXPECT_EQ(sheet->definition().m_dblUserXFak, 1.5);  // read before the failing shift
+    EXPECT_EQ(sheet->definition().m_sngLogoX, 0.0f);     // never reached
     // The definition reader went on after the calibration.
     EXPECT_EQ(sheet->sFormName(), dataFolder() + QStringLiteral("vorlagen\\"));
 }
@@ -138,12 +139,12 @@ TEST_F(PrintFormCalibrationTest, WritingKeepsTheLogoLinesAndRoundTrips)
                                QStringLiteral("LOGO=firm.png"), QStringLiteral("SCALE=1;1;0;0"),
                                QStringLiteral("LOGOKOORD=100;200;300;400;0"), QStringLiteral("SCALE=1,1,5,5")};
     auto sheet = sheetWith(original);
-    EXPECT_EQ(sheet->m_nUserXAdd, 5);  // the last SCALE= line counts
-    sheet->m_dblUserXFak = 1.02;
-    sheet->m_dblUserYFak = 0.98;
-    sheet->m_nUserXAdd = 3;
-    sheet->m_nUserYAdd = -2;
-    sheet->m_dblPrnXFak = 1.25;
+    EXPECT_EQ(sheet->definition().m_nUserXAdd, 5);  // the last SCALE= line counts
+    SheetParts::definition(*sheet).m_dblUserXFak = 1.02;
+    SheetParts::definition(*sheet).m_dblUserYFak = 0.98;
+    SheetParts::definition(*sheet).m_nUserXAdd = 3;
+    SheetParts::definition(*sheet).m_nUserYAdd = -2;
+    SheetParts::definition(*sheet).m_dblPrnXFak = 1.25;
     ASSERT_TRUE(sheet->WritePrivateData());
     EXPECT_EQ(kdnLines(), (QStringList{QStringLiteral("; calibration of the test printer"), QStringLiteral("PRINTER=1.25,1,0,0"),
                                        QStringLiteral("LOGO=firm.png"), QStringLiteral("SCALE=1.02;0.98;3;-2"),
@@ -151,14 +152,14 @@ TEST_F(PrintFormCalibrationTest, WritingKeepsTheLogoLinesAndRoundTrips)
 
     PrintForm::ResetFormGeometrien();
     auto again = sheetWith(std::nullopt);
-    EXPECT_DOUBLE_EQ(again->m_dblUserXFak, 1.02);
-    EXPECT_DOUBLE_EQ(again->m_dblUserYFak, 0.98);
-    EXPECT_EQ(again->m_nUserXAdd, 3);
-    EXPECT_EQ(again->m_nUserYAdd, -2);
-    EXPECT_EQ(again->m_dblPrnXFak, 1.25);
-    EXPECT_TRUE(again->m_bLogo);
-    EXPECT_FALSE(again->m_picLogo.isNull());
-    EXPECT_EQ(again->m_sngLogoWidth, 300.0f);
+    EXPECT_DOUBLE_EQ(again->definition().m_dblUserXFak, 1.02);
+    EXPECT_DOUBLE_EQ(again->definition().m_dblUserYFak, 0.98);
+    EXPECT_EQ(again->definition().m_nUserXAdd, 3);
+    EXPECT_EQ(again->definition().m_nUserYAdd, -2);
+    EXPECT_EQ(again->definition().m_dblPrnXFak, 1.25);
+    EXPECT_TRUE(again->definition().m_bLogo);
+    EXPECT_FALSE(again->definition().m_picLogo.isNull());
+    EXPECT_EQ(again->definition().m_sngLogoWidth, 300.0f);
 }
 
 TEST_F(PrintFormCalibrationTest, SheetWithoutPrinterLineWritesNone)
@@ -187,7 +188,7 @@ TEST_F(PrintFormCalibrationTest, NameThatLeavesTheDataFolderIsNoCalibration)
     sheet.setSName(QStringLiteral("../../etc/probe"));
     EXPECT_FALSE(sheet.calibrationPath().has_value());
     sheet.ReadPrivateData(sheet.sName());
-    EXPECT_EQ(sheet.m_dblUserXFak, 1.0);
+    EXPECT_EQ(sheet.definition().m_dblUserXFak, 1.0);
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("could not be written"));
     EXPECT_FALSE(sheet.WritePrivateData());

@@ -30,26 +30,26 @@ protected:
 TEST_F(PrintFormDefinitionTest, FreshSheetHasItsDefaults)
 {
     PrintForm sheet{zarp::platform::Prompter::installed()};
-    EXPECT_EQ(sheet.m_nAktPage, 1);
+    EXPECT_EQ(sheet.pagination().m_nAktPage, 1);
     EXPECT_EQ(sheet.AnzPages(), 1);
     EXPECT_EQ(sheet.TeilNr(), 0);
-    EXPECT_EQ(sheet.m_dblUserXFak, 1.0);
-    EXPECT_EQ(sheet.m_dblGrundYFak, 1.0);
-    EXPECT_EQ(sheet.m_dblFontSize, 10.0);
-    EXPECT_EQ(sheet.m_dblScreenSize, 8.0);
-    EXPECT_EQ(sheet.m_sFont, QStringLiteral("Arial"));
-    EXPECT_EQ(sheet.m_sKreuz, QStringLiteral("x"));
-    EXPECT_TRUE(sheet.m_bRelPage);
-    EXPECT_EQ(sheet.m_nAnzPos, 0);
-    EXPECT_EQ(sheet.m_nAnzScrollPos, 0);
+    EXPECT_EQ(sheet.definition().m_dblUserXFak, 1.0);
+    EXPECT_EQ(sheet.definition().m_dblGrundYFak, 1.0);
+    EXPECT_EQ(sheet.definition().m_dblFontSize, 10.0);
+    EXPECT_EQ(sheet.definition().m_dblScreenSize, 8.0);
+    EXPECT_EQ(sheet.definition().m_sFont, QStringLiteral("Arial"));
+    EXPECT_EQ(sheet.definition().m_sKreuz, QStringLiteral("x"));
+    EXPECT_TRUE(sheet.pagination().m_bRelPage);
+    EXPECT_EQ(sheet.definition().m_nAnzPos, 0);
+    EXPECT_EQ(sheet.definition().m_nAnzScrollPos, 0);
 }
 
 TEST_F(PrintFormDefinitionTest, HeadFieldAndGridColumnLinesFillTheirPositions)
 {
     auto sheet = read({QStringLiteral("POS=a,,100,200,300"), QStringLiteral("SPOS=ist1,,4000,900,0,55"),
                        QStringLiteral("POS=b+c,#ja,1,2,3,4,2,Courier New,12,BOLD")});
-    ASSERT_EQ(sheet->m_nAnzPos, 2);
-    const FrmPosi& a = *sheet->m_aPos[0];
+    ASSERT_EQ(sheet->definition().m_nAnzPos, 2);
+    const FrmPosi& a = *sheet->definition().m_aPos[0];
     EXPECT_EQ(a.sSym, QStringLiteral("a"));
     EXPECT_EQ(a.lngPos, 100);
     EXPECT_EQ(a.lngWidth, 200);
@@ -59,7 +59,7 @@ TEST_F(PrintFormDefinitionTest, HeadFieldAndGridColumnLinesFillTheirPositions)
     EXPECT_TRUE(a.font.isEmpty());
     EXPECT_EQ(a.FontSize, 0);
     EXPECT_FALSE(a.FontBold);
-    const FrmPosi& b = *sheet->m_aPos[1];
+    const FrmPosi& b = *sheet->definition().m_aPos[1];
     EXPECT_EQ(b.sSym, QStringLiteral("b+c"));
     EXPECT_EQ(b.sDel, QStringLiteral("#ja"));
     EXPECT_EQ(b.nMode, 4);
@@ -67,8 +67,8 @@ TEST_F(PrintFormDefinitionTest, HeadFieldAndGridColumnLinesFillTheirPositions)
     EXPECT_EQ(b.font, QStringLiteral("Courier New"));
     EXPECT_EQ(b.FontSize, 12);
     EXPECT_TRUE(b.FontBold);
-    ASSERT_EQ(sheet->m_nAnzScrollPos, 1);
-    const FrmPosi& column = *sheet->m_aScrollPos[0];
+    ASSERT_EQ(sheet->definition().m_nAnzScrollPos, 1);
+    const FrmPosi& column = *sheet->definition().m_aScrollPos[0];
     EXPECT_EQ(column.sSym, QStringLiteral("ist1"));
     EXPECT_EQ(column.lngPos, 4000);
     EXPECT_EQ(column.lngWidth, 900);
@@ -81,7 +81,7 @@ TEST_F(PrintFormDefinitionTest, KeysMatchOnlyInUpperCaseAtTheLineStart)
     auto sheet = read({QStringLiteral("form=x.bmp"), QStringLiteral(" FORM=x.bmp"), QStringLiteral("; FORM=y.bmp"),
                        QStringLiteral("TITEL=Maße"), QStringLiteral("NAME=probe")});
     EXPECT_EQ(sheet->sFormName(), dataFolder() + QStringLiteral("vorlagen\\"));
-    EXPECT_EQ(sheet->m_sErstForm, sheet->sFormName());
+    EXPECT_EQ(sheet->definition().m_sErstForm, sheet->sFormName());
     EXPECT_EQ(sheet->Titel(), QStringLiteral("Maße"));
     EXPECT_EQ(sheet->sName(), QStringLiteral("probe"));
 }
@@ -96,7 +96,7 @@ TEST_F(PrintFormDefinitionTest, NumbersReadTheLeadingNumberInEveryLocale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         auto sheet = read({QString::fromLatin1(c.line)});
-        EXPECT_DOUBLE_EQ(sheet->m_dblFontSize, c.fontSize);
+        EXPECT_DOUBLE_EQ(sheet->definition().m_dblFontSize, c.fontSize);
     }
     QLocale::setDefault(QLocale::c());
 }
@@ -109,18 +109,18 @@ TEST_F(PrintFormDefinitionTest, PicturesFontsAndPrinterValues)
                        QStringLiteral("FORMAT=2"), QStringLiteral("KREUZ=1,2")});
     const QString pictures = dataFolder() + QStringLiteral("vorlagen\\");
     EXPECT_EQ(sheet->sFormName(), pictures + QStringLiteral("form.svg"));
-    EXPECT_EQ(sheet->m_sZusatzForm, pictures + QStringLiteral("weiter.svg"));
-    EXPECT_EQ(sheet->m_sPrintForm, pictures + QStringLiteral("druck.svg"));
-    EXPECT_EQ(sheet->m_sFont, QStringLiteral("Times New Roman"));
-    EXPECT_EQ(sheet->m_dblScreenSize, 7);
-    EXPECT_EQ(sheet->m_dblDsXOffset, 300);
-    EXPECT_EQ(sheet->m_dblDsYOffset, 450.5);
-    EXPECT_TRUE(sheet->m_bPrinterDef);
-    EXPECT_EQ(sheet->m_dblPrnXFak, 1.5);
-    EXPECT_EQ(sheet->m_dblPrnYAdd, -40);
-    EXPECT_EQ(sheet->m_lngGrundBreite, 11000);
-    EXPECT_EQ(sheet->m_lngGrundHoehe, 16000);
-    EXPECT_EQ(sheet->m_nFormat, 2);
+    EXPECT_EQ(sheet->definition().m_sZusatzForm, pictures + QStringLiteral("weiter.svg"));
+    EXPECT_EQ(sheet->definition().m_sPrintForm, pictures + QStringLiteral("druck.svg"));
+    EXPECT_EQ(sheet->definition().m_sFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(sheet->definition().m_dblScreenSize, 7);
+    EXPECT_EQ(sheet->definition().m_dblDsXOffset, 300);
+    EXPECT_EQ(sheet->definition().m_dblDsYOffset, 450.5);
+    EXPECT_TRUE(sheet->definition().m_bPrinterDef);
+    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 1.5);
+    EXPECT_EQ(sheet->definition().m_dblPrnYAdd, -40);
+    EXPECT_EQ(sheet->definition().m_lngGrundBreite, 11000);
+    EXPECT_EQ(sheet->definition().m_lngGrundHoehe, 16000);
+    EXPECT_EQ(sheet->definition().m_nFormat, 2);
 }
 
 TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuite)
@@ -131,7 +131,7 @@ TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuit
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));
     sheet.setSFileName(path(QStringLiteral("daten/old.frm")));
     EXPECT_EQ(sheet.sFormName(), QStringLiteral("C:\\Pelmora\\pcx\\f.bmp"));
-    EXPECT_EQ(sheet.m_sPrintForm, QStringLiteral("C:\\Pelmora\\pcx\\p.emf"));
+    EXPECT_EQ(sheet.definition().m_sPrintForm, QStringLiteral("C:\\Pelmora\\pcx\\p.emf"));
 }
 
 TEST_F(PrintFormDefinitionTest, GeometryLineGivesLinesPerPageFromTheUnroundedHeight)
@@ -149,12 +149,12 @@ TEST_F(PrintFormDefinitionTest, GeometryLineGivesLinesPerPageFromTheUnroundedHei
     EXPECT_EQ(g.m_lngDeltaYBem, 200);
     EXPECT_EQ(g.m_lngDeltaYNest, 150);
     EXPECT_TRUE(geometry(1).m_strName.isEmpty());
-    EXPECT_EQ(sheet->m_lngWidth, 11906);
-    EXPECT_EQ(sheet->m_lngFormHeight, 16838);
+    EXPECT_EQ(sheet->definition().m_lngWidth, 11906);
+    EXPECT_EQ(sheet->definition().m_lngFormHeight, 16838);
     // The first geometry is the sheet's own, without the nest line height.
-    EXPECT_EQ(sheet->m_nAnzLines, 28);
-    EXPECT_EQ(sheet->m_lngDeltaY, 284);
-    EXPECT_EQ(sheet->m_lngDeltaYNest, 0);
+    EXPECT_EQ(sheet->pagination().m_nAnzLines, 28);
+    EXPECT_EQ(sheet->pagination().m_lngDeltaY, 284);
+    EXPECT_EQ(sheet->pagination().m_lngDeltaYNest, 0);
 }
 
 TEST_F(PrintFormDefinitionTest, TwoGeometryLinesAddTwoEntriesAndTheSecondSetsTheFormSize)
@@ -163,8 +163,8 @@ TEST_F(PrintFormDefinitionTest, TwoGeometryLinesAddTwoEntriesAndTheSecondSetsThe
     ASSERT_EQ(geometryCount(), 3);
     EXPECT_EQ(geometry(0).m_strName, QStringLiteral("a"));
     EXPECT_EQ(geometry(1).m_strName, QStringLiteral("b"));
-    EXPECT_EQ(sheet->m_lngWidth, 300);
-    EXPECT_EQ(sheet->m_lngFormHeight, 400);
+    EXPECT_EQ(sheet->definition().m_lngWidth, 300);
+    EXPECT_EQ(sheet->definition().m_lngFormHeight, 400);
 }
 
 TEST_F(PrintFormDefinitionTest, PartReportLineBeforeOrAfterTheGeometryGivesTheSameSheet)
@@ -177,9 +177,9 @@ TEST_F(PrintFormDefinitionTest, PartReportLineBeforeOrAfterTheGeometryGivesTheSa
     auto after = read({geomA, geomB, QStringLiteral("TEIL=1")});
     for (const PrintForm* sheet : {before.get(), after.get()}) {
         EXPECT_EQ(sheet->TeilNr(), 1);
-        EXPECT_EQ(sheet->m_tbTeilBericht, zarp->teilBericht(1));
-        EXPECT_EQ(sheet->m_lngScrollTop, 20);
-        EXPECT_EQ(sheet->m_nAnzLines, 20);
+        EXPECT_EQ(sheet->pagination().m_tbTeilBericht, zarp->teilBericht(1));
+        EXPECT_EQ(sheet->pagination().m_lngScrollTop, 20);
+        EXPECT_EQ(sheet->pagination().m_nAnzLines, 20);
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(PrintFormDefinitionTest, PartReportThatIsNotThereLeavesTheSheetWithoutOne
 {
     auto sheet = read({QStringLiteral("TEIL=3")});
     EXPECT_EQ(sheet->TeilNr(), 3);
-    EXPECT_EQ(sheet->m_tbTeilBericht, nullptr);
+    EXPECT_EQ(sheet->pagination().m_tbTeilBericht, nullptr);
 }
 
 TEST_F(PrintFormDefinitionTest, OnlyTheFirst256PositionsOfAKindAreKept)
@@ -198,11 +198,11 @@ TEST_F(PrintFormDefinitionTest, OnlyTheFirst256PositionsOfAKindAreKept)
         lines << QStringLiteral("SPOS=c%1,,%1,10,0,0").arg(i);
     }
     auto sheet = read(lines);
-    EXPECT_EQ(sheet->m_nAnzPos, 256);
-    EXPECT_EQ(sheet->m_nAnzScrollPos, 256);
-    EXPECT_EQ(sheet->m_aPos[255]->sSym, QStringLiteral("f255"));
-    EXPECT_EQ(sheet->m_aScrollPos[255]->sSym, QStringLiteral("c255"));
-    EXPECT_EQ(sheet->m_aPos[256], nullptr);
+    EXPECT_EQ(sheet->definition().m_nAnzPos, 256);
+    EXPECT_EQ(sheet->definition().m_nAnzScrollPos, 256);
+    EXPECT_EQ(sheet->definition().m_aPos[255]->sSym, QStringLiteral("f255"));
+    EXPECT_EQ(sheet->definition().m_aScrollPos[255]->sSym, QStringLiteral("c255"));
+    EXPECT_EQ(sheet->definition().m_aPos[256], nullptr);
 }
 
 TEST_F(PrintFormDefinitionTest, ShortLinesAndOneMegabyteLinesReadAsTheirDefaults)
@@ -211,14 +211,14 @@ TEST_F(PrintFormDefinitionTest, ShortLinesAndOneMegabyteLinesReadAsTheirDefaults
     auto sheet = read({QStringLiteral("POS="), QStringLiteral("SPOS=only"), QStringLiteral("TITEL=") + huge,
                        QStringLiteral("POS=") + huge, QStringLiteral("PRINTER=")});
     EXPECT_EQ(sheet->Titel().size(), huge.size());
-    ASSERT_EQ(sheet->m_nAnzPos, 2);
-    EXPECT_TRUE(sheet->m_aPos[0]->sSym.isEmpty());
-    EXPECT_EQ(sheet->m_aPos[1]->sSym.size(), huge.size());
-    EXPECT_EQ(sheet->m_aPos[1]->lngPos, 0);
-    EXPECT_EQ(sheet->m_aScrollPos[0]->sSym, QStringLiteral("only"));
-    EXPECT_EQ(sheet->m_aScrollPos[0]->lngWidth, 0);
-    EXPECT_TRUE(sheet->m_bPrinterDef);
-    EXPECT_EQ(sheet->m_dblPrnXFak, 0);
+    ASSERT_EQ(sheet->definition().m_nAnzPos, 2);
+    EXPECT_TRUE(sheet->definition().m_aPos[0]->sSym.isEmpty());
+    EXPECT_EQ(sheet->definition().m_aPos[1]->sSym.size(), huge.size());
+    EXPECT_EQ(sheet->definition().m_aPos[1]->lngPos, 0);
+    EXPECT_EQ(sheet->definition().m_aScrollPos[0]->sSym, QStringLiteral("only"));
+    EXPECT_EQ(sheet->definition().m_aScrollPos[0]->lngWidth, 0);
+    EXPECT_TRUE(sheet->definition().m_bPrinterDef);
+    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 0);
 }
 
 struct StoppingLine {
@@ -279,9 +279,9 @@ TEST_F(PrintFormDefinitionTest, ReadingAgainStartsTheCountsAnewAndResetsTheForma
     auto sheet = read({QStringLiteral("POS=a,,1,1,1"), QStringLiteral("FORMAT=2")});
     writeDefinition(QStringLiteral("second.frm"), {QStringLiteral("POS=b,,1,1,1")});
     sheet->setSFileName(definitionPath(QStringLiteral("second.frm")));
-    EXPECT_EQ(sheet->m_nAnzPos, 1);
-    EXPECT_EQ(sheet->m_aPos[0]->sSym, QStringLiteral("b"));
-    EXPECT_EQ(sheet->m_nFormat, 1);
+    EXPECT_EQ(sheet->definition().m_nAnzPos, 1);
+    EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, QStringLiteral("b"));
+    EXPECT_EQ(sheet->definition().m_nFormat, 1);
 }
 
 TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
@@ -290,16 +290,16 @@ TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
     sheet.AddPos(QStringLiteral("sym"), 200, 100, 300, QStringLiteral(";"), 1, QStringLiteral("3"), QStringLiteral("Arial"), 9,
                  QStringLiteral("Bold"));
     sheet.AddScrollPos(QStringLiteral("col"), 900, 4000, QStringLiteral("/"), 2, 55);
-    EXPECT_EQ(sheet.m_aPos[0]->lngWidth, 200);
-    EXPECT_EQ(sheet.m_aPos[0]->lngPos, 100);
-    EXPECT_TRUE(sheet.m_aPos[0]->FontBold);
-    EXPECT_EQ(sheet.m_aScrollPos[0]->lngWidth, 900);
-    EXPECT_EQ(sheet.m_aScrollPos[0]->lngPos, 4000);
-    EXPECT_EQ(sheet.m_aScrollPos[0]->sDel, QStringLiteral("/"));
+    EXPECT_EQ(sheet.definition().m_aPos[0]->lngWidth, 200);
+    EXPECT_EQ(sheet.definition().m_aPos[0]->lngPos, 100);
+    EXPECT_TRUE(sheet.definition().m_aPos[0]->FontBold);
+    EXPECT_EQ(sheet.definition().m_aScrollPos[0]->lngWidth, 900);
+    EXPECT_EQ(sheet.definition().m_aScrollPos[0]->lngPos, 4000);
+    EXPECT_EQ(sheet.definition().m_aScrollPos[0]->sDel, QStringLiteral("/"));
     // A sheet of the report control reads no definition: positions come
     // only this way, and it has no geometry and no part report.
     EXPECT_EQ(sheet.TeilNr(), 0);
-    EXPECT_EQ(sheet.m_lngDeltaY, 0);
+    EXPECT_EQ(sheet.pagination().m_lngDeltaY, 0);
 }
 
 }  // namespace

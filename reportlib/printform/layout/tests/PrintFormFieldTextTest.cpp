@@ -1,6 +1,7 @@
 // Head-field texts, the buyer copy's addresses, fitting into field boxes,
 // underlined parts and the signature field, drawn on recording targets.
 #include "platform/ui/Prompter.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
 
 #include "platform/text/StringTable.h"
@@ -88,8 +89,8 @@ protected:
 
 TEST_F(FieldTextTest, PageNumbersAndCopy)
 {
-    sheet.m_nFirstOffsetPages = 2;
-    sheet.m_nAktPage = 1;
+    SheetParts::pagination(sheet).m_nFirstOffsetPages = 2;
+    SheetParts::pagination(sheet).m_nAktPage = 1;
     sheet.setOffsetSeite(3);
     EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QStringLiteral(" 6"));
     sheet.setRelPage(false);
@@ -97,7 +98,7 @@ TEST_F(FieldTextTest, PageNumbersAndCopy)
     sheet.setGesamtSeiten(12);
     EXPECT_EQ(sheet.GetFieldText(QStringLiteral("anzb"), QString()), QStringLiteral(" 12"));
     sheet.setRelPage(true);
-    sheet.m_nAnzPage = 5;
+    SheetParts::pagination(sheet).m_nAnzPage = 5;
     EXPECT_EQ(sheet.GetFieldText(QStringLiteral("anzb"), QString()), QStringLiteral(" 5"));
     sheet.setOffsetSeite(-10);
     EXPECT_EQ(sheet.GetFieldText(QStringLiteral("aktb"), QString()), QStringLiteral("-7"));
@@ -169,11 +170,11 @@ TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
     EXPECT_TRUE(PrintForm::fittedHeadField(field("l_ben", "")));
     EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
     EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
-    sheet.m_bZusatzFormGeladen = true;
+    SheetParts::pagination(sheet).m_bZusatzFormGeladen = true;
     EXPECT_FALSE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
     EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
     EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("anzb")));
-    sheet.m_bZusatzFormGeladen = false;
+    SheetParts::pagination(sheet).m_bZusatzFormGeladen = false;
     lib.g_bFolgeblatt = false;
 }
 
@@ -200,7 +201,7 @@ TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
     EXPECT_EQ(exchange("a_name1", 2), PrintForm::kAddressNone);
     // An empty department leaves its blank before the contact.
     EXPECT_EQ(exchange("a_abteilung", 1), 2);
-    EXPECT_EQ(sheet.m_sAdressText, QStringLiteral(" Ms Smith"));
+    EXPECT_EQ(sheet.view().m_sAdressText, QStringLiteral(" Ms Smith"));
     EXPECT_EQ(exchange("a_adr2", 1), PrintForm::kAddressSuppressed);
     EXPECT_EQ(exchange("zahl", 1), PrintForm::kAddressNone);
     EXPECT_TRUE(moved.empty());
@@ -214,7 +215,7 @@ TEST_F(FieldTextTest, BuyerCopyExchangesAddresses)
     EXPECT_EQ(moved[1].text, QStringLiteral("12345"));
     EXPECT_EQ(moved[1].y, 800);
     EXPECT_EQ(moved[2].y, -5);
-    EXPECT_TRUE(sheet.m_sAdressText.isEmpty());
+    EXPECT_TRUE(sheet.view().m_sAdressText.isEmpty());
 }
 
 TEST_F(FieldTextTest, Volet5Values)
@@ -247,7 +248,7 @@ protected:
 
 TEST_F(FitFieldTextTest, MaxRowsFlattensTooManyBreaksAndWrapsInMode2)
 {
-    sheet.m_lngDeltaY = 200;
+    SheetParts::pagination(sheet).m_lngDeltaY = 200;
     sheet.setBoxFont(QStringLiteral("Arial"), 8);
     RecordingTarget box;
     QString text = QStringLiteral("first, line\x0b\x0csecond\x0b\x0cthird");
@@ -268,7 +269,7 @@ TEST_F(FitFieldTextTest, MaxRowsFlattensTooManyBreaksAndWrapsInMode2)
 
 TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
 {
-    sheet.m_lngDeltaY = 200;
+    SheetParts::pagination(sheet).m_lngDeltaY = 200;
     sheet.setBoxFont(QStringLiteral("Arial"), 8);
     // Find a text that needs exactly three steps: fits at 5 points, not at 6.
     const FrmPosi pos = field(QString(), 1000);
@@ -296,7 +297,7 @@ TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
     // The printer prints one point smaller than the fitted size.
     sheet.setBoxFont(QStringLiteral("Arial"), 8);
     RecordingTarget printer;
-    sheet.m_dblPrnXFak = sheet.m_dblPrnYFak = 1;
+    SheetParts::definition(sheet).m_dblPrnXFak = SheetParts::definition(sheet).m_dblPrnYFak = 1;
     t = text;
     sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPrinter, &printer);
     ASSERT_FALSE(printer.texts.empty());
@@ -304,7 +305,7 @@ TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
     // A bold field on a PDF page is written in Courier-Bold.
     sheet.setBoxFont(QStringLiteral("Arial"), 8, true);
     RecordingPdf pdf;
-    sheet.m_sngPdfHeight = 842;
+    SheetParts::definition(sheet).m_nFormat = 1;  // a portrait page, 842 points high
     t = QStringLiteral("short");
     sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPdf, nullptr, &pdf);
     ASSERT_EQ(pdf.fonts.size(), 1u);
@@ -316,7 +317,7 @@ TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
 
 TEST_F(FitFieldTextTest, TextThatNeverFitsStopsBelowThreePoints)
 {
-    sheet.m_lngDeltaY = 200;
+    SheetParts::pagination(sheet).m_lngDeltaY = 200;
     sheet.setBoxFont(QStringLiteral("Arial"), 8);
     RecordingTarget box;
     QString t(400, u'w');
@@ -328,7 +329,7 @@ TEST_F(FitFieldTextTest, TextThatNeverFitsStopsBelowThreePoints)
 
 TEST_F(FitFieldTextTest, RowsOfTheFieldKinds)
 {
-    sheet.m_lngDeltaY = 200;
+    SheetParts::pagination(sheet).m_lngDeltaY = 200;
     const QString five = QStringLiteral("a\x0b\x0c" "b\x0b\x0c" "c\x0b\x0c" "d\x0b\x0c" "e\x0b\x0c" "f");
     auto run = [&](const QString& typ) {
         foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = typ;
@@ -369,7 +370,7 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
         RecordingTarget box;
         box.CurrentX = 100.4;
         box.CurrentY = 50.6;
-        sheet.m_bTextZeile = c.textLine;
+        SheetParts::view(sheet).m_bTextZeile = c.textLine;
         QString text = c.text;
         sheet.PrintUnderlined(box, text);
         ASSERT_EQ(box.texts.size(), c.parts.size()) << c.text.toStdString();
@@ -402,7 +403,7 @@ TEST(PrintUnderlinedTest, PdfKeepsBracketsOnTextLinesAndReportsTheLastClosingBra
     EXPECT_FLOAT_EQ(y, 700);
     EXPECT_EQ(pdf.fonts[0], QStringLiteral("Arial//10"));
     RecordingPdf plain;
-    sheet.m_bTextZeile = true;
+    SheetParts::view(sheet).m_bTextZeile = true;
     x = 10;
     sheet.PrintUnderlinedPDF(plain, scratch, QStringLiteral("[a§°b]"), x, y);
     ASSERT_EQ(plain.shown.size(), 1u);
@@ -441,7 +442,7 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     EXPECT_EQ(box.pictures[0].w, 2300);
     EXPECT_EQ(box.pictures[0].h, 500);
     // Date field 2: the second sign of the entry, 2000 right and 300 up; zoom scales.
-    sheet.m_dblZoom = 0.5;
+    SheetParts::view(sheet).m_dblZoom = 0.5;
     entry(QStringLiteral("XX^") + dataFolder() + QStringLiteral("vorlagen\\SIG.PNG^M2"));
     sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignScreen, box);
     ASSERT_EQ(box.pictures.size(), 2u);
@@ -449,15 +450,15 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     EXPECT_EQ(box.pictures[1].y, 2850);
     EXPECT_EQ(box.pictures[1].w, 1150);
     RecordingPdf pdf;
-    sheet.m_sngPdfHeight = 842;
+    SheetParts::definition(sheet).m_nFormat = 1;  // a portrait page, 842 points high
     sheet.DrawSignatureField(QStringLiteral("l_datum_2"), PrintForm::kSignPdf, box, &pdf);
     ASSERT_EQ(pdf.images.size(), 1u);
     EXPECT_DOUBLE_EQ(pdf.images[0][0], 150);
     EXPECT_DOUBLE_EQ(pdf.images[0][2], 115);
     // The printer maps the form position and the size as coordinates.
-    sheet.m_bMitForm = true;
-    sheet.m_dblPrnXFak = sheet.m_dblPrnYFak = 0.5;
-    sheet.m_dblPrnXAdd = 10;
+    SheetParts::view(sheet).m_bMitForm = true;
+    SheetParts::definition(sheet).m_dblPrnXFak = SheetParts::definition(sheet).m_dblPrnYFak = 0.5;
+    SheetParts::definition(sheet).m_dblPrnXAdd = 10;
     RecordingTarget printer;
     printer.CurrentX = 1000;
     printer.CurrentY = 3000;
@@ -686,9 +687,9 @@ TEST_F(FieldTextTest, NestCellShownPerNestAndInColumns)
 {
     sheet.AddScrollPos(QStringLiteral("nr"), 500, 100, QString(), 0, 0);
     sheet.AddScrollPos(QStringLiteral("ist1"), 3000, 1000, QString(), 0, 0);
-    sheet.m_dblZoom = 1;
-    sheet.m_lngDeltaY = 100;
-    sheet.m_lngScrollTop = 50;
+    SheetParts::view(sheet).m_dblZoom = 1;
+    SheetParts::pagination(sheet).m_lngDeltaY = 100;
+    SheetParts::pagination(sheet).m_lngScrollTop = 50;
     const QString cell = QStringLiteral("1.1:2.1:3.1\r1.2:2.2:3.2\u00a7\u00b0\r");
 
     RecordingTarget box;

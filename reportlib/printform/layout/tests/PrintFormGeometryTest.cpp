@@ -1,4 +1,5 @@
 #include "PrintFormTestEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/UserSettings.h"
@@ -47,10 +48,10 @@ TEST_F(PrintFormGeometryTest, EachSheetOfACoverAndAPartReportGetsItsOwnGeometry)
     ASSERT_EQ(geometryCount(), 3);
     EXPECT_EQ(geometry(0).m_lngScrollTop, 1000);
     EXPECT_EQ(geometry(1).m_lngScrollTop, 2000);
-    EXPECT_EQ(cover->m_lngScrollTop, 1000);
-    EXPECT_EQ(part->m_lngScrollTop, 2000);
-    EXPECT_EQ(part->m_nAnzLines, 20);
-    EXPECT_EQ(part->m_lngDeltaYNest, 0);
+    EXPECT_EQ(cover->pagination().m_lngScrollTop, 1000);
+    EXPECT_EQ(part->pagination().m_lngScrollTop, 2000);
+    EXPECT_EQ(part->pagination().m_nAnzLines, 20);
+    EXPECT_EQ(part->pagination().m_lngDeltaYNest, 0);
 }
 
 TEST_F(PrintFormGeometryTest, GeometryOfAPartReportIsFoundInTheBlockOfItsLanguage)
@@ -68,8 +69,8 @@ TEST_F(PrintFormGeometryTest, GeometryOfAPartReportIsFoundInTheBlockOfItsLanguag
         s.set_m_iMaxAnzahlLanguage(2);
         s.setLanguage(int16_t(i / 3 + 1));
         s.SetAktGridGeom(QStringLiteral("no such grid"));  // a name counts only without page breaks
-        EXPECT_EQ(s.m_lngScrollTop, 1000 * (i + 1));
-        EXPECT_EQ(s.m_lngDeltaYNest, 100 * (i + 1));
+        EXPECT_EQ(s.pagination().m_lngScrollTop, 1000 * (i + 1));
+        EXPECT_EQ(s.pagination().m_lngDeltaYNest, 100 * (i + 1));
     }
 }
 
@@ -82,31 +83,31 @@ TEST_F(PrintFormGeometryTest, NameChoosesTheGeometryOnlyForDviNewAndTypesWithout
     b->setLanguage(1);
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("DVI_new");
     a->SetAktGridGeom(QStringLiteral("grid"));
-    EXPECT_EQ(a->m_lngScrollTop, 2000);
+    EXPECT_EQ(a->pagination().m_lngScrollTop, 2000);
     a->SetAktGridGeom(QStringLiteral("unknown"));
-    EXPECT_EQ(a->m_lngScrollTop, 1000);  // entry 0
+    EXPECT_EQ(a->pagination().m_lngScrollTop, 1000);  // entry 0
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
     foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = true;
     b->SetAktGridGeom(QStringLiteral("kopf"));
-    EXPECT_EQ(b->m_lngScrollTop, 1000);
+    EXPECT_EQ(b->pagination().m_lngScrollTop, 1000);
     foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = false;
     b->SetAktGridGeom(QStringLiteral("kopf"));
-    EXPECT_EQ(b->m_lngScrollTop, 2000);  // the sheet's own entry by number
+    EXPECT_EQ(b->pagination().m_lngScrollTop, 2000);  // the sheet's own entry by number
     // The first geometry is chosen by name whatever the type.
     b->SetAktGridGeomInit(QStringLiteral("kopf"));
-    EXPECT_EQ(b->m_lngScrollTop, 1000);
+    EXPECT_EQ(b->pagination().m_lngScrollTop, 1000);
 }
 
 TEST_F(PrintFormGeometryTest, SheetWithoutLanguagesOrBeyondTheListFailsToItsCaller)
 {
     auto a = sheet(QStringLiteral("a"), 0, 1000);
-    a->m_lngScrollTop = 77;
+    SheetParts::pagination(*a).m_lngScrollTop = 77;
     EXPECT_THROW(a->SetAktGridGeom(QString()), vb::VbError);  // no print languages set
     a->set_m_iAnzahlForms(1);
     a->set_m_iMaxAnzahlLanguage(1);
     a->setLanguage(5);
     EXPECT_THROW(a->SetAktGridGeom(QString()), vb::VbError);  // entry 4 of 2
-    EXPECT_EQ(a->m_lngScrollTop, 77);
+    EXPECT_EQ(a->pagination().m_lngScrollTop, 77);
 }
 
 TEST_F(PrintFormGeometryTest, PrinterMappingTable)
@@ -129,12 +130,12 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PrintForm s{zarp::platform::Prompter::installed()};
-        s.m_bMitForm = c.mitForm;
-        s.m_dblPrnXFak = s.m_dblPrnYFak = c.fak;
-        s.m_dblGrundXFak = s.m_dblGrundYFak = c.grund;
-        s.m_dblUserXFak = s.m_dblUserYFak = c.user;
-        s.m_nUserXAdd = s.m_nUserYAdd = c.shift;
-        s.m_dblPrnXAdd = s.m_dblPrnYAdd = c.add;
+        SheetParts::view(s).m_bMitForm = c.mitForm;
+        SheetParts::definition(s).m_dblPrnXFak = SheetParts::definition(s).m_dblPrnYFak = c.fak;
+        SheetParts::definition(s).m_dblGrundXFak = SheetParts::definition(s).m_dblGrundYFak = c.grund;
+        SheetParts::definition(s).m_dblUserXFak = SheetParts::definition(s).m_dblUserYFak = c.user;
+        SheetParts::definition(s).m_nUserXAdd = SheetParts::definition(s).m_nUserYAdd = c.shift;
+        SheetParts::definition(s).m_dblPrnXAdd = SheetParts::definition(s).m_dblPrnYAdd = c.add;
         EXPECT_EQ(s.MapX(c.in), c.out);
         EXPECT_EQ(s.MapY(c.in), c.out);
     }
@@ -143,36 +144,36 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
 TEST_F(PrintFormGeometryTest, ShiftBeyondTheIntegerRangeMakesTheMappingFail)
 {
     PrintForm s{zarp::platform::Prompter::installed()};
-    s.m_dblPrnXFak = 1;
-    s.m_nUserXAdd = 3276;
+    SheetParts::definition(s).m_dblPrnXFak = 1;
+    SheetParts::definition(s).m_nUserXAdd = 3276;
     EXPECT_EQ(s.MapX(0), 32760);
-    s.m_nUserXAdd = 3277;
+    SheetParts::definition(s).m_nUserXAdd = 3277;
     EXPECT_THROW(s.MapX(0), vb::VbError);
-    s.m_nUserYAdd = -3277;
+    SheetParts::definition(s).m_nUserYAdd = -3277;
     EXPECT_THROW(s.MapY(0), vb::VbError);
 }
 
 TEST_F(PrintFormGeometryTest, PrinterScaleFromThePrintableArea)
 {
     PrintForm s{zarp::platform::Prompter::installed()};
-    s.m_lngWidth = 11906;
-    s.m_lngFormHeight = 16838;
-    s.m_dblPrnXAdd = 12;
-    s.m_lngXOffset = 300;
-    s.m_lngGrundBreite = 11000;
+    SheetParts::definition(s).m_lngWidth = 11906;
+    SheetParts::definition(s).m_lngFormHeight = 16838;
+    SheetParts::definition(s).m_dblPrnXAdd = 12;
+    SheetParts::view(s).m_lngXOffset = 300;
+    SheetParts::definition(s).m_lngGrundBreite = 11000;
     s.SetupPrinterScale(10800.4, 15600.6);
-    EXPECT_DOUBLE_EQ(s.m_dblPrnXFak, 10800.0 / 11906);
-    EXPECT_DOUBLE_EQ(s.m_dblPrnYFak, 15601.0 / 16838);
-    EXPECT_DOUBLE_EQ(s.m_dblGrundXFak, 10800.0 / 11000);
-    EXPECT_DOUBLE_EQ(s.m_dblGrundYFak, 1.0);
-    EXPECT_EQ(s.m_dblPrnXAdd, 12);
+    EXPECT_DOUBLE_EQ(s.definition().m_dblPrnXFak, 10800.0 / 11906);
+    EXPECT_DOUBLE_EQ(s.definition().m_dblPrnYFak, 15601.0 / 16838);
+    EXPECT_DOUBLE_EQ(s.definition().m_dblGrundXFak, 10800.0 / 11000);
+    EXPECT_DOUBLE_EQ(s.definition().m_dblGrundYFak, 1.0);
+    EXPECT_EQ(s.definition().m_dblPrnXAdd, 12);
     EXPECT_EQ(s.XOffset(), 0);
 
     PrintForm defined{zarp::platform::Prompter::installed()};
-    defined.m_bPrinterDef = true;
-    defined.m_dblPrnXFak = 0.7;
+    SheetParts::definition(defined).m_bPrinterDef = true;
+    SheetParts::definition(defined).m_dblPrnXFak = 0.7;
     defined.SetupPrinterScale(10800, 15600);
-    EXPECT_EQ(defined.m_dblPrnXFak, 0.7);
+    EXPECT_EQ(defined.definition().m_dblPrnXFak, 0.7);
 }
 
 TEST_F(PrintFormGeometryTest, ZoomIsStoredUnderThePicturesFullPathAndRestored)
@@ -180,7 +181,7 @@ TEST_F(PrintFormGeometryTest, ZoomIsStoredUnderThePicturesFullPathAndRestored)
     CountingSheet s;
     s.setSFormName(QStringLiteral("C:\\ZARP\\vorlagen\\vda25_masse_d.svg"));
     s.setSize(15);
-    EXPECT_EQ(s.m_dblZoom, 1.5);
+    EXPECT_EQ(s.view().m_dblZoom, 1.5);
     EXPECT_EQ(s.Size(), 15);
     EXPECT_EQ(s.paginations, 1);
     EXPECT_EQ(s.lastStart, 0);
@@ -192,15 +193,15 @@ TEST_F(PrintFormGeometryTest, ZoomIsStoredUnderThePicturesFullPathAndRestored)
     CountingSheet other;
     other.setSFormName(s.sFormName());
     other.Set_Zoom();
-    EXPECT_EQ(other.m_dblZoom, 1.5);
+    EXPECT_EQ(other.view().m_dblZoom, 1.5);
     other.SetSize(0.8);
-    EXPECT_EQ(other.m_dblZoom, 0.8);
+    EXPECT_EQ(other.view().m_dblZoom, 0.8);
     EXPECT_EQ(other.paints, 0);
     EXPECT_EQ(settings.get(QStringLiteral("ZARP"), QStringLiteral("Zoom"), s.sFormName()), QStringLiteral(" 1.5"));
     // Another picture has its own zoom.
     other.setSFormName(QStringLiteral("C:\\ZARP\\vorlagen\\vda25_masse_e.svg"));
     other.Set_Zoom();
-    EXPECT_EQ(other.m_dblZoom, 1.0);
+    EXPECT_EQ(other.view().m_dblZoom, 1.0);
 }
 
 TEST_F(PrintFormGeometryTest, ZoomSettingThatIsNoNumberGivesZoomOne)
@@ -211,12 +212,12 @@ TEST_F(PrintFormGeometryTest, ZoomSettingThatIsNoNumberGivesZoomOne)
         SCOPED_TRACE(stored);
         platform::UserSettings().save(QStringLiteral("ZARP"), QStringLiteral("Zoom"), s.sFormName(), QString::fromLatin1(stored));
         s.Set_Zoom();
-        EXPECT_EQ(s.m_dblZoom, 1.0);
+        EXPECT_EQ(s.view().m_dblZoom, 1.0);
     }
-    s.m_bAlleFormenPrint = true;
-    s.m_dblSizePrint = 0.6;
+    SheetParts::view(s).m_bAlleFormenPrint = true;
+    SheetParts::view(s).m_dblSizePrint = 0.6;
     s.Set_Zoom();
-    EXPECT_EQ(s.m_dblZoom, 0.6);
+    EXPECT_EQ(s.view().m_dblZoom, 0.6);
 }
 
 TEST_F(PrintFormGeometryTest, WideBoxCentresTheFormAndHidesTheHorizontalBar)
@@ -224,20 +225,20 @@ TEST_F(PrintFormGeometryTest, WideBoxCentresTheFormAndHidesTheHorizontalBar)
     ViewControls view(12000, 6000);
     CountingSheet s;
     s.setControls(view.controls());
-    s.m_lngWidth = 11906;
-    s.m_lngFormHeight = 16838;
+    SheetParts::definition(s).m_lngWidth = 11906;
+    SheetParts::definition(s).m_lngFormHeight = 16838;
     view.horizontal.setProperty("visible", true);
     s.set_m_bFormLoad(true);
     s.SetupScrollbars();
     EXPECT_EQ(s.XOffset(), 47);
     EXPECT_FALSE(view.horizontal.property("visible").toBool());
-    EXPECT_EQ(s.m_lngMaxScroll, 10838);
+    EXPECT_EQ(s.view().m_lngMaxScroll, 10838);
 
     s.Scroll(50);
     EXPECT_EQ(s.ScrollOffset(), -5419);
     EXPECT_EQ(s.Proz(), 50);
     EXPECT_EQ(s.paints, 1);
-    EXPECT_FALSE(s.m_bScrolling);
+    EXPECT_FALSE(s.view().m_bScrolling);
 }
 
 TEST_F(PrintFormGeometryTest, NarrowBoxSetsUpTheHorizontalBar)
@@ -245,14 +246,14 @@ TEST_F(PrintFormGeometryTest, NarrowBoxSetsUpTheHorizontalBar)
     ViewControls view(6000, 20000);
     CountingSheet s;
     s.setControls(view.controls());
-    s.m_lngWidth = 11906;
-    s.m_lngFormHeight = 16838;
+    SheetParts::definition(s).m_lngWidth = 11906;
+    SheetParts::definition(s).m_lngFormHeight = 16838;
     view.horizontal.setProperty("value", 120);
     s.SetupScrollbars();  // not loaded yet: nothing happens
     EXPECT_FALSE(view.horizontal.property("visible").toBool());
     s.set_m_bFormLoad(true);
     s.SetupScrollbars();
-    EXPECT_EQ(s.m_lngMaxScroll, 0);
+    EXPECT_EQ(s.view().m_lngMaxScroll, 0);
     EXPECT_EQ(s.Proz(), 0);
     EXPECT_EQ(view.horizontal.property("minimum").toInt(), 0);
     EXPECT_EQ(view.horizontal.property("maximum").toInt(), 5906);
@@ -266,8 +267,8 @@ TEST_F(PrintFormGeometryTest, NarrowBoxSetsUpTheHorizontalBar)
     EXPECT_EQ(s.paints, 1);
     s.SetTestMode(QStringLiteral("Test"), 10.5f, 20.4f);
     EXPECT_EQ(s.XOffset(), -100);
-    EXPECT_EQ(s.m_lngTestX, 10);
-    EXPECT_EQ(s.m_lngTestY, 20);
+    EXPECT_EQ(s.view().m_lngTestX, 10);
+    EXPECT_EQ(s.view().m_lngTestY, 20);
     EXPECT_EQ(s.paints, 2);
     s.SetTestMode(QString(), 0, 0);
     EXPECT_EQ(s.XOffset(), -300);
@@ -282,22 +283,22 @@ TEST_F(PrintFormGeometryTest, LoadFormReadsThePictureAndSetsUpTheView)
     ViewControls view(12000, 6000);
     CountingSheet s;
     s.setControls(view.controls());
-    s.m_lngWidth = 11906;
-    s.m_lngFormHeight = 16838;
+    SheetParts::definition(s).m_lngWidth = 11906;
+    SheetParts::definition(s).m_lngFormHeight = 16838;
     s.setSFormName(dataFolder() + QStringLiteral("vorlagen\\form.png"));
     s.LoadForm();
     EXPECT_TRUE(s.FormLoad());
-    EXPECT_TRUE(s.m_bFormGeladen);
-    EXPECT_EQ(s.m_picForm.size(), QSize(20, 30));
-    EXPECT_EQ(s.m_dblZoom, 1.0);
+    EXPECT_TRUE(s.definition().m_bFormGeladen);
+    EXPECT_EQ(s.definition().m_picForm.size(), QSize(20, 30));
+    EXPECT_EQ(s.view().m_dblZoom, 1.0);
     EXPECT_EQ(s.paginations, 1);
-    EXPECT_EQ(s.m_lngMaxScroll, 10838);
+    EXPECT_EQ(s.view().m_lngMaxScroll, 10838);
     EXPECT_EQ(view.box.property("BackColor").value<QColor>(), QColor(Qt::lightGray));
 
     // A picture that does not load is no failure.
     s.setSFormName(dataFolder() + QStringLiteral("vorlagen\\fehlt.png"));
     s.LoadForm();
-    EXPECT_TRUE(s.m_picForm.isNull());
+    EXPECT_TRUE(s.definition().m_picForm.isNull());
 }
 
 TEST_F(PrintFormGeometryTest, LoadFormWithoutViewReportsTheMissingPicture)

@@ -1,4 +1,5 @@
 #include "PrintFormTestEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
@@ -35,10 +36,10 @@ protected:
         zarp->AddTeilbericht(1, QStringLiteral("Maße"));
         sheet.set_m_zrpAktZarp(zarp);
         sheet.setControls(view.controls());
-        sheet.m_lngScrollTop = 5000;
-        sheet.m_lngScrollHeight = 8000;
-        sheet.m_lngDeltaY = 300;
-        sheet.m_dblZoom = 1.0;
+        SheetParts::pagination(sheet).m_lngScrollTop = 5000;
+        SheetParts::pagination(sheet).m_lngScrollHeight = 8000;
+        SheetParts::pagination(sheet).m_lngDeltaY = 300;
+        SheetParts::view(sheet).m_dblZoom = 1.0;
     }
 
     model::TeilBericht& part() { return *zarp->teilBericht(1); }
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(PrintFormNavigationTest, PageChoiceStaysWithinThePaginatedPages)
 {
-    sheet.m_nAnzPage = 3;
+    SheetParts::pagination(sheet).m_nAnzPage = 3;
     struct Case {
         int16_t page;
         bool folgeblatt;
@@ -68,10 +69,10 @@ TEST_F(PrintFormNavigationTest, PageChoiceStaysWithinThePaginatedPages)
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("page %1, continuation %2").arg(c.page).arg(c.folgeblatt).toStdString());
         foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = c.folgeblatt;
-        sheet.m_nAktPage = 1;
+        SheetParts::pagination(sheet).m_nAktPage = 1;
         sheet.setFormPage(c.page);
         EXPECT_EQ(sheet.FormPage(), c.screen);
-        sheet.m_nAktPage = 1;
+        SheetParts::pagination(sheet).m_nAktPage = 1;
         sheet.setFormPrintPage(c.page);
         EXPECT_EQ(sheet.FormPage(), c.print);
     }
@@ -95,7 +96,7 @@ TEST_F(PrintFormNavigationTest, LineIsShownTwoGridLinesBelowTheTopOfTheView)
     // Line 3 ends on page 2 with 4 grid lines there, line 4 adds 2.
     EXPECT_EQ(sheet.ScrollOffset(), -((4 + 2) * 300 + 5000 - 600));
 
-    sheet.m_dblZoom = 0.5;
+    SheetParts::view(sheet).m_dblZoom = 0.5;
     sheet.setFormLine(1);
     EXPECT_EQ(sheet.ScrollOffset(), -(5000 - 600) / 2);
 }
@@ -113,7 +114,7 @@ TEST_F(PrintFormNavigationTest, LineBeyondTheLastGoesToThePageOfTheLast)
 TEST_F(PrintFormNavigationTest, LineNearTheTopGivesAPositiveOffsetForThePaintToLimit)
 {
     sheet.setTeilNr(1);
-    sheet.m_lngScrollTop = 200;
+    SheetParts::pagination(sheet).m_lngScrollTop = 200;
     place({{1, 0, 1, 0}});
     sheet.setFormLine(1);
     EXPECT_EQ(sheet.ScrollOffset(), 400);
@@ -122,7 +123,7 @@ TEST_F(PrintFormNavigationTest, LineNearTheTopGivesAPositiveOffsetForThePaintToL
 TEST_F(PrintFormNavigationTest, WithoutPartReportNothingChanges)
 {
     sheet.setLngAktRow(7);
-    sheet.m_lngScrollOffset = -123;
+    SheetParts::view(sheet).m_lngScrollOffset = -123;
     sheet.setFormLine(3);
     EXPECT_EQ(sheet.lngAktRow(), 7);
     EXPECT_EQ(sheet.ScrollOffset(), -123);
@@ -133,13 +134,13 @@ TEST_F(PrintFormNavigationTest, UnplacedLinePaginatesTheContinuationPagesFirst)
 {
     foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
     sheet.setTeilNr(1);
-    sheet.m_dblDsXOffset = 1000;
-    sheet.m_dblDsYOffset = 1000;
-    sheet.m_iMerkmalZweiteSeite = 2;
+    SheetParts::definition(sheet).m_dblDsXOffset = 1000;
+    SheetParts::definition(sheet).m_dblDsYOffset = 1000;
+    SheetParts::pagination(sheet).m_iMerkmalZweiteSeite = 2;
     place({{1, 0, 2, 0}, {1, 0, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
     int32_t topWhilePaginating = 0;
     sheet.onPaginate = [&](int16_t) {
-        topWhilePaginating = sheet.m_lngScrollTop;
+        topWhilePaginating = sheet.pagination().m_lngScrollTop;
         part().Posi(3)->setPage(2);
         part().Posi(3)->setLines(2);
         part().Posi(4)->setPage(2);
@@ -147,9 +148,9 @@ TEST_F(PrintFormNavigationTest, UnplacedLinePaginatesTheContinuationPagesFirst)
     sheet.setFormLine(4);
     EXPECT_EQ(sheet.lastStart, 3);
     EXPECT_EQ(topWhilePaginating, 4000);
-    EXPECT_EQ(sheet.m_lngScrollTop, 5000);
-    EXPECT_EQ(sheet.m_lngScrollHeight, 8000);
-    EXPECT_EQ(sheet.m_nAnzLines, 30);  // the continuation pages' line count stays
+    EXPECT_EQ(sheet.pagination().m_lngScrollTop, 5000);
+    EXPECT_EQ(sheet.pagination().m_lngScrollHeight, 8000);
+    EXPECT_EQ(sheet.pagination().m_nAnzLines, 30);  // the continuation pages' line count stays
     EXPECT_EQ(sheet.FormPage(), 2);
     // Page 2 with the first page's picture still loaded: the grid shift of the
     // continuation page is allowed for.
@@ -177,7 +178,7 @@ TEST_F(PrintFormNavigationTest, HeadFieldBesideTheViewMovesTheHorizontalBarQuiet
     view.horizontal.setProperty("visible", true);
     view.horizontal.setProperty("maximum", 5000);
     view.box.setProperty("twipsWidth", 4000);
-    sheet.m_dblZoom = 1.0;
+    SheetParts::view(sheet).m_dblZoom = 1.0;
     sheet.AddPos(QStringLiteral("rechts"), 100, 7000, 100, QString(), 0, QString(), QString(), 0, QString());
     sheet.setFormSym(QStringLiteral("rechts"));
     EXPECT_EQ(view.horizontal.property("value").toInt(), 5000);  // limited to the bar's maximum
@@ -189,8 +190,8 @@ TEST_F(PrintFormNavigationTest, CountsOfAPartReportAndOfTheWholeReport)
 {
     sheet.setTeilNr(1);
     place(std::vector<Placement>(12, {1, 0, 1, 0}));
-    sheet.m_nAktPage = 2;
-    sheet.m_nAnzPage = 3;
+    SheetParts::pagination(sheet).m_nAktPage = 2;
+    SheetParts::pagination(sheet).m_nAnzPage = 3;
     sheet.ShowCounts();
     EXPECT_EQ(view.text(view.anzMerk), QStringLiteral(" 12"));
     EXPECT_EQ(view.text(view.aktPage), QStringLiteral(" 2"));
@@ -198,7 +199,7 @@ TEST_F(PrintFormNavigationTest, CountsOfAPartReportAndOfTheWholeReport)
 
     CountingSheet cover;
     cover.setControls(view.controls());
-    cover.m_nMerkGes = 40;
+    SheetParts::pagination(cover).m_nMerkGes = 40;
     cover.ShowCounts();
     EXPECT_EQ(view.text(view.anzMerk), QStringLiteral("40"));
     EXPECT_EQ(view.text(view.aktPage), QStringLiteral(" 1"));
@@ -254,16 +255,16 @@ TEST(PrintFormWidgets, ScrollBarLabelAndPictureBoxAreDrivenByTheirProperties)
     controls.m_lblAnzPage = &anzPage;
     testenv::CountingSheet sheet;
     sheet.setControls(controls);
-    sheet.m_lngWidth = 11906;
-    sheet.m_lngFormHeight = 16838;
+    SheetParts::definition(sheet).m_lngWidth = 11906;
+    SheetParts::definition(sheet).m_lngFormHeight = 16838;
     sheet.set_m_bFormLoad(true);
     sheet.SetupScrollbars();
-    EXPECT_EQ(sheet.m_lngMaxScroll, 16838 - 4500);
+    EXPECT_EQ(sheet.view().m_lngMaxScroll, 16838 - 4500);
     EXPECT_EQ(bar.maximum(), 11906 - 6000);
     EXPECT_EQ(bar.singleStep(), 118);
     EXPECT_EQ(bar.pageStep(), 1181);
     EXPECT_FALSE(bar.isHidden());
-    sheet.m_nMerkGes = 12;
+    SheetParts::pagination(sheet).m_nMerkGes = 12;
     sheet.ShowCounts();
     EXPECT_EQ(anzMerk.text(), QStringLiteral("12"));
     EXPECT_EQ(aktPage.text(), QStringLiteral(" 1"));

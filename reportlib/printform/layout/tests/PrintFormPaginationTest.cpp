@@ -1,6 +1,7 @@
 // Row measurement, word wrap, pagination, printed page counts and value
 // formatting of a form sheet.
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/vb/Conversions.h"
@@ -297,7 +298,7 @@ protected:
         LayoutSheetTest::SetUp();
         tb = &addPart(1, QStringLiteral("Masse"), QStringLiteral("text^layout^"));
         sheet.AddScrollPos(QStringLiteral("text"), 100000, 100, QString(), 0, 0);
-        sheet.m_nAnzLines = 20;
+        SheetParts::pagination(sheet).m_nAnzLines = 20;
     }
     /// Lines of the given heights; "L" after a height makes a layout row.
     void rows(const std::vector<std::pair<int, bool>>& heights)
@@ -329,14 +330,14 @@ TEST_F(PaginationTest, ARowRunsOverPagesAndALayoutRowStartsTheNext)
     EXPECT_EQ(runOn(2), (std::vector<int16_t>{20, 4}));
     EXPECT_EQ(line(3).Page(), 4);  // 16 lines free on page 3, the layout row starts page 4
     EXPECT_EQ(line(4).Page(), 4);
-    EXPECT_EQ(sheet.m_nAnzPage, 4);
-    EXPECT_EQ(sheet.m_iMerkmalZweiteSeite, 2);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 4);
+    EXPECT_EQ(sheet.pagination().m_iMerkmalZweiteSeite, 2);
     // Resuming after row 2 counts its 4 lines on page 3.
     line(3).setPage(0);
     tb->SetMerkStr(3, QStringLiteral("z^^"));
     sheet.LocFormular(3);
     EXPECT_EQ(line(3).Page(), 3);
-    EXPECT_EQ(sheet.m_nAnzPage, 3);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 3);
 }
 
 TEST_F(PaginationTest, EachPageKnowsItsFirstLineUntilTheLinesChange)
@@ -383,9 +384,9 @@ TEST_F(PaginationTest, TheSameZoomKeepsThePagesUntilWhatTheyDependOnChanges)
         {"nothing", [] {}, false},
         {"a line's text", [&] { tb->SetMerkStr(5, linesOf(9) + QStringLiteral("^^ja^")); }, true},
         {"a line added", [&] { tb->AddMerkStr(tb->anzmerk() + 1, QStringLiteral("z^^^")); }, true},
-        {"the filter", [&] { sheet.m_bDruckMerkmalAuswahl = !sheet.m_bDruckMerkmalAuswahl; }, true},
-        {"the grid", [&] { sheet.m_nAnzLines = int16_t(sheet.m_nAnzLines + 1); }, true},
-        {"the font size", [&] { sheet.m_dblScreenSize += 1; }, true},
+        {"the filter", [&] { SheetParts::pagination(sheet).m_bDruckMerkmalAuswahl = !sheet.pagination().m_bDruckMerkmalAuswahl; }, true},
+        {"the grid", [&] { SheetParts::pagination(sheet).m_nAnzLines = int16_t(sheet.pagination().m_nAnzLines + 1); }, true},
+        {"the font size", [&] { SheetParts::definition(sheet).m_dblScreenSize += 1; }, true},
         {"no page breaks", [&] { foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch = !foundation::lib<foundation::PageSwitches>().g_bOhneSeitenumbruch; }, true},
     };
     sheet.setSize(10);
@@ -425,7 +426,7 @@ TEST_F(PaginationTest, RowsThatFillOrOverrunPages)
     EXPECT_EQ(line(2).PageAd(), 1);
     EXPECT_EQ(runOn(2), (std::vector<int16_t>{20}));
     EXPECT_EQ(line(3).Page(), 4);
-    EXPECT_EQ(sheet.m_nAnzPage, 4);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 4);
 }
 
 TEST_F(PaginationTest, AFilteredRowOfNoLinesIsStillPlaced)
@@ -434,20 +435,20 @@ TEST_F(PaginationTest, AFilteredRowOfNoLinesIsStillPlaced)
     tb->AddMerkStr(1, linesOf(40) + QStringLiteral("^^ja^"));
     tb->AddMerkStr(2, linesOf(3) + QStringLiteral("^^^"));
     tb->AddMerkStr(3, QStringLiteral("z^^ja^"));
-    sheet.m_bDruckMerkmalAuswahl = true;
+    SheetParts::pagination(sheet).m_bDruckMerkmalAuswahl = true;
     sheet.LocFormular(0);
     EXPECT_EQ(line(1).Page(), 1);
     EXPECT_EQ(line(1).PageAd(), 1);
     EXPECT_EQ(runOn(1), (std::vector<int16_t>{20}));
     EXPECT_EQ(line(2).Page(), 2);
     EXPECT_EQ(line(3).Page(), 3);
-    EXPECT_EQ(sheet.m_nAnzPage, 3);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 3);
     // A row that shrinks back onto one page loses its run-on pages.
-    sheet.m_bDruckMerkmalAuswahl = false;
+    SheetParts::pagination(sheet).m_bDruckMerkmalAuswahl = false;
     tb->SetMerkStr(1, QStringLiteral("z^^ja^"));
     sheet.LocFormular(0);
     EXPECT_EQ(line(1).PageAd(), 0);
-    EXPECT_EQ(sheet.m_nAnzPage, 1);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 1);
 }
 
 TEST_F(PaginationTest, RowsOnAnEmptyFirstPageAndLayoutRowFirst)
@@ -469,8 +470,8 @@ TEST_F(PaginationTest, ModesOfTheReportTypes)
     sheet.LocFormular(0);
     EXPECT_EQ(line(2).Page(), 1);
     EXPECT_EQ(line(4).Page(), 1);
-    EXPECT_EQ(sheet.m_nAnzPage, 1);
-    EXPECT_EQ(sheet.m_iMerkmalZweiteSeite, 2);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 1);
+    EXPECT_EQ(sheet.pagination().m_iMerkmalZweiteSeite, 2);
     lib.g_bOhneSeitenumbruch = false;
     // Page per characteristic: row 2 moves although 5 lines are free.
     lib.g_bSeiteJeMerkmalTeil1 = true;
@@ -480,22 +481,22 @@ TEST_F(PaginationTest, ModesOfTheReportTypes)
     EXPECT_EQ(line(3).Page(), 2);
     lib.g_bSeiteJeMerkmalTeil1 = false;
     // Defective only: rows without an out-of-tolerance value take no lines.
-    sheet.m_bNurToleranzFail = true;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = true;
     sheet.LocFormular(0);
-    EXPECT_EQ(sheet.m_nAnzPage, 0);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 0);
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(line(i).Page(), 1);
     tb->setName(QStringLiteral("Inhalt"));
     sheet.LocFormular(0);
-    EXPECT_EQ(sheet.m_nAnzPage, 1);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 1);
 }
 
 TEST_F(PaginationTest, ContinuationSheetsCountTheirTallerGridFromPageTwo)
 {
     foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
-    sheet.m_lngScrollHeight = 8000;
-    sheet.m_lngDeltaY = 200;
-    sheet.m_dblDsYOffset = 2000;  // 50 lines on a continuation page
+    SheetParts::pagination(sheet).m_lngScrollHeight = 8000;
+    SheetParts::pagination(sheet).m_lngDeltaY = 200;
+    SheetParts::definition(sheet).m_dblDsYOffset = 2000;  // 50 lines on a continuation page
     rows({{15, false}, {10, false}, {30, false}, {10, false}, {6, false}});
     sheet.LocFormular(0);
     EXPECT_EQ(line(2).Page(), 1);
@@ -505,11 +506,11 @@ TEST_F(PaginationTest, ContinuationSheetsCountTheirTallerGridFromPageTwo)
     // their placement for the second pass; row 5 opens page 3.
     EXPECT_EQ(line(3).Page(), 0);
     EXPECT_EQ(line(4).Page(), 0);
-    EXPECT_EQ(sheet.m_nAnzPage, 3);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 3);
     // The second pass, with the continuation geometry active, places every row.
-    sheet.m_bZusatzFormGeladen = true;
-    sheet.m_nAnzLines = 50;
-    sheet.LocFormular(sheet.m_iMerkmalZweiteSeite + 1);
+    SheetParts::pagination(sheet).m_bZusatzFormGeladen = true;
+    SheetParts::pagination(sheet).m_nAnzLines = 50;
+    sheet.LocFormular(sheet.pagination().m_iMerkmalZweiteSeite + 1);
     EXPECT_EQ(line(3).Page(), 2);
     EXPECT_EQ(line(5).Page(), 2);  // 5 lines free on the taller page
 }
@@ -518,15 +519,15 @@ TEST_F(PaginationTest, AChangedRowHeightRepaginatesFromItWhenAsked)
 {
     rows({{14, false}, {2, false}});
     sheet.LocFormular(0);
-    EXPECT_EQ(sheet.m_nAnzPage, 1);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 1);
     tb->SetMerkStr(2, linesOf(10) + QStringLiteral("^^"));
     EXPECT_EQ(sheet.LocZeile(2), 10);
-    EXPECT_EQ(sheet.m_nAnzPage, 1);  // measured only
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 1);  // measured only
     tb->SetMerkStr(2, linesOf(12) + QStringLiteral("^^"));
     EXPECT_EQ(sheet.LocZeile(2, true), 12);
     EXPECT_EQ(line(2).PageAd(), 1);
     EXPECT_EQ(runOn(2), (std::vector<int16_t>{6}));
-    EXPECT_EQ(sheet.m_nAnzPage, 2);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 2);
 }
 
 TEST_F(PaginationTest, LongPaginationsShowProgressAndKeepTheRangeValid)
@@ -539,7 +540,7 @@ TEST_F(PaginationTest, LongPaginationsShowProgressAndKeepTheRangeValid)
     std::vector<std::pair<int, bool>> many(700, {1, false});
     rows(many);
     sheet.LocFormular(0);
-    EXPECT_EQ(sheet.m_nAnzPage, 35);
+    EXPECT_EQ(sheet.pagination().m_nAnzPage, 35);
     EXPECT_FALSE(bar.property("visible").toBool());
     EXPECT_EQ(bar.property("maximum").toInt(), 700);
     EXPECT_TRUE(label.property("text").toString().isEmpty());
@@ -592,9 +593,9 @@ TEST_F(PageCountTest, OtherTypesByPartReportName)
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("qs9000");
     addPart(1, QStringLiteral("Inhalt"), QStringLiteral("nr^"));
     EXPECT_EQ(sheet.GetAnzPages(), 1);
-    sheet.m_bNurToleranzFail = true;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = true;
     EXPECT_EQ(sheet.GetAnzPages(), 1);
-    sheet.m_bNurToleranzFail = false;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = false;
     addPart(2, QStringLiteral("Ingredients"), QStringLiteral("nr^"));
     EXPECT_EQ(sheet.GetAnzPages(), 0);
     zarp->SetVariSym(QStringLiteral("anything"), QStringLiteral("chemg_ok"));
@@ -609,10 +610,10 @@ TEST_F(PageCountTest, OtherTypesByPartReportName)
     // With lines: the page count of a fresh pagination.
     model::TeilBericht& lines = addPart(5, QStringLiteral("Masse"), QStringLiteral("text^"));
     sheet.AddScrollPos(QStringLiteral("text"), 100000, 100, QString(), 0, 0);
-    sheet.m_nAnzLines = 10;
+    SheetParts::pagination(sheet).m_nAnzLines = 10;
     lines.AddMerkStr(1, linesOf(25) + u'^');
     EXPECT_EQ(sheet.GetAnzPages(), 3);
-    sheet.m_bNurToleranzFail = true;
+    SheetParts::pagination(sheet).m_bNurToleranzFail = true;
     EXPECT_EQ(sheet.GetAnzPages(), 0);
 }
 
@@ -665,15 +666,15 @@ TEST_F(LayoutSheetTest, FormatValuesRoundsEveryValue)
 
 TEST_F(LayoutSheetTest, NestColumnsMeasuredValueColumnsAndToleranceBars)
 {
-    sheet.m_lngDeltaY = 100;
+    SheetParts::pagination(sheet).m_lngDeltaY = 100;
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25pnest");
     EXPECT_EQ(sheet.NestColumn(12, 6, 1, 3, QStringLiteral("stp1_1")), 600);
     EXPECT_EQ(sheet.NestColumn(8, 6, 0, 0, QStringLiteral("stp1_1")), 0);
     EXPECT_EQ(sheet.NestColumn(43, 32, 2, 0, QStringLiteral("stp2_1")), 1700);
-    sheet.m_lngDeltaY = 10000;
+    SheetParts::pagination(sheet).m_lngDeltaY = 10000;
     EXPECT_EQ(sheet.NestColumn(12, 6, 1, 3, QStringLiteral("stp1_1")), -1);  // beyond 16 bits
     foundation::lib<foundation::ReportTypeSettings>().AktBerTyp = QStringLiteral("vda25");
-    sheet.m_lngDeltaY = 100;
+    SheetParts::pagination(sheet).m_lngDeltaY = 100;
     EXPECT_EQ(sheet.NestColumn(37, 20, 1, 0, QStringLiteral("ist1")), 400);
 
     for (const char* s : {"nr", "ist1", "ist2", "ist1+bem1"})

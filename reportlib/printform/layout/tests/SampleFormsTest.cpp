@@ -1,6 +1,7 @@
 // The print forms of the bundled sample type VDA25 as the open report loads
 // them: definitions, geometries, calibrations and the pictures they name.
 #include "PrintFormTestEnv.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/Bericht.h"
@@ -109,11 +110,11 @@ TEST_F(SampleFormsTest, EveryLanguageHasACoverAndOneSheetPerPartReportInOrder)
         EXPECT_EQ(s.sName(), QStringLiteral("vda25_%1_%2").arg(keys[i % 5], lang));
         EXPECT_EQ(s.TeilNr(), i % 5);
         EXPECT_EQ(s.Language(), i / 5 + 1);
-        EXPECT_EQ(s.m_iAnzahlForms, 10);
-        EXPECT_EQ(s.m_iMaxAnzahlLanguage, 2);
+        EXPECT_EQ(s.definition().m_iAnzahlForms, 10);
+        EXPECT_EQ(s.definition().m_iMaxAnzahlLanguage, 2);
         EXPECT_FALSE(s.Titel().isEmpty());
         if (i % 5 > 0) {
-            EXPECT_EQ(s.m_tbTeilBericht, bericht->zrpZarp()->teilBericht(int16_t(i % 5)));
+            EXPECT_EQ(s.pagination().m_tbTeilBericht, bericht->zrpZarp()->teilBericht(int16_t(i % 5)));
         }
     }
 }
@@ -146,16 +147,16 @@ TEST_F(SampleFormsTest, EachSheetFindsItsOwnGeometryInBothLanguages)
         EXPECT_EQ(geometry(i).m_strName, grids[i % 5]);
         PrintForm& s = *host.sheets[size_t(i)];
         s.SetAktGridGeom(grids[i % 5]);
-        EXPECT_EQ(s.m_lngScrollTop, geometry(i).m_lngScrollTop);
-        EXPECT_EQ(s.m_nAnzLines, geometry(i).m_nMaxLines);
-        EXPECT_GT(s.m_lngDeltaY, 0);
-        EXPECT_GT(s.m_lngDeltaYBem, 0);
-        EXPECT_GT(s.m_lngDeltaYNest, 0);
-        EXPECT_EQ(s.m_lngWidth, 11906);
-        EXPECT_EQ(s.m_lngFormHeight, 16838);
-        EXPECT_LE(s.m_lngScrollTop + s.m_lngScrollHeight, s.m_lngFormHeight);
+        EXPECT_EQ(s.pagination().m_lngScrollTop, geometry(i).m_lngScrollTop);
+        EXPECT_EQ(s.pagination().m_nAnzLines, geometry(i).m_nMaxLines);
+        EXPECT_GT(s.pagination().m_lngDeltaY, 0);
+        EXPECT_GT(s.pagination().m_lngDeltaYBem, 0);
+        EXPECT_GT(s.pagination().m_lngDeltaYNest, 0);
+        EXPECT_EQ(s.definition().m_lngWidth, 11906);
+        EXPECT_EQ(s.definition().m_lngFormHeight, 16838);
+        EXPECT_LE(s.pagination().m_lngScrollTop + s.pagination().m_lngScrollHeight, s.definition().m_lngFormHeight);
         if (i % 5 > 0) {
-            EXPECT_EQ(s.m_nAnzLines, 34);
+            EXPECT_EQ(s.pagination().m_nAnzLines, 34);
         }
     }
 }
@@ -171,27 +172,27 @@ TEST_F(SampleFormsTest, EveryHeadFieldOfTheCoverMaskAndEveryGridColumnHasAPlace)
         for (const auto& sheet : host.sheets) {
             SCOPED_TRACE(sheet->sName().toStdString());
             QSet<QString> placed;
-            for (int i = 0; i < sheet->m_nAnzPos; ++i) {
-                const FrmPosi& p = *sheet->m_aPos[size_t(i)];
+            for (int i = 0; i < sheet->definition().m_nAnzPos; ++i) {
+                const FrmPosi& p = *sheet->definition().m_aPos[size_t(i)];
                 placed << p.sSym;
                 EXPECT_GT(p.lngWidth, 0);
                 EXPECT_GE(p.lngPos, 0);
-                EXPECT_LE(p.lngPos + p.lngWidth, sheet->m_lngWidth);
+                EXPECT_LE(p.lngPos + p.lngWidth, sheet->definition().m_lngWidth);
                 EXPECT_GT(p.lngYp, 0);
-                EXPECT_LT(p.lngYp, sheet->m_lngFormHeight);
+                EXPECT_LT(p.lngYp, sheet->definition().m_lngFormHeight);
             }
             if (sheet->TeilNr() == 0) {
                 EXPECT_TRUE(placed.contains(symbols.head)) << "head fields without a place on the cover";
                 continue;
             }
             QStringList columns;
-            for (int i = 0; i < sheet->m_nAnzScrollPos; ++i) {
-                const FrmPosi& c = *sheet->m_aScrollPos[size_t(i)];
+            for (int i = 0; i < sheet->definition().m_nAnzScrollPos; ++i) {
+                const FrmPosi& c = *sheet->definition().m_aScrollPos[size_t(i)];
                 columns << c.sSym;
                 EXPECT_GT(c.lngWidth, 0);
-                EXPECT_GE(c.lngPos, sheet->m_lngScrollLeft);
-                EXPECT_LE(c.lngPos + c.lngWidth, sheet->m_lngScrollLeft + sheet->m_lngScrollwidth + 1);
-                EXPECT_LT(c.lngYDIFF, sheet->m_lngDeltaY);
+                EXPECT_GE(c.lngPos, sheet->pagination().m_lngScrollLeft);
+                EXPECT_LE(c.lngPos + c.lngWidth, sheet->pagination().m_lngScrollLeft + sheet->pagination().m_lngScrollwidth + 1);
+                EXPECT_LT(c.lngYDIFF, sheet->pagination().m_lngDeltaY);
             }
             // The values' print format steers how they print and is not
             // printed itself.
@@ -207,12 +208,12 @@ TEST_F(SampleFormsTest, CalibrationsLoadWithTheirLogo)
     load(QStringLiteral("vda25"));
     for (const auto& sheet : host.sheets) {
         SCOPED_TRACE(sheet->sName().toStdString());
-        EXPECT_EQ(sheet->m_dblUserXFak, 1.0);
-        EXPECT_EQ(sheet->m_nUserXAdd, 0);
-        EXPECT_TRUE(sheet->m_bLogo);
-        EXPECT_FALSE(sheet->m_picLogo.isNull());
-        EXPECT_GT(sheet->m_sngLogoWidth, 0.0f);
-        EXPECT_FALSE(sheet->m_bPrinterKdn);
+        EXPECT_EQ(sheet->definition().m_dblUserXFak, 1.0);
+        EXPECT_EQ(sheet->definition().m_nUserXAdd, 0);
+        EXPECT_TRUE(sheet->definition().m_bLogo);
+        EXPECT_FALSE(sheet->definition().m_picLogo.isNull());
+        EXPECT_GT(sheet->definition().m_sngLogoWidth, 0.0f);
+        EXPECT_FALSE(sheet->definition().m_bPrinterKdn);
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(SampleFormsTest, PicturesAndPdfBackgroundsExistForEverySheet)
         SCOPED_TRACE(sheet->sName().toStdString());
         const QString picture = common::modTextFile::nativePath(sheet->sFormName());
         EXPECT_TRUE(picture.endsWith(QStringLiteral(".svg")));
-        EXPECT_EQ(sheet->m_sPrintForm, sheet->sFormName());
+        EXPECT_EQ(sheet->definition().m_sPrintForm, sheet->sFormName());
         const QImage image = common::MessModule::BildLaden(sheet->sFormName());
         EXPECT_FALSE(image.isNull());
 
@@ -270,7 +271,7 @@ TEST_F(SampleFormsTest, SamplePartReportsCountTheirPrintedPages)
     PrintForm& functions = *host.sheets[3];
     for (PrintForm* s : {&results, &dimensions, &functions}) {
         s->set_m_bFormLoad(true);
-        s->m_dblZoom = 1.0;
+        SheetParts::view(*s).m_dblZoom = 1.0;
     }
     EXPECT_EQ(results.GetAnzPages(), 1);
     EXPECT_EQ(dimensions.GetAnzPages(), 0);
@@ -282,8 +283,8 @@ TEST_F(SampleFormsTest, SamplePartReportsCountTheirPrintedPages)
     // The grid's columns as the mask would give them: the form's column symbols.
     model::TeilBericht& tb = *zarp.teilBericht(2);
     QStringList symbols;
-    for (int16_t k = 0; k < dimensions.m_nAnzScrollPos; ++k)
-        for (const QString& sym : dimensions.m_aScrollPos.at(size_t(k))->sSym.split(u'+'))
+    for (int16_t k = 0; k < dimensions.definition().m_nAnzScrollPos; ++k)
+        for (const QString& sym : dimensions.definition().m_aScrollPos.at(size_t(k))->sSym.split(u'+'))
             if (!symbols.contains(sym))
                 symbols << sym;
     tb.setSymbols(symbols.join(u'^') + u'^');
@@ -293,7 +294,7 @@ TEST_F(SampleFormsTest, SamplePartReportsCountTheirPrintedPages)
         values[symbols.indexOf(QStringLiteral("merkbez"))] = QStringLiteral("Bohrung %1").arg(n);
         tb.AddMerkStr(n, values.join(u'^'));
     }
-    EXPECT_EQ(dimensions.m_nAnzLines, 34);
+    EXPECT_EQ(dimensions.pagination().m_nAnzLines, 34);
     EXPECT_EQ(dimensions.GetAnzPages(), 2);
     EXPECT_EQ(tb.Posi(34)->Page(), 1);
     EXPECT_EQ(tb.Posi(35)->Page(), 2);

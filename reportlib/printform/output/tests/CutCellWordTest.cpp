@@ -5,6 +5,7 @@
 // tolerance symbol, and read without its end mark it would print as a
 // tolerance frame with the line's nominal value instead.
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
 #include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
@@ -31,15 +32,15 @@ protected:
     {
         SampleReportFixture::SetUp();
         dims = &bind(2);
-        dims->m_bAlleFormenPrint = false;
+        SheetParts::view(*dims).m_bAlleFormenPrint = false;
         dims->Display();  // loads the form picture and its geometry
     }
 
     FrmPosi& column(const QString& sym)
     {
-        for (int16_t i = 0; i < dims->m_nAnzScrollPos; ++i)
-            if (dims->m_aScrollPos.at(size_t(i))->sSym == sym)
-                return *dims->m_aScrollPos.at(size_t(i));
+        for (int16_t i = 0; i < dims->definition().m_nAnzScrollPos; ++i)
+            if (dims->definition().m_aScrollPos.at(size_t(i))->sSym == sym)
+                return *dims->definition().m_aScrollPos.at(size_t(i));
         throw std::runtime_error("no column " + sym.toStdString());
     }
 
@@ -47,7 +48,7 @@ protected:
     /// narrow for it.
     void cutAtItsEnd(const QString& word)
     {
-        model::TeilBericht* tb = dims->m_zrpAktZarp->teilBericht(2);
+        model::TeilBericht* tb = dims->pagination().m_zrpAktZarp->teilBericht(2);
         ASSERT_TRUE(tb->SetSymString(kCutRow, QStringLiteral("art"), word));
         const int32_t width = int32_t(std::lround(dims->TextWidth(word))) - 1;
         QString line = word + QStringLiteral("§°"), rest;

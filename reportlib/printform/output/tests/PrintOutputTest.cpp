@@ -2,6 +2,7 @@
 // writer: page counts, document information, embedded fonts, head-field
 // positions, special characters, mixed scripts, frames and the template.
 #include "platform/registry/Installation.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/model/tests/ReportFileFixture.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -128,7 +129,7 @@ protected:
         s.setActive(true);
         s.SetAktGridGeom(QString());
         s.SetSize(1.0);
-        s.setBoxFont(s.m_sFont, s.m_dblScreenSize);
+        s.setBoxFont(s.definition().m_sFont, s.definition().m_dblScreenSize);
         s.set_m_bFormLoad(true);
         s.LocFormular(0);
         return s;
@@ -136,19 +137,19 @@ protected:
     model::Zarp& report() { return *typ.bericht()->zrpZarp(); }
     static const FrmPosi& headField(const PrintForm& s, const QString& sym)
     {
-        for (int16_t i = 0; i < s.m_nAnzPos; ++i)
-            if (s.m_aPos.at(size_t(i))->sSym == sym)
-                return *s.m_aPos.at(size_t(i));
+        for (int16_t i = 0; i < s.definition().m_nAnzPos; ++i)
+            if (s.definition().m_aPos.at(size_t(i))->sSym == sym)
+                return *s.definition().m_aPos.at(size_t(i));
         ADD_FAILURE() << sym.toStdString();
-        return *s.m_aPos.at(0);
+        return *s.definition().m_aPos.at(0);
     }
     static const FrmPosi& column(const PrintForm& s, const QString& sym)
     {
-        for (int16_t i = 0; i < s.m_nAnzScrollPos; ++i)
-            if (s.m_aScrollPos.at(size_t(i))->sSym == sym)
-                return *s.m_aScrollPos.at(size_t(i));
+        for (int16_t i = 0; i < s.definition().m_nAnzScrollPos; ++i)
+            if (s.definition().m_aScrollPos.at(size_t(i))->sSym == sym)
+                return *s.definition().m_aScrollPos.at(size_t(i));
         ADD_FAILURE() << sym.toStdString();
-        return *s.m_aScrollPos.at(0);
+        return *s.definition().m_aScrollPos.at(0);
     }
 };
 
@@ -256,7 +257,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     int linesBefore = 0;
     for (int16_t k = 1; k < 5; ++k)
         linesBefore += tb->Posi(k)->Lines();
-    const double rowTop = dims.m_lngScrollTop + double(linesBefore) * dims.m_lngDeltaY + name.lngYDIFF;
+    const double rowTop = dims.pagination().m_lngScrollTop + double(linesBefore) * dims.pagination().m_lngDeltaY + name.lngYDIFF;
     const double baseline = rowTop / 20.0 + 7;
     int edge = 0;
     for (double y = baseline - 7.5; y <= baseline + 0.5; y += 0.5)
@@ -268,7 +269,7 @@ TEST_F(PrintOutputTest, SampleReportExportsThroughThePdfPath)
     // The same frames in the page's content: blue stroked 9-point squares
     // whose corner is the cell's pen (x / 20, the baseline less 1 point).
     int squares = 0, roundness = 0;
-    const double frameY = dims.m_sngPdfHeight - rowTop / 20.0 - 7 - 1;
+    const double frameY = dims.definition().pdfPageHeight() - rowTop / 20.0 - 7 - 1;
     for (const PathBox& p : pathBoxes(file, 2, dir.path())) {
         if (std::abs(p.box.width() - 9) > 0.05 || std::abs(p.box.height() - 9) > 0.05 || p.stroke != u"0 0 1")
             continue;
@@ -301,12 +302,12 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    cover.m_nFormat = 2;  // landscape for this page alone
+    SheetParts::definition(cover).m_nFormat = 2;  // landscape for this page alone
     QPrinterDevice device(printer);
     ASSERT_TRUE(printSheetPages({{&cover, 1, 0}, {&dims, 1, 0}}, device, true));
     if (qEnvironmentVariableIsSet("ZARP_OUTPUT_DUMP"))
         QFile::copy(file, qEnvironmentVariable("ZARP_OUTPUT_DUMP") + QStringLiteral("/printed.pdf"));
-    cover.m_nFormat = 1;
+    SheetParts::definition(cover).m_nFormat = 1;
     EXPECT_TRUE(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}).contains(QStringLiteral("No syntax or stream encoding errors")));
     const QString pagesInfo = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                   QString::number(1 + pages), file});
@@ -370,7 +371,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     image.fill(Qt::white);
     QPainter painter(&image);
     testenv::RecordingSurface screen{painter, 96, 96};
-    s.m_bFormGeladen = true;
+    SheetParts::definition(s).m_bFormGeladen = true;
     s.DisplayOn(screen);
     painter.end();
     struct Shown {
@@ -457,8 +458,8 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
         pos->sSym = sym;
         pos->lngPos = x;
         pos->lngWidth = 1550;
-        dims.m_aScrollPos.at(size_t(dims.m_nAnzScrollPos)) = pos;
-        ++dims.m_nAnzScrollPos;
+        SheetParts::definition(dims).m_aScrollPos.at(size_t(dims.definition().m_nAnzScrollPos)) = pos;
+        ++SheetParts::definition(dims).m_nAnzScrollPos;
     };
     // Row 1: nominal 148 +0.2/-0.2, a quarter of the upper tolerance used:
     // a green bar in the range column, after the columns that read the values.
@@ -469,7 +470,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("ist1"), QStringLiteral("148.05")));
     tb->setSymbols(tb->Symbols() + QStringLiteral("vorgang^"));
     ASSERT_TRUE(tb->SetSymString(1, QStringLiteral("vorgang"), QStringLiteral("Fräsen")));
-    const double rowTop = dims.m_lngScrollTop;  // row 1 of page 1
+    const double rowTop = dims.pagination().m_lngScrollTop;  // row 1 of page 1
 
     /// Pixels of the rectangle (points from the top left) that pass.
     auto count = [](const QImage& page, const QRectF& points, auto pass) {
@@ -580,7 +581,7 @@ TEST_F(PrintOutputTest, SignsKeepTheBlanksAroundThemOnPaperAndInPdf)
         ASSERT_TRUE(tb->SetSymString(row++, QStringLiteral("merkbez"), QString::fromUtf8(c.text)));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(100);
-    const double blank = QFontMetricsF(font).horizontalAdvance(u' ') / 100.0 * dims.m_dblFontSize;
+    const double blank = QFontMetricsF(font).horizontalAdvance(u' ') / 100.0 * dims.definition().m_dblFontSize;
     for (const Target target : {Target::Pdf, Target::Paper}) {
         SCOPED_TRACE(target == Target::Pdf ? "pdf" : "paper");
         const QString file = dir.filePath(QStringLiteral("signs%1.pdf").arg(int(target)));
@@ -617,17 +618,17 @@ TEST_F(PrintOutputTest, CavityValuesStandInsideTheirGridCellsOnPaperAndInPdf)
         ASSERT_TRUE(writeSheet(dims, target, file));
         // A rule's distance from the page's top in points.
         auto rule = [&](int k) {
-            const int32_t y = dims.m_lngScrollTop + k * dims.m_lngDeltaY;
+            const int32_t y = dims.pagination().m_lngScrollTop + k * dims.pagination().m_lngDeltaY;
             return target == Target::Pdf ? y / 20.0 : dims.MapY(y) / 20.0;
         };
-        const double left = (target == Target::Pdf ? dims.m_lngScrollLeft : dims.MapX(dims.m_lngScrollLeft)) / 20.0;
+        const double left = (target == Target::Pdf ? dims.pagination().m_lngScrollLeft : dims.MapX(dims.pagination().m_lngScrollLeft)) / 20.0;
         const double right =
-            (target == Target::Pdf ? dims.m_lngScrollLeft + dims.m_lngScrollwidth : dims.MapX(dims.m_lngScrollLeft + dims.m_lngScrollwidth)) / 20.0;
+            (target == Target::Pdf ? dims.pagination().m_lngScrollLeft + dims.pagination().m_lngScrollwidth : dims.MapX(dims.pagination().m_lngScrollLeft + dims.pagination().m_lngScrollwidth)) / 20.0;
         int cavityValues = 0, checked = 0;
         for (int16_t page = 1; page <= pages; ++page) {
             for (const Word& w : wordsOf(file, page)) {
                 const double x = (w.xMin + w.xMax) / 2, y = (w.yMin + w.yMax) / 2;
-                if (x < left || x > right || y < rule(0) || y > rule(dims.m_nAnzLines))
+                if (x < left || x > right || y < rule(0) || y > rule(dims.pagination().m_nAnzLines))
                     continue;
                 int k = 0;
                 while (rule(k + 1) < y)
@@ -646,7 +647,7 @@ TEST_F(PrintOutputTest, CavityValuesStandInsideTheirGridCellsOnPaperAndInPdf)
 TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
 {
     PrintForm& dims = sheet(2);
-    dims.m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Keine XML-Vorlage-Dateien"));
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
@@ -659,26 +660,26 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     PrintForm& dims = sheet(2);
     ASSERT_GE(dims.AnzPages(), 2);
     foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
-    dims.m_sZusatzForm = dir.filePath(QStringLiteral("folgeblatt.svg"));  // no template beside it
-    dims.m_dblDsXOffset = 500;
-    dims.m_dblDsYOffset = 500;
-    const int32_t top = dims.m_lngScrollTop, height = dims.m_lngScrollHeight;
-    const QString picture = dims.m_sPrintForm;
+    SheetParts::definition(dims).m_sZusatzForm = dir.filePath(QStringLiteral("folgeblatt.svg"));  // no template beside it
+    SheetParts::definition(dims).m_dblDsXOffset = 500;
+    SheetParts::definition(dims).m_dblDsYOffset = 500;
+    const int32_t top = dims.pagination().m_lngScrollTop, height = dims.pagination().m_lngScrollHeight;
+    const QString picture = dims.definition().m_sPrintForm;
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error"));
     const QString file = dir.filePath(QStringLiteral("continued.pdf"));
     EXPECT_FALSE(writePdf(file, {{&dims, 2, 2}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(dims.m_lngScrollTop, top);
-    EXPECT_EQ(dims.m_lngScrollHeight, height);
-    EXPECT_EQ(dims.m_sPrintForm, picture);
-    EXPECT_FALSE(dims.m_bZusatzFormGeladen);
+    EXPECT_EQ(dims.pagination().m_lngScrollTop, top);
+    EXPECT_EQ(dims.pagination().m_lngScrollHeight, height);
+    EXPECT_EQ(dims.definition().m_sPrintForm, picture);
+    EXPECT_FALSE(dims.pagination().m_bZusatzFormGeladen);
 }
 
 TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
 {
     PrintForm& dims = sheet(2);
-    dims.m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     const QString file = dir.filePath(QStringLiteral("killed.pdf"));
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

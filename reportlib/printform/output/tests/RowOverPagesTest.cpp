@@ -2,6 +2,7 @@
 // further pages: on screen, on paper and in PDF every one of its lines shows
 // exactly once, inside the grid, and the next row follows its last line.
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/output/PrintFormOutput.h"
 #include "reportlib/printform/output/ui/QPrinterDevice.h"
 #include "reportlib/printform/output/tests/PdfWords.h"
@@ -52,9 +53,9 @@ protected:
     {
         SampleReportFixture::SetUp();
         dims = &bind(2);
-        dims->m_bAlleFormenPrint = false;
+        SheetParts::view(*dims).m_bAlleFormenPrint = false;
         dims->Display();  // loads the form picture and its geometry
-        tb = dims->m_zrpAktZarp->teilBericht(2);
+        tb = dims->pagination().m_zrpAktZarp->teilBericht(2);
         ASSERT_NE(tb, nullptr);
         ASSERT_GT(tb->anzmerk(), kRow);
     }
@@ -84,16 +85,16 @@ protected:
         dims->LocFormular(0);
     }
 
-    double gridTop() const { return dims->m_lngScrollTop; }
+    double gridTop() const { return dims->pagination().m_lngScrollTop; }
     double remarkOffset() const
     {
-        for (int16_t i = 0; i < dims->m_nAnzScrollPos; ++i)
-            if (dims->m_aScrollPos.at(size_t(i))->sSym == u"bem1")
-                return dims->m_aScrollPos.at(size_t(i))->lngYDIFF;
+        for (int16_t i = 0; i < dims->definition().m_nAnzScrollPos; ++i)
+            if (dims->definition().m_aScrollPos.at(size_t(i))->sSym == u"bem1")
+                return dims->definition().m_aScrollPos.at(size_t(i))->lngYDIFF;
         ADD_FAILURE() << "no remark column";
         return 0;
     }
-    double gridHeight() const { return dims->m_lngScrollHeight; }
+    double gridHeight() const { return dims->pagination().m_lngScrollHeight; }
 
     /// The texts of interest drawn on the screen pages, by text.
     std::multimap<QString, Placed> onScreen()
@@ -107,7 +108,7 @@ protected:
             dims->DisplayOn(surface);
             for (const auto& p : surface.printed)
                 if (p.text.startsWith(u'R') || p.text == u"N12")
-                    out.insert({p.text, {page, (p.y - dims->ScrollOffset()) / dims->m_dblZoom - gridTop()}});
+                    out.insert({p.text, {page, (p.y - dims->ScrollOffset()) / dims->view().m_dblZoom - gridTop()}});
         }
         return out;
     }
@@ -137,7 +138,7 @@ protected:
             // The text stands the column's offset below the top of its line.
             const double lineTop = at.top - remarkOffset();
             EXPECT_GE(lineTop, -slack);
-            EXPECT_LE(lineTop + dims->m_lngDeltaY, gridHeight() + slack);
+            EXPECT_LE(lineTop + dims->pagination().m_lngDeltaY, gridHeight() + slack);
             EXPECT_TRUE(at.page > previous.page || (at.page == previous.page && at.top > previous.top));
             previous = at;
         }

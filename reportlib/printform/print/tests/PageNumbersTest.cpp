@@ -187,7 +187,7 @@ TEST_F(PageNumbers, ASheetShownSmallerIsPrintedWithThePagesOfItsPrintedSize)
     // at 70 % it shows the pages it prints.
     EXPECT_EQ(shown, int16_t(masse.size()));
     // The screen keeps its zoom and its pages.
-    EXPECT_DOUBLE_EQ(dimensions->m_dblZoom, 0.7);
+    EXPECT_DOUBLE_EQ(dimensions->view().m_dblZoom, 0.7);
     EXPECT_EQ(dimensions->AnzPages(), shown);
 }
 

@@ -2,6 +2,7 @@
 // shown at once, the rest on the event loop, and in the end every line where
 // paginating at once puts it, whatever the view did in between.
 #include "bench/DimensionsReport.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "platform/testsupport/InstallationCopy.h"
 #include "platform/ui/Prompter.h"
 #include "reportlib/model/TeilBericht.h"
@@ -34,11 +35,11 @@ struct Placement {
 Placement placement(const PrintForm& sheet)
 {
     Placement p;
-    const model::TeilBericht& tb = *sheet.m_tbTeilBericht;
+    const model::TeilBericht& tb = *sheet.pagination().m_tbTeilBericht;
     for (int i = 1; i <= tb.anzmerk(); ++i)
         p.lines.push_back({tb.Posi(i)->Page(), tb.Posi(i)->PageAd(), tb.Posi(i)->Lines()});
-    p.pages = sheet.m_nAnzPage;
-    p.secondPage = sheet.m_iMerkmalZweiteSeite;
+    p.pages = sheet.pagination().m_nAnzPage;
+    p.secondPage = sheet.pagination().m_iMerkmalZweiteSeite;
     return p;
 }
 
@@ -57,7 +58,7 @@ protected:
         zarp = std::make_shared<model::Zarp>();
         current = std::make_unique<PrintForm>(platform::Prompter::installed());
         bench::loadDimensionsSheet(zarp, sheet(), lines, true, false);
-        sheet().m_dblZoom = 1.0;
+        SheetParts::view(sheet()).m_dblZoom = 1.0;
         sheet().set_m_bFormLoad(true);
         pageLabel.setProperty("text", QVariant());
         pagesLabel.setProperty("text", QVariant());
@@ -76,8 +77,8 @@ protected:
         c.m_lblAnzPage = &pagesLabel;
         sheet().setControls(c);
         sheet().setActive(true);
-        sheet().m_bAlleFormenPrint = true;
-        sheet().m_dblSizePrint = 1.0;
+        SheetParts::view(sheet()).m_bAlleFormenPrint = true;
+        SheetParts::view(sheet()).m_dblSizePrint = 1.0;
     }
     void runEventLoopUntilPaginated()
     {
@@ -100,7 +101,7 @@ TEST_F(BackgroundPaginationTest, EndsWhereAPaginationAtOnceEndsWhileTheViewZooms
     sheet().paginateInBackground(1, 2);
     ASSERT_TRUE(sheet().paginationPending());
     // Pages 1 and 2 are placed, page 3 begins: nothing past it yet.
-    const model::TeilBericht& tb = *sheet().m_tbTeilBericht;
+    const model::TeilBericht& tb = *sheet().pagination().m_tbTeilBericht;
     EXPECT_EQ(tb.Posi(tb.anzmerk())->Page(), 0);
     for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() != 0; ++i) {
         EXPECT_EQ(tb.Posi(i)->Page(), atOnce.lines[size_t(i - 1)][0]) << i;
@@ -108,10 +109,10 @@ TEST_F(BackgroundPaginationTest, EndsWhereAPaginationAtOnceEndsWhileTheViewZooms
     // The view paints another zoom between the slices; the slices go on
     // at the zoom they began with, and the view keeps its own.
     for (int turns = 0; sheet().paginationPending() && turns < 100000; ++turns) {
-        sheet().m_dblZoom = 0.7;
-        sheet().m_bAlleFormenPrint = false;
+        SheetParts::view(sheet()).m_dblZoom = 0.7;
+        SheetParts::view(sheet()).m_bAlleFormenPrint = false;
         QCoreApplication::processEvents();
-        EXPECT_EQ(sheet().m_dblZoom, 0.7);
+        EXPECT_EQ(sheet().view().m_dblZoom, 0.7);
     }
     ASSERT_FALSE(sheet().paginationPending());
     EXPECT_EQ(placement(sheet()), atOnce);
@@ -131,7 +132,7 @@ TEST_F(BackgroundPaginationTest, TheCountShowsOnlyOnceKnownAndEveryReaderFinishe
     // the count.
     sheet().set_m_bFormLoad(false);
     sheet().Display();
-    EXPECT_TRUE(sheet().m_bFormGeladen);
+    EXPECT_TRUE(sheet().definition().m_bFormGeladen);
     EXPECT_TRUE(sheet().paginationPending());
     EXPECT_EQ(pageLabel.property("text").toString(), QStringLiteral(" 1"));
     EXPECT_EQ(pagesLabel.property("text").toString(), QString());
@@ -159,7 +160,7 @@ TEST_F(BackgroundPaginationTest, TheCountShowsOnlyOnceKnownAndEveryReaderFinishe
         read();
         EXPECT_FALSE(sheet().paginationPending());
         EXPECT_EQ(placement(sheet()).lines, atOnce.lines);
-        EXPECT_EQ(sheet().m_nAnzPage, atOnce.pages);
+        EXPECT_EQ(sheet().pagination().m_nAnzPage, atOnce.pages);
     }
 }
 
@@ -168,7 +169,7 @@ TEST_F(BackgroundPaginationTest, AShortPartReportIsPaginatedAtOnce)
     load(PrintForm::kBackgroundLines);
     sheet().paginateInBackground(1, 1);
     EXPECT_FALSE(sheet().paginationPending());
-    EXPECT_GT(sheet().m_nAnzPage, 1);
+    EXPECT_GT(sheet().pagination().m_nAnzPage, 1);
 }
 
 }  // namespace

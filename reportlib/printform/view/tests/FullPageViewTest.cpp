@@ -2,6 +2,7 @@
 // set-up, layout, zoom steps, paging over one sheet and over the whole
 // report, filters, and what the view gives back when it closes.
 #include "reportlib/printform/view/frmVollBild.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 
 #include "reportlib/model/Bericht.h"
@@ -20,14 +21,14 @@ protected:
             bind(i);
         PrintForm& dims = sheet(2);
         // The caller lets the view's zoom reach the sheet.
-        dims.m_bAlleFormenPrint = false;
+        SheetParts::view(dims).m_bAlleFormenPrint = false;
         dims.Display();
         if (wholeReport)
             view.m_berBericht = typ.bericht();
         view.m_frdFormular = &dims;
         // The caller hands the view's picture to the sheets it shows.
         for (int16_t i = 0; i < 5; ++i)
-            sheet(i).m_controls.m_picBox = &view.picZarp();
+            SheetParts::view(sheet(i)).m_controls.m_picBox = &view.picZarp();
         return dims;
     }
 };
@@ -44,8 +45,8 @@ TEST_F(FullPageViewTest, SetUpListsThePagesAndLendsTheViewsBars)
     EXPECT_EQ(view.sldSizeValue, 10);
     EXPECT_EQ(view.lblSlider, QStringLiteral("100 %"));
     EXPECT_EQ(view.m_iMerkSize, 10);
-    EXPECT_EQ(dims.m_controls.m_scrFormScroll, &view.scrFormVert);
-    EXPECT_EQ(dims.m_controls.m_scrFormHor, &view.scrFormHor);
+    EXPECT_EQ(dims.view().m_controls.m_scrFormScroll, &view.scrFormVert);
+    EXPECT_EQ(dims.view().m_controls.m_scrFormHor, &view.scrFormHor);
     // Layout: picture left, vertical bar beside it, panel right of both.
     EXPECT_EQ(view.picZarpRect, QRect(0, 0, 19200 - 255 - 2415 - 200, 14400));
     EXPECT_EQ(view.scrFormVertRect.left(), view.picZarpRect.width());
@@ -131,7 +132,7 @@ TEST_F(FullPageViewTest, CancelRestoresTheZoomAcceptKeepsItBothGiveTheBarsBack)
         frmVollBild v;
         bind(2);
         PrintForm& dims = sheet(2);
-        dims.m_bAlleFormenPrint = false;
+        SheetParts::view(dims).m_bAlleFormenPrint = false;
         dims.Display();
         v.m_frdFormular = &dims;
         v.picZarp();
@@ -141,8 +142,8 @@ TEST_F(FullPageViewTest, CancelRestoresTheZoomAcceptKeepsItBothGiveTheBarsBack)
         EXPECT_FALSE(v.visible());
         EXPECT_EQ(v.m_iMerkSizeZarp, accept ? 7 : 10);
         EXPECT_DOUBLE_EQ(dims.Size(), accept ? 7 : 10);
-        EXPECT_EQ(dims.m_controls.m_scrFormScroll, &vertical);
-        EXPECT_EQ(dims.m_controls.m_scrFormHor, &horizontal);
+        EXPECT_EQ(dims.view().m_controls.m_scrFormScroll, &vertical);
+        EXPECT_EQ(dims.view().m_controls.m_scrFormHor, &horizontal);
         v.Form_Unload();
     }
 }
@@ -158,18 +159,18 @@ TEST_F(FullPageViewTest, FiltersRepaginateAndEndWithTheView)
     view.cmbAktPageText = QStringLiteral("2");
     view.chkFehlerhafteValue = true;
     view.chkFehlerhafte_Click();
-    EXPECT_TRUE(dims.m_bNurToleranzFail);
+    EXPECT_TRUE(dims.pagination().m_bNurToleranzFail);
     EXPECT_LT(dims.AnzPages(), all);
     EXPECT_EQ(view.cmbAktPageItems.size(), dims.AnzPages());
     EXPECT_EQ(view.cmbAktPageText, QStringLiteral("1"));
     EXPECT_EQ(dims.FormPage(), 1);
     view.chkDruckMerkmaleValue = true;
     view.chkDruckMerkmale_Click();
-    EXPECT_TRUE(dims.m_bDruckMerkmalAuswahl);
+    EXPECT_TRUE(dims.pagination().m_bDruckMerkmalAuswahl);
     view.OKButton_Click();
     view.Form_Unload();
-    EXPECT_FALSE(dims.m_bNurToleranzFail);
-    EXPECT_FALSE(dims.m_bDruckMerkmalAuswahl);
+    EXPECT_FALSE(dims.pagination().m_bNurToleranzFail);
+    EXPECT_FALSE(dims.pagination().m_bDruckMerkmalAuswahl);
 }
 
 TEST_F(FullPageViewTest, WholeReportPagingWalksThePrintFormsInOrder)
@@ -196,7 +197,7 @@ TEST_F(FullPageViewTest, WholeReportPagingWalksThePrintFormsInOrder)
         EXPECT_TRUE(view.m_frdFormular->active());
         // The page prints its number over the whole report.
         EXPECT_EQ(view.m_frdFormular->FormPage() + view.m_frdFormular->OffsetSeite(), n);
-        EXPECT_EQ(view.m_frdFormular->m_nGesamtSeiten, b.GetMaxPages());
+        EXPECT_EQ(view.m_frdFormular->pagination().m_nGesamtSeiten, b.GetMaxPages());
     }
     // A narrow picture lends the horizontal bar to the form shown.
     view.m_lngInnerWidth = 8000;
@@ -205,17 +206,17 @@ TEST_F(FullPageViewTest, WholeReportPagingWalksThePrintFormsInOrder)
     view.cmbAktPage_Click();
     PrintForm* cover = view.m_frdFormular;
     ASSERT_NE(cover, &dims);
-    EXPECT_EQ(cover->m_controls.m_scrFormHor, &view.scrFormHor);
+    EXPECT_EQ(cover->view().m_controls.m_scrFormHor, &view.scrFormHor);
     view.OKButton_Click();
     EXPECT_EQ(view.m_frdFormular, &dims);
     view.Form_Unload();
     // Nothing refers to the view's bars after it, and the forms it switched
     // on are off again.
     for (int16_t i = 0; i < 5; ++i) {
-        EXPECT_NE(sheet(i).m_controls.m_scrFormHor, &view.scrFormHor) << i;
-        EXPECT_NE(sheet(i).m_controls.m_scrFormScroll, &view.scrFormVert) << i;
+        EXPECT_NE(sheet(i).view().m_controls.m_scrFormHor, &view.scrFormHor) << i;
+        EXPECT_NE(sheet(i).view().m_controls.m_scrFormScroll, &view.scrFormVert) << i;
     }
-    EXPECT_EQ(cover->m_controls.m_scrFormHor, &horizontal);
+    EXPECT_EQ(cover->view().m_controls.m_scrFormHor, &horizontal);
 }
 
 TEST_F(FullPageViewTest, AFilterKeepsWholeReportPagingInsideTheFormShown)

@@ -2,6 +2,7 @@
 // painter: positions of head fields, rows and tolerance frames probed in the
 // rendered image.
 #include "reportlib/model/tests/ReportFileFixture.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/view/tests/RecordingSurface.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 #include "reportlib/printform/layout/PrintForm.h"
@@ -107,11 +108,11 @@ protected:
 TEST_F(CellGrammarTest, EmptyTextLeavesThePenAndClearsTheActiveFlag)
 {
     Canvas c(8);
-    sheet.m_bWertOffsetAktiv = true;
+    SheetParts::view(sheet).m_bWertOffsetAktiv = true;
     sheet.DrawCellScreen(c.surface, 300, 450, QString(), 2, 1, QStringLiteral("merkbez"), QString());
     EXPECT_EQ(c.surface.CurrentX, 300);
     EXPECT_EQ(c.surface.CurrentY, 450);
-    EXPECT_FALSE(sheet.m_bWertOffsetAktiv);
+    EXPECT_FALSE(sheet.view().m_bWertOffsetAktiv);
     EXPECT_TRUE(c.surface.printed.empty());
 }
 
@@ -171,7 +172,7 @@ TEST_F(CellGrammarTest, UnitsWithAnExponentPrintItRaisedAndSmaller)
                           Case{QStringLiteral("-1"), QString(), QStringLiteral("-1")}}) {
         SCOPED_TRACE(k.value.toStdString());
         Canvas c(10);
-        sheet.m_nWertZaehler = sheet.m_nWertOffset = 0;
+        SheetParts::view(sheet).m_nWertZaehler = SheetParts::view(sheet).m_nWertOffset = 0;
         sheet.DrawCellScreen(c.surface, 200, 300, k.value + QStringLiteral("§°"), 2, 1, QStringLiteral("mass+tol"), QStringLiteral(" "));
         std::vector<RecordingSurface::Printed> shown;
         for (const auto& p : c.surface.printed)
@@ -213,7 +214,7 @@ TEST_F(CellGrammarTest, PenBeyondTheWholeNumberRangeFailsAfterWhatWasDrawn)
                                       QString()),
                  std::exception);
     ASSERT_EQ(c.surface.printed.size(), 1u);
-    EXPECT_FALSE(sheet.m_bWertOffsetAktiv);
+    EXPECT_FALSE(sheet.view().m_bWertOffsetAktiv);
 }
 
 TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
@@ -226,17 +227,17 @@ TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
     sheet.set_m_zrpAktZarp(zarp);
     sheet.AddPos(QStringLiteral("l_b_nr"), 1500, 1000, 500, QString(), 0, QString(), QString(), 0, QString());
     sheet.AddPos(QStringLiteral("l_kunde"), 3000, 1000, 900, QString(), 0, QString(), QString(), 0, QString());
-    sheet.m_sFont = QStringLiteral("courier");
-    sheet.m_dblScreenSize = 8;
-    sheet.m_dblZoom = 1;
+    SheetParts::definition(sheet).m_sFont = QStringLiteral("courier");
+    SheetParts::definition(sheet).m_dblScreenSize = 8;
+    SheetParts::view(sheet).m_dblZoom = 1;
     sheet.setActive(true);
     sheet.set_m_bFormLoad(true);
-    sheet.m_bFormGeladen = true;
-    sheet.m_lngWidth = 11906;
-    sheet.m_lngFormHeight = 16838;
+    SheetParts::definition(sheet).m_bFormGeladen = true;
+    SheetParts::definition(sheet).m_lngWidth = 11906;
+    SheetParts::definition(sheet).m_lngFormHeight = 16838;
     Canvas c(8);
     sheet.DisplayOn(c.surface);
-    EXPECT_EQ(sheet.m_sFont, QStringLiteral("Arial"));  // "courier" is shown in Arial
+    EXPECT_EQ(sheet.definition().m_sFont, QStringLiteral("Arial"));  // "courier" is shown in Arial
     ASSERT_EQ(c.surface.printed.size(), 2u);
     const auto& shrunk = c.surface.printed[0];
     const auto& fits = c.surface.printed[1];
@@ -263,8 +264,8 @@ protected:
     PrintForm& show(size_t n, double zoom)
     {
         PrintForm& s = bind(n);
-        s.m_bAlleFormenPrint = true;
-        s.m_dblSizePrint = zoom;
+        SheetParts::view(s).m_bAlleFormenPrint = true;
+        SheetParts::view(s).m_dblSizePrint = zoom;
         box.Cls();
         s.Display();
         if (qEnvironmentVariableIsSet("ZARP_VIEW_DUMP"))
@@ -287,19 +288,19 @@ protected:
     }
     const FrmPosi& headField(const PrintForm& s, const QString& sym) const
     {
-        for (int16_t i = 0; i < s.m_nAnzPos; ++i)
-            if (s.m_aPos.at(size_t(i))->sSym == sym)
-                return *s.m_aPos.at(size_t(i));
+        for (int16_t i = 0; i < s.definition().m_nAnzPos; ++i)
+            if (s.definition().m_aPos.at(size_t(i))->sSym == sym)
+                return *s.definition().m_aPos.at(size_t(i));
         ADD_FAILURE() << sym.toStdString();
-        return *s.m_aPos.at(0);
+        return *s.definition().m_aPos.at(0);
     }
     const FrmPosi& column(const PrintForm& s, const QString& sym) const
     {
-        for (int16_t i = 0; i < s.m_nAnzScrollPos; ++i)
-            if (s.m_aScrollPos.at(size_t(i))->sSym == sym)
-                return *s.m_aScrollPos.at(size_t(i));
+        for (int16_t i = 0; i < s.definition().m_nAnzScrollPos; ++i)
+            if (s.definition().m_aScrollPos.at(size_t(i))->sSym == sym)
+                return *s.definition().m_aScrollPos.at(size_t(i));
         ADD_FAILURE() << sym.toStdString();
-        return *s.m_aScrollPos.at(0);
+        return *s.definition().m_aScrollPos.at(0);
     }
 };
 
@@ -307,7 +308,7 @@ TEST_F(ScreenPageTest, CoverSheetShowsHeadFieldsInBlueAtTheirPositions)
 {
     ASSERT_GE(host.sheets.size(), 5u);
     PrintForm& cover = show(0, 1.0);
-    ASSERT_TRUE(cover.m_bFormGeladen);
+    ASSERT_TRUE(cover.definition().m_bFormGeladen);
     // Filled fields carry blue text inside their box, empty space between them none.
     for (const char* sym : {"l_b_nr", "l_sach_nr"}) {
         const FrmPosi& p = headField(cover, QString::fromLatin1(sym));
@@ -328,15 +329,15 @@ TEST_F(ScreenPageTest, DimensionsPageShowsRowsCellsAndToleranceFrames)
     ASSERT_EQ(dims.TeilNr(), 2);
     const QImage withRows = box.image();
     // The same page without lines: what differs is drawn by the rows.
-    model::TeilBericht* tb = dims.m_zrpAktZarp->teilBericht(2);
+    model::TeilBericht* tb = dims.pagination().m_zrpAktZarp->teilBericht(2);
     ASSERT_NE(tb, nullptr);
     ASSERT_EQ(tb->GetSymString(5, QStringLiteral("merkbez")), QStringLiteral("~2152~ Lagersitz"));
     const FrmPosi& name = column(dims, QStringLiteral("merkbez"));
-    const double top = dims.m_lngScrollTop + name.lngYDIFF;
-    const double line = dims.m_lngDeltaY;
+    const double top = dims.pagination().m_lngScrollTop + name.lngYDIFF;
+    const double line = dims.pagination().m_lngDeltaY;
     // The same page without its rows (no part report): what differs in the
     // column is drawn by the rows.
-    dims.m_nTeilNr = 0;
+    SheetParts::pagination(dims).m_nTeilNr = 0;
     box.Cls();
     dims.Display();
     const QImage withoutRows = box.image();
@@ -381,7 +382,7 @@ TEST_F(ScreenPageTest, FramesKeepTheirSizeInTwipsAtZoomTwo)
         const QRect frame = darkBounds(img, (1500 + 20) / 15, (1500 + 210) / 15 + 1);
         EXPECT_EQ(frame.left(), 10);
         EXPECT_TRUE(dark(img.pixel(22, (1500 + 100) / 15)));  // right edge 180 twips on
-        const double valueWidth = c.surface.TextWidth(dims.m_zrpAktZarp->teilBericht(2)->GetSymString(5, QStringLiteral("sollwert")));
+        const double valueWidth = c.surface.TextWidth(dims.pagination().m_zrpAktZarp->teilBericht(2)->GetSymString(5, QStringLiteral("sollwert")));
         EXPECT_NEAR(c.surface.CurrentX, 150 + 180 + valueWidth + 80 + 30, 1.01);
     }
 }
@@ -396,7 +397,7 @@ TEST_F(ScreenPageTest, CircledLetterAfterAValueBoxSharesItsBorderWipedInside)
     // The value box of the row's tolerance ends at 150 + 182 + width + 80;
     // the M frame starts on that border, which is wiped from 35 to 210 twips
     // below the line.
-    const double right = 150 + 182 + c.surface.TextWidth(dims.m_zrpAktZarp->teilBericht(2)->GetSymString(9, QStringLiteral("sollwert"))) + 80;
+    const double right = 150 + 182 + c.surface.TextWidth(dims.pagination().m_zrpAktZarp->teilBericht(2)->GetSymString(9, QStringLiteral("sollwert"))) + 80;
     const QImage img = c.finished();
     const int x = int(std::lround(std::round(right) / 15.0));
     int darkInside = 0;
@@ -417,7 +418,7 @@ TEST_F(ScreenPageTest, CircledLetterAfterAValueBoxSharesItsBorderWipedInside)
 TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
 {
     PrintForm& dims = show(2, 1.0);
-    model::TeilBericht* tb = dims.m_zrpAktZarp->teilBericht(2);
+    model::TeilBericht* tb = dims.pagination().m_zrpAktZarp->teilBericht(2);
     auto lines = [&] {
         QStringList all;
         for (int16_t k = 1; k <= tb->anzmerk(); ++k)

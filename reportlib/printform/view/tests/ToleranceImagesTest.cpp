@@ -1,6 +1,7 @@
 // The computed and picture columns of the two process report types on the
 // sample's dimensions page of the screen view.
 #include "reportlib/printform/output/ToleranceImageList.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
 
 #include "reportlib/model/TeilBericht.h"
@@ -20,9 +21,9 @@ protected:
     {
         SampleReportFixture::SetUp();
         dims = &bind(2);
-        dims->m_bAlleFormenPrint = true;
-        dims->m_dblSizePrint = 1.0;
-        tb = dims->m_zrpAktZarp->teilBericht(2);
+        SheetParts::view(*dims).m_bAlleFormenPrint = true;
+        SheetParts::view(*dims).m_dblSizePrint = 1.0;
+        tb = dims->pagination().m_zrpAktZarp->teilBericht(2);
     }
     /// A grid column of our own at x (after the sheet's own columns).
     const FrmPosi& addColumn(const QString& sym, int32_t x)
@@ -31,8 +32,8 @@ protected:
         pos->sSym = sym;
         pos->lngPos = x;
         pos->lngWidth = 1550;
-        dims->m_aScrollPos.at(size_t(dims->m_nAnzScrollPos)) = pos;
-        ++dims->m_nAnzScrollPos;
+        SheetParts::definition(*dims).m_aScrollPos.at(size_t(dims->definition().m_nAnzScrollPos)) = pos;
+        ++SheetParts::definition(*dims).m_nAnzScrollPos;
         return *pos;
     }
     QImage paint(bool withPictures)
@@ -52,7 +53,7 @@ protected:
                     r = r.united(QRect(x * 15, y * 15, 15, 15));
         return r;
     }
-    double rowTop() const { return dims->m_lngScrollTop * 1.0 + dims->ScrollOffset(); }
+    double rowTop() const { return dims->pagination().m_lngScrollTop * 1.0 + dims->ScrollOffset(); }
 };
 
 TEST_F(ProcessColumnsTest, RangeColumnsDrawTheBarOfTheValueRead)

@@ -2,6 +2,7 @@
 // state and hands the user's actions to it. ZARP_VIEW_DUMP=<folder> saves
 // the window; ZARP_VIEW_SHOW_MS=<ms> keeps it on screen that long.
 #include "reportlib/printform/view/tests/SampleReportFixture.h"
+#include "reportlib/printform/layout/tests/SheetParts.h"
 #include "reportlib/printform/view/frmVollBild.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
 
@@ -28,12 +29,12 @@ protected:
         for (int16_t i = 0; i < 5; ++i)
             bind(i);
         PrintForm& dims = sheet(2);
-        dims.m_bAlleFormenPrint = false;
+        SheetParts::view(dims).m_bAlleFormenPrint = false;
         dims.Display();  // the form view showed it before
         view.m_frdFormular = &dims;
         view.setFehlerhaftenmerkmale(true);
         view.setAnalysebutton_visible(true);
-        dims.m_controls.m_picBox = &view.picZarp();
+        SheetParts::view(dims).m_controls.m_picBox = &view.picZarp();
         dims.Display();
         view.cmbAktPageText = QStringLiteral("1");
         view.notresize = true;
