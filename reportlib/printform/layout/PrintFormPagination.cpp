@@ -115,6 +115,7 @@ struct PrintForm::PaginationRun {
     int A = 0, P = 1, U = 0, first = 1, next = 1, count = 0;
     bool placedLines = false, secondPageNoted = false;
     uint64_t lines = 0;           ///< the lines' revisions when placing began
+    int throughLine = 0;          ///< a reader needs only the lines up to this one (0: all)
     /// What a run from the first line depends on, as it began.
     std::optional<PaginationInputs> inputs;
 };
@@ -146,7 +147,7 @@ void PrintForm::paginateInBackground(int16_t nStartLine, int16_t nPage)
 {
     finishPagination();
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    const bool background = nStartLine <= 1 && m_formLoad && m_nTeilNr != 0 && m_tbTeilBericht &&
+    const bool background = m_formLoad && m_nTeilNr != 0 && m_tbTeilBericht &&
                             m_tbTeilBericht->anzmerk() > kBackgroundLines && QCoreApplication::instance() &&
                             QThread::currentThread() == QCoreApplication::instance()->thread() && !lib.g_bFolgeblatt &&
                             !lib.g_bOhneSeitenumbruch &&
@@ -165,6 +166,34 @@ void PrintForm::finishPagination()
     if (!m_run)
         return;
     advancePagination(0, 0);
+}
+
+void PrintForm::placeThroughLine(int16_t nline)
+{
+    // A run of another part report is finished as before; one of this part
+    // report places only up to the line, the rest stays for the event loop.
+    if (!m_run || m_run->placing)
+        return;
+    if (m_run->basis.part != m_tbTeilBericht) {
+        finishPagination();
+        return;
+    }
+    m_run->throughLine = nline;
+    advancePagination(0, 0);
+    if (m_run)
+        m_run->throughLine = 0;
+}
+
+void PrintForm::repaginateFrom(int16_t nline)
+{
+    // A run of this part report that has placed the line would only place
+    // the lines after it, which the new run places again: it is dropped
+    // with its queued slices instead of finished at once.
+    if (m_run && !m_run->placing && m_run->basis.part == m_tbTeilBericht && m_run->next > nline) {
+        m_run.reset();
+        m_runQueue.reset();
+    }
+    paginateInBackground(nline, m_nAktPage);
 }
 
 void PrintForm::paginateThrough(int16_t nPage)
@@ -346,7 +375,7 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
         const bool perChar = r.perChar;
         int i = r.next;
         for (; i <= r.count; ++i) {
-            if (throughPage > 0 && P > throughPage)
+            if ((throughPage > 0 && P > throughPage) || (r.throughLine > 0 && i > r.throughLine))
                 break;
             if (deadlineNs > 0 && (i - r.next) % 32 == 31) {
                 timespec ts{};
