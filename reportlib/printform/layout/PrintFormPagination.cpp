@@ -213,10 +213,11 @@ void PrintForm::paginationSlice()
 {
     if (!m_run)
         return;
-    // A slice short enough that the window answers the user between two.
+    // A slice short enough that the window answers the user between two
+    // (a click's own turns of the event loop run one or two of them).
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 15e6);
+    advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 5e6);
     if (m_run)
         queuePaginationSlice();
 }
