@@ -314,6 +314,16 @@ bool Bericht::numberingPending() const
 
 void Bericht::sheetNumbered(IPrintForm& /*sheet*/)
 {
+    // A numbering over the report goes on with the next sheet still owed,
+    // in the background as well: numbering them all at once on the paint
+    // that follows would hold the window for each long part report.
+    for (OwedSheet& owed : m_owedNumbering) {
+        if (!owed.paginationOwed)
+            continue;
+        paginateOwed(owed, 1);
+        if (owed.sheet->paginationPending())
+            return;
+    }
     // The shown sheet left its page numbers out while they were not known.
     if (m_shown && m_shown->active() && !numberingPending() && (!m_host || !m_host->formViewClosed()))
         m_shown->Display();
