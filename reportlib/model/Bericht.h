@@ -223,6 +223,9 @@ private:
     };
     /// The sheets of an owed numbering in page order; empty when none is owed.
     mutable std::vector<OwedSheet> m_owedNumbering;
+    /// A sheet's owed numbering went to the background: the other owed
+    /// sheets follow it there, one after the other (sheetNumbered).
+    bool m_owedInBackground = false;
     void numberOwedPages() const;
     /// nPage 0: all pages at once; else the pages past nPage in the
     /// background.
