@@ -189,11 +189,15 @@ void PrintForm::repaginateFrom(int16_t nline)
     // A run of this part report that has placed the line would only place
     // the lines after it, which the new run places again: it is dropped
     // with its queued slices instead of finished at once.
-    if (m_run && !m_run->placing && m_run->basis.part == m_tbTeilBericht && m_run->next > nline) {
+    const bool dropped = m_run && !m_run->placing && m_run->basis.part == m_tbTeilBericht && m_run->next > nline;
+    if (dropped) {
         m_run.reset();
         m_runQueue.reset();
     }
     paginateInBackground(nline, m_nAktPage);
+    // Placed at once after all: the end the dropped run owed is told.
+    if (dropped && !m_run)
+        backgroundPaginationEnded();
 }
 
 void PrintForm::paginateThrough(int16_t nPage)
