@@ -246,6 +246,7 @@ int16_t Bericht::GetMaxPages() const
 void Bericht::numberPagesOverReport()
 {
     m_owedNumbering.clear();
+    m_owedInBackground = false;
     const int16_t last = vb::CInt(double(m_nAnzForms) / double(sprachenZahl()) - 1);
     for (int16_t k = 0; k <= last; ++k) {
         if (const auto form = DruckForm(k)) {
@@ -289,6 +290,9 @@ void Bericht::numberSheetThrough(IPrintForm& sheet, int16_t nPage)
     for (OwedSheet& owed : m_owedNumbering) {
         if (owed.sheet.get() == &sheet) {
             paginateOwed(owed, std::max<int16_t>(nPage, 1));
+            // The other owed sheets follow it in the background.
+            if (sheet.paginationPending())
+                m_owedInBackground = true;
             return;
         }
     }
@@ -309,11 +313,29 @@ bool Bericht::numberingPending() const
     for (const auto& form : m_forms)
         if (form && form->paginationPending())
             return true;
+    if (m_owedInBackground)
+        for (const OwedSheet& owed : m_owedNumbering)
+            if (owed.paginationOwed)
+                return true;
     return false;
 }
 
 void Bericht::sheetNumbered(IPrintForm& /*sheet*/)
 {
+    // A numbering over the report begun in the background goes on with the
+    // next sheet still owed, one at a time: numbering them all at once on
+    // the paint that follows would hold the window for each long part
+    // report.
+    if (m_owedInBackground) {
+        for (OwedSheet& owed : m_owedNumbering) {
+            if (!owed.paginationOwed)
+                continue;
+            paginateOwed(owed, 1);
+            if (owed.sheet->paginationPending())
+                return;
+        }
+        m_owedInBackground = false;
+    }
     // The shown sheet left its page numbers out while they were not known.
     if (m_shown && m_shown->active() && !numberingPending() && (!m_host || !m_host->formViewClosed()))
         m_shown->Display();

@@ -202,7 +202,9 @@ public:
     /// nPage at once, the rest on the event loop.
     void numberSheetThrough(IPrintForm& sheet, int16_t nPage) override;
     bool numberingPending() const override;
-    /// The shown sheet is painted again (its page numbers are known now).
+    /// The next sheet whose numbering is owed is paginated, in the
+    /// background when long; when none is left the shown sheet is painted
+    /// again (its page numbers are known now).
     void sheetNumbered(IPrintForm& sheet) override;
     /// Pages of the sheets 0 to n of the current print language, a sheet
     /// without pages counted as one page: what the pages of sheet n + 1
@@ -221,6 +223,9 @@ private:
     };
     /// The sheets of an owed numbering in page order; empty when none is owed.
     mutable std::vector<OwedSheet> m_owedNumbering;
+    /// A sheet's owed numbering went to the background: the other owed
+    /// sheets follow it there, one after the other (sheetNumbered).
+    bool m_owedInBackground = false;
     void numberOwedPages() const;
     /// nPage 0: all pages at once; else the pages past nPage in the
     /// background.

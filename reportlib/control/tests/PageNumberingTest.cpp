@@ -375,6 +375,46 @@ TEST_F(HxZarpPageNumbering, APageChosenWhileTheRestIsNumberedIsTheOneNumberingAt
     EXPECT_EQ(placement(*dims), atOnce);
 }
 
+TEST_F(HxZarpPageNumbering, TheOtherLongPartReportsAreNumberedOneAfterTheOtherInTheBackground)
+{
+    // Four long part reports, the page fields counting over the report.
+    const QString file = bench::writeDimensionsReportFile(dir.path(), 1500, false, 1500);
+    auto counts = [&] {
+        std::vector<std::array<int, 3>> out;
+        for (PrintForm* s : sheets())
+            out.push_back({s->AnzPages(), s->pagination().m_nGesamtSeiten, s->OffsetSeite()});
+        return out;
+    };
+    open(file, true);
+    clickTab(3);
+    const QString atOnceLabel = label("lblAnzpage");
+    const int16_t atOnceReport = report().GetMaxPages();
+    const auto atOnce = counts();
+
+    open(file, false);
+    PrintForm* dims = sheets()[2];
+    clickTabOnly(3);
+    ASSERT_TRUE(dims->paginationPending());
+    // Once the shown sheet is placed, each other owed sheet is placed on the
+    // event loop too, one at a time.
+    int otherInBackground = 0;
+    for (int turns = 0; report().numberingPending() && turns < 100000; ++turns) {
+        QApplication::processEvents();
+        int pending = 0;
+        for (PrintForm* s : sheets())
+            pending += s->paginationPending() ? 1 : 0;
+        EXPECT_LE(pending, 1);
+        if (pending == 1 && !dims->paginationPending())
+            ++otherInBackground;
+    }
+    ASSERT_FALSE(report().numberingPending());
+    QApplication::processEvents();
+    EXPECT_GT(otherInBackground, 0);
+    EXPECT_EQ(label("lblAnzpage"), atOnceLabel);
+    EXPECT_EQ(report().GetMaxPages(), atOnceReport);
+    EXPECT_EQ(counts(), atOnce);
+}
+
 TEST_F(HxZarpPageNumbering, ALineChangedWhileTheRestIsNumberedIsNumberedAsItIsNow)
 {
     open(largeReport(), false);

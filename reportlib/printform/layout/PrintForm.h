@@ -505,6 +505,11 @@ private:
     /// One slice on the event loop, and the next queued while lines remain.
     void paginationSlice();
     void queuePaginationSlice();
+    /// Line nline is placed: a pagination under way goes on only that far.
+    void placeThroughLine(int16_t nline);
+    /// The lines from nline on are placed again, those of a long part
+    /// report past the page shown in the background.
+    void repaginateFrom(int16_t nline);
     /// A pagination left to the event loop has ended: the view shows the
     /// counts it could not show before.
     void backgroundPaginationEnded();

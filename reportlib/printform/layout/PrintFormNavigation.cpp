@@ -70,7 +70,12 @@ void PrintForm::setFormLine(int16_t n)
     int64_t sum = 0;
     if (m_pag.m_nTeilNr == 0)
         return;
-    numberedByReport();
+    // A line the pagination under way has placed shows at once (the rest
+    // goes on in the background); for any other every line is placed first.
+    if (m_pag.m_run && n >= 1 && linesPlaced(m_pag.m_tbTeilBericht) >= n)
+        placeThroughLine(n);
+    else
+        numberedByReport();
     const bool folgeblatt = foundation::lib<foundation::PageSwitches>().g_bFolgeblatt;
     int16_t last = 0;
     int16_t page = 0;

@@ -115,6 +115,7 @@ struct FormPagination::PaginationRun {
     int A = 0, P = 1, U = 0, first = 1, next = 1, count = 0;
     bool placedLines = false, secondPageNoted = false;
     uint64_t lines = 0;           ///< the lines' revisions when placing began
+    int throughLine = 0;          ///< a reader needs only the lines up to this one (0: all)
     /// What a run from the first line depends on, as it began.
     std::optional<PaginationInputs> inputs;
 };
@@ -146,7 +147,7 @@ void PrintForm::paginateInBackground(int16_t nStartLine, int16_t nPage)
 {
     finishPagination();
     const auto& lib = foundation::lib<foundation::PageSwitches>();
-    const bool background = nStartLine <= 1 && m_formLoad && m_pag.m_nTeilNr != 0 && m_pag.m_tbTeilBericht &&
+    const bool background = m_formLoad && m_pag.m_nTeilNr != 0 && m_pag.m_tbTeilBericht &&
                             m_pag.m_tbTeilBericht->anzmerk() > kBackgroundLines && QCoreApplication::instance() &&
                             QThread::currentThread() == QCoreApplication::instance()->thread() && !lib.g_bFolgeblatt &&
                             !lib.g_bOhneSeitenumbruch &&
@@ -167,6 +168,38 @@ void PrintForm::finishPagination()
     advancePagination(0, 0);
 }
 
+void PrintForm::placeThroughLine(int16_t nline)
+{
+    // A run of another part report is finished as before; one of this part
+    // report places only up to the line, the rest stays for the event loop.
+    if (!m_pag.m_run || m_pag.m_run->placing)
+        return;
+    if (m_pag.m_run->basis.part != m_pag.m_tbTeilBericht) {
+        finishPagination();
+        return;
+    }
+    m_pag.m_run->throughLine = nline;
+    advancePagination(0, 0);
+    if (m_pag.m_run)
+        m_pag.m_run->throughLine = 0;
+}
+
+void PrintForm::repaginateFrom(int16_t nline)
+{
+    // A run of this part report that has placed the line would only place
+    // the lines after it, which the new run places again: it is dropped
+    // with its queued slices instead of finished at once.
+    const bool dropped = m_pag.m_run && !m_pag.m_run->placing && m_pag.m_run->basis.part == m_pag.m_tbTeilBericht && m_pag.m_run->next > nline;
+    if (dropped) {
+        m_pag.m_run.reset();
+        m_pag.m_runQueue.reset();
+    }
+    paginateInBackground(nline, m_pag.m_nAktPage);
+    // Placed at once after all: the end the dropped run owed is told.
+    if (dropped && !m_pag.m_run)
+        backgroundPaginationEnded();
+}
+
 void PrintForm::paginateThrough(int16_t nPage)
 {
     if (m_pag.m_run && m_pag.m_run->P <= nPage)
@@ -184,10 +217,11 @@ void PrintForm::paginationSlice()
 {
     if (!m_pag.m_run)
         return;
-    // A slice short enough that the window answers the user between two.
+    // A slice short enough that the window answers the user between two
+    // (a click's own turns of the event loop run one or two of them).
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 15e6);
+    advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 5e6);
     if (m_pag.m_run)
         queuePaginationSlice();
 }
@@ -346,7 +380,7 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
         const bool perChar = r.perChar;
         int i = r.next;
         for (; i <= r.count; ++i) {
-            if (throughPage > 0 && P > throughPage)
+            if ((throughPage > 0 && P > throughPage) || (r.throughLine > 0 && i > r.throughLine))
                 break;
             if (deadlineNs > 0 && (i - r.next) % 32 == 31) {
                 timespec ts{};

@@ -164,6 +164,51 @@ TEST_F(BackgroundPaginationTest, TheCountShowsOnlyOnceKnownAndEveryReaderFinishe
     }
 }
 
+TEST_F(BackgroundPaginationTest, AMeasuredLineWaitsOnlyForItselfAndAChangedHeightIsPlacedFromItInTheBackground)
+{
+    const QString longName = QString(QStringLiteral("Bohrung mit sehr langer Bezeichnung ")).repeated(12);
+    // The line that grows and is measured as the mask sends it: with the
+    // pagination complete (the lines from it are placed again), or under
+    // way with the line placed or not; the counts read on the event loop's
+    // end of the pagination or at once.
+    struct Case {
+        const char* name;
+        bool underWay;
+        int16_t line;
+        bool waitForTheEventLoop;
+    };
+    for (const Case c : {Case{"paginated, event loop", false, 5, true}, Case{"paginated, read at once", false, 5, false},
+                         Case{"under way, placed line", true, 5, true}, Case{"under way, line not placed", true, 2500, true}}) {
+        SCOPED_TRACE(c.name);
+        load(3000);
+        sheet().LocFormular(1);
+        ASSERT_TRUE(sheet().partReport()->SetSymString(c.line, QStringLiteral("merkbez"), longName));
+        sheet().LocFormular(1);
+        const Placement atOnce = placement(sheet());
+        const std::array<int, 3> grown = atOnce.lines[size_t(c.line - 1)];
+        ASSERT_GT(grown[2], 3);
+
+        load(3000);
+        show();
+        if (c.underWay)
+            sheet().paginateInBackground(1, 1);
+        else
+            sheet().LocFormular(1);
+        ASSERT_EQ(sheet().paginationPending(), c.underWay);
+        model::TeilBericht& tb = *sheet().partReport();
+        ASSERT_TRUE(tb.SetSymString(c.line, QStringLiteral("merkbez"), longName));
+        EXPECT_EQ(sheet().LocZeile(c.line, true), grown[2]);
+        // The lines up to it and the page shown are placed, the rest is
+        // left to the event loop.
+        EXPECT_TRUE(sheet().paginationPending());
+        EXPECT_EQ(tb.Posi(c.line)->Page(), grown[0]);
+        if (c.waitForTheEventLoop)
+            runEventLoopUntilPaginated();
+        EXPECT_EQ(sheet().AnzPages(), atOnce.pages);
+        EXPECT_EQ(placement(sheet()), atOnce);
+    }
+}
+
 TEST_F(BackgroundPaginationTest, AShortPartReportIsPaginatedAtOnce)
 {
     load(PrintForm::kBackgroundLines);
