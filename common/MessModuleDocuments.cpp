@@ -34,10 +34,12 @@ DokumentOeffner& openerSlot()
     return s;
 }
 
-// Pictures in use, decoded once: every sheet of a report type names the
-// same logo, and a decoded picture costs far more than its file. An entry
-// lives while a caller holds its picture; the file's time and size tell a
-// picture written anew.
+// Pictures decoded once: every sheet of a report type names the same logo,
+// and a decoded picture costs far more than its file (a sheet's drawn form
+// takes most of a report's first view to render). An entry lives while a
+// caller holds its picture or while it is among the last pictures used, so
+// the next report opened finds its forms drawn; the file's time and size
+// tell a picture written anew.
 struct PictureInUse {
     QString path;
     QDateTime modified;
@@ -126,10 +128,34 @@ QImage greyDrawing(const QString& path)
     return grey;
 }
 
+// The pictures last used, the latest first, kept past their callers within
+// a few pictures and a byte budget: about the forms and logos of the few
+// report types a user switches between.
+class RecentPictures {
+public:
+    void use(const std::shared_ptr<const QImage>& picture)
+    {
+        std::erase(m_kept, picture);
+        m_kept.insert(m_kept.begin(), picture);
+        qint64 bytes = 0;
+        std::size_t count = 0;
+        while (count < m_kept.size() && count < kMostPictures && bytes + m_kept[count]->sizeInBytes() <= kBudgetBytes)
+            bytes += m_kept[count++]->sizeInBytes();
+        m_kept.resize(count);
+    }
+    void forget(const std::shared_ptr<const QImage>& picture) { std::erase(m_kept, picture); }
+
+private:
+    static constexpr std::size_t kMostPictures = 8;
+    static constexpr qint64 kBudgetBytes = 24 * 1024 * 1024;
+    std::vector<std::shared_ptr<const QImage>> m_kept;
+};
+
 QImage sharedPicture(const QString& path)
 {
     static QMutex mutex;
     static std::vector<PictureInUse> inUse;
+    static RecentPictures recent;
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
@@ -140,8 +166,14 @@ QImage sharedPicture(const QString& path)
     std::erase_if(inUse, [](const PictureInUse& p) { return p.decoded.expired(); });
     for (const PictureInUse& p : inUse)
         if (p.path == absolute && p.modified == modified && p.size == size)
-            if (const auto decoded = p.decoded.lock())
+            if (const auto decoded = p.decoded.lock()) {
+                recent.use(decoded);
                 return holdingPicture(decoded);
+            }
+    // A picture of a file since written anew is kept no longer for later.
+    for (const PictureInUse& p : inUse)
+        if (p.path == absolute)
+            recent.forget(p.decoded.lock());
     QImage image = greyDrawing(path);
     if (image.isNull()) {
         QImageReader reader(path);
@@ -152,6 +184,7 @@ QImage sharedPicture(const QString& path)
         return image;
     const auto decoded = std::make_shared<const QImage>(std::move(image));
     inUse.push_back({absolute, modified, size, decoded});
+    recent.use(decoded);
     return holdingPicture(decoded);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "common/MessModuleDocuments.h"
 
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -159,6 +162,54 @@ TEST_F(MessModuleUtilities, PicturesInUseAreDecodedOnce)
     EXPECT_EQ(rewritten.size(), QSize(5, 2));
     EXPECT_EQ(rewritten.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(first.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// The next report opened finds the pictures of the last one decoded, even
+// when nothing holds them any more; a file written anew, whether its size
+// or only its time tells, is read anew.
+TEST_F(MessModuleUtilities, PicturesLetGoAreKeptUntilTheirFileChanges)
+{
+    const QString logo = path(QStringLiteral("logo.png"));
+    const auto rewrite = [&](const QByteArray& bytes, const QDateTime& modified) {
+        writeBytes(logo, bytes);
+        QFile f(logo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const auto png = [](const QSize& size, Qt::GlobalColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray red = png(QSize(4, 3), Qt::red);
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    rewrite(red, written);
+    EXPECT_EQ(MessModule::BildLaden(logo).pixelColor(0, 0), QColor(Qt::red));
+
+    // Other bytes under the same size and time: the picture kept is served.
+    rewrite(QByteArray(red.size(), 'x'), written);
+    EXPECT_EQ(MessModule::BildLaden(logo).pixelColor(0, 0), QColor(Qt::red));
+
+    struct Case {
+        const char* change;
+        QByteArray bytes;
+        QDateTime modified;
+        QSize size;  // 0 x 0: the bytes are no picture
+    };
+    const QByteArray blue = png(QSize(5, 2), Qt::blue);
+    const Case cases[] = {
+        {"size", blue, written, QSize(5, 2)},
+        {"time", QByteArray(blue.size(), 'x'), written.addSecs(2), QSize(0, 0)},
+    };
+    for (const Case& c : cases) {
+        rewrite(c.bytes, c.modified);
+        const QImage read = MessModule::BildLaden(logo);
+        EXPECT_EQ(read.size(), c.size) << c.change;
+    }
 }
 
 // A sheet's form is drawn in black on white: it is kept with one byte a
