@@ -9,9 +9,9 @@
 
 namespace zarp::model {
 
-/// The lines of a report type's definition files (the type file and its
-/// mask file), kept between loads: every report opened reads its type
-/// again, mostly the same type as before. A file is read again when its
+/// The lines of a report type's definition files (the type file, its mask
+/// file, its sheets' definitions and calibrations), kept between loads:
+/// every report opened reads its type again, mostly the same type as before. A file is read again when its
 /// size, modification time or identity (a file saved in its place) is
 /// not what it was when it was read; a file that is gone is not served.
 class TypeFileCache {

@@ -15,6 +15,7 @@
 #include "common/MessModuleDocuments.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/Bericht.h"
+#include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/ReportSession.h"
 
 #include <QFileInfo>
@@ -78,12 +79,12 @@ void PrintForm::ReadPrivateData(const QString& sName)
     if (!path || !QFileInfo::exists(*path))
         return;
     try {
-        auto stream = common::modTextFile::OpenTextFileForReading(*path);
-        if (!stream)
+        // Read once per file like the definition itself.
+        const auto lines = model::modelState().typeFiles.lines(*path);
+        if (!lines)
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
-        while (!stream->AtEndOfStream())
-            readCalibrationLine(stream->ReadLine());
-        stream->Close();
+        for (const QString& line : *lines)
+            readCalibrationLine(line);
     } catch (const vb::VbError& e) {
         m_prompter.message(e.description() + u'=' + QString::number(e.number()), QString());
     } catch (const std::exception& e) {

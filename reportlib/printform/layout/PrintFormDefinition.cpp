@@ -5,7 +5,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
-#include "common/modTextFile.h"
+#include "reportlib/model/ReportModelState.h"
 
 namespace zarp::printform {
 
@@ -35,14 +35,15 @@ void PrintForm::setSFileName(const QString& sPath)
     m_def.m_nAnzPos = 0;
     m_def.m_nFormat = 1;
 
-    auto stream = common::modTextFile::OpenTextFileForReading(sPath);
-    if (!stream)
+    // Every report opened sets its sheets' definitions again, mostly the
+    // same files as before: their lines are read once while they stay.
+    const auto lines = model::modelState().typeFiles.lines(sPath);
+    if (!lines)
         throw vb::VbError(53, QStringLiteral("File not found: ") + sPath);
     QString form, printForm, grund, kreuz;
     bool hasPrintForm = false, hasGrund = false, hasKreuz = false;
     int lineNumber = 0;
-    while (!stream->AtEndOfStream()) {
-        const QString line = stream->ReadLine();
+    for (const QString& line : *lines) {
         ++lineNumber;
         try {
             readDefinitionLine(line, form, printForm, grund, kreuz, hasPrintForm, hasGrund, hasKreuz);
@@ -52,7 +53,6 @@ void PrintForm::setSFileName(const QString& sPath)
                                                                                    e.description()));
         }
     }
-    stream->Close();
 
     // From here on each step stands alone: the sheet is usable without it.
     try {

@@ -282,6 +282,12 @@ TEST_F(PrintFormDefinitionTest, ReadingAgainStartsTheCountsAnewAndResetsTheForma
     EXPECT_EQ(sheet->definition().m_nAnzPos, 1);
     EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, QStringLiteral("b"));
     EXPECT_EQ(sheet->definition().m_nFormat, 1);
+
+    // The same file written anew is read anew, not served as first read.
+    writeDefinition(QStringLiteral("second.frm"), {QStringLiteral("POS=cc,,1,1,1"), QStringLiteral("POS=d,,1,1,1")});
+    sheet->setSFileName(definitionPath(QStringLiteral("second.frm")));
+    EXPECT_EQ(sheet->definition().m_nAnzPos, 2);
+    EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, QStringLiteral("cc"));
 }
 
 TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
