@@ -39,7 +39,7 @@ void PrintForm::setTeilNr(int16_t n)
 
 void PrintForm::setSFormName(const QString& s)
 {
-    m_def.m_sFormName = s;
+    m_view.m_sFormName = s;
     m_def.m_sErstForm = s;
 }
 

@@ -150,7 +150,7 @@ public:
     void setAusfertigungproperty(const QString& s) { m_view.m_ausfertigung = s; }
     QString Titel() const override { return m_def.m_sTitel; }
     void setMode(int16_t n) { m_view.m_nMode = n; }
-    const QString& sFormName() const { return m_def.m_sFormName; }
+    const QString& sFormName() const { return m_view.m_sFormName; }
     /// The form picture; the first-page copy takes the same path.
     void setSFormName(const QString& s);
     /// Has no effect (no caller needs it).

@@ -97,8 +97,8 @@ void PrintForm::readCalibrationLine(const QString& line)
     QString v;
     if (calibrationKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_def.m_dblPrnXFak = calibrationNumber(f.value(0));
-        m_def.m_dblPrnYFak = calibrationNumber(f.value(1));
+        m_view.m_dblPrnXFak = calibrationNumber(f.value(0));
+        m_view.m_dblPrnYFak = calibrationNumber(f.value(1));
         m_def.m_dblPrnXAdd = calibrationNumber(f.value(2));
         m_def.m_dblPrnYAdd = calibrationNumber(f.value(3));
         m_def.m_bPrinterKdn = true;
@@ -138,7 +138,7 @@ void PrintForm::readCalibrationLine(const QString& line)
 
 bool PrintForm::WritePrivateData()
 {
-    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_def.m_dblPrnXFak) + u',' + plainNumber(m_def.m_dblPrnYFak) + u',' +
+    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_view.m_dblPrnXFak) + u',' + plainNumber(m_view.m_dblPrnYFak) + u',' +
                                 plainNumber(m_def.m_dblPrnXAdd) + u',' + plainNumber(m_def.m_dblPrnYAdd);
     const QString scaleLine = QStringLiteral("SCALE=") + plainNumber(m_def.m_dblUserXFak) + u';' + plainNumber(m_def.m_dblUserYFak) + u';' +
                               QString::number(m_def.m_nUserXAdd) + u';' + QString::number(m_def.m_nUserYAdd);

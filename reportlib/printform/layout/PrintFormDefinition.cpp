@@ -65,7 +65,7 @@ void PrintForm::setSFileName(const QString& sPath)
     }
     setSFormName(pictureFolder() + form);
     if (hasPrintForm && !printForm.isEmpty())
-        m_def.m_sPrintForm = pictureFolder() + printForm;
+        m_pag.m_sPrintForm = pictureFolder() + printForm;
     if (hasGrund && !grund.isEmpty()) {
         try {
             const QStringList fields = grund.split(u',');
@@ -95,7 +95,7 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
     } else if (takeKey(line, QLatin1String("FONTSIZE="), v)) {
         m_def.m_dblFontSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("FONT="), v)) {
-        m_def.m_sFont = v;
+        m_view.m_sFont = v;
     } else if (takeKey(line, QLatin1String("SCREENSIZE="), v)) {
         m_def.m_dblScreenSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("PRINTFORM="), v)) {
@@ -103,8 +103,8 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
         hasPrintForm = true;
     } else if (takeKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_def.m_dblPrnXFak = definitionNumber(f.value(0));
-        m_def.m_dblPrnYFak = definitionNumber(f.value(1));
+        m_view.m_dblPrnXFak = definitionNumber(f.value(0));
+        m_view.m_dblPrnYFak = definitionNumber(f.value(1));
         m_def.m_dblPrnXAdd = definitionNumber(f.value(2));
         m_def.m_dblPrnYAdd = definitionNumber(f.value(3));
         m_def.m_bPrinterDef = true;

@@ -129,7 +129,7 @@ protected:
         s.setActive(true);
         s.SetAktGridGeom(QString());
         s.SetSize(1.0);
-        s.setBoxFont(s.definition().m_sFont, s.definition().m_dblScreenSize);
+        s.setBoxFont(s.view().m_sFont, s.definition().m_dblScreenSize);
         s.set_m_bFormLoad(true);
         s.LocFormular(0);
         return s;
@@ -371,7 +371,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     image.fill(Qt::white);
     QPainter painter(&image);
     testenv::RecordingSurface screen{painter, 96, 96};
-    SheetParts::definition(s).m_bFormGeladen = true;
+    SheetParts::view(s).m_bFormGeladen = true;
     s.DisplayOn(screen);
     painter.end();
     struct Shown {
@@ -647,7 +647,7 @@ TEST_F(PrintOutputTest, CavityValuesStandInsideTheirGridCellsOnPaperAndInPdf)
 TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
 {
     PrintForm& dims = sheet(2);
-    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::pagination(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Keine XML-Vorlage-Dateien"));
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
@@ -664,7 +664,7 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     SheetParts::definition(dims).m_dblDsXOffset = 500;
     SheetParts::definition(dims).m_dblDsYOffset = 500;
     const int32_t top = dims.pagination().m_lngScrollTop, height = dims.pagination().m_lngScrollHeight;
-    const QString picture = dims.definition().m_sPrintForm;
+    const QString picture = dims.pagination().m_sPrintForm;
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error"));
     const QString file = dir.filePath(QStringLiteral("continued.pdf"));
@@ -672,14 +672,14 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dims.pagination().m_lngScrollTop, top);
     EXPECT_EQ(dims.pagination().m_lngScrollHeight, height);
-    EXPECT_EQ(dims.definition().m_sPrintForm, picture);
+    EXPECT_EQ(dims.pagination().m_sPrintForm, picture);
     EXPECT_FALSE(dims.pagination().m_bZusatzFormGeladen);
 }
 
 TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
 {
     PrintForm& dims = sheet(2);
-    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::pagination(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     const QString file = dir.filePath(QStringLiteral("killed.pdf"));
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
