@@ -655,6 +655,35 @@ TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST_F(PrintOutputTest, EmptyOrCourierFontPrintsInArialAndStaysSo)
+{
+    PrintForm& dims = sheet(2);
+    const double fontSize = dims.definition().m_dblFontSize, screenSize = dims.definition().m_dblScreenSize;
+    struct Case {
+        const char* font;
+        bool pdf;
+    };
+    for (const Case& c : {Case{"courier", false}, Case{"", false}, Case{"COURIER", true}, Case{"", true}}) {
+        SCOPED_TRACE(std::string(c.font) + (c.pdf ? " pdf" : " printer"));
+        SheetParts::view(dims).m_sFont = QString::fromLatin1(c.font);
+        const QString file = dir.filePath(QStringLiteral("font.pdf"));
+        QFile::remove(file);
+        if (c.pdf) {
+            ASSERT_TRUE(writePdf(file, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
+        } else {
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            QPrinterDevice device(printer);
+            ASSERT_TRUE(printSheetPages({{&dims, 1, 0}}, device, true));
+        }
+        EXPECT_EQ(dims.view().m_sFont, QStringLiteral("Arial"));
+        // The sizes come from the definition, which printing leaves alone.
+        EXPECT_EQ(dims.definition().m_dblFontSize, fontSize);
+        EXPECT_EQ(dims.definition().m_dblScreenSize, screenSize);
+    }
+}
+
 TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
 {
     PrintForm& dims = sheet(2);
