@@ -48,8 +48,8 @@ clsFormData& geometryEntry(int index)
 void PrintForm::AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
                         const QString& name, int32_t deltaYBem, int32_t deltaYNest)
 {
-    m_def.m_lngWidth = width;
-    m_def.m_lngFormHeight = height;
+    m_loadedDef.m_lngWidth = width;
+    m_loadedDef.m_lngFormHeight = height;
     m_view.m_lngScrollOffset = 0;
     if (deltaY == 0)
         divisionByZero();
