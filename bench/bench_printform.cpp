@@ -45,7 +45,7 @@ struct Report {
 /// The floor: every cell text measured once; the lines and cells measured.
 bench::Work floorMeasure(const Report& r)
 {
-    QFont font(r.sheet.definition().m_sFont);
+    QFont font(r.sheet.view().m_sFont);
     font.setPointSizeF(r.sheet.definition().m_dblScreenSize);
     const QFontMetricsF fm(font);
     double sum = 0;

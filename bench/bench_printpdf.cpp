@@ -68,7 +68,7 @@ struct Report {
         sheet.SetSize(1.0);
         sheet.set_m_bFormLoad(true);
         sheet.setActive(true);
-        sheet.setBoxFont(sheet.definition().m_sFont, sheet.definition().m_dblScreenSize);
+        sheet.setBoxFont(sheet.view().m_sFont, sheet.definition().m_dblScreenSize);
         sheet.LocFormular(0);
         readTemplate(QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/vda25_masse_d.xml"));
         const double h = 842;

@@ -97,8 +97,8 @@ struct Page {
     {
         QPainter p(&image);
         p.fillRect(image.rect(), Qt::white);
-        p.drawImage(QRectF(0, 0, sheet.definition().m_lngWidth / 15.0, sheet.definition().m_lngFormHeight / 15.0), sheet.definition().m_picForm);
-        QFont font(sheet.definition().m_sFont);
+        p.drawImage(QRectF(0, 0, sheet.definition().m_lngWidth / 15.0, sheet.definition().m_lngFormHeight / 15.0), sheet.view().m_picForm);
+        QFont font(sheet.view().m_sFont);
         font.setPixelSize(int(sheet.definition().m_dblScreenSize * 96 / 72 + 0.5));
         p.setFont(font);
         p.setPen(Qt::black);

@@ -14,8 +14,10 @@ namespace zarp::printform {
 /// What a print form sheet is made of: its definition file (head-field and
 /// grid-column positions, fonts, form pictures, continuation sheet), its
 /// calibration file (printer factors, user stretch and shift, logos) and
-/// the pictures they name. Read when the sheet is set up; the pagination and
-/// the page outputs only read it.
+/// the pictures they name. Written only while these files are read; what the
+/// sheet changes later (the picture shown, the continuation sheet's print
+/// picture, the font drawn, the printer factors) lives in its view state and
+/// its pagination.
 struct FormDefinition {
     /// Most head-field and most grid-column positions a sheet keeps.
     static constexpr int16_t kMaxPositions = 256;
@@ -34,7 +36,6 @@ struct FormDefinition {
     float pdfPageHeight() const { return m_nFormat == 2 ? 596 : 842; }
     double m_dblFontSize = 10;         ///< FONTSIZE=
     double m_dblScreenSize = 8;        ///< SCREENSIZE=
-    QString m_sFont = QStringLiteral("Arial");
     QString m_sKreuz = QStringLiteral("x");
     QString m_sPelmoraPath;
     int16_t m_nLanguage = 0;           ///< print language, 1-based among the type's languages
@@ -43,22 +44,17 @@ struct FormDefinition {
 
     // --- form pictures ---------------------------------------------------------
 
-    QString m_sFormName;               ///< path of the form picture shown now (sFormName)
-    QImage m_picForm;
-    bool m_bFormGeladen = false;
-    QString m_sPrintForm;              ///< print picture; its ".xml" twin is the PDF background
     QString m_sZusatzForm;             ///< continuation picture
     QString m_sErstForm;               ///< first-page picture, kept while the continuation picture shows
     double m_dblDsXOffset = 0;         ///< continuation pages: the grid starts this much higher
     double m_dblDsYOffset = 0;         ///< ... and is this much taller
-    double m_dblGrundXFak = 1.0, m_dblGrundYFak = 1.0;
     int32_t m_lngGrundBreite = 0, m_lngGrundHoehe = 0;
 
     // --- calibration -------------------------------------------------------------
 
     bool m_bPrinterKdn = false;        ///< the calibration file holds PRINTER=
     bool m_bPrinterDef = false;        ///< the definition holds PRINTER=
-    double m_dblPrnXFak = 0, m_dblPrnYFak = 0, m_dblPrnXAdd = 0, m_dblPrnYAdd = 0;
+    double m_dblPrnXAdd = 0, m_dblPrnYAdd = 0;
     double m_dblUserXFak = 1.0;        ///< user stretch and shift for pre-printed paper (SCALE=)
     double m_dblUserYFak = 1.0;
     int16_t m_nUserXAdd = 0;           ///< in steps of 10 form units

@@ -42,6 +42,10 @@ struct FormPagination {
     double m_dblSaveScrollTop = 0, m_dblSaveScrollHeight = 0;
 
     int16_t m_nFirstOffsetPages = 0;
+    /// Print picture of the page being printed: the definition's print
+    /// picture, ZUSATZFORM= while the continuation grid is in place and FORM=
+    /// after it; its ".xml" twin is the PDF background.
+    QString m_sPrintForm;
     bool m_bZusatzFormGeladen = false;
     int16_t m_iMerkmalZweiteSeite = 0;
     int16_t m_iDiff = 0;

@@ -2,6 +2,7 @@
 
 #include "reportlib/model/IPrintForm.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -33,6 +34,21 @@ struct FormViewState {
     int16_t m_nMode = 0;               ///< view mode (mode)
     int32_t m_lngScrollOffset = 0;     ///< vertical offset of the view, 0 or negative (ScrollOffset)
     int32_t m_lngXOffset = 0;          ///< horizontal offset of the view (XOffset)
+
+    // --- the picture and the font drawn ----------------------------------------
+
+    QString m_sFormName;               ///< path of the form picture shown now (sFormName)
+    QImage m_picForm;
+    bool m_bFormGeladen = false;
+    /// FONT=; an empty or Courier font becomes Arial once a page is drawn
+    /// and stays so.
+    QString m_sFont = QStringLiteral("Arial");
+    /// Printer factors: PRINTER= of the definition or the calibration file,
+    /// else set from the printer's page when a page is printed.
+    double m_dblPrnXFak = 0, m_dblPrnYFak = 0;
+    /// The printer's page over the form picture's own size (GRUND=), set
+    /// when a page is printed.
+    double m_dblGrundXFak = 1.0, m_dblGrundYFak = 1.0;
 
     // --- the page being drawn ------------------------------------------------
 

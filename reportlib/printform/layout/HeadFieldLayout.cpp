@@ -150,7 +150,7 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
         item.text = text;
         item.x = pos.lngPos;
         item.y = pos.lngYp;
-        item.fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.definition().m_sFont;
+        item.fontName = ownFont && !pos.font.isEmpty() ? pos.font : s.view().m_sFont;
         item.fontSize = ownFont && pos.FontSize >= 1 ? double(pos.FontSize) : s.definition().m_dblScreenSize;
         item.bold = ownFont && pos.FontBold;
         if (PrintForm::fittedHeadField(pos)) {

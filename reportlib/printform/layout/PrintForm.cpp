@@ -39,18 +39,18 @@ void PrintForm::setTeilNr(int16_t n)
 
 void PrintForm::setSFormName(const QString& s)
 {
-    m_def.m_sFormName = s;
-    m_def.m_sErstForm = s;
+    m_view.m_sFormName = s;
+    m_loadedDef.m_sErstForm = s;
 }
 
 void PrintForm::DisplayFormGeo(int32_t, int32_t) {}
 
 void PrintForm::setUserCalibration(int16_t xAdd, int16_t yAdd, double xFak, double yFak)
 {
-    m_def.m_nUserXAdd = xAdd;
-    m_def.m_nUserYAdd = yAdd;
-    m_def.m_dblUserXFak = xFak;
-    m_def.m_dblUserYFak = yFak;
+    m_loadedDef.m_nUserXAdd = xAdd;
+    m_loadedDef.m_nUserYAdd = yAdd;
+    m_loadedDef.m_dblUserXFak = xFak;
+    m_loadedDef.m_dblUserYFak = yFak;
 }
 
 QString PrintForm::pictureFolder() const

@@ -100,7 +100,7 @@ public:
 
     // --- the open report's view of the sheet (IPrintForm) -------------------
 
-    void setPelmoraPath(const QString& sPath) override { m_def.m_sPelmoraPath = sPath; }
+    void setPelmoraPath(const QString& sPath) override { m_loadedDef.m_sPelmoraPath = sPath; }
     void set_m_zrpAktZarp(std::shared_ptr<model::Zarp> zarp) override;
     void set_m_pVmsDialog(model::IMaskControl* mask) override { m_view.m_pVmsDialog = mask; }
     void setReportPages(model::IReportPages* pages) override { m_pag.m_reportPages = pages; }
@@ -113,11 +113,11 @@ public:
     /// what was read so far kept.
     void setSFileName(const QString& sPath) override;
     QString sName() const override { return m_def.m_sName; }
-    void setSName(const QString& s) { m_def.m_sName = s; }
-    void setLanguage(int16_t nLanguage) override { m_def.m_nLanguage = nLanguage; }
+    void setSName(const QString& s) { m_loadedDef.m_sName = s; }
+    void setLanguage(int16_t nLanguage) override { m_loadedDef.m_nLanguage = nLanguage; }
     int16_t Language() const override { return m_def.m_nLanguage; }
-    void set_m_iAnzahlForms(int16_t n) override { m_def.m_iAnzahlForms = n; }
-    void set_m_iMaxAnzahlLanguage(int16_t n) override { m_def.m_iMaxAnzahlLanguage = n; }
+    void set_m_iAnzahlForms(int16_t n) override { m_loadedDef.m_iAnzahlForms = n; }
+    void set_m_iMaxAnzahlLanguage(int16_t n) override { m_loadedDef.m_iMaxAnzahlLanguage = n; }
     bool active() const override { return m_view.m_bActive; }
     void setActive(bool b) override { m_view.m_bActive = b; }
     /// Paints the current page on the picture box (a PictureBox among the
@@ -150,7 +150,7 @@ public:
     void setAusfertigungproperty(const QString& s) { m_view.m_ausfertigung = s; }
     QString Titel() const override { return m_def.m_sTitel; }
     void setMode(int16_t n) { m_view.m_nMode = n; }
-    const QString& sFormName() const { return m_def.m_sFormName; }
+    const QString& sFormName() const { return m_view.m_sFormName; }
     /// The form picture; the first-page copy takes the same path.
     void setSFormName(const QString& s);
     /// Has no effect (no caller needs it).
@@ -424,7 +424,11 @@ public:
 
 private:
     platform::Prompter& m_prompter;
-    FormDefinition m_def;     ///< read when the sheet is set up
+    /// Filled by the readers of the definition and calibration files, by the
+    /// host's set-up before them and by the user's calibration (which goes to
+    /// the calibration file); everything else reads it through m_def.
+    FormDefinition m_loadedDef;
+    const FormDefinition& m_def = m_loadedDef;  ///< read when the sheet is set up
     FormPagination m_pag;     ///< the report's pages on it
     FormViewState m_view;     ///< how it is shown and drawn now
     // The page outputs and the exporter draw from the parts and keep their

@@ -98,48 +98,48 @@ void PrintForm::readCalibrationLine(const QString& line)
     QString v;
     if (calibrationKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_def.m_dblPrnXFak = calibrationNumber(f.value(0));
-        m_def.m_dblPrnYFak = calibrationNumber(f.value(1));
-        m_def.m_dblPrnXAdd = calibrationNumber(f.value(2));
-        m_def.m_dblPrnYAdd = calibrationNumber(f.value(3));
-        m_def.m_bPrinterKdn = true;
+        m_view.m_dblPrnXFak = calibrationNumber(f.value(0));
+        m_view.m_dblPrnYFak = calibrationNumber(f.value(1));
+        m_loadedDef.m_dblPrnXAdd = calibrationNumber(f.value(2));
+        m_loadedDef.m_dblPrnYAdd = calibrationNumber(f.value(3));
+        m_loadedDef.m_bPrinterKdn = true;
     } else if (calibrationKey(line, QLatin1String("SCALE="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_def.m_dblUserXFak = calibrationNumber(f.value(0));
-        m_def.m_dblUserYFak = calibrationNumber(f.value(1));
-        m_def.m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
-        m_def.m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
+        m_loadedDef.m_dblUserXFak = calibrationNumber(f.value(0));
+        m_loadedDef.m_dblUserYFak = calibrationNumber(f.value(1));
+        m_loadedDef.m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
+        m_loadedDef.m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO="), v)) {
         const QString typ = lib.AktBerTyp.toLower();
         if ((typ == u"lorvig" || typ == u"lorvign") && model::session().Mandant != u"10") {
-            m_def.m_bLogo = false;
+            m_loadedDef.m_bLogo = false;
             return;
         }
         const QString path = line.contains(u'/') || line.contains(u'\\') ? v : templatesFolder() + v;
-        m_def.m_picLogo = common::MessModule::BildLaden(path);
-        m_def.m_bLogo = true;
+        m_loadedDef.m_picLogo = common::MessModule::BildLaden(path);
+        m_loadedDef.m_bLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_def.m_sngLogoX = float(calibrationNumber(f.value(0)));
-        m_def.m_sngLogoY = float(calibrationNumber(f.value(1)));
-        m_def.m_sngLogoWidth = float(calibrationNumber(f.value(2)));
-        m_def.m_sngLogoHeight = float(calibrationNumber(f.value(3)));
+        m_loadedDef.m_sngLogoX = float(calibrationNumber(f.value(0)));
+        m_loadedDef.m_sngLogoY = float(calibrationNumber(f.value(1)));
+        m_loadedDef.m_sngLogoWidth = float(calibrationNumber(f.value(2)));
+        m_loadedDef.m_sngLogoHeight = float(calibrationNumber(f.value(3)));
     } else if (calibrationKey(line, QLatin1String("LOGO_ZIZI="), v)) {
-        m_def.m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
-        m_def.m_bZiziLogo = true;
+        m_loadedDef.m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
+        m_loadedDef.m_bZiziLogo = true;
         foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
     } else if (calibrationKey(line, QLatin1String("LOGOKOORD_ZIZI="), v)) {
         const QStringList f = splitCalibrationList(line, v);
-        m_def.m_sngZiziX = float(calibrationNumber(f.value(0)));
-        m_def.m_sngZiziY = float(calibrationNumber(f.value(1)));
-        m_def.m_sngZiziWidth = float(calibrationNumber(f.value(2)));
-        m_def.m_sngZiziHeight = float(calibrationNumber(f.value(3)));
+        m_loadedDef.m_sngZiziX = float(calibrationNumber(f.value(0)));
+        m_loadedDef.m_sngZiziY = float(calibrationNumber(f.value(1)));
+        m_loadedDef.m_sngZiziWidth = float(calibrationNumber(f.value(2)));
+        m_loadedDef.m_sngZiziHeight = float(calibrationNumber(f.value(3)));
     }
 }
 
 bool PrintForm::WritePrivateData()
 {
-    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_def.m_dblPrnXFak) + u',' + plainNumber(m_def.m_dblPrnYFak) + u',' +
+    const QString printerLine = QStringLiteral("PRINTER=") + plainNumber(m_view.m_dblPrnXFak) + u',' + plainNumber(m_view.m_dblPrnYFak) + u',' +
                                 plainNumber(m_def.m_dblPrnXAdd) + u',' + plainNumber(m_def.m_dblPrnYAdd);
     const QString scaleLine = QStringLiteral("SCALE=") + plainNumber(m_def.m_dblUserXFak) + u';' + plainNumber(m_def.m_dblUserYFak) + u';' +
                               QString::number(m_def.m_nUserXAdd) + u';' + QString::number(m_def.m_nUserYAdd);

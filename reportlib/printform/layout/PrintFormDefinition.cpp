@@ -31,9 +31,9 @@ void PrintForm::setSFileName(const QString& sPath)
 {
     // The columns change: a pagination under way ends on the old ones.
     finishPagination();
-    m_def.m_nAnzScrollPos = 0;
-    m_def.m_nAnzPos = 0;
-    m_def.m_nFormat = 1;
+    m_loadedDef.m_nAnzScrollPos = 0;
+    m_loadedDef.m_nAnzPos = 0;
+    m_loadedDef.m_nFormat = 1;
 
     // Every report opened sets its sheets' definitions again, mostly the
     // same files as before: their lines are read once while they stay.
@@ -65,12 +65,12 @@ void PrintForm::setSFileName(const QString& sPath)
     }
     setSFormName(pictureFolder() + form);
     if (hasPrintForm && !printForm.isEmpty())
-        m_def.m_sPrintForm = pictureFolder() + printForm;
+        m_pag.m_sPrintForm = pictureFolder() + printForm;
     if (hasGrund && !grund.isEmpty()) {
         try {
             const QStringList fields = grund.split(u',');
-            m_def.m_lngGrundBreite = definitionLong(fields.value(0));
-            m_def.m_lngGrundHoehe = definitionLong(fields.value(1));
+            m_loadedDef.m_lngGrundBreite = definitionLong(fields.value(0));
+            m_loadedDef.m_lngGrundHoehe = definitionLong(fields.value(1));
         } catch (const std::exception&) {
         }
     }
@@ -87,27 +87,27 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
     if (takeKey(line, QLatin1String("FORM="), v)) {
         form = v;
     } else if (takeKey(line, QLatin1String("ZUSATZFORM="), v)) {
-        m_def.m_sZusatzForm = pictureFolder() + v;
+        m_loadedDef.m_sZusatzForm = pictureFolder() + v;
     } else if (takeKey(line, QLatin1String("DSXOFFSET="), v)) {
-        m_def.m_dblDsXOffset = definitionNumber(v);
+        m_loadedDef.m_dblDsXOffset = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("DSYOFFSET="), v)) {
-        m_def.m_dblDsYOffset = definitionNumber(v);
+        m_loadedDef.m_dblDsYOffset = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("FONTSIZE="), v)) {
-        m_def.m_dblFontSize = definitionNumber(v);
+        m_loadedDef.m_dblFontSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("FONT="), v)) {
-        m_def.m_sFont = v;
+        m_view.m_sFont = v;
     } else if (takeKey(line, QLatin1String("SCREENSIZE="), v)) {
-        m_def.m_dblScreenSize = definitionNumber(v);
+        m_loadedDef.m_dblScreenSize = definitionNumber(v);
     } else if (takeKey(line, QLatin1String("PRINTFORM="), v)) {
         printForm = v;
         hasPrintForm = true;
     } else if (takeKey(line, QLatin1String("PRINTER="), v)) {
         const QStringList f = v.split(u',');
-        m_def.m_dblPrnXFak = definitionNumber(f.value(0));
-        m_def.m_dblPrnYFak = definitionNumber(f.value(1));
-        m_def.m_dblPrnXAdd = definitionNumber(f.value(2));
-        m_def.m_dblPrnYAdd = definitionNumber(f.value(3));
-        m_def.m_bPrinterDef = true;
+        m_view.m_dblPrnXFak = definitionNumber(f.value(0));
+        m_view.m_dblPrnYFak = definitionNumber(f.value(1));
+        m_loadedDef.m_dblPrnXAdd = definitionNumber(f.value(2));
+        m_loadedDef.m_dblPrnYAdd = definitionNumber(f.value(3));
+        m_loadedDef.m_bPrinterDef = true;
     } else if (takeKey(line, QLatin1String("GRUND="), v)) {
         grund = v;
         hasGrund = true;
@@ -117,16 +117,16 @@ void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& 
                 definitionLong(f.value(4)), definitionLong(f.value(5)), definitionNumber(f.value(6)), f.value(7),
                 definitionLong(f.value(8)), definitionLong(f.value(9)));
     } else if (takeKey(line, QLatin1String("FORMAT="), v)) {
-        m_def.m_nFormat = definitionInt(v);
+        m_loadedDef.m_nFormat = definitionInt(v);
     } else if (takeKey(line, QLatin1String("TITEL="), v)) {
-        m_def.m_sTitel = v;
+        m_loadedDef.m_sTitel = v;
     } else if (takeKey(line, QLatin1String("KREUZ="), v)) {
         kreuz = v;
         hasKreuz = true;
     } else if (takeKey(line, QLatin1String("TEIL="), v)) {
         setTeilNr(definitionInt(v));
     } else if (takeKey(line, QLatin1String("NAME="), v)) {
-        m_def.m_sName = v;
+        m_loadedDef.m_sName = v;
     } else if (takeKey(line, QLatin1String("SPOS="), v)) {
         const QStringList f = v.split(u',');
         AddScrollPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), f.value(1), definitionInt(f.value(4)),
@@ -150,8 +150,8 @@ void PrintForm::AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngP
     p->sDel = sDel;
     p->nMode = nMode;
     p->lngYDIFF = lngYDIFF;
-    m_def.m_aScrollPos[size_t(m_def.m_nAnzScrollPos)] = std::move(p);
-    ++m_def.m_nAnzScrollPos;
+    m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos)] = std::move(p);
+    ++m_loadedDef.m_nAnzScrollPos;
 }
 
 void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
@@ -170,8 +170,8 @@ void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, in
     p->font = sFont;
     p->FontSize = lngFontSize;
     p->FontBold = strFontBold.toLower() == u"bold";
-    m_def.m_aPos[size_t(m_def.m_nAnzPos)] = std::move(p);
-    ++m_def.m_nAnzPos;
+    m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos)] = std::move(p);
+    ++m_loadedDef.m_nAnzPos;
 }
 
 }  // namespace zarp::printform

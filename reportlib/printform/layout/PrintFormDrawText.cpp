@@ -198,7 +198,7 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
 
 void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y, double fontSize)
 {
-    pdf.SetFont(m_def.m_sFont, QString(), fontSize);
+    pdf.SetFont(m_view.m_sFont, QString(), fontSize);
     double runX = x;
     const double lineY = vb::CLng(y);
     QString text = sText;

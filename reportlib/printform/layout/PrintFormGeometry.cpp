@@ -48,8 +48,8 @@ clsFormData& geometryEntry(int index)
 void PrintForm::AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
                         const QString& name, int32_t deltaYBem, int32_t deltaYNest)
 {
-    m_def.m_lngWidth = width;
-    m_def.m_lngFormHeight = height;
+    m_loadedDef.m_lngWidth = width;
+    m_loadedDef.m_lngFormHeight = height;
     m_view.m_lngScrollOffset = 0;
     if (deltaY == 0)
         divisionByZero();
@@ -117,17 +117,17 @@ void PrintForm::SetAktGridGeom(const QString& sName)
 int32_t PrintForm::MapX(int32_t x) const
 {
     if (m_view.m_bMitForm)
-        return vb::CLng(double(x) * m_def.m_dblPrnXFak * m_def.m_dblGrundXFak + m_def.m_dblPrnXAdd);
+        return vb::CLng(double(x) * m_view.m_dblPrnXFak * m_view.m_dblGrundXFak + m_def.m_dblPrnXAdd);
     const int16_t shift = vb::mulInteger(m_def.m_nUserXAdd, 10);
-    return vb::CLng(double(x) * m_def.m_dblPrnXFak * m_def.m_dblUserXFak + (double(shift) + m_def.m_dblPrnXAdd));
+    return vb::CLng(double(x) * m_view.m_dblPrnXFak * m_def.m_dblUserXFak + (double(shift) + m_def.m_dblPrnXAdd));
 }
 
 int32_t PrintForm::MapY(int32_t y) const
 {
     if (m_view.m_bMitForm)
-        return vb::CLng(double(y) * m_def.m_dblPrnYFak * m_def.m_dblGrundYFak + m_def.m_dblPrnYAdd);
+        return vb::CLng(double(y) * m_view.m_dblPrnYFak * m_view.m_dblGrundYFak + m_def.m_dblPrnYAdd);
     const int16_t shift = vb::mulInteger(m_def.m_nUserYAdd, 10);
-    return vb::CLng(double(y) * m_def.m_dblPrnYFak * m_def.m_dblUserYFak + (double(shift) + m_def.m_dblPrnYAdd));
+    return vb::CLng(double(y) * m_view.m_dblPrnYFak * m_def.m_dblUserYFak + (double(shift) + m_def.m_dblPrnYAdd));
 }
 
 void PrintForm::SetupPrinterScale(double scaleWidth, double scaleHeight)
@@ -137,13 +137,13 @@ void PrintForm::SetupPrinterScale(double scaleWidth, double scaleHeight)
     if (!m_def.m_bPrinterDef) {
         if (m_def.m_lngWidth == 0 || m_def.m_lngFormHeight == 0)
             divisionByZero();
-        m_def.m_dblPrnXFak = width / m_def.m_lngWidth;
-        m_def.m_dblPrnYFak = height / m_def.m_lngFormHeight;
+        m_view.m_dblPrnXFak = width / m_def.m_lngWidth;
+        m_view.m_dblPrnYFak = height / m_def.m_lngFormHeight;
     }
     if (m_def.m_lngGrundBreite > 0)
-        m_def.m_dblGrundXFak = width / m_def.m_lngGrundBreite;
+        m_view.m_dblGrundXFak = width / m_def.m_lngGrundBreite;
     if (m_def.m_lngGrundHoehe > 0)
-        m_def.m_dblGrundYFak = height / m_def.m_lngGrundHoehe;
+        m_view.m_dblGrundYFak = height / m_def.m_lngGrundHoehe;
     m_view.m_lngXOffset = 0;
 }
 
@@ -153,7 +153,7 @@ void PrintForm::Set_Zoom()
         m_view.m_dblZoom = m_view.m_dblSizePrint;
         return;
     }
-    const double zoom = vb::Val(platform::UserSettings().get(zoomApp(), zoomSection(), m_def.m_sFormName, QStringLiteral("1.0")));
+    const double zoom = vb::Val(platform::UserSettings().get(zoomApp(), zoomSection(), m_view.m_sFormName, QStringLiteral("1.0")));
     // A setting that is no number (or no usable zoom) would make the form
     // vanish; the form is shown at its own size instead.
     m_view.m_dblZoom = zoom > 0 ? zoom : 1.0;
@@ -167,8 +167,8 @@ void PrintForm::setSize(double v)
     try {
         platform::UserSettings settings;
         const QString zoom = vb::Str(v / 10);
-        if (settings.get(zoomApp(), zoomSection(), m_def.m_sFormName) != zoom)
-            settings.save(zoomApp(), zoomSection(), m_def.m_sFormName, zoom);
+        if (settings.get(zoomApp(), zoomSection(), m_view.m_sFormName) != zoom)
+            settings.save(zoomApp(), zoomSection(), m_view.m_sFormName, zoom);
     } catch (const std::exception&) {
     }
     m_view.m_dblZoom = v / 10;
@@ -201,9 +201,9 @@ void PrintForm::LoadForm()
     try {
         FormViewAccess::clear(m_view.m_controls.m_picBox);
         m_formLoad = true;
-        m_def.m_picForm = common::MessModule::BildLaden(m_def.m_sFormName);
+        m_view.m_picForm = common::MessModule::BildLaden(m_view.m_sFormName);
         Set_Zoom();
-        m_def.m_bFormGeladen = true;
+        m_view.m_bFormGeladen = true;
         // The pages numbered when the report was opened still hold unless
         // something they depend on changed since.
         if (!paginationCurrent())
@@ -215,7 +215,7 @@ void PrintForm::LoadForm()
         QString description = QString::fromUtf8(e.what());
         if (const auto* vbError = dynamic_cast<const vb::VbError*>(&e))
             description = vbError->description();
-        m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_def.m_sFormName + QStringLiteral("( ") +
+        m_prompter.message(platform::ResourceModule::ResText(kTextBildFehlt) + m_view.m_sFormName + QStringLiteral("( ") +
                            description + QStringLiteral(" ) "),
                            QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Critical);
     }

@@ -135,7 +135,7 @@ int PrintForm::sideOfWidth(const QString& text, int32_t width) const
 double PrintForm::TextWidth(const QString& text) const
 {
     if (!m_measured)
-        const_cast<PrintForm*>(this)->setBoxFont(m_def.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
+        const_cast<PrintForm*>(this)->setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
@@ -378,7 +378,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     if (bCheck)
         placeThroughLine(nline);
     try {
-        setBoxFont(m_def.m_sFont, m_def.m_dblScreenSize * m_view.m_dblZoom);
+        setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * m_view.m_dblZoom);
         const int16_t f = nestLineFactor(nline);
         if (m_pag.m_nTeilNr == 0)
             return 0;

@@ -97,11 +97,9 @@ struct FormPagination::PaginationRun {
         model::TeilBericht* part = nullptr;
         int16_t linesPerPage = 0;
         int32_t rowHeight = 0, gridHeight = 0;
-        double continuationGrid = 0;
         bool continuation = false, onlyDefective = false, onlySelected = false;
         int16_t mode = 0;
         QString font;
-        double screenSize = 0;
         QString boxFont;
         double boxFontSize = 0;
         bool boxBold = false;
@@ -252,8 +250,8 @@ bool PrintForm::startPagination(int16_t nStartLine, bool background)
     m_pag.m_paginatedFor.reset();
     auto run = std::make_unique<PaginationRun>();
     run->background = background;
-    run->basis = {m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight, m_def.m_dblDsYOffset,
-                  m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode, m_def.m_sFont, m_def.m_dblScreenSize,
+    run->basis = {m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight,
+                  m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode, m_view.m_sFont,
                   m_boxFontName, m_boxFontSize, m_boxFont.bold()};
     PaginationRun& r = *run;
     try {
@@ -339,20 +337,18 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
         m_pag.m_nAnzLines = b.linesPerPage;
         m_pag.m_lngDeltaY = b.rowHeight;
         m_pag.m_lngScrollHeight = b.gridHeight;
-        m_def.m_dblDsYOffset = b.continuationGrid;
         m_pag.m_bZusatzFormGeladen = b.continuation;
         m_pag.m_bNurToleranzFail = b.onlyDefective;
         m_pag.m_bDruckMerkmalAuswahl = b.onlySelected;
         m_view.m_nMode = b.mode;
-        m_def.m_sFont = b.font;
-        m_def.m_dblScreenSize = b.screenSize;
+        m_view.m_sFont = b.font;
         if (!b.boxFont.isEmpty())
             setBoxFont(b.boxFont, b.boxFontSize, b.boxBold);
     };
     if (wasLeft) {
         viewBasis = PaginationRun::Basis{m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight,
-                                         m_def.m_dblDsYOffset, m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode,
-                                         m_def.m_sFont, m_def.m_dblScreenSize, m_boxFontName, m_boxFontSize, m_boxFont.bold()};
+                                         m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode,
+                                         m_view.m_sFont, m_boxFontName, m_boxFontSize, m_boxFont.bold()};
         apply(r.basis);
     }
     bool ended = false;
@@ -546,7 +542,7 @@ PrintForm::PaginationInputs PrintForm::paginationInputs() const
     in.gridHeight = m_pag.m_lngScrollHeight;
     in.columns = m_def.m_nAnzScrollPos;
     in.continuation = m_pag.m_bZusatzFormGeladen;
-    in.font = m_def.m_sFont;
+    in.font = m_view.m_sFont;
     in.screenSize = m_def.m_dblScreenSize;
     in.reportType = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp;
     in.noPageBreaks = lib.g_bOhneSeitenumbruch;

@@ -157,7 +157,7 @@ void CellRenderer::DrawCell(int16_t x, int16_t y, const QString& sText, int16_t 
 
 void CellRenderer::DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel)
 {
-    m_unicode->SetFont(m_sheet.m_def.m_sFont, m_fontSize);
+    m_unicode->SetFont(m_sheet.m_view.m_sFont, m_fontSize);
     drawSegments(x, y, sText, nTeil, nRow, sSym, sDel);
 }
 
@@ -583,7 +583,7 @@ void CellRenderer::drawCircledLetterPdf(char letter)
         pdf.stroke();
         pdf.setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
     }
-    const int font = pdf.findfont(m_sheet.m_def.m_sFont, QStringLiteral("winansi"), 0);
+    const int font = pdf.findfont(m_sheet.m_view.m_sFont, QStringLiteral("winansi"), 0);
     pdf.setfont(font, 5);
     pdf.show_xy(QString(QLatin1Char(letter)), bx + 2.5, m_pen.CurrentY + 2);
     m_pen.CurrentX = bx + 9;

@@ -92,16 +92,12 @@ QString templateOf(const QString& picturePath)
 
 }  // namespace
 
-/// The sheet's zoom and SCREENSIZE= come back on every way out of a page.
+/// The sheet's zoom comes back on every way out of a page (a pagination
+/// the page starts may set the zoom it began with).
 struct PageOutput::KeepZoom {
     PrintForm& sheet;
     double zoom = sheet.m_view.m_dblZoom;
-    double screenSize = sheet.m_def.m_dblScreenSize;
-    ~KeepZoom()
-    {
-        sheet.m_view.m_dblZoom = zoom;
-        sheet.m_def.m_dblScreenSize = screenSize;
-    }
+    ~KeepZoom() { sheet.m_view.m_dblZoom = zoom; }
 };
 
 PageOutput::PageOutput(PrintForm& sheet, PrinterJob& printer) : m_sheet(sheet), m_printer(&printer) {}
@@ -123,11 +119,11 @@ void PageOutput::continuationSwitchPrinter()
     if (!foundation::lib<foundation::PageSwitches>().g_bFolgeblatt)
         return;
     if (s.m_pag.m_nAktPage > 1 && !s.m_pag.m_bZusatzFormGeladen) {
-        s.m_def.m_sPrintForm = s.m_def.m_sZusatzForm;
+        s.m_pag.m_sPrintForm = s.m_def.m_sZusatzForm;
         toContinuationGrid(s.m_pag, s.m_def);
         s.LocFormular(int16_t(s.m_pag.m_iMerkmalZweiteSeite + 1));
     } else if (s.m_pag.m_nAktPage <= 1 && s.m_pag.m_bZusatzFormGeladen) {
-        s.m_def.m_sPrintForm = s.m_def.m_sErstForm;
+        s.m_pag.m_sPrintForm = s.m_def.m_sErstForm;
         toFirstGrid(s.m_pag);
         s.LocFormular(0);
     }
@@ -137,7 +133,7 @@ void PageOutput::paintFormPicture()
 {
     PrintForm& s = m_sheet;
     DrawingSurface& p = m_printer->surface();
-    const QString path = QString(s.m_def.m_sPrintForm).replace(u'\\', u'/');
+    const QString path = QString(s.m_pag.m_sPrintForm).replace(u'\\', u'/');
     const QRectF area(p.ScaleX(m_printer->ScaleLeft(), DrawingSurface::kTwips, DrawingSurface::kPixels),
                       p.ScaleY(m_printer->ScaleTop(), DrawingSurface::kTwips, DrawingSurface::kPixels),
                       p.ScaleX(m_printer->ScaleWidth(), DrawingSurface::kTwips, DrawingSurface::kPixels),
@@ -150,7 +146,7 @@ void PageOutput::paintFormPicture()
             return;
         }
     }
-    const QImage picture = path.isEmpty() ? s.m_def.m_picForm : common::MessModule::BildLaden(s.m_def.m_sPrintForm);
+    const QImage picture = path.isEmpty() ? s.m_view.m_picForm : common::MessModule::BildLaden(s.m_pag.m_sPrintForm);
     if (picture.isNull())
         throw vb::VbError(481, QStringLiteral("Invalid picture"));
     p.PaintPicture(picture, m_printer->ScaleLeft(), m_printer->ScaleTop(), m_printer->ScaleWidth(), m_printer->ScaleHeight());
@@ -175,14 +171,14 @@ void PageOutput::printPage(bool bMitForm)
     } keepOrientation{*m_printer, keptOrientation};
     continuationSwitchPrinter();
     m_printer->setOrientation(s.m_def.m_nFormat);
-    if (s.m_def.m_sFont.isEmpty() || s.m_def.m_sFont.toUpper() == u"COURIER")
-        s.m_def.m_sFont = QStringLiteral("Arial");
+    if (s.m_view.m_sFont.isEmpty() || s.m_view.m_sFont.toUpper() == u"COURIER")
+        s.m_view.m_sFont = QStringLiteral("Arial");
     s.SetupPrinterScale(m_printer->ScaleWidth(), m_printer->ScaleHeight());
     s.m_view.m_lngXOffset = 0;
     s.m_view.m_lngScrollOffset = 0;
     DrawingSurface& p = m_printer->surface();  // opens the page
-    setHeadFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false);
-    s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblFontSize);
+    setHeadFont(s.m_view.m_sFont, s.m_def.m_dblFontSize, false);
+    s.setBoxFont(s.m_view.m_sFont, s.m_def.m_dblFontSize);
     const QString type = lowerType();
     static const QStringList firstTypes{QStringLiteral("dvi_new"),        QStringLiteral("fai"),           QStringLiteral("lorvig"),
                                         QStringLiteral("lorvign"),        QStringLiteral("marquel"),       QStringLiteral("psa"),
@@ -293,8 +289,8 @@ void PageOutput::headFields(bool buyer)
         }
         // After every field with a text: the sheet's font again, bold off
         // (a bold field must not make every later text bold).
-        s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblFontSize);
-        setHeadFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false);
+        s.setBoxFont(s.m_view.m_sFont, s.m_def.m_dblFontSize);
+        setHeadFont(s.m_view.m_sFont, s.m_def.m_dblFontSize, false);
     }
 }
 
@@ -310,7 +306,7 @@ void PageOutput::drawRows(bool buyer)
     model::TeilBericht* own = s.m_pag.m_zrpAktZarp->teilBericht(s.m_pag.m_nTeilNr);
     if (!own || own->anzmerk() < 1)
         return;
-    s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblScreenSize);
+    s.setBoxFont(s.m_view.m_sFont, s.m_def.m_dblScreenSize);
     const int16_t saved = s.m_pag.m_nTeilNr;
     const bool allParts = PrintForm::allPartReportsOnPage(type, saved);
     const int16_t first = allParts ? 1 : saved;
@@ -496,10 +492,10 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     if (type == u"dvi_new" && t != 5) {
         const QString measure = cellMeasureText(cellText, sep);
         double size = pdf() ? s.boxFontSize() : s.m_def.m_dblFontSize;
-        s.setBoxFont(s.m_def.m_sFont, size);
+        s.setBoxFont(s.m_view.m_sFont, size);
         while (s.TextWidth(measure) > pos.lngWidth && size - 1 >= kMinimumFontSize) {
             size -= 1;
-            s.setBoxFont(s.m_def.m_sFont, size);
+            s.setBoxFont(s.m_view.m_sFont, size);
         }
         if (pdf())
             m_cellFontSize = size;
@@ -561,7 +557,7 @@ bool PageOutput::pdfBackground()
     auto say = [this](const QString& text) {
         m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };
-    const QString first = templateOf(s.m_def.m_sPrintForm);
+    const QString first = templateOf(s.m_pag.m_sPrintForm);
     if (first.isEmpty() || !QFileInfo::exists(first)) {
         say(QStringLiteral("Keine XML-Vorlage-Dateien für diesen Formulartyp gefunden"));
         return false;
@@ -574,7 +570,7 @@ bool PageOutput::pdfBackground()
             say(QStringLiteral("error"));
             return false;
         }
-        s.m_def.m_sPrintForm = picture;
+        s.m_pag.m_sPrintForm = picture;
         toContinuationGrid(s.m_pag, s.m_def);
         s.LocFormular(vb::CInt(s.m_pag.m_dblSaveScrollHeight / double(s.m_pag.m_lngDeltaY) + 2));
         return true;
@@ -585,12 +581,12 @@ bool PageOutput::pdfBackground()
             say(QStringLiteral("error"));
             return false;
         }
-        s.m_def.m_sPrintForm = picture;
+        s.m_pag.m_sPrintForm = picture;
         toFirstGrid(s.m_pag);
         s.LocFormular(0);
         return true;
     }
-    if (!drawTemplate(s.m_def.m_sPrintForm)) {
+    if (!drawTemplate(s.m_pag.m_sPrintForm)) {
         say(QStringLiteral("PDFLib nicht vorhanden"));
         return false;
     }
@@ -625,10 +621,10 @@ bool PageOutput::makePdfPage()
         if (!pdfBackground())
             return false;
         doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
-        if (s.m_def.m_sFont.isEmpty() || s.m_def.m_sFont.toUpper() == u"COURIER")
-            s.m_def.m_sFont = QStringLiteral("Arial");
-        m_unicode->SetFont(s.m_def.m_sFont, s.m_def.m_dblFontSize, false, false);
-        s.setBoxFont(s.m_def.m_sFont, s.m_def.m_dblScreenSize);
+        if (s.m_view.m_sFont.isEmpty() || s.m_view.m_sFont.toUpper() == u"COURIER")
+            s.m_view.m_sFont = QStringLiteral("Arial");
+        m_unicode->SetFont(s.m_view.m_sFont, s.m_def.m_dblFontSize, false, false);
+        s.setBoxFont(s.m_view.m_sFont, s.m_def.m_dblScreenSize);
         s.m_view.m_lngScrollOffset = 0;
         const bool buyer = s.buyerView();
         headFields(buyer);

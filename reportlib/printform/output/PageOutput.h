@@ -29,7 +29,7 @@ public:
     PageOutput(PrintForm& sheet, CPDFUnicode& unicode);
 
     /// Draws the page; a failure goes to the caller after the sheet's zoom
-    /// and SCREENSIZE= are put back.
+    /// is put back.
     void printPage(bool bMitForm);
     /// Begins, draws and ends one PDF page; false when it was left empty
     /// (the message has been shown).

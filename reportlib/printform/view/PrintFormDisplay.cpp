@@ -81,17 +81,17 @@ bool PrintForm::prepareDisplay()
                 m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_dblSaveScrollHeight + m_def.m_dblDsYOffset);
                 m_pag.m_lngScrollTop = vb::CLng(m_pag.m_dblSaveScrollTop - m_def.m_dblDsXOffset);
             });
-            m_def.m_sFormName = m_def.m_sZusatzForm;
+            m_view.m_sFormName = m_def.m_sZusatzForm;
             step([&] { Cls(); });
             m_formLoad = true;
-            step([&] { m_def.m_picForm = common::MessModule::BildLaden(m_def.m_sFormName); });
-            m_def.m_bFormGeladen = true;
+            step([&] { m_view.m_picForm = common::MessModule::BildLaden(m_view.m_sFormName); });
+            m_view.m_bFormGeladen = true;
             step([&] { FormViewAccess::set(m_view.m_controls.m_picBox, "BackColor", kButtonFace); });
             m_pag.m_bZusatzFormGeladen = true;
             step([&] { m_pag.m_nAnzLines = vb::CInt(double(m_pag.m_lngScrollHeight) / double(m_pag.m_lngDeltaY)); });
             step([&] { LocFormular(int16_t(m_pag.m_iMerkmalZweiteSeite + 1)); });
         } else if (m_pag.m_nAktPage <= 1 && m_pag.m_bZusatzFormGeladen) {
-            m_def.m_sFormName = m_def.m_sErstForm;
+            m_view.m_sFormName = m_def.m_sErstForm;
             step([&] {
                 m_pag.m_lngScrollHeight = vb::CLng(m_pag.m_dblSaveScrollHeight);
                 m_pag.m_lngScrollTop = vb::CLng(m_pag.m_dblSaveScrollTop);
@@ -103,7 +103,7 @@ bool PrintForm::prepareDisplay()
     }
     if (!m_formLoad)
         step([&] { LoadForm(); });
-    if (!m_def.m_bFormGeladen)
+    if (!m_view.m_bFormGeladen)
         return false;
     // Scroll bars; an offset beyond the maximum is pulled back.
     step([&] { SetupScrollbars(); });
@@ -170,9 +170,9 @@ void PrintForm::drawPage(DrawingSurface& box)
 {
     const double zoom = m_view.m_dblZoom;
     // An empty or Courier form font shows in Arial.
-    if (m_def.m_sFont.isEmpty() || m_def.m_sFont.toUpper() == u"COURIER")
-        m_def.m_sFont = QStringLiteral("Arial");
-    step([&] { setViewFont(box, m_def.m_sFont, zoom * m_def.m_dblScreenSize); });
+    if (m_view.m_sFont.isEmpty() || m_view.m_sFont.toUpper() == u"COURIER")
+        m_view.m_sFont = QStringLiteral("Arial");
+    step([&] { setViewFont(box, m_view.m_sFont, zoom * m_def.m_dblScreenSize); });
     box.ForeColor = kBlue;
     // A white page under the form picture.
     step([&] {
@@ -181,7 +181,7 @@ void PrintForm::drawPage(DrawingSurface& box)
         box.Line(DrawingSurface::kFilledBox, XOffset(), ScrollOffset(), XOffset() + m_def.m_lngWidth * zoom, m_def.m_lngFormHeight * zoom);
         box.ForeColor = kept;
     });
-    step([&] { box.PaintPicture(m_def.m_picForm, XOffset(), ScrollOffset(), m_def.m_lngWidth * zoom, m_def.m_lngFormHeight * zoom); });
+    step([&] { box.PaintPicture(m_view.m_picForm, XOffset(), ScrollOffset(), m_def.m_lngWidth * zoom, m_def.m_lngFormHeight * zoom); });
     step([&] { ShowCounts(); });
     step([&] { FormViewAccess::set(m_view.m_controls.m_lblFormName, "text", m_def.m_sTitel); });
     bool buyer = false;
@@ -257,7 +257,7 @@ void PrintForm::drawHeadFields(DrawingSurface& box, bool buyer)
                 break;
             }
         });
-        step([&] { setViewFont(box, m_def.m_sFont, zoom * m_def.m_dblScreenSize); });
+        step([&] { setViewFont(box, m_view.m_sFont, zoom * m_def.m_dblScreenSize); });
     }
 }
 

@@ -356,7 +356,7 @@ void frmVollBild::pageChoice()
             form->setRelPage(false);
             form->setOffsetSeite(int16_t(n - m_nSeitenIndex - 1));
             form->setGesamtSeiten(m_nGesamtSeiten);
-            if (!form->definition().m_bFormGeladen)
+            if (!form->view().m_bFormGeladen)
                 form->LoadForm();
             sldSizeValue = sliderPositionFor(form->Size());
             applyZoom(true);

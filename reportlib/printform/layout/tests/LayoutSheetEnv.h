@@ -28,7 +28,7 @@ protected:
         sheet.set_m_zrpAktZarp(zarp);
         SheetParts::view(sheet).m_dblZoom = 1.0;
         SheetParts::definition(sheet).m_dblScreenSize = 8;
-        SheetParts::definition(sheet).m_sFont = QStringLiteral("Arial");
+        SheetParts::view(sheet).m_sFont = QStringLiteral("Arial");
         sheet.setBoxFont(QStringLiteral("Arial"), 8);
         sheet.set_m_bFormLoad(true);
     }

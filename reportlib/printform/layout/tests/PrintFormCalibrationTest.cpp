@@ -49,7 +49,7 @@ TEST_F(PrintFormCalibrationTest, WithoutFileTheDefinitionValuesStay)
     EXPECT_FALSE(sheet->definition().m_bLogo);
     EXPECT_FALSE(sheet->definition().m_bZiziLogo);
     EXPECT_FALSE(sheet->definition().m_bPrinterKdn);
-    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 1.1);
+    EXPECT_EQ(sheet->view().m_dblPrnXFak, 1.1);
     EXPECT_EQ(sheet->definition().m_dblPrnYAdd, 6);
 }
 
@@ -70,7 +70,7 @@ TEST_F(PrintFormCalibrationTest, PrinterLineOfTheCalibrationReplacesTheDefinitio
     auto sheet = sheetWith(QStringList{QStringLiteral("PRINTER=0.9,0.8,-10,20")}, {QStringLiteral("PRINTER=1,1,0,0")});
     EXPECT_TRUE(sheet->definition().m_bPrinterKdn);
     EXPECT_TRUE(sheet->definition().m_bPrinterDef);
-    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 0.9);
+    EXPECT_EQ(sheet->view().m_dblPrnXFak, 0.9);
     EXPECT_EQ(sheet->definition().m_dblPrnXAdd, -10);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PrintFormCalibrationTest, WritingKeepsTheLogoLinesAndRoundTrips)
     SheetParts::definition(*sheet).m_dblUserYFak = 0.98;
     SheetParts::definition(*sheet).m_nUserXAdd = 3;
     SheetParts::definition(*sheet).m_nUserYAdd = -2;
-    SheetParts::definition(*sheet).m_dblPrnXFak = 1.25;
+    SheetParts::view(*sheet).m_dblPrnXFak = 1.25;
     ASSERT_TRUE(sheet->WritePrivateData());
     EXPECT_EQ(kdnLines(), (QStringList{QStringLiteral("; calibration of the test printer"), QStringLiteral("PRINTER=1.25,1,0,0"),
                                        QStringLiteral("LOGO=firm.png"), QStringLiteral("SCALE=1.02;0.98;3;-2"),
@@ -156,7 +156,7 @@ TEST_F(PrintFormCalibrationTest, WritingKeepsTheLogoLinesAndRoundTrips)
     EXPECT_DOUBLE_EQ(again->definition().m_dblUserYFak, 0.98);
     EXPECT_EQ(again->definition().m_nUserXAdd, 3);
     EXPECT_EQ(again->definition().m_nUserYAdd, -2);
-    EXPECT_EQ(again->definition().m_dblPrnXFak, 1.25);
+    EXPECT_EQ(again->view().m_dblPrnXFak, 1.25);
     EXPECT_TRUE(again->definition().m_bLogo);
     EXPECT_FALSE(again->definition().m_picLogo.isNull());
     EXPECT_EQ(again->definition().m_sngLogoWidth, 300.0f);

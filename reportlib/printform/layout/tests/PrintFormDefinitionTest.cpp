@@ -34,10 +34,10 @@ TEST_F(PrintFormDefinitionTest, FreshSheetHasItsDefaults)
     EXPECT_EQ(sheet.AnzPages(), 1);
     EXPECT_EQ(sheet.TeilNr(), 0);
     EXPECT_EQ(sheet.definition().m_dblUserXFak, 1.0);
-    EXPECT_EQ(sheet.definition().m_dblGrundYFak, 1.0);
+    EXPECT_EQ(sheet.view().m_dblGrundYFak, 1.0);
     EXPECT_EQ(sheet.definition().m_dblFontSize, 10.0);
     EXPECT_EQ(sheet.definition().m_dblScreenSize, 8.0);
-    EXPECT_EQ(sheet.definition().m_sFont, QStringLiteral("Arial"));
+    EXPECT_EQ(sheet.view().m_sFont, QStringLiteral("Arial"));
     EXPECT_EQ(sheet.definition().m_sKreuz, QStringLiteral("x"));
     EXPECT_TRUE(sheet.pagination().m_bRelPage);
     EXPECT_EQ(sheet.definition().m_nAnzPos, 0);
@@ -110,13 +110,13 @@ TEST_F(PrintFormDefinitionTest, PicturesFontsAndPrinterValues)
     const QString pictures = dataFolder() + QStringLiteral("vorlagen\\");
     EXPECT_EQ(sheet->sFormName(), pictures + QStringLiteral("form.svg"));
     EXPECT_EQ(sheet->definition().m_sZusatzForm, pictures + QStringLiteral("weiter.svg"));
-    EXPECT_EQ(sheet->definition().m_sPrintForm, pictures + QStringLiteral("druck.svg"));
-    EXPECT_EQ(sheet->definition().m_sFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(sheet->pagination().m_sPrintForm, pictures + QStringLiteral("druck.svg"));
+    EXPECT_EQ(sheet->view().m_sFont, QStringLiteral("Times New Roman"));
     EXPECT_EQ(sheet->definition().m_dblScreenSize, 7);
     EXPECT_EQ(sheet->definition().m_dblDsXOffset, 300);
     EXPECT_EQ(sheet->definition().m_dblDsYOffset, 450.5);
     EXPECT_TRUE(sheet->definition().m_bPrinterDef);
-    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 1.5);
+    EXPECT_EQ(sheet->view().m_dblPrnXFak, 1.5);
     EXPECT_EQ(sheet->definition().m_dblPrnYAdd, -40);
     EXPECT_EQ(sheet->definition().m_lngGrundBreite, 11000);
     EXPECT_EQ(sheet->definition().m_lngGrundHoehe, 16000);
@@ -131,7 +131,7 @@ TEST_F(PrintFormDefinitionTest, WithoutDataFolderThePicturesComeFromTheOlderSuit
     sheet.setPelmoraPath(QStringLiteral("C:\\Pelmora"));
     sheet.setSFileName(path(QStringLiteral("daten/old.frm")));
     EXPECT_EQ(sheet.sFormName(), QStringLiteral("C:\\Pelmora\\pcx\\f.bmp"));
-    EXPECT_EQ(sheet.definition().m_sPrintForm, QStringLiteral("C:\\Pelmora\\pcx\\p.emf"));
+    EXPECT_EQ(sheet.pagination().m_sPrintForm, QStringLiteral("C:\\Pelmora\\pcx\\p.emf"));
 }
 
 TEST_F(PrintFormDefinitionTest, GeometryLineGivesLinesPerPageFromTheUnroundedHeight)
@@ -218,7 +218,7 @@ TEST_F(PrintFormDefinitionTest, ShortLinesAndOneMegabyteLinesReadAsTheirDefaults
     EXPECT_EQ(sheet->definition().m_aScrollPos[0]->sSym, QStringLiteral("only"));
     EXPECT_EQ(sheet->definition().m_aScrollPos[0]->lngWidth, 0);
     EXPECT_TRUE(sheet->definition().m_bPrinterDef);
-    EXPECT_EQ(sheet->definition().m_dblPrnXFak, 0);
+    EXPECT_EQ(sheet->view().m_dblPrnXFak, 0);
 }
 
 struct StoppingLine {

@@ -297,7 +297,7 @@ TEST_F(FitFieldTextTest, ShrinkStepsMoveTheTextDown)
     // The printer prints one point smaller than the fitted size.
     sheet.setBoxFont(QStringLiteral("Arial"), 8);
     RecordingTarget printer;
-    SheetParts::definition(sheet).m_dblPrnXFak = SheetParts::definition(sheet).m_dblPrnYFak = 1;
+    SheetParts::view(sheet).m_dblPrnXFak = SheetParts::view(sheet).m_dblPrnYFak = 1;
     t = text;
     sheet.FitFieldText(QStringLiteral("x"), pos, t, PrintForm::kFitPrinter, &printer);
     ASSERT_FALSE(printer.texts.empty());
@@ -457,7 +457,7 @@ TEST_F(SignatureTest, DrawsTheMatchingSignersPicture)
     EXPECT_DOUBLE_EQ(pdf.images[0][2], 115);
     // The printer maps the form position and the size as coordinates.
     SheetParts::view(sheet).m_bMitForm = true;
-    SheetParts::definition(sheet).m_dblPrnXFak = SheetParts::definition(sheet).m_dblPrnYFak = 0.5;
+    SheetParts::view(sheet).m_dblPrnXFak = SheetParts::view(sheet).m_dblPrnYFak = 0.5;
     SheetParts::definition(sheet).m_dblPrnXAdd = 10;
     RecordingTarget printer;
     printer.CurrentX = 1000;

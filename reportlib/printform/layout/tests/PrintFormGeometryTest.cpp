@@ -131,8 +131,8 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
         SCOPED_TRACE(c.name);
         PrintForm s{zarp::platform::Prompter::installed()};
         SheetParts::view(s).m_bMitForm = c.mitForm;
-        SheetParts::definition(s).m_dblPrnXFak = SheetParts::definition(s).m_dblPrnYFak = c.fak;
-        SheetParts::definition(s).m_dblGrundXFak = SheetParts::definition(s).m_dblGrundYFak = c.grund;
+        SheetParts::view(s).m_dblPrnXFak = SheetParts::view(s).m_dblPrnYFak = c.fak;
+        SheetParts::view(s).m_dblGrundXFak = SheetParts::view(s).m_dblGrundYFak = c.grund;
         SheetParts::definition(s).m_dblUserXFak = SheetParts::definition(s).m_dblUserYFak = c.user;
         SheetParts::definition(s).m_nUserXAdd = SheetParts::definition(s).m_nUserYAdd = c.shift;
         SheetParts::definition(s).m_dblPrnXAdd = SheetParts::definition(s).m_dblPrnYAdd = c.add;
@@ -144,7 +144,7 @@ TEST_F(PrintFormGeometryTest, PrinterMappingTable)
 TEST_F(PrintFormGeometryTest, ShiftBeyondTheIntegerRangeMakesTheMappingFail)
 {
     PrintForm s{zarp::platform::Prompter::installed()};
-    SheetParts::definition(s).m_dblPrnXFak = 1;
+    SheetParts::view(s).m_dblPrnXFak = 1;
     SheetParts::definition(s).m_nUserXAdd = 3276;
     EXPECT_EQ(s.MapX(0), 32760);
     SheetParts::definition(s).m_nUserXAdd = 3277;
@@ -162,18 +162,18 @@ TEST_F(PrintFormGeometryTest, PrinterScaleFromThePrintableArea)
     SheetParts::view(s).m_lngXOffset = 300;
     SheetParts::definition(s).m_lngGrundBreite = 11000;
     s.SetupPrinterScale(10800.4, 15600.6);
-    EXPECT_DOUBLE_EQ(s.definition().m_dblPrnXFak, 10800.0 / 11906);
-    EXPECT_DOUBLE_EQ(s.definition().m_dblPrnYFak, 15601.0 / 16838);
-    EXPECT_DOUBLE_EQ(s.definition().m_dblGrundXFak, 10800.0 / 11000);
-    EXPECT_DOUBLE_EQ(s.definition().m_dblGrundYFak, 1.0);
+    EXPECT_DOUBLE_EQ(s.view().m_dblPrnXFak, 10800.0 / 11906);
+    EXPECT_DOUBLE_EQ(s.view().m_dblPrnYFak, 15601.0 / 16838);
+    EXPECT_DOUBLE_EQ(s.view().m_dblGrundXFak, 10800.0 / 11000);
+    EXPECT_DOUBLE_EQ(s.view().m_dblGrundYFak, 1.0);
     EXPECT_EQ(s.definition().m_dblPrnXAdd, 12);
     EXPECT_EQ(s.XOffset(), 0);
 
     PrintForm defined{zarp::platform::Prompter::installed()};
     SheetParts::definition(defined).m_bPrinterDef = true;
-    SheetParts::definition(defined).m_dblPrnXFak = 0.7;
+    SheetParts::view(defined).m_dblPrnXFak = 0.7;
     defined.SetupPrinterScale(10800, 15600);
-    EXPECT_EQ(defined.definition().m_dblPrnXFak, 0.7);
+    EXPECT_EQ(defined.view().m_dblPrnXFak, 0.7);
 }
 
 TEST_F(PrintFormGeometryTest, ZoomIsStoredUnderThePicturesFullPathAndRestored)
@@ -288,8 +288,8 @@ TEST_F(PrintFormGeometryTest, LoadFormReadsThePictureAndSetsUpTheView)
     s.setSFormName(dataFolder() + QStringLiteral("vorlagen\\form.png"));
     s.LoadForm();
     EXPECT_TRUE(s.FormLoad());
-    EXPECT_TRUE(s.definition().m_bFormGeladen);
-    EXPECT_EQ(s.definition().m_picForm.size(), QSize(20, 30));
+    EXPECT_TRUE(s.view().m_bFormGeladen);
+    EXPECT_EQ(s.view().m_picForm.size(), QSize(20, 30));
     EXPECT_EQ(s.view().m_dblZoom, 1.0);
     EXPECT_EQ(s.paginations, 1);
     EXPECT_EQ(s.view().m_lngMaxScroll, 10838);
@@ -298,7 +298,7 @@ TEST_F(PrintFormGeometryTest, LoadFormReadsThePictureAndSetsUpTheView)
     // A picture that does not load is no failure.
     s.setSFormName(dataFolder() + QStringLiteral("vorlagen\\fehlt.png"));
     s.LoadForm();
-    EXPECT_TRUE(s.definition().m_picForm.isNull());
+    EXPECT_TRUE(s.view().m_picForm.isNull());
 }
 
 TEST_F(PrintFormGeometryTest, LoadFormWithoutViewReportsTheMissingPicture)

@@ -224,7 +224,7 @@ TEST_F(SampleFormsTest, PicturesAndPdfBackgroundsExistForEverySheet)
         SCOPED_TRACE(sheet->sName().toStdString());
         const QString picture = common::modTextFile::nativePath(sheet->sFormName());
         EXPECT_TRUE(picture.endsWith(QStringLiteral(".svg")));
-        EXPECT_EQ(sheet->definition().m_sPrintForm, sheet->sFormName());
+        EXPECT_EQ(sheet->pagination().m_sPrintForm, sheet->sFormName());
         const QImage image = common::MessModule::BildLaden(sheet->sFormName());
         EXPECT_FALSE(image.isNull());
 

@@ -129,7 +129,7 @@ protected:
         s.setActive(true);
         s.SetAktGridGeom(QString());
         s.SetSize(1.0);
-        s.setBoxFont(s.definition().m_sFont, s.definition().m_dblScreenSize);
+        s.setBoxFont(s.view().m_sFont, s.definition().m_dblScreenSize);
         s.set_m_bFormLoad(true);
         s.LocFormular(0);
         return s;
@@ -371,7 +371,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     image.fill(Qt::white);
     QPainter painter(&image);
     testenv::RecordingSurface screen{painter, 96, 96};
-    SheetParts::definition(s).m_bFormGeladen = true;
+    SheetParts::view(s).m_bFormGeladen = true;
     s.DisplayOn(screen);
     painter.end();
     struct Shown {
@@ -647,12 +647,41 @@ TEST_F(PrintOutputTest, CavityValuesStandInsideTheirGridCellsOnPaperAndInPdf)
 TEST_F(PrintOutputTest, MissingTemplateWritesNoFileAndSaysWhy)
 {
     PrintForm& dims = sheet(2);
-    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::pagination(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Keine XML-Vorlage-Dateien"));
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
     EXPECT_FALSE(writePdf(file, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PrintOutputTest, EmptyOrCourierFontPrintsInArialAndStaysSo)
+{
+    PrintForm& dims = sheet(2);
+    const double fontSize = dims.definition().m_dblFontSize, screenSize = dims.definition().m_dblScreenSize;
+    struct Case {
+        const char* font;
+        bool pdf;
+    };
+    for (const Case& c : {Case{"courier", false}, Case{"", false}, Case{"COURIER", true}, Case{"", true}}) {
+        SCOPED_TRACE(std::string(c.font) + (c.pdf ? " pdf" : " printer"));
+        SheetParts::view(dims).m_sFont = QString::fromLatin1(c.font);
+        const QString file = dir.filePath(QStringLiteral("font.pdf"));
+        QFile::remove(file);
+        if (c.pdf) {
+            ASSERT_TRUE(writePdf(file, {{&dims, 1, 1}}, {}, zarp::platform::Prompter::installed()));
+        } else {
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            QPrinterDevice device(printer);
+            ASSERT_TRUE(printSheetPages({{&dims, 1, 0}}, device, true));
+        }
+        EXPECT_EQ(dims.view().m_sFont, QStringLiteral("Arial"));
+        // The sizes come from the definition, which printing leaves alone.
+        EXPECT_EQ(dims.definition().m_dblFontSize, fontSize);
+        EXPECT_EQ(dims.definition().m_dblScreenSize, screenSize);
+    }
 }
 
 TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
@@ -664,7 +693,7 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     SheetParts::definition(dims).m_dblDsXOffset = 500;
     SheetParts::definition(dims).m_dblDsYOffset = 500;
     const int32_t top = dims.pagination().m_lngScrollTop, height = dims.pagination().m_lngScrollHeight;
-    const QString picture = dims.definition().m_sPrintForm;
+    const QString picture = dims.pagination().m_sPrintForm;
     testing::TestPrompter prompter;
     prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error"));
     const QString file = dir.filePath(QStringLiteral("continued.pdf"));
@@ -672,14 +701,14 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dims.pagination().m_lngScrollTop, top);
     EXPECT_EQ(dims.pagination().m_lngScrollHeight, height);
-    EXPECT_EQ(dims.definition().m_sPrintForm, picture);
+    EXPECT_EQ(dims.pagination().m_sPrintForm, picture);
     EXPECT_FALSE(dims.pagination().m_bZusatzFormGeladen);
 }
 
 TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
 {
     PrintForm& dims = sheet(2);
-    SheetParts::definition(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
+    SheetParts::pagination(dims).m_sPrintForm = dir.filePath(QStringLiteral("nowhere.svg"));
     const QString file = dir.filePath(QStringLiteral("killed.pdf"));
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -132,7 +132,7 @@ TEST_F(BackgroundPaginationTest, TheCountShowsOnlyOnceKnownAndEveryReaderFinishe
     // the count.
     sheet().set_m_bFormLoad(false);
     sheet().Display();
-    EXPECT_TRUE(sheet().definition().m_bFormGeladen);
+    EXPECT_TRUE(sheet().view().m_bFormGeladen);
     EXPECT_TRUE(sheet().paginationPending());
     EXPECT_EQ(pageLabel.property("text").toString(), QStringLiteral(" 1"));
     EXPECT_EQ(pagesLabel.property("text").toString(), QString());

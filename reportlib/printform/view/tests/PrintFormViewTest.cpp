@@ -227,17 +227,17 @@ TEST_F(CellGrammarTest, PlainHeadFieldsShrinkAPointAndSevenUnitsPerStep)
     sheet.set_m_zrpAktZarp(zarp);
     sheet.AddPos(QStringLiteral("l_b_nr"), 1500, 1000, 500, QString(), 0, QString(), QString(), 0, QString());
     sheet.AddPos(QStringLiteral("l_kunde"), 3000, 1000, 900, QString(), 0, QString(), QString(), 0, QString());
-    SheetParts::definition(sheet).m_sFont = QStringLiteral("courier");
+    SheetParts::view(sheet).m_sFont = QStringLiteral("courier");
     SheetParts::definition(sheet).m_dblScreenSize = 8;
     SheetParts::view(sheet).m_dblZoom = 1;
     sheet.setActive(true);
     sheet.set_m_bFormLoad(true);
-    SheetParts::definition(sheet).m_bFormGeladen = true;
+    SheetParts::view(sheet).m_bFormGeladen = true;
     SheetParts::definition(sheet).m_lngWidth = 11906;
     SheetParts::definition(sheet).m_lngFormHeight = 16838;
     Canvas c(8);
     sheet.DisplayOn(c.surface);
-    EXPECT_EQ(sheet.definition().m_sFont, QStringLiteral("Arial"));  // "courier" is shown in Arial
+    EXPECT_EQ(sheet.view().m_sFont, QStringLiteral("Arial"));  // "courier" is shown in Arial
     ASSERT_EQ(c.surface.printed.size(), 2u);
     const auto& shrunk = c.surface.printed[0];
     const auto& fits = c.surface.printed[1];
@@ -308,7 +308,7 @@ TEST_F(ScreenPageTest, CoverSheetShowsHeadFieldsInBlueAtTheirPositions)
 {
     ASSERT_GE(host.sheets.size(), 5u);
     PrintForm& cover = show(0, 1.0);
-    ASSERT_TRUE(cover.definition().m_bFormGeladen);
+    ASSERT_TRUE(cover.view().m_bFormGeladen);
     // Filled fields carry blue text inside their box, empty space between them none.
     for (const char* sym : {"l_b_nr", "l_sach_nr"}) {
         const FrmPosi& p = headField(cover, QString::fromLatin1(sym));
