@@ -63,12 +63,22 @@ struct HostColumnPlace {
     bool measured = false;  // "ist1" or "ist2"
     bool rating = false;    // "ok"
 };
-const std::vector<HostColumnPlace>& hostColumnPlaces(const QString& symbols, const QStringList& hostColumns, HostColumnPlace& beyond)
+struct HostColumns {
+    std::vector<HostColumnPlace> table;
+    HostColumnPlace beyond;  // the columns past the table
+    /// When the first `inOrder` host columns stand at their own places and
+    /// no other column has a place, a line keeps its values where they are:
+    /// -1 otherwise. Saved reports are written in the host's order, so this
+    /// is the usual case, decided once per list rather than per line.
+    qsizetype inOrder = -1;
+    bool measuredInOrder = false;  // a measured column among the first inOrder
+    bool ratingInOrder = false;    // the rating column among the first inOrder
+};
+const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& hostColumns)
 {
     static QString knownSymbols;
     static QStringList knownColumns;
-    static std::vector<HostColumnPlace> table;
-    static HostColumnPlace knownBeyond;
+    static HostColumns known;
     static bool filled = false;
     if (!filled || symbols != knownSymbols || hostColumns != knownColumns) {
         const QHash<QString, int16_t>& places = symbolPlaces(symbols);
@@ -79,17 +89,43 @@ const std::vector<HostColumnPlace>& hostColumnPlaces(const QString& symbols, con
             p.rating = s == u"ok";
             return p;
         };
-        table.clear();
-        table.reserve(size_t(hostColumns.size()));
+        known = HostColumns{};
+        known.table.reserve(size_t(hostColumns.size()));
         for (const QString& s : hostColumns)
-            table.push_back(placeOf(s));
-        knownBeyond = placeOf(QString());
+            known.table.push_back(placeOf(s));
+        known.beyond = placeOf(QString());
+        qsizetype inOrder = 0;
+        while (size_t(inOrder) < known.table.size() && known.table[size_t(inOrder)].place == inOrder)
+            ++inOrder;
+        const bool restUnplaced = known.beyond.place < 0 &&
+                                  std::all_of(known.table.begin() + inOrder, known.table.end(),
+                                              [](const HostColumnPlace& c) { return c.place < 0; });
+        if (restUnplaced) {
+            known.inOrder = inOrder;
+            for (qsizetype k = 0; k < inOrder; ++k) {
+                known.measuredInOrder |= known.table[size_t(k)].measured;
+                known.ratingInOrder |= known.table[size_t(k)].rating;
+            }
+        }
         knownSymbols = symbols;
         knownColumns = hostColumns;
         filled = true;
     }
-    beyond = knownBeyond;
-    return table;
+    return known;
+}
+
+/// The line up to and including its n-th "^" (n > 0, the line holding at
+/// least n of them), or up to its last "^" when it holds fewer: where the
+/// values stay in place, that is the whole reordered line.
+qsizetype inOrderLength(QStringView text, qsizetype n, qsizetype carets)
+{
+    if (carets <= n)
+        return text.lastIndexOf(u'^') + 1;
+    const char16_t* const chars = text.utf16();
+    qsizetype end = -1;
+    for (qsizetype seen = 0; seen < n;)
+        seen += chars[++end] == u'^';
+    return end + 1;
 }
 
 }  // namespace
@@ -157,10 +193,22 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     const auto& m = lib<ValueFormat>();
     if (lib<FieldRights>().MerkSym.Count() <= 0)
         return sDaten;
-    HostColumnPlace beyondHostColumns;
-    const std::vector<HostColumnPlace>& columns = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items(), beyondHostColumns);
+    const HostColumns& host = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items());
+    const std::vector<HostColumnPlace>& columns = host.table;
+    const HostColumnPlace& beyondHostColumns = host.beyond;
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
     const bool bizLayer = lib<HostModes>().BizLayerModus;
+    // Values in place, none of them changed: the line's own leading part.
+    // A line of more "^" than a list holds takes the way below, which says so.
+    if (host.inOrder > 0 && !(trennerUmsetzen && host.measuredInOrder) && !(bizLayer && host.ratingInOrder) &&
+        sDaten.size() <= 32768) {
+        const QStringView text(sDaten);
+        const qsizetype carets = std::count(text.utf16(), text.utf16() + text.size(), u'^');
+        if (carets > 0) {
+            const qsizetype length = inOrderLength(text, host.inOrder, carets);
+            return length == sDaten.size() ? sDaten : sDaten.left(length);
+        }
+    }
     // The values stay in the line's text; only a value that changes on the
     // way is made anew (a list keeps each one where the views find it, and
     // costs nothing while no value changes).

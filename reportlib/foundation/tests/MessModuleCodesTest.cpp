@@ -102,6 +102,61 @@ TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
               QStringLiteral("1;2^3;4^a|b^"));
 }
 
+TEST_F(CodesTest, DatenUmsetzenKeepsLinesWrittenInTheHostOrder)
+{
+    // Lines in the host's own order keep their values in place; every
+    // switch that changes a value, and every list that moves one, must
+    // still give the reordered line.
+    zarp::common::commonState().reportLanguage = 1031;
+    const char* inOrder = "pos^merkbez^ist1^ok^";
+    struct Case {
+        const char* name;
+        const char* merkSym;
+        const char* symbole;
+        bool otherSeparator;
+        bool biz;
+        const char* daten;
+        const char* expected;
+    } cases[] = {
+        {"as many values as columns", inOrder, inOrder, false, false, "1^Bore^0|1^2^", "1^Bore^0|1^2^"},
+        {"fewer values", inOrder, inOrder, false, false, "1^Bore^", "1^Bore^"},
+        {"text after the last separator", inOrder, inOrder, false, false, "1^Bore^tail", "1^Bore^"},
+        {"more values than columns", inOrder, inOrder, false, false, "1^Bore^0|1^2^x^y^", "1^Bore^0|1^2^"},
+        {"more values and a tail", inOrder, inOrder, false, false, "1^Bore^0|1^2^x^tail", "1^Bore^0|1^2^"},
+        {"empty values", inOrder, inOrder, false, false, "^^^^", "^^^^"},
+        {"fewer empty values", inOrder, inOrder, false, false, "^^", "^^"},
+        {"no separator", inOrder, inOrder, false, false, "abc", ""},
+        {"empty line", inOrder, inOrder, false, false, "", ""},
+        {"measured values, other separator", inOrder, inOrder, true, false, "1^Bore^0|1^2^", "1^Bore^0;1^2^"},
+        {"measured column not reached", inOrder, inOrder, true, false, "1^Bore^", "1^Bore^"},
+        {"rating under the business layer", inOrder, inOrder, false, true, "1^Bore^0|1^0^", "1^Bore^0|1^rej.^"},
+        {"rating code left as it is", inOrder, inOrder, false, true, "1^Bore^0|1^3^", "1^Bore^0|1^3^"},
+        {"more symbols than host columns", "pos^merkbez^", inOrder, false, false, "1^Bore^x^", "1^Bore^"},
+        {"host column without a symbol at the end", "pos^merkbez^zzz^", "pos^merkbez^", false, false, "1^Bore^z^", "1^Bore^"},
+        {"host column without a symbol between", "pos^zzz^merkbez^", "pos^merkbez^", false, false, "1^z^Bore^", "1^Bore^"},
+        {"an empty symbol takes the values beyond", "pos^", "pos^^merkbez^", false, false, "1^x^y^", "1^y^"},
+        {"first column moved", "merkbez^pos^", "pos^merkbez^", false, false, "Bore^1^", "1^Bore^"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMerkSym(QString::fromUtf8(c.merkSym));
+        lib<ValueFormat>().WertTrenner = {QStringLiteral(";"), c.otherSeparator ? QStringLiteral("|") : QStringLiteral(";")};
+        lib<HostModes>().BizLayerModus = c.biz;
+        const QString daten = QString::fromUtf8(c.daten);
+        const QString result = DatenUmsetzen(daten, QString::fromUtf8(c.symbole));
+        EXPECT_EQ(result, QString::fromUtf8(c.expected));
+    }
+    setMerkSym(QString::fromUtf8(inOrder));
+    lib<ValueFormat>().WertTrenner = {QStringLiteral(";"), QStringLiteral(";")};
+    lib<HostModes>().BizLayerModus = false;
+    // A line that stays whole is the same text, not a copy of it.
+    const QString whole = QStringLiteral("1^Bore^0;1^2^");
+    EXPECT_EQ(DatenUmsetzen(whole, QString::fromUtf8(inOrder)).constData(), whole.constData());
+    // More values than a list can count stay an overflow, in order or not.
+    EXPECT_THROW(DatenUmsetzen(QString(32769, u'^'), QString::fromUtf8(inOrder)), zarp::vb::VbError);
+    EXPECT_EQ(DatenUmsetzen(QString(32768, u'^'), QString::fromUtf8(inOrder)), QStringLiteral("^^^^"));
+}
+
 TEST_F(CodesTest, FeldRechtLastMatchingEntryDecidesWithoutCase)
 {
     EXPECT_FALSE(FeldRecht(QStringLiteral("a_b_nr"), QStringLiteral("read")));  // empty table
