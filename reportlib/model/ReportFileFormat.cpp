@@ -217,11 +217,10 @@ ArtFeld SucheArtFeld(QStringView sZeile, int nFeld, bool bZuText) { return findA
 
 ArtFeld SucheArtFeld(QLatin1StringView sZeile, int nFeld, bool bZuText) { return findArtField(sZeile, nFeld, bZuText); }
 
-QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+namespace {
+
+QString withArtField(QStringView sZeile, const ArtFeld& f)
 {
-    const ArtFeld f = SucheArtFeld(sZeile, nFeld, bZuText);
-    if (!f.neu)
-        return sZeile.toString();
     // Allocated once at its length and filled by copies: every line of a
     // report being read comes through here.
     const qsizetype tail = sZeile.size() - f.ende;
@@ -231,6 +230,20 @@ QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
     std::memcpy(o + f.start, f.neu->constData(), size_t(f.neu->size()) * sizeof(QChar));
     std::memcpy(o + f.start + f.neu->size(), sZeile.data() + f.ende, size_t(tail) * sizeof(QChar));
     return out;
+}
+
+}  // namespace
+
+QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText)
+{
+    const ArtFeld f = SucheArtFeld(sZeile, nFeld, bZuText);
+    return f.neu ? withArtField(sZeile, f) : sZeile.toString();
+}
+
+QString ArtFeldErsetzt(const QString& sZeile, int nFeld, bool bZuText)
+{
+    const ArtFeld f = SucheArtFeld(QStringView(sZeile), nFeld, bZuText);
+    return f.neu ? withArtField(sZeile, f) : sZeile;
 }
 
 namespace {

@@ -39,6 +39,8 @@ ArtFeld SucheArtFeld(QLatin1StringView sZeile, int nFeld, bool bZuText);
 /// The "^" line with field nFeld (from 0) turned as SucheArtFeld says;
 /// unchanged when it has no such field.
 QString ArtFeldErsetzt(QStringView sZeile, int nFeld, bool bZuText);
+/// The same; a line that stays as it is comes back shared, not copied.
+QString ArtFeldErsetzt(const QString& sZeile, int nFeld, bool bZuText);
 /// Appends sText with every line break (CR LF, lone CR, lone LF) as the
 /// characters 11 and 12.
 void AppendMasked(QString& sZiel, QStringView sText);

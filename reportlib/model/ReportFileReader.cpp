@@ -419,17 +419,16 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     if (m_nAktZeile > TeilBericht::kMaxLines)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
-    QString v;
+    // The one copy of the line's text: the steps below hand it on shared
+    // where they change nothing.
+    QString v = sWert.toString();
     // Under a host list every line is in the host's column order, whoever
     // wrote it; the list is checked first so that the part report's symbol
     // line is joined only when it is needed.
-    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0) {
-        v = foundation::MessModule::DatenUmsetzen(sWert.toString(), tb->Symbols());
-        if (art >= 0)
-            v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
-    } else {
-        v = art >= 0 ? ReportFileFormat::ArtFeldErsetzt(sWert, art, true) : sWert.toString();
-    }
+    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0)
+        v = foundation::MessModule::DatenUmsetzen(v, tb->Symbols());
+    if (art >= 0)
+        v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
     if (v.contains(u'~')) {
         if (!m_markerNames || !m_markerNames->current())
             m_markerNames.emplace();

@@ -710,6 +710,38 @@ TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
     EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"\")\r\n"))) << text.toStdString();
 }
 
+TEST(ReportFileFormat, ArtFieldTurnedTheSameFromTextAndView)
+{
+    // A line whose "art" field stays comes back as the same text, shared;
+    // one that changes is the same from the string and from a view of it.
+    const QString diameter = platform::ResourceModule::ResText(2151);
+    ASSERT_FALSE(diameter.isEmpty());
+    const struct {
+        const char* name;
+        QString in;
+        int field;
+        bool toText;
+        QString out;
+    } cases[] = {
+        {"code to text", QStringLiteral("1^100^Bore^"), 1, true, QStringLiteral("1^%1^Bore^").arg(diameter)},
+        {"text to code", QStringLiteral("1^%1^Bore^").arg(diameter), 1, false, QStringLiteral("1^100^Bore^")},
+        {"last field without a separator", QStringLiteral("1^100"), 1, true, QStringLiteral("1^") + diameter},
+        {"first field", QStringLiteral("100^x^"), 0, true, diameter + QStringLiteral("^x^")},
+        {"unknown word", QStringLiteral("1^Stufe^Bore^"), 1, true, QStringLiteral("1^Stufe^Bore^")},
+        {"empty field", QStringLiteral("1^^Bore^"), 1, true, QStringLiteral("1^^Bore^")},
+        {"no such field", QStringLiteral("1^"), 3, true, QStringLiteral("1^")},
+        {"already a text", QStringLiteral("1^%1^").arg(diameter), 1, true, QStringLiteral("1^%1^").arg(diameter)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fromText = ReportFileFormat::ArtFeldErsetzt(c.in, c.field, c.toText);
+        EXPECT_EQ(fromText, c.out);
+        EXPECT_EQ(ReportFileFormat::ArtFeldErsetzt(QStringView(c.in), c.field, c.toText), c.out);
+        if (c.out == c.in)
+            EXPECT_EQ(fromText.constData(), c.in.constData());
+    }
+}
+
 TEST(ReportFileFormat, LineBreaksAndHostOrder)
 {
     const QString vt(QChar(11));
