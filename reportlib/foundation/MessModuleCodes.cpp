@@ -18,7 +18,12 @@
 #include <vector>
 
 #include <array>
+#include <bit>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarp::foundation::MessModule {
 
@@ -73,6 +78,17 @@ struct HostColumns {
     qsizetype inOrder = -1;
     bool measuredInOrder = false;  // a measured column among the first inOrder
     bool ratingInOrder = false;    // the rating column among the first inOrder
+    /// The host column whose value goes to each place (-1: none), when no
+    /// place takes more than one column and no column past the table has a
+    /// place: a line is then cut at its first separators and filled place
+    /// by place. Empty otherwise.
+    std::vector<int16_t> sourceOf;
+    /// The places a line of m values fills (m up to the last placed
+    /// column's number + 1, which is all of a line that is read).
+    std::vector<int16_t> placesFilled;
+    /// The separators (by number, ascending) around the placed columns'
+    /// values: only where they stand is recorded.
+    std::vector<qsizetype> bounds;
 };
 const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& hostColumns)
 {
@@ -105,6 +121,35 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
             for (qsizetype k = 0; k < inOrder; ++k) {
                 known.measuredInOrder |= known.table[size_t(k)].measured;
                 known.ratingInOrder |= known.table[size_t(k)].rating;
+            }
+        }
+        if (known.beyond.place < 0) {
+            std::vector<int16_t> sourceOf;
+            std::vector<int16_t> placesFilled{0};
+            bool once = true;
+            for (size_t k = 0; k < known.table.size(); ++k) {
+                const int16_t place = known.table[k].place;
+                if (place >= 0) {
+                    if (size_t(place) >= sourceOf.size())
+                        sourceOf.resize(size_t(place) + 1, int16_t(-1));
+                    once = once && sourceOf[size_t(place)] < 0;
+                    sourceOf[size_t(place)] = int16_t(k);
+                }
+                placesFilled.push_back(std::max(placesFilled.back(), int16_t(place + 1)));
+            }
+            if (once) {
+                // Columns after the last placed one are not read.
+                while (placesFilled.size() > 1 && known.table[placesFilled.size() - 2].place < 0)
+                    placesFilled.pop_back();
+                for (qsizetype k = 0; k + 1 < qsizetype(placesFilled.size()); ++k) {
+                    if (known.table[size_t(k)].place < 0)
+                        continue;
+                    if (k > 0 && (known.bounds.empty() || known.bounds.back() < k - 1))
+                        known.bounds.push_back(k - 1);
+                    known.bounds.push_back(k);
+                }
+                known.sourceOf = std::move(sourceOf);
+                known.placesFilled = std::move(placesFilled);
             }
         }
         knownSymbols = symbols;
@@ -214,28 +259,11 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
     // costs nothing while no value changes).
     // Kept between calls: a report's lines each pass here, and the list
     // would otherwise be allocated for every one.
-    static thread_local std::vector<QStringView> byPlace;
+    static thread_local std::vector<QStringView> valuesByPlace;
+    std::vector<QStringView>& byPlace = valuesByPlace;
     byPlace.clear();
     std::forward_list<QString> changed;
-    const QStringView text(sDaten);
-    // Every value that ends with a separator (the text after the last one is
-    // the list's closing empty item), scanned by hand: the values are a few
-    // characters each, shorter than what a search call costs to set up.
-    const char16_t* const chars = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    int k = 0;
-    for (qsizetype end = 0; end < size; ++end) {
-        if (chars[end] != u'^')
-            continue;
-        if (k > 32767)
-            throw vb::VbError::overflow();
-        const QStringView value = text.sliced(start, end - start);
-        start = end + 1;
-        const int column = k++;
-        const HostColumnPlace& c = size_t(column) < columns.size() ? columns[size_t(column)] : beyondHostColumns;
-        if (c.place < 0)
-            continue;
+    auto placed = [&](const HostColumnPlace& c, QStringView value) {
         QStringView v = value;
         if (trennerUmsetzen && c.measured)
             v = changed.emplace_front(common::MessModule::Ersetzen(value.toString(), m.WertTrenner[1], m.WertTrenner[0]));
@@ -247,9 +275,84 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
             else if (v == u"2")
                 v = changed.emplace_front(QStringLiteral("b.i.O."));
         }
-        if (size_t(c.place) >= byPlace.size())
-            byPlace.resize(size_t(c.place) + 1);
-        byPlace[size_t(c.place)] = v;
+        return v;
+    };
+    const QStringView text(sDaten);
+    const char16_t* const chars = text.utf16();
+    const qsizetype size = text.size();
+    if (!host.placesFilled.empty()) {
+        // Where the values of the host columns end, in one pass that stops
+        // after the last column; most host columns have no place, and
+        // only the placed ones are read.
+        static thread_local std::vector<qsizetype> caretsSeen;
+        std::vector<qsizetype>& ends = caretsSeen;
+        const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
+        // A block of eight characters is read separator by separator only
+        // when it holds a wanted one (the block after a long value may hold
+        // a few more than the columns read).
+        ends.resize(size_t(columnsRead) + 8);
+        qsizetype* const endAt = ends.data();
+        const std::vector<qsizetype>& bounds = host.bounds;
+        size_t wanted = 0;
+        qsizetype k = 0;
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        const __m128i caret = _mm_set1_epi16(short(u'^'));
+        for (; i + 8 <= size && k < columnsRead; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, caret))) & 0x5555u;
+            // Counted by hand: the library's count is a call without the
+            // processor's instruction enabled. One bit per character.
+            unsigned count = (hits & 0x3333u) + ((hits >> 2) & 0x3333u);
+            count = (count + (count >> 4)) & 0x0F0Fu;
+            count = (count + (count >> 8)) & 0x1Fu;
+            while (wanted < bounds.size() && bounds[wanted] < k)
+                ++wanted;
+            if (wanted == bounds.size() || bounds[wanted] >= k + qsizetype(count)) {
+                k += qsizetype(count);
+                continue;
+            }
+            for (; hits; hits &= hits - 1)
+                endAt[k++] = i + (std::countr_zero(hits) >> 1);
+        }
+#endif
+        for (; i < size && k < columnsRead; ++i)
+            if (chars[i] == u'^')
+                endAt[k++] = i;
+        // The separators counted so far are those before i.
+        if (size > 32768 && k + std::count(chars + i, chars + size, u'^') > 32768)
+            throw vb::VbError::overflow();
+        k = std::min(k, columnsRead);
+        byPlace.resize(size_t(host.placesFilled[size_t(k)]));
+        for (size_t place = 0; place < byPlace.size(); ++place) {
+            const int16_t column = host.sourceOf[place];
+            if (column < 0 || column >= k)
+                continue;
+            const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
+            byPlace[place] = placed(columns[size_t(column)], text.sliced(from, endAt[column] - from));
+        }
+    } else {
+        // Every value that ends with a separator (the text after the last
+        // one is the list's closing empty item), scanned by hand: the values
+        // are a few characters each, shorter than what a search call costs
+        // to set up.
+        qsizetype start = 0;
+        int k = 0;
+        for (qsizetype end = 0; end < size; ++end) {
+            if (chars[end] != u'^')
+                continue;
+            if (k > 32767)
+                throw vb::VbError::overflow();
+            const QStringView value = text.sliced(start, end - start);
+            start = end + 1;
+            const int column = k++;
+            const HostColumnPlace& c = size_t(column) < columns.size() ? columns[size_t(column)] : beyondHostColumns;
+            if (c.place < 0)
+                continue;
+            if (size_t(c.place) >= byPlace.size())
+                byPlace.resize(size_t(c.place) + 1);
+            byPlace[size_t(c.place)] = placed(c, value);
+        }
     }
     // Each value at its place, places not given empty, and the separator
     // after the last, as the lists of the system end.

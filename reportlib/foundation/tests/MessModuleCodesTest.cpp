@@ -102,13 +102,15 @@ TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
               QStringLiteral("1;2^3;4^a|b^"));
 }
 
-TEST_F(CodesTest, DatenUmsetzenKeepsLinesWrittenInTheHostOrder)
+TEST_F(CodesTest, DatenUmsetzenKeepsOrMovesTheValuesOfTheHostColumns)
 {
-    // Lines in the host's own order keep their values in place; every
-    // switch that changes a value, and every list that moves one, must
-    // still give the reordered line.
+    // Lines in the host's own order keep their values in place; lists that
+    // move values are cut at the separators of the placed columns. Every
+    // switch that changes a value must still give the reordered line.
     zarp::common::commonState().reportLanguage = 1031;
     const char* inOrder = "pos^merkbez^ist1^ok^";
+    const char* moved = "merkbez^ist1^pos^ok^";
+    const char* movedSymbols = "pos^ok^merkbez^ist1^";
     struct Case {
         const char* name;
         const char* merkSym;
@@ -136,6 +138,12 @@ TEST_F(CodesTest, DatenUmsetzenKeepsLinesWrittenInTheHostOrder)
         {"host column without a symbol between", "pos^zzz^merkbez^", "pos^merkbez^", false, false, "1^z^Bore^", "1^Bore^"},
         {"an empty symbol takes the values beyond", "pos^", "pos^^merkbez^", false, false, "1^x^y^", "1^y^"},
         {"first column moved", "merkbez^pos^", "pos^merkbez^", false, false, "Bore^1^", "1^Bore^"},
+        {"moved, values changed", moved, movedSymbols, true, true, "Bore^0|1^7^0^", "7^rej.^Bore^0;1^"},
+        {"moved, fewer values", moved, movedSymbols, false, false, "Bore^0|1^", "^^Bore^0|1^"},
+        {"moved, text after the last separator", moved, movedSymbols, false, false, "Bore^0|1^7^0^tail", "7^0^Bore^0|1^"},
+        {"moved, more values", moved, movedSymbols, false, false, "Bore^0|1^7^0^x^y^", "7^0^Bore^0|1^"},
+        {"moved, empty values", moved, movedSymbols, false, false, "^^^^", "^^^^"},
+        {"moved, no separator", moved, movedSymbols, false, false, "Bore", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +163,40 @@ TEST_F(CodesTest, DatenUmsetzenKeepsLinesWrittenInTheHostOrder)
     // More values than a list can count stay an overflow, in order or not.
     EXPECT_THROW(DatenUmsetzen(QString(32769, u'^'), QString::fromUtf8(inOrder)), zarp::vb::VbError);
     EXPECT_EQ(DatenUmsetzen(QString(32768, u'^'), QString::fromUtf8(inOrder)), QStringLiteral("^^^^"));
+    setMerkSym(QString::fromUtf8(moved));
+    EXPECT_THROW(DatenUmsetzen(QString(32769, u'^'), QString::fromUtf8(movedSymbols)), zarp::vb::VbError);
+    EXPECT_EQ(DatenUmsetzen(QString(32768, u'^'), QString::fromUtf8(movedSymbols)), QStringLiteral("^^^^"));
+    setMerkSym(QStringLiteral("zzz^"));
+    EXPECT_THROW(DatenUmsetzen(QString(32769, u'^'), QString::fromUtf8(movedSymbols)), zarp::vb::VbError);
+    EXPECT_EQ(DatenUmsetzen(QString(32768, u'^'), QString::fromUtf8(movedSymbols)), QString());
+}
+
+TEST_F(CodesTest, DatenUmsetzenFindsFewPlacedColumnsInLongLines)
+{
+    // Forty host columns, four of them in the part report, in another
+    // order; values of every length between them, so that the columns
+    // read stand anywhere in blocks of characters.
+    QString host;
+    for (int k = 0; k < 40; ++k)
+        host += QStringLiteral("c%1^").arg(k);
+    setMerkSym(host);
+    const QString symbols = QStringLiteral("c30^c3^c17^c39^");
+    for (int shape = 0; shape < 12; ++shape) {
+        SCOPED_TRACE(shape);
+        QStringList values;
+        for (int k = 0; k < 40; ++k)
+            values << QString((k * 7 + shape) % (shape + 2), QChar(u'a' + k % 26));
+        QString line = values.join(u'^') + u'^';
+        if (shape % 3 == 1)
+            line += QStringLiteral("more^values^");
+        if (shape % 3 == 2)
+            line += QStringLiteral("tail");
+        const QString expected = values[30] + u'^' + values[3] + u'^' + values[17] + u'^' + values[39] + u'^';
+        EXPECT_EQ(DatenUmsetzen(line, symbols), expected);
+        // Cut after column 20: the columns after it are not given.
+        const QString cut = line.left(line.indexOf(u'^', values.mid(0, 21).join(u'^').size()) + 1);
+        EXPECT_EQ(DatenUmsetzen(cut, symbols), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
+    }
 }
 
 TEST_F(CodesTest, FeldRechtLastMatchingEntryDecidesWithoutCase)
