@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 
 namespace zarp::platform {
@@ -331,6 +332,18 @@ QString FlexGrid::textMatrix(int row, int col) const
 {
     checkCell(row, col);
     return m_rows[size_t(row)].cell(col);
+}
+
+bool FlexGrid::textIs(int row, int col, QLatin1StringView text) const
+{
+    checkCell(row, col);
+    const RowData& r = m_rows[size_t(row)];
+    if (col == 0 && r.ownCount() > 0 && !r.ownTexts() && r.number() != kNoNumber) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, r.number()).ptr;
+        return text == QLatin1StringView(digits, end - digits);
+    }
+    return r.cell(col) == text;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
