@@ -15,6 +15,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zarp::mask {
 
 using com::Args;
@@ -25,11 +29,49 @@ namespace {
 
 const QString kTemplate = QStringLiteral("*3/5*::::;::::;::::;::::;::::");
 
-QString rowText(QString s)
+// The host's line break becomes a real one and "^" the cell separator.
+// Both keep the length: one pass into one string of the same size.
+QString rowText(const QString& s)
 {
-    s.replace(QStringLiteral("\x0b\x0c"), QStringLiteral("\r\n"));
-    s.replace(u'^', u'\t');
-    return s;
+    const qsizetype n = s.size();
+    if (n == 0)
+        return s;
+    QString out(n, Qt::Uninitialized);
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c == u'\x0b' && i + 1 < n && in[i + 1] == u'\x0c') {
+            to[i] = u'\r';
+            to[++i] = u'\n';
+        } else {
+            to[i] = c == u'^' ? u'\t' : c;
+        }
+    }
+    return out;
+}
+
+// Whether a line holds a line break, a placeholder or a tab: every line of
+// a report is looked at, eight characters at a time where the CPU can.
+bool needsRowText(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i breaks = _mm_set1_epi16(0x0b), tildes = _mm_set1_epi16(u'~'), tabs = _mm_set1_epi16(u'\t');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, breaks), _mm_cmpeq_epi16(units, tildes)),
+                                         _mm_cmpeq_epi16(units, tabs));
+        if (_mm_movemask_epi8(hit) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\x0b' || p[i] == u'~' || p[i] == u'\t')
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -131,10 +173,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     // A line shown as it is stays the caller's string (the report holds the
     // same): the grid reads its cells between the "^" and keeps no copy.
     // Only a line with line breaks, placeholders or tabs is made anew.
-    // One pass for the three: every line of a report is looked at here.
-    const bool asItIs = std::none_of(sStr.utf16(), sStr.utf16() + sStr.size(),
-                                     [](char16_t c) { return c == u'\x0b' || c == u'~' || c == u'\t'; });
-    if (asItIs)
+    if (!needsRowText(sStr))
         return {r, blanks, sStr, u'^'};
     QString text = rowText(sStr);
     TextPlatzhalter(text);
@@ -168,7 +207,7 @@ void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, b
         step([&] {
             const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
             // The label is the row's number already; a page break shows "__".
-            if (g.textMatrix(r, layout) == QLatin1String("X"))
+            if (g.textIs(r, layout, QLatin1StringView("X")))
                 g.setTextMatrix(r, 0, QStringLiteral("__"));
         });
     }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -23,8 +24,29 @@ constexpr std::array<std::pair<int, int>, 27> kTable{{
 
 QString toNames(const QString& text)
 {
-    if (!text.contains(u'~'))
+    const QStringView view(text);
+    const qsizetype firstTilde = view.indexOf(u'~');
+    if (firstTilde < 0)
         return text;
+    // Most texts with a tilde hold one placeholder and no other tilde: it is
+    // put in place directly. A name with a tilde of its own takes the
+    // general way below.
+    const qsizetype secondTilde = view.indexOf(u'~', firstTilde + 1);
+    if (secondTilde > 0 && view.indexOf(u'~', secondTilde + 1) < 0) {
+        const QStringView between = view.sliced(firstTilde + 1, secondTilde - firstTilde - 1);
+        bool ok = false;
+        const int number = between.size() == 4 ? between.toInt(&ok) : 0;
+        const auto entry = std::find_if(kTable.cbegin(), kTable.cend(), [&](const auto& e) { return ok && e.first == number; });
+        if (entry == kTable.cend())
+            return text;
+        const QString name = platform::ResourceModule::ResText(entry->second);
+        if (!name.contains(u'~')) {
+            QString out;
+            out.reserve(text.size() - between.size() + name.size());
+            out.append(view.first(firstTilde + 1)).append(name).append(view.sliced(secondTilde));
+            return out;
+        }
+    }
     // The placeholders, made once: every grid row with a tilde asks for them.
     static const std::array<QString, kTable.size()> placeholders = [] {
         std::array<QString, kTable.size()> out;
@@ -38,8 +60,7 @@ QString toNames(const QString& text)
     // placeholder can appear; after a name with one, every later placeholder
     // is searched for again.
     std::array<bool, kTable.size()> present{};
-    const QStringView view(text);
-    for (qsizetype from = view.indexOf(u'~'); from >= 0;) {
+    for (qsizetype from = firstTilde; from >= 0;) {
         const qsizetype to = view.indexOf(u'~', from + 1);
         if (to < 0)
             break;

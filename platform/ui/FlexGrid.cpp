@@ -333,6 +333,27 @@ QString FlexGrid::textMatrix(int row, int col) const
     return m_rows[size_t(row)].cell(col);
 }
 
+bool FlexGrid::textIs(int row, int col, QLatin1StringView text) const
+{
+    checkCell(row, col);
+    const RowData& r = m_rows[size_t(row)];
+    if (col == 0 && r.ownCount() > 0 && !r.ownTexts() && r.number() != kNoNumber) {
+        // The label's text is the number's digits, no leading zero: a text
+        // of anything else (a page mark) is told apart by its first character.
+        const qsizetype n = text.size();
+        if (n == 0 || n > 9 || (n > 1 && text[0] == '0'))
+            return false;
+        int32_t v = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        return v == r.number();
+    }
+    return r.cell(col) == text;
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);

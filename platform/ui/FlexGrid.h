@@ -114,6 +114,9 @@ public:
     // --- texts ---
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    /// Whether textMatrix(row, col) is text; a row label kept as a number
+    /// is compared without making its text.
+    bool textIs(int row, int col, QLatin1StringView text) const;
     /// The current cell's text.
     QString text() const { return textMatrix(m_row, m_col); }
     void setText(const QString& t) { setTextMatrix(m_row, m_col, t); }

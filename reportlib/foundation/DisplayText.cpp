@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace zarp::foundation {
@@ -98,6 +99,9 @@ QString shownPart(QStringView text, int pixels)
     return text.left(keep).toString();
 }
 
+/// The date line's date: today's in the system's short form.
+QString shownDate() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
 }  // namespace
 
 /// The measures of one Display, taken once: the first run takes them while
@@ -147,6 +151,8 @@ void DisplayPicture::setDrawing(QImage image, int32_t heightTwips)
 
 DisplayText::DisplayText(Layout layout) : m_layout(layout) {}
 
+DisplayText::~DisplayText() = default;
+
 void DisplayText::AddSpec(const QString& sStra, int32_t nColour, int16_t nFormel)
 {
     if (m_count >= kMaxEntries)
@@ -174,6 +180,52 @@ QStringList DisplayText::entries() const
     return out;
 }
 
+struct DisplayText::Inputs {
+    const DisplayPicture* picture = nullptr;
+    int width = 0;
+    QRgb back = 0;
+    std::pair<double, double> sizes;
+    int16_t rows = 0;
+    QString caption;
+    QString firma;
+    QString dateLabel;
+    QString date;
+    QStringList texts;
+    std::vector<int32_t> colours;
+    bool operator==(const Inputs&) const = default;
+};
+
+DisplayText::Inputs DisplayText::inputs() const
+{
+    Inputs in;
+    in.picture = m_picture.get();
+    in.width = m_picture ? m_picture->width() : 0;
+    in.back = m_picture ? m_picture->BackColor.rgba() : 0;
+    in.sizes = columnSizes();
+    in.rows = m_rows;
+    in.caption = caption;
+    in.firma = m_firma;
+    in.dateLabel = m_dateLabel;
+    if (m_layout == Layout::Boxed)
+        in.date = shownDate();
+    // The layouts draw up to the first empty entry.
+    for (int i = 0; i <= kMaxEntries && !m_texts[size_t(i)].isEmpty(); ++i) {
+        in.texts << m_texts[size_t(i)];
+        in.colours.push_back(m_colours[size_t(i)]);
+    }
+    return in;
+}
+
+std::pair<double, double> DisplayText::columnSizes() const
+{
+    switch (m_fontSize) {
+    case 0: return {6, 8};
+    case 1: return {8, 12};
+    case 2: return {12, 16};
+    default: return {m_labelSize, m_valueSize};
+    }
+}
+
 void DisplayText::Display()
 {
     if (!m_picture)
@@ -181,6 +233,16 @@ void DisplayText::Display()
     DisplayPicture& picture = *m_picture;
     if (m_layout == Layout::Boxed)
         picture.BackColor = Qt::white;
+    Inputs now = inputs();
+    if (m_drawn && *m_drawn == now && picture.image().cacheKey() == m_drawnImage) {
+        // The picture shows this very drawing: its owner hears of it as of
+        // one drawn anew.
+        m_drawnWidth = picture.width();
+        if (picture.changed)
+            picture.changed();
+        return;
+    }
+    m_drawn.reset();
     Measures measures;
     auto draw = [this, &measures](PrintSurface& s) { return m_layout == Layout::Boxed ? drawBoxed(s, measures) : drawColumns(s, measures); };
     // The layout decides the height as it goes: a first run on a one-pixel
@@ -192,6 +254,8 @@ void DisplayText::Display()
     QImage image = picture.blankImage(pixel(height));
     drawOn(image, picture, draw);
     m_drawnWidth = picture.width();
+    m_drawnImage = image.cacheKey();
+    m_drawn = std::make_unique<Inputs>(std::move(now));
     picture.setDrawing(std::move(image), height);
 }
 
@@ -213,7 +277,7 @@ int32_t DisplayText::drawBoxed(PrintSurface& s, Measures& measure)
     put(100, y, caption, Qt::black);
 
     s.setFontSize(8);
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = shownDate();
     const QString dateLine = shownPart(m_dateLabel.isEmpty() ? date : m_dateLabel + QStringLiteral(": ") + date, pixels);
     put(W - measure([&] { return s.TextWidth(dateLine); }) - 100, y + 50, dateLine, Qt::black);
 
@@ -259,12 +323,7 @@ int32_t DisplayText::drawColumns(PrintSurface& s, Measures& measure)
     double x = 0;
     s.font().setFamily(QStringLiteral("Arial"));
     s.setFontBold(false);
-    switch (m_fontSize) {
-    case 0: m_labelSize = 6, m_valueSize = 8; break;
-    case 1: m_labelSize = 8, m_valueSize = 12; break;
-    case 2: m_labelSize = 12, m_valueSize = 16; break;
-    default: break;
-    }
+    std::tie(m_labelSize, m_valueSize) = columnSizes();
     // A size level never given draws at the smallest size a font has.
     const double labelSize = std::max(1.0, m_labelSize);
     const double valueSize = std::max(1.0, m_valueSize);

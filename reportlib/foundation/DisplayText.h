@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace zarp::foundation {
 
@@ -67,6 +68,7 @@ public:
     static constexpr int kMaxEntries = 50;
 
     explicit DisplayText(Layout layout);
+    ~DisplayText() override;
 
     Layout layout() const { return m_layout; }
 
@@ -116,6 +118,11 @@ public:
 
 private:
     class Measures;
+    struct Inputs;
+    /// Everything a drawing depends on besides the fonts, as it is now.
+    Inputs inputs() const;
+    /// The label and value sizes the columns layout draws at.
+    std::pair<double, double> columnSizes() const;
     /// Draws on surface and returns the picture height the layout ends at;
     /// the first run only measures (see Measures).
     int32_t drawBoxed(PrintSurface& s, Measures& measure);
@@ -135,6 +142,11 @@ private:
     double m_labelSize = 0;
     double m_valueSize = 0;
     std::shared_ptr<DisplayPicture> m_picture;
+    // A report load fills and draws the block several times over, mostly
+    // with the entries it already shows: the inputs of the last drawing
+    // and the image it gave, so that such a Display draws nothing anew.
+    std::unique_ptr<Inputs> m_drawn;
+    qint64 m_drawnImage = 0;
 };
 
 }  // namespace zarp::foundation

@@ -126,6 +126,39 @@ TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
               QStringLiteral("~Konzentrizität~ ~Profil einer Linie~ ~Profil einer Fläche~ ~Lauf~ ~Gesamtlauf~"));
 }
 
+TEST_F(GridCellsTest, ATextWithOnePlaceholderReadsAsWithMany)
+{
+    // Two tildes around a known number are replaced directly; every other
+    // text with two tildes stays as it is.
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"~2266~", u"~Less_Equal~"},
+        {u"~2266~ Bohrung 7", u"~Less_Equal~ Bohrung 7"},
+        {u"Bohrung ~2150~", u"Bohrung ~Flatness~"},
+        {u"a\t~2267~b\r\nc", u"a\t~Greater_Equal~b\r\nc"},
+        {u"~2264~ not ours", u"~2264~ not ours"},
+        {u"~9999~", u"~9999~"},
+        {u"~0226~", u"~0226~"},
+        {u"~+226~", u"~+226~"},
+        {u"~226~", u"~226~"},
+        {u"~22666~", u"~22666~"},
+        {u"~ 2266~", u"~ 2266~"},
+        {u"~~", u"~~"},
+        {u"one ~ tilde", u"one ~ tilde"},
+        {u"~", u"~"},
+        // With a third tilde the general way answers, as before.
+        {u"~2266~ and ~", u"~Less_Equal~ and ~"},
+        {u"~ ~2266~", u"~ ~Less_Equal~"},
+    };
+    for (const auto& [in, out] : cases) {
+        QString row = QString::fromUtf16(in);
+        EXPECT_EQ(GridEditor::TextPlatzhalter(row), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
+        EXPECT_EQ(row, QString::fromUtf16(out));
+    }
+    menue->SetLanguage(1031);
+    QString german = QStringLiteral("Bohrung ~2150~ 7");
+    EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("Bohrung ~Ebenheit~ 7"));
+}
+
 TEST_F(GridCellsTest, HostsReachTheMembersByName)
 {
     Args args{Variant(n), Variant(int16_t(2)), Variant(int16_t(1))};

@@ -104,6 +104,53 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
     }
 }
 
+TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
+{
+    // Lines are searched eight characters at a time: the marks sit before,
+    // across and after such blocks, and at the end of a line.
+    const struct {
+        const char16_t* line;
+        QStringList cells;
+    } cases[] = {
+        {u"abcdefghijklmnop^q^r", {"abcdefghijklmnop", "q", "r"}},
+        {u"abcdefg\x0b\x0cij^k", {"abcdefg\r\nij", "k", ""}},
+        {u"abcdefgh\x0b\x0cij", {"abcdefgh\r\nij", "", ""}},
+        {u"\x0b\x0c^^\x0b\x0c", {"\r\n", "", "\r\n"}},
+        {u"x\x0b\x0b\x0c\x0c", {"x\x0b\r\n\x0c", "", ""}},
+        {u"abcdefghij\x0b", {"abcdefghij\x0b", "", ""}},
+        {u"abcdefghijklmno~^x", {"abcdefghijklmno~", "x", ""}},
+        {u"0123456789abcdef\t^y", {"0123456789abcdef", "", "y"}},
+        {u"0123456\t", {"0123456", "", ""}},
+        {u"Bohrung 7^~2266~^mm", {"Bohrung 7", "~Less_Equal~", "mm"}},
+        {u"Bohrung 17 mit Fase^10.5^~2150~", {"Bohrung 17 mit Fase", "10.5", "~Flatness~"}},
+        {u"^", {"", "", ""}},
+        {u"", {"", "", ""}},
+    };
+    const QStringList columns{"a,A,40,900,0,I,0,0,1,0,", "b,B,40,900,0,I,0,0,1,0,", "c,C,40,900,0,I,0,0,1,0,"};
+    QStringList lines;
+    for (const auto& c : cases)
+        lines << QString::fromUtf16(c.line);
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "line by line");
+        menue->ClearMask();
+        const int16_t n = makeGrid(columns);
+        ed().GridEnable(n, false);
+        if (atOnce) {
+            ed().AddScrollRows(n, lines);
+        } else {
+            for (const QString& line : lines)
+                ed().AddScroll(n, line);
+        }
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(lines[qsizetype(i)].toStdString());
+            QStringList cells;
+            for (int c = 1; c <= 3; ++c)
+                cells << grid(n).textMatrix(int(i) + 1, c);
+            EXPECT_EQ(cells, cases[i].cells);
+        }
+    }
+}
+
 TEST_F(GridRowsTest, RowsAtOnceStopTheEntryRowAtTheRowLimit)
 {
     QStringList byLine;

@@ -395,6 +395,33 @@ TEST(FlexGrid, RowLabelsReadBackAsTheyWereSet)
     }
 }
 
+TEST(FlexGrid, TextIsAnswersAsTheCellsTextCompares)
+{
+    // Number labels are compared without their text: every kind of cell
+    // must answer as its textMatrix does.
+    const QString labels[] = {QStringLiteral("17"),  QStringLiteral("0"),   QStringLiteral("65534"), QStringLiteral("65535"),
+                              QStringLiteral("007"), QStringLiteral("X"),   QStringLiteral("__"),    QStringLiteral(""),
+                              QString(),             QStringLiteral("170")};
+    const char* texts[] = {"17", "170", "1", "0", "00", "65534", "65535", "007", "X", "x", "__", "", "a", "own", "d"};
+    for (const QString& label : labels) {
+        SCOPED_TRACE(label.toStdString());
+        FlexGrid g(1, 5);
+        g.addSharedItem({label, QString()}, QStringLiteral("a^X^c"), u'^');
+        g.addSharedItem({QStringLiteral("2"), QStringLiteral("own")}, QStringLiteral("d^e"), u'^');
+        g.addSharedItems({{17, 0, QStringLiteral("X\t\tX"), u'\t'}, {170, 1, QString(), u'^'}});
+        g.addItem(QStringLiteral("x\tX"));
+        g.setTextMatrix(1, 4, QStringLiteral("own"));  // every cell of the row its own
+        g.setTextMatrix(4, 0, label);
+        for (int r = 0; r < g.rows(); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                for (const char* t : texts) {
+                    const QLatin1StringView text(t);
+                    EXPECT_EQ(g.textIs(r, c, text), g.textMatrix(r, c) == text) << r << "," << c << " " << t;
+                }
+        EXPECT_THROW(g.textIs(g.rows(), 0, QLatin1StringView("X")), zarp::vb::VbError);
+    }
+}
+
 TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
 {
     const struct {

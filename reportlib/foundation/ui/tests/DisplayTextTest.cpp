@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 using namespace zarp::foundation;
 
@@ -373,4 +374,70 @@ TEST(DisplayTextColumns, WithoutAPictureNothingIsDrawn)
     block.AddSpec(QStringLiteral("A:1"), 0);
     block.Display();
     EXPECT_EQ(block.entries(), QStringList{QStringLiteral("A:1")});
+}
+
+// A block drawn, then changed in one of the inputs of its drawing (or
+// refilled as it was) and drawn again, shows what a block drawn once with
+// the final inputs shows, and its owner hears of every Display.
+TEST(DisplayTextRedraw, DrawingAgainShowsWhatAFreshBlockDrawsAndTellsTheOwner)
+{
+    using Change = std::function<void(Block&)>;
+    const QStringList entries{QStringLiteral("Part:4711"), QStringLiteral("Supplier:Tarvenwerk"), QStringLiteral("Drawing:Z-12")};
+    auto refill = [](Block& b, const QStringList& list, int32_t colour) {
+        b.text.Clear();
+        for (const QString& s : list)
+            b.text.AddSpec(s, colour);
+    };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"nothing", [](Block&) {}},
+        {"refilled as it was", [&](Block& b) { refill(b, entries, 0); }},
+        {"a value", [&](Block& b) { refill(b, {entries[0], QStringLiteral("Supplier:Varir"), entries[2]}, 0); }},
+        {"one entry less", [&](Block& b) { refill(b, entries.mid(0, 2), 0); }},
+        {"one entry more", [&](Block& b) { b.text.AddSpec(QStringLiteral("Order:77"), 0); }},
+        {"the colour", [&](Block& b) { refill(b, entries, 12); }},
+        {"the width", [](Block& b) { b.picture->setWidth(480); }},
+        {"the back colour", [](Block& b) { b.picture->BackColor = QColor(0xE0, 0xF0, 0xFF); }},
+        {"the size level", [](Block& b) { b.text.setFontSize(2); }},
+        {"a size level of none", [](Block& b) { b.text.setFontSize(7); }},
+        {"the rows", [](Block& b) { b.text.setRows(2); }},
+        {"the title", [](Block& b) { b.text.caption = QStringLiteral("Erstmusterprüfbericht"); }},
+        {"the company", [](Block& b) { b.text.setFirma(QStringLiteral("Tarvenwerk")); }},
+        {"the date label", [](Block& b) { b.text.setDateLabel(QStringLiteral("Datum")); }},
+        {"the picture", [](Block& b) {
+             auto other = std::make_shared<DisplayPicture>();
+             other->setWidth(b.picture->width());
+             other->BackColor = b.picture->BackColor;
+             b.picture = other;
+             b.text.SetPicBox(other);
+         }},
+    };
+    for (const auto layout : {DisplayText::Layout::Boxed, DisplayText::Layout::Columns}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (layout == DisplayText::Layout::Boxed ? " (boxed)" : " (columns)"));
+            Block drawn(layout, 600, entries);
+            int heard = 0;
+            drawn.picture->changed = [&] { ++heard; };
+            drawn.draw();
+            c.change(drawn);
+            drawn.picture->changed = [&] { ++heard; };
+            drawn.draw();
+            EXPECT_EQ(heard, 2);
+            EXPECT_TRUE(drawn.text.upToDate());
+
+            // Drawn before with other entries, as a size level of none
+            // keeps the sizes of the drawing before.
+            Block fresh(layout, 600, {QStringLiteral("Other:0")});
+            fresh.draw();
+            c.change(fresh);
+            const int32_t colour = std::string_view(c.name) == "the colour" ? 12 : 0;
+            fresh.text.Clear();
+            for (const QString& s : drawn.text.entries())
+                fresh.text.AddSpec(s, colour);
+            EXPECT_EQ(drawn.picture->image(), fresh.draw());
+            EXPECT_EQ(drawn.picture->heightTwips(), fresh.picture->heightTwips());
+        }
+    }
 }
