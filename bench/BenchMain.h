@@ -12,8 +12,15 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <QDirIterator>
+#include <QFile>
+
 #include <cstdio>
+#include <ctime>
 #include <type_traits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 /// The installation of a benchmark program while this lives: a private copy
 /// of the one it would use, named by ZARP_INSTALL_DIR, so that what the code
@@ -27,11 +34,25 @@ public:
             qFatal("no folder for the private copy of the installation");
         m_path = m_dir.filePath(QStringLiteral("install"));
         zarp::testing::copyTree(zarp::platform::Installation::root(), m_path);
+        settleFolders();
         qputenv("ZARP_INSTALL_DIR", m_path.toLocal8Bit());
     }
     const QString& path() const { return m_path; }
 
 private:
+    // A user's installation was not written a moment ago: the program keeps
+    // what it looked up in folders only once they have settled, and a copy
+    // made just before the measurement would make every run look again.
+    void settleFolders() const
+    {
+        const timespec past{std::time(nullptr) - 3600, 0};
+        const timespec times[2] = {past, past};
+        QDirIterator it(m_path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, 0);
+        ::utimensat(AT_FDCWD, QFile::encodeName(m_path).constData(), times, 0);
+    }
+
     QTemporaryDir m_dir;
     QString m_path;
 };

@@ -11,10 +11,16 @@
 
 namespace zarp::testing {
 
-/// Copies every file below from to the same place below to, writable by
+/// Copies every folder and file below from to the same place below to, writable by
 /// the owner (a copy of the sample installation that a test may change).
 inline void copyTree(const QString& from, const QString& to)
 {
+    // Every folder, the empty ones too: a copy without them is an
+    // installation the program first has to complete.
+    QDir().mkpath(to);
+    QDirIterator folders(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QDir().mkpath(to + folders.next().mid(from.size()));
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
