@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <QStringList>
 
 using namespace zarp::platform;
@@ -354,6 +355,31 @@ TEST(FlexGrid, AlternatingRowColoursReadAndReportAsRowByRow)
         for (int col = 0; col < once.cols(); ++col)
             EXPECT_EQ(once.cellBackColor(c.row1 + 1, col), byRow.cellBackColor(c.row1 + 1, col)) << col;
     }
+    // An observer that takes a row away when told of the first change: the
+    // rows after it are found again, as row by row.
+    struct RowTaker : FlexGridObserver {
+        FlexGrid* grid = nullptr;
+        bool done = false;
+        void cellsChanged(int, int, int, int) override
+        {
+            if (!std::exchange(done, true))
+                grid->removeItem(1);
+        }
+    };
+    FlexGrid once(12, 3), byRow(12, 3);
+    RowTaker onceTaker, byRowTaker;
+    onceTaker.grid = &once;
+    byRowTaker.grid = &byRow;
+    once.addObserver(&onceTaker);
+    byRow.addObserver(&byRowTaker);
+    once.setAlternatingRowColors(1, 10, 1, 2, 0, 1, 2);
+    for (int r = 1; r <= 10; ++r)
+        byRow.setRowColors(r, 1, 2, 0, r % 2 == 1 ? 1 : 2);
+    ASSERT_EQ(once.rows(), byRow.rows());
+    for (int r = 0; r < once.rows(); ++r)
+        for (int col = 0; col < once.cols(); ++col)
+            EXPECT_EQ(once.cellBackColor(r, col), byRow.cellBackColor(r, col)) << r << ',' << col;
+
     // Rows beyond the grid fail as setRowColors does, after the rows before them.
     FlexGrid g(4, 3);
     EXPECT_THROW(g.setAlternatingRowColors(1, 5, 1, 2, 0, 1, 2), zarp::vb::VbError);
