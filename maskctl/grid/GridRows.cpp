@@ -489,9 +489,7 @@ void GridEditor::FormatGridRows(bool bFull, int16_t nGrid)
     const int row = g.row(), col = g.col();
     const int first = bFull ? 1 : std::max(g.row() - 2, 1);
     // Alternating rows; the last row of the grid is left alone.
-    for (int i = first; i <= g.rows() - 2; ++i) {
-        step([&] { g.setRowColors(i, 1, g.cols() - 1, 0, i % 2 == 1 ? GridColors::White : GridColors::AltRow); });
-    }
+    step([&] { g.setAlternatingRowColors(first, g.rows() - 2, 1, g.cols() - 1, 0, GridColors::White, GridColors::AltRow); });
     for (int c = 1; c < g.cols(); ++c) {
         const auto def = columnDef(nGrid, c);
         if (!def || !def->ReadOnly)

@@ -32,7 +32,7 @@ QString toNames(const QString& text)
     // put in place directly. A name with a tilde of its own takes the
     // general way below.
     const qsizetype secondTilde = view.indexOf(u'~', firstTilde + 1);
-    if (secondTilde > 0 && view.indexOf(u'~', secondTilde + 1) < 0) {
+    if (secondTilde >= 0 && view.indexOf(u'~', secondTilde + 1) < 0) {
         const QStringView between = view.sliced(firstTilde + 1, secondTilde - firstTilde - 1);
         bool ok = false;
         const int number = between.size() == 4 ? between.toInt(&ok) : 0;

@@ -11,6 +11,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,10 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarp::platform {
 
@@ -47,6 +52,76 @@ QTextCodec* codecNamed(const QString& name)
 }
 
 QTextCodec* ansiCodec() { return codecNamed(TextFile::ansiCodePage()); }
+
+// Whether the code page reads every byte alone and keeps ASCII as it is:
+// the single-byte Windows and ISO code pages (by their IANA numbers), after
+// a check of their ASCII range. Others (multi-byte, stateful) always go
+// through the converter.
+bool readsBytewise(QTextCodec* codec)
+{
+    thread_local QTextCodec* known = nullptr;
+    thread_local bool bytewise = false;
+    if (codec != known) {
+        const int mib = codec->mibEnum();
+        bytewise = (mib >= 2250 && mib <= 2258) || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112);
+        if (bytewise) {
+            char ascii[128];
+            for (int i = 0; i < 128; ++i)
+                ascii[i] = char(i);
+            bytewise = codec->toUnicode(ascii, 128) == QLatin1StringView(ascii, 128);
+        }
+        known = codec;
+    }
+    return bytewise;
+}
+
+// Position of the first byte from i on that is not ASCII, or n.
+qsizetype firstHighByte(const char* p, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (high)
+            return i + std::countr_zero(unsigned(high));
+    }
+#endif
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return i;
+    return n;
+}
+
+// Bytes in the ANSI code page as text: the one way every reader decodes
+// them. Report files are mostly ASCII, which a code page read byte by byte
+// keeps as it is: those runs are widened directly, and only the runs with
+// other bytes (joined across short ASCII gaps, to call the converter
+// seldom) are converted.
+QString decodeAnsiBytes(QTextCodec* codec, const char* p, qsizetype n)
+{
+    if (n == 0 || !readsBytewise(codec))
+        return codec->toUnicode(p, int(n));
+    qsizetype high = firstHighByte(p, 0, n);
+    if (high == n)
+        return QString::fromLatin1(p, n);
+    constexpr qsizetype kGap = 16;
+    QString out;
+    out.reserve(n);
+    qsizetype from = 0;
+    while (high < n) {
+        out.append(QLatin1StringView(p + from, high - from));
+        qsizetype end = high + 1;
+        qsizetype next = firstHighByte(p, end, n);
+        while (next < n && next - end < kGap) {
+            end = next + 1;
+            next = firstHighByte(p, end, n);
+        }
+        out.append(codec->toUnicode(p + high, int(end - high)));
+        from = end;
+        high = next;
+    }
+    out.append(QLatin1StringView(p + from, n - from));
+    return out;
+}
 
 // The ANSI code pages are stateless and keep ASCII as it is, so only the
 // runs of other characters need the (slow) converter.
@@ -127,7 +202,9 @@ QString TextFile::decode(const QByteArray& bytes, TextEncoding* detected)
     }
     if (detected)
         *detected = TextEncoding::Ansi;
-    return ansiCodec()->toUnicode(bytes);
+    if (bytes.isEmpty())
+        return ansiCodec()->toUnicode(bytes);
+    return decodeAnsiBytes(ansiCodec(), bytes.constData(), bytes.size());
 }
 
 QByteArray TextFile::encode(const QString& text, TextEncoding encoding)
@@ -158,7 +235,7 @@ QByteArray TextFile::encodeRaw(const QString& text, TextEncoding encoding)
     return out;
 }
 
-QString TextFile::decodeAnsi(QByteArrayView bytes) { return ansiCodec()->toUnicode(bytes.constData(), int(bytes.size())); }
+QString TextFile::decodeAnsi(QByteArrayView bytes) { return decodeAnsiBytes(ansiCodec(), bytes.constData(), bytes.size()); }
 
 QString TextFile::notInAnsi(QStringView text)
 {
@@ -336,7 +413,7 @@ bool TextFileReader::appendChunk(QString& text)
         } else {
             if (!m_codec)
                 m_codec = ansiCodec();
-            decoded = m_codec->toUnicode(p, int(take));
+            decoded = decodeAnsiBytes(m_codec, p, take);
         }
         // The rest moves to the front to wait for its line end; a buffer
         // grown for a long line is not kept for the short ones after it.

@@ -800,6 +800,56 @@ void FlexGrid::setRowColors(int row, int col1, int col2, int32_t foreColor, int3
         notifyCells(row, col1, row, col2);
 }
 
+void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, int32_t foreColor, int32_t oddBackColor,
+                                       int32_t evenBackColor)
+{
+    if (col1 > col2)
+        return;
+    // Most rows only change their band to one of the two: those are set
+    // here, walking the rows in order and finding each band once; any other
+    // row goes through setRowColors.
+    const RowBand wanted[2] = {{col1, col2, foreColor, evenBackColor}, {col1, col2, foreColor, oddBackColor}};
+    int bandIndex[2] = {-1, -1};
+    // Whether the row needs no report: observers told of a change may
+    // change the rows, so the walk finds its place again after one.
+    auto colour = [&](RowData& r, int row) {
+        const RowBand& band = bandOf(r);
+        const bool formats = r.extra && !r.extra->formats.empty();
+        const int parity = row % 2 == 0 ? 0 : 1;
+        const RowBand& target = wanted[parity];
+        if (formats || (band.active() && (band.from != col1 || band.to != col2))) {
+            setRowColors(row, col1, col2, foreColor, target.backColor);
+            return false;
+        }
+        const bool same = band.active() ? band.foreColor == foreColor && band.backColor == target.backColor
+                                        : foreColor == kNoColor && target.backColor == kNoColor;
+        if (same)
+            return true;
+        if (bandIndex[parity] < 0) {
+            if (!setBand(r, target)) {
+                setRowColors(row, col1, col2, foreColor, target.backColor);
+                return false;
+            }
+            bandIndex[parity] = r.band;
+        } else {
+            r.band = uint8_t(bandIndex[parity]);
+        }
+        notifyCells(row, col1, row, col2);
+        return false;
+    };
+    auto it = m_rows.begin();
+    bool walking = false;
+    for (int row = row1; row <= row2; ++row) {
+        checkCell(row, col1);
+        checkCell(row, col2);
+        if (walking)
+            ++it;
+        else
+            it = m_rows.begin() + row;
+        walking = colour(*it, row) || m_observers.empty();
+    }
+}
+
 bool FlexGrid::cellFontBold(int row, int col) const
 {
     const CellFormat* f = format(row, col);

@@ -191,6 +191,11 @@ public:
     void setCellForeColor(int row, int col, int32_t color);
     /// Colours of the cells col1..col2 of a row in one step.
     void setRowColors(int row, int col1, int col2, int32_t foreColor, int32_t backColor);
+    /// setRowColors for the rows row1..row2 in turn, odd rows in oddBackColor
+    /// and even ones in evenBackColor: the alternating rows of a long grid in
+    /// one call, reported row by row as setRowColors reports them.
+    void setAlternatingRowColors(int row1, int row2, int col1, int col2, int32_t foreColor, int32_t oddBackColor,
+                                 int32_t evenBackColor);
     bool cellFontBold(int row, int col) const;
     void setCellFontBold(int row, int col, bool bold);
     QString cellFontName(int row, int col) const;

@@ -342,6 +342,10 @@ MarkerNames::MarkerNames() : m_language(platform::ownStringTable().LangNr)
         if (!name.isEmpty())
             m_entries.push_back({std::move(name), QString::number(nr)});
     }
+    for (const Entry& e : m_entries) {
+        m_names.insert(QStringView(e.name));
+        m_tildeInName = m_tildeInName || e.name.contains(u'~');
+    }
 }
 
 bool MarkerNames::current() const { return m_language == platform::ownStringTable().LangNr; }
@@ -361,6 +365,21 @@ QString MarkerIdForm(const QString& sStr, const MarkerNames& names)
     // tildes: only the names found so are replaced (in the list's order, as
     // each replacement may leave a number that a later name matches), and
     // the line is not searched once for every marker name.
+    // Most tildes in a report's lines stand around numbers already: a line
+    // between whose tildes no name stands keeps its text.
+    if (!names.m_tildeInName) {
+        const QStringView text(sStr);
+        bool named = false;
+        for (qsizetype from = text.indexOf(u'~'); from >= 0 && !named;) {
+            const qsizetype to = text.indexOf(u'~', from + 1);
+            if (to < 0)
+                break;
+            named = names.m_names.contains(text.sliced(from + 1, to - from - 1));
+            from = to;
+        }
+        if (!named)
+            return sStr;
+    }
     QSet<QStringView> between;
     {
         const QStringView text(sStr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -66,6 +67,10 @@ private:
         QString number;
     };
     std::vector<Entry> m_entries;  // names that are empty are left out
+    /// The names, for telling at once that a line holds none of them; they
+    /// point into the entries' names, which never change.
+    QSet<QStringView> m_names;
+    bool m_tildeInName = false;  // a name with a tilde is replaced wherever it stands
     int32_t m_language = 0;
 };
 

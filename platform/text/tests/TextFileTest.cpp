@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,6 +98,46 @@ TEST(TextFile, AnotherCodePageBySetting)
     EXPECT_EQ(TextFile::encode(QStringLiteral("ł"), TextEncoding::Ansi), QByteArray("\xB3"));
     TextFile::setAnsiCodePage(QString());
     EXPECT_EQ(TextFile::decode(QByteArray("\xB9")), QStringLiteral("¹"));
+}
+
+TEST(TextFile, AnsiBytesReadAsTheConverterReadsThem)
+{
+    // ASCII is widened directly and the other bytes converted: every byte
+    // of the code page, high bytes at the borders of the blocks scanned
+    // together and with gaps of every length between them, must read as
+    // the converter reads the whole text. Multi-byte and UTF-8 code pages
+    // go through the converter whole.
+    QByteArray every;
+    for (int i = 0; i < 256; ++i)
+        every += char(i);
+    QByteArray reversed = every;
+    std::reverse(reversed.begin(), reversed.end());
+    reversed.remove(0, 2);  // FF FE would be read as the mark of UTF-16
+    QList<QByteArray> texts{QByteArray(), QByteArray("plain ASCII only"), QByteArray(33, 'a'), every, reversed,
+                            QByteArray("\0\0\x80\0", 4), QByteArray("\xE4"), QByteArray("\x93\x82\x8E\x81")};
+    for (const int at : {0, 1, 15, 16, 17, 31, 32, 47})
+        texts << QByteArray(48, 'x').replace(at, 1, "\xD8");
+    for (const int gap : {0, 1, 14, 15, 16, 17, 40})
+        texts << QByteArray("ab\xDF") + QByteArray(gap, 'c') + QByteArray("\xB9\xE9" "d");
+    QByteArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "MERK=" + QByteArray::number(i) + "^Ma\xDF" + QByteArray(i % 23, ' ') + "\xD8 \x80^\x9A\xFF^\r\n";
+    texts << lines;
+    for (const char* codePage : {"Windows-1252", "Windows-1250", "ISO-8859-5", "ISO-8859-15", "KOI8-R", "Shift_JIS", "UTF-8"}) {
+        SCOPED_TRACE(codePage);
+        TextFile::setAnsiCodePage(QString::fromLatin1(codePage));
+        QTextCodec* codec = QTextCodec::codecForName(codePage);
+        ASSERT_NE(codec, nullptr);
+        for (const QByteArray& bytes : texts) {
+            SCOPED_TRACE(bytes.toHex().left(80).toStdString());
+            const QString expected = codec->toUnicode(bytes);
+            const QString decoded = TextFile::decode(bytes);
+            EXPECT_EQ(decoded, expected);
+            EXPECT_EQ(decoded.isNull(), expected.isNull());
+            EXPECT_EQ(TextFile::decodeAnsi(bytes), expected);
+        }
+    }
+    TextFile::setAnsiCodePage(QString());
 }
 
 TEST(TextFileReader, ChunksTogetherReadAsTheWholeFile)

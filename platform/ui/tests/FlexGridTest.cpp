@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <QStringList>
 
 using namespace zarp::platform;
@@ -285,6 +286,105 @@ TEST(FlexGrid, ColoursOfARunOfCellsReadLikeColoursSetCellByCell)
     narrow.setCols(5);
     EXPECT_EQ(narrow.cellBackColor(1, 2), 0xFFFFFF);
     EXPECT_EQ(narrow.cellBackColor(1, 3), kNone);
+}
+
+TEST(FlexGrid, AlternatingRowColoursReadAndReportAsRowByRow)
+{
+    // Grids prepared alike are coloured once at a time and once row by row:
+    // every cell's colours and every report must be the same.
+    constexpr int32_t kNone = FlexGrid::kNoColor;
+    struct CellsRecorder : FlexGridObserver {
+        QStringList lines;
+        void cellsChanged(int r1, int c1, int r2, int c2) override { lines << QStringLiteral("%1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2); }
+    };
+    const struct {
+        const char* name;
+        std::function<void(FlexGrid&)> prepare;
+        int row1, row2, col1, col2;
+        int32_t fore, odd, even;
+    } cases[] = {
+        {"plain rows", [](FlexGrid&) {}, 1, 8, 1, 3, 0, 0xFFFFFF, 0xF6F6F6},
+        {"coloured already, some alike",
+         [](FlexGrid& g) {
+             g.setRowColors(1, 1, 3, 0, 0xFFFFFF);
+             g.setRowColors(2, 1, 3, 0, 0xFFFFFF);
+             g.setRowColors(3, 1, 2, 0, 0xFFFFFF);
+             g.setRowColors(4, 0, 3, 5, 6);
+         },
+         1, 8, 1, 3, 0, 0xFFFFFF, 0xF6F6F6},
+        {"cell formats and single cells",
+         [](FlexGrid& g) {
+             g.setCellPicture(2, 2, 1);
+             g.setRowColors(3, 1, 3, 0, 0xF6F6F6);
+             g.setCellBackColor(3, 2, 0x0000FF);
+             g.setCellForeColor(5, 1, 7);
+         },
+         1, 8, 1, 3, 0, 0xFFFFFF, 0xF6F6F6},
+        {"the grid's own colours", [](FlexGrid& g) { g.setRowColors(2, 1, 3, 1, 2); }, 1, 8, 1, 3, kNone, kNone, kNone},
+        {"from an even row, part of the columns", [](FlexGrid&) {}, 2, 7, 2, 3, 0, 1, 2},
+        {"no rows", [](FlexGrid&) {}, 5, 4, 1, 3, 0, 1, 2},
+        {"no columns", [](FlexGrid&) {}, 1, 8, 3, 2, 0, 1, 2},
+        {"as many runs as the grid keeps",
+         [](FlexGrid& g) {
+             for (int r = 1; r < g.rows(); ++r)
+                 g.setRowColors(r, 1, 2, r, 0x10000 + r);
+         },
+         250, 270, 1, 3, 0, 0xFFFFFF, 0xF6F6F6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid once(300, 4), byRow(300, 4);
+        c.prepare(once);
+        c.prepare(byRow);
+        CellsRecorder onceRec, byRowRec;
+        once.addObserver(&onceRec);
+        byRow.addObserver(&byRowRec);
+        once.setAlternatingRowColors(c.row1, c.row2, c.col1, c.col2, c.fore, c.odd, c.even);
+        for (int r = c.row1; r <= c.row2; ++r)
+            byRow.setRowColors(r, c.col1, c.col2, c.fore, r % 2 == 1 ? c.odd : c.even);
+        EXPECT_EQ(onceRec.lines, byRowRec.lines);
+        for (int r = 0; r < once.rows(); ++r)
+            for (int col = 0; col < once.cols(); ++col) {
+                ASSERT_EQ(once.cellForeColor(r, col), byRow.cellForeColor(r, col)) << r << ',' << col;
+                ASSERT_EQ(once.cellBackColor(r, col), byRow.cellBackColor(r, col)) << r << ',' << col;
+                ASSERT_EQ(once.cellPicture(r, col), byRow.cellPicture(r, col)) << r << ',' << col;
+            }
+        // Later single cells read as after row-by-row colouring too.
+        once.setCellBackColor(c.row1 + 1, 2, 0x123456);
+        byRow.setCellBackColor(c.row1 + 1, 2, 0x123456);
+        for (int col = 0; col < once.cols(); ++col)
+            EXPECT_EQ(once.cellBackColor(c.row1 + 1, col), byRow.cellBackColor(c.row1 + 1, col)) << col;
+    }
+    // An observer that takes a row away when told of the first change: the
+    // rows after it are found again, as row by row.
+    struct RowTaker : FlexGridObserver {
+        FlexGrid* grid = nullptr;
+        bool done = false;
+        void cellsChanged(int, int, int, int) override
+        {
+            if (!std::exchange(done, true))
+                grid->removeItem(1);
+        }
+    };
+    FlexGrid once(12, 3), byRow(12, 3);
+    RowTaker onceTaker, byRowTaker;
+    onceTaker.grid = &once;
+    byRowTaker.grid = &byRow;
+    once.addObserver(&onceTaker);
+    byRow.addObserver(&byRowTaker);
+    once.setAlternatingRowColors(1, 10, 1, 2, 0, 1, 2);
+    for (int r = 1; r <= 10; ++r)
+        byRow.setRowColors(r, 1, 2, 0, r % 2 == 1 ? 1 : 2);
+    ASSERT_EQ(once.rows(), byRow.rows());
+    for (int r = 0; r < once.rows(); ++r)
+        for (int col = 0; col < once.cols(); ++col)
+            EXPECT_EQ(once.cellBackColor(r, col), byRow.cellBackColor(r, col)) << r << ',' << col;
+
+    // Rows beyond the grid fail as setRowColors does, after the rows before them.
+    FlexGrid g(4, 3);
+    EXPECT_THROW(g.setAlternatingRowColors(1, 5, 1, 2, 0, 1, 2), zarp::vb::VbError);
+    EXPECT_EQ(g.cellBackColor(3, 1), 1);
+    EXPECT_THROW(g.setAlternatingRowColors(1, 2, 1, 3, 0, 1, 2), zarp::vb::VbError);
 }
 
 TEST(FlexGridView, RowsInsertedOrRemovedAroundTheCursorAreNoMoves)

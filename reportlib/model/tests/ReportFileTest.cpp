@@ -779,6 +779,10 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
         {QStringLiteral("~x~%1~ ~2150~ ~").arg(name), QStringLiteral("~x~2266~ ~2150~ ~")},
         {QStringLiteral("~other~ ~2150~ ~"), QStringLiteral("~other~ ~2150~ ~")},
         {QStringLiteral("no marker"), QStringLiteral("no marker")},
+        {QStringLiteral("~2150~ ~2266~^~"), QStringLiteral("~2150~ ~2266~^~")},
+        {QStringLiteral("~2150~%1~").arg(name), QStringLiteral("~2150~2266~")},
+        {QStringLiteral("~2150~ %1~").arg(name), QStringLiteral("~2150~ %1~").arg(name)},
+        {QStringLiteral("~~%1~").arg(name), QStringLiteral("~~2266~")},
     };
     // The names looked up once for a load give the same lines; they are
     // no longer current once the language changes.
@@ -786,7 +790,15 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
     for (const auto& c : markers) {
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in), c.out) << c.in.toStdString();
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names), c.out) << c.in.toStdString();
+        // A line without a name between its tildes is the same text.
+        if (c.in == c.out)
+            EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names).constData(), c.in.constData()) << c.in.toStdString();
     }
+    // Names looked up in a copy that outlives the original.
+    auto original = std::make_unique<ReportFileFormat::MarkerNames>();
+    const ReportFileFormat::MarkerNames copied = *original;
+    original.reset();
+    EXPECT_EQ(ReportFileFormat::MarkerIdForm(QStringLiteral("~%1~").arg(name), copied), QStringLiteral("~2266~"));
     EXPECT_TRUE(names.current());
     {
         auto& table = platform::ownStringTable();
