@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -154,6 +155,41 @@ ResolutionCache& resolutionCache()
     return cache;
 }
 
+// The entry of folder whose name equals part but for case; the first in
+// name order when there are several. A plain read of the folder tells
+// whether there is none or just one, which is what a type's names mostly
+// meet (a sheet without calibration file); only several need the sorted list.
+std::optional<QString> caseInsensitiveEntry(const QString& folder, const QString& part)
+{
+    const auto sortedFirst = [&]() -> std::optional<QString> {
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& e : entries)
+            if (e.compare(part, Qt::CaseInsensitive) == 0)
+                return e;
+        return std::nullopt;
+    };
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return sortedFirst();
+    std::optional<QString> match;
+    bool several = false;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        const QString entry = QFile::decodeName(n);
+        if (entry.compare(part, Qt::CaseInsensitive) != 0)
+            continue;
+        if (match) {
+            several = true;
+            break;
+        }
+        match = entry;
+    }
+    ::closedir(d);
+    return several ? sortedFirst() : match;
+}
+
 Resolution resolveUncached(const QString& cleanRoot, const QString& relativePath)
 {
     Resolution r;
@@ -180,15 +216,10 @@ Resolution resolveUncached(const QString& cleanRoot, const QString& relativePath
                 stamped = false;
             const QDir dir(folder);
             if (!dir.exists(part)) {
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                exists = false;
-                for (const QString& e : entries) {
-                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                        name = e;
-                        exists = true;
-                        break;
-                    }
-                }
+                const auto found = caseInsensitiveEntry(folder, part);
+                exists = found.has_value();
+                if (found)
+                    name = *found;
             }
         }
         resolved << name;

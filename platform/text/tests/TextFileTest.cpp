@@ -674,6 +674,34 @@ TEST(PathHelper, ResolvesCaseInsensitivelyInsideItsRoot)
     }
 }
 
+// A name met in another case takes the entry the sorted folder list shows
+// first, whether the folder holds one such entry or several.
+TEST(PathHelper, AnotherCaseFindsTheFirstEntryOfTheSortedList)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath(QStringLiteral("daten"));
+    const QString daten = root + QStringLiteral("/daten");
+    for (const char* name : {"vda.ZRP", "VDA.zrp", "Vda.Zrp", "Only.frm", ".Hidden.kdn", "Sub"})
+        writeRaw(daten + u'/' + QString::fromUtf8(name), "x");
+    ASSERT_TRUE(QFile::link(daten + QStringLiteral("/nowhere"), daten + QStringLiteral("/Broken.lnk")));
+    const QStringList sorted =
+        QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const char* asked : {"vda.zrp", "VDA.ZRP", "only.FRM", ".hidden.KDN", "sub", "broken.LNK", "none.kdn", "Only.frm"}) {
+        SCOPED_TRACE(asked);
+        const QString part = QString::fromUtf8(asked);
+        QString expected = part;
+        if (!QFileInfo::exists(daten + u'/' + part) && !QFileInfo(daten + u'/' + part).isSymLink()) {
+            for (const QString& e : sorted)
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    expected = e;
+                    break;
+                }
+        }
+        EXPECT_EQ(PathHelper::resolveInside(root, QStringLiteral("daten/") + part), daten + u'/' + expected);
+    }
+}
+
 TEST(PathHelper, SymbolicLinksOutOfTheRootAreRefused)
 {
     QTemporaryDir root;
