@@ -100,6 +100,17 @@ TEST_F(GridCellsTest, SmallMembers)
     EXPECT_EQ(ed().GetGridListItem(0, -1), QString());
 }
 
+// Each text's placeholders as names, returned and written back in place.
+template <std::size_t N>
+void expectPlaceholderNames(const std::pair<const char16_t*, const char16_t*> (&cases)[N])
+{
+    for (const auto& [in, out] : cases) {
+        QString row = QString::fromUtf16(in);
+        EXPECT_EQ(GridEditor::TextPlatzhalter(row), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
+        EXPECT_EQ(row, QString::fromUtf16(out));
+    }
+}
+
 TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
 {
     QString text = QStringLiteral("~2266~ and ~2266~, ~2264~ ~2279~ ~2150~");
@@ -113,10 +124,7 @@ TEST_F(GridCellsTest, PlaceholdersBecomeNamesOfTheCurrentLanguage)
         {u"~2266~2266~", u"~Less_Equal~2266~"},
         {u"~~2266~x~+226~2266", u"~~Less_Equal~x~+226~2266"},
     };
-    for (const auto& [in, out] : neighbours) {
-        QString row = QString::fromUtf16(in);
-        EXPECT_EQ(GridEditor::TextPlatzhalter(row), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
-    }
+    expectPlaceholderNames(neighbours);
     menue->SetLanguage(1031);
     QString german = QStringLiteral("~2266~");
     EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("~Kleiner_Gleich~"));
@@ -149,11 +157,7 @@ TEST_F(GridCellsTest, ATextWithOnePlaceholderReadsAsWithMany)
         {u"~2266~ and ~", u"~Less_Equal~ and ~"},
         {u"~ ~2266~", u"~ ~Less_Equal~"},
     };
-    for (const auto& [in, out] : cases) {
-        QString row = QString::fromUtf16(in);
-        EXPECT_EQ(GridEditor::TextPlatzhalter(row), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
-        EXPECT_EQ(row, QString::fromUtf16(out));
-    }
+    expectPlaceholderNames(cases);
     menue->SetLanguage(1031);
     QString german = QStringLiteral("Bohrung ~2150~ 7");
     EXPECT_EQ(GridEditor::TextPlatzhalter(german), QStringLiteral("Bohrung ~Ebenheit~ 7"));
