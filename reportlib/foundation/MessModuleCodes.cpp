@@ -73,8 +73,8 @@ struct HostColumns {
     HostColumnPlace beyond;  // the columns past the table
     /// When the first `inOrder` host columns stand at their own places and
     /// no other column has a place, a line keeps its values where they are:
-    /// -1 otherwise. Saved reports are written in the host's order, so this
-    /// is the usual case, decided once per list rather than per line.
+    /// -1 otherwise. That holds for a host whose list begins with the part
+    /// report's symbols in their order; decided once per list, not per line.
     qsizetype inOrder = -1;
     bool measuredInOrder = false;  // a measured column among the first inOrder
     bool ratingInOrder = false;    // the rating column among the first inOrder

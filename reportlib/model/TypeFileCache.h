@@ -11,9 +11,10 @@ namespace zarp::model {
 
 /// The lines of a report type's definition files (the type file, its mask
 /// file, its sheets' definitions and calibrations), kept between loads:
-/// every report opened reads its type again, mostly the same type as before. A file is read again when its
-/// size, modification time or identity (a file saved in its place) is
-/// not what it was when it was read; a file that is gone is not served.
+/// every report opened reads its type again, mostly the type just used.
+/// A file is read again when its size, modification time or identity (a
+/// file saved in its place) is not what it was when it was read; a file
+/// that is gone is not served.
 class TypeFileCache {
 public:
     /// The lines of the text file at path (without line ends, in its

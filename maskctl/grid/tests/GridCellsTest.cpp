@@ -153,7 +153,7 @@ TEST_F(GridCellsTest, ATextWithOnePlaceholderReadsAsWithMany)
         {u"~~", u"~~"},
         {u"one ~ tilde", u"one ~ tilde"},
         {u"~", u"~"},
-        // With a third tilde the general way answers, as before.
+        // With a third tilde the general way answers.
         {u"~2266~ and ~", u"~Less_Equal~ and ~"},
         {u"~ ~2266~", u"~ ~Less_Equal~"},
     };

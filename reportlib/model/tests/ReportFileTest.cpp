@@ -794,10 +794,10 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
         if (c.in == c.out)
             EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names).constData(), c.in.constData()) << c.in.toStdString();
     }
-    // Names looked up in a copy that outlives the original.
-    auto original = std::make_unique<ReportFileFormat::MarkerNames>();
-    const ReportFileFormat::MarkerNames copied = *original;
-    original.reset();
+    // A copy still finds the names after the list it was copied from is gone.
+    auto source = std::make_unique<ReportFileFormat::MarkerNames>();
+    const ReportFileFormat::MarkerNames copied = *source;
+    source.reset();
     EXPECT_EQ(ReportFileFormat::MarkerIdForm(QStringLiteral("~%1~").arg(name), copied), QStringLiteral("~2266~"));
     EXPECT_TRUE(names.current());
     {

@@ -14,10 +14,11 @@ namespace zarp::printform {
 /// What a print form sheet is made of: its definition file (head-field and
 /// grid-column positions, fonts, form pictures, continuation sheet), its
 /// calibration file (printer factors, user stretch and shift, logos) and
-/// the pictures they name. Written only while these files are read; what the
-/// sheet changes later (the picture shown, the continuation sheet's print
-/// picture, the font drawn, the printer factors) lives in its view state and
-/// its pagination.
+/// the pictures they name. Written while these files are read and by the
+/// sheet's few setters for the host's set-up and the user's calibration
+/// (see PrintForm's m_loadedDef); what the sheet changes as it shows and prints
+/// (the picture shown, the continuation sheet's print picture, the font
+/// drawn, the printer factors) lives in its view state and its pagination.
 struct FormDefinition {
     /// Most head-field and most grid-column positions a sheet keeps.
     static constexpr int16_t kMaxPositions = 256;

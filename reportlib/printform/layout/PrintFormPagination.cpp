@@ -168,8 +168,8 @@ void PrintForm::finishPagination()
 
 void PrintForm::placeThroughLine(int16_t nline)
 {
-    // A run of another part report is finished as before; one of this part
-    // report places only up to the line, the rest stays for the event loop.
+    // A run of another part report is finished now, all of it; one of this
+    // part report places only up to the line, the rest stays for the event loop.
     if (!m_pag.m_run || m_pag.m_run->placing)
         return;
     if (m_pag.m_run->basis.part != m_pag.m_tbTeilBericht) {
