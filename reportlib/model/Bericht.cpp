@@ -346,6 +346,7 @@ void Bericht::numberOwedPages() const
     if (m_owedNumbering.empty())
         return;
     std::vector<OwedSheet> sheets = std::exchange(m_owedNumbering, {});
+    m_owedInBackground = false;
     for (OwedSheet& owed : sheets)
         paginateOwed(owed);
     const int16_t total = GetMaxPages();
@@ -394,6 +395,7 @@ void Bericht::ClearZarpForms()
     }
     m_shown.reset();
     m_owedNumbering.clear();
+    m_owedInBackground = false;
 }
 
 }  // namespace zarp::model

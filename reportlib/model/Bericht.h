@@ -225,7 +225,7 @@ private:
     mutable std::vector<OwedSheet> m_owedNumbering;
     /// A sheet's owed numbering went to the background: the other owed
     /// sheets follow it there, one after the other (sheetNumbered).
-    bool m_owedInBackground = false;
+    mutable bool m_owedInBackground = false;
     void numberOwedPages() const;
     /// nPage 0: all pages at once; else the pages past nPage in the
     /// background.

@@ -63,9 +63,9 @@ int16_t PageExporter::totalPages(const PrintSettings& settings) const
         vb::step([&] {
             ensureSheetLoaded(*sheet);
             const PrintedSize printed(*sheet);
-            sheet->m_pag.m_bNurToleranzFail = settings.onlyDefective;
+            sheet->setOnlyDefective(settings.onlyDefective);
             int16_t n = sheet->GetAnzPages();
-            sheet->m_pag.m_bNurToleranzFail = false;
+            sheet->setOnlyDefective(false);
             if (n == 0 && settings.printEmpty)
                 n = 1;
             pages += n;
@@ -205,18 +205,18 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         if (!sheet)
             continue;
         const bool savedAll = sheet->m_view.m_bAlleFormenPrint;
-        const double savedSize = sheet->m_view.m_dblSizePrint;
-        sheet->m_view.m_dblSizePrint = 1.0;
-        sheet->m_view.m_bAlleFormenPrint = true;
+        const double savedSize = sheet->dblSizePrint();
+        sheet->set_m_dblSizePrint(1.0);
+        sheet->set_m_bAlleFormenPrint(true);
         sheet->m_pag.m_iMerkmalZweiteSeite = 1;
 
         std::optional<PrintedSize> printed;
         auto restore = [&] {
-            sheet->m_view.m_bAlleFormenPrint = savedAll;
-            sheet->m_view.m_dblSizePrint = savedSize;
+            sheet->set_m_bAlleFormenPrint(savedAll);
+            sheet->set_m_dblSizePrint(savedSize);
             sheet->m_pag.m_nFirstOffsetPages = 0;
-            sheet->m_pag.m_bNurToleranzFail = false;
-            sheet->m_pag.m_bDruckMerkmalAuswahl = false;
+            sheet->setOnlyDefective(false);
+            sheet->setOnlySelected(false);
             if (printed)
                 printed->giveBack();
             vb::step([&] { sheet->LocFormular(0); });
@@ -252,11 +252,11 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         vb::step([&] { ensureSheetLoaded(*sheet); });
         printed.emplace(*sheet);
         if (settings.onlyDefective) {
-            sheet->m_pag.m_bNurToleranzFail = true;
+            sheet->setOnlyDefective(true);
             vb::step([&] { sheet->LocFormular(1); });
         }
         if (settings.onlySelectedLines) {
-            sheet->m_pag.m_bDruckMerkmalAuswahl = true;
+            sheet->setOnlySelected(true);
             vb::step([&] { sheet->LocFormular(1); });
         }
         if (settings.relativePages) {
