@@ -52,27 +52,31 @@ QString rowText(const QString& s)
 }
 
 // Whether a line holds a line break, a placeholder or a tab: every line of
-// a report is looked at, eight characters at a time where the CPU can.
-bool needsRowText(QStringView s)
+// a report is looked at, a block at a time where the CPU can. Kept as text
+// (char16_t) or as Latin-1 bytes (char), as the line comes.
+template <typename Unit>
+bool needsRowText(const Unit* p, qsizetype n)
 {
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i breaks = _mm_set1_epi16(0x0b), tildes = _mm_set1_epi16(u'~'), tabs = _mm_set1_epi16(u'\t');
-    for (; i + 8 <= n; i += 8) {
+    constexpr qsizetype kBlock = qsizetype(16 / sizeof(Unit));
+    const auto set = [](char c) { return sizeof(Unit) == 1 ? _mm_set1_epi8(c) : _mm_set1_epi16(short(c)); };
+    const auto equal = [](__m128i a, __m128i b) { return sizeof(Unit) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
+    const __m128i breaks = set('\x0b'), tildes = set('~'), tabs = set('\t');
+    for (; i + kBlock <= n; i += kBlock) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, breaks), _mm_cmpeq_epi16(units, tildes)),
-                                         _mm_cmpeq_epi16(units, tabs));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(equal(units, breaks), equal(units, tildes)), equal(units, tabs));
         if (_mm_movemask_epi8(hit) != 0)
             return true;
     }
 #endif
     for (; i < n; ++i)
-        if (p[i] == u'\x0b' || p[i] == u'~' || p[i] == u'\t')
+        if (p[i] == Unit('\x0b') || p[i] == Unit('~') || p[i] == Unit('\t'))
             return true;
     return false;
 }
+
+bool needsRowText(QStringView s) { return needsRowText(s.utf16(), s.size()); }
 
 }  // namespace
 
@@ -180,6 +184,16 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     return {r, blanks, std::move(text), u'\t'};
 }
 
+platform::FlexGrid::SharedItem GridEditor::scrollItem(const platform::CompactText& line, int r) const
+{
+    // A line shown as it is keeps the report's own buffer: nothing is
+    // decoded or copied for it.
+    const QLatin1StringView bytes = line.latin1();
+    if (bytes.isNull() || needsRowText(bytes.data(), bytes.size()))
+        return scrollItem(line.toString(), r);
+    return {r, m_fields.m_bSevenMode ? 2 : 0, QString(), u'^', line};
+}
+
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
 {
     // Made in one piece: every row of a report passes here.
@@ -265,10 +279,10 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
         step([&] { dropEntryRow(nIndex); });
 }
 
-void GridEditor::AddScrollRows(int16_t nIndex, const QStringList& rows)
+void GridEditor::AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows)
 {
     platform::FlexGrid* gp = scrollGrid(nIndex);
-    if (!gp || rows.isEmpty())
+    if (!gp || rows.empty())
         return;
     platform::FlexGrid& g = *gp;
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
@@ -277,15 +291,15 @@ void GridEditor::AddScrollRows(int16_t nIndex, const QStringList& rows)
     // entry row midway.
     if ((nIndex == 1 && isTyp(QLatin1StringView("psa")) && !hasPages()) || isTyp(QLatin1StringView("vda24range")) ||
         isTyp(QLatin1StringView("vda24prenth")) || (beforeEntryRow && (hasRowLimit(nIndex) || !HasAppendRow(nIndex)))) {
-        for (const QString& row : rows)
-            AddScroll(nIndex, row);
+        for (const platform::CompactText& row : rows)
+            AddScroll(nIndex, row.toString());
         return;
     }
     const int first = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
     std::vector<platform::FlexGrid::SharedItem> items;
-    items.reserve(size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i)
+    items.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
         items.push_back(scrollItem(rows[i], first + int(i)));
     step([&] { g.addSharedItems(items, first); });
     const int last = first + int(rows.size()) - 1;

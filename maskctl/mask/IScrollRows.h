@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/text/CompactText.h"
+
 #include <QObject>
-#include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace zarp::mask {
 
@@ -15,8 +17,9 @@ class IScrollRows {
 public:
     virtual ~IScrollRows() = default;
     /// AddScroll of each line of rows in their order into grid nIndex, the
-    /// grid left as those calls leave it.
-    virtual void AddScrollRows(int16_t nIndex, const QStringList& rows) = 0;
+    /// grid left as those calls leave it. The lines come as the report
+    /// keeps them: a row shown as its line keeps the report's buffer.
+    virtual void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows) = 0;
 };
 
 }  // namespace zarp::mask

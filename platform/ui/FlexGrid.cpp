@@ -380,8 +380,14 @@ FlexGrid::RowData FlexGrid::makeRow(const QStringList& lead, const QString& shar
 
 void FlexGrid::setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const
 {
+    if (leading < m_cols && !shared.isEmpty())
+        setSharedPart(r, leading, platform::CompactText(shared), separator);
+}
+
+void FlexGrid::setSharedPart(RowData& r, int leading, platform::CompactText shared, QChar separator) const
+{
     if (leading < m_cols && !shared.isEmpty()) {
-        r.shared = platform::CompactText(shared);
+        r.shared = std::move(shared);
         r.setSeparator(separator.unicode());
         r.setSharedCount(m_cols - leading);
     }
@@ -419,12 +425,15 @@ void FlexGrid::addSharedItems(const std::vector<SharedItem>& items, int index)
         if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
             r.setOwnCount(leading);
             r.setNumber(item.number);
-            setSharedPart(r, leading, item.shared, item.separator);
+            if (!item.compact.isNull())
+                setSharedPart(r, leading, item.compact, item.separator);
+            else
+                setSharedPart(r, leading, item.shared, item.separator);
         } else {
             QStringList lead{QString::number(item.number)};
             for (int b = 0; b < item.blanks; ++b)
                 lead << QString();
-            r = makeRow(lead, item.shared, item.separator);
+            r = makeRow(lead, item.compact.isNull() ? item.shared : item.compact.toString(), item.separator);
         }
         made.push_back(std::move(r));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/CompactText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -133,12 +135,15 @@ public:
     /// the same string pays for its text once.
     void addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index = -1);
     /// One row of addSharedItems: the row of addSharedItem whose lead is
-    /// the label `number` followed by `blanks` empty cells.
+    /// the label `number` followed by `blanks` empty cells. A row whose
+    /// text the caller holds compacted already gives it as `compact` (and
+    /// no `shared`): the row keeps that very buffer.
     struct SharedItem {
         int number = 0;
         int blanks = 0;
         QString shared;
         QChar separator;
+        platform::CompactText compact;
     };
     /// Inserts the rows in their order at index (at the end for -1): one
     /// notification for all of them.
@@ -265,6 +270,7 @@ private:
     RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
     /// The cells of r after its `leading` own ones: the parts of shared.
     void setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const;
+    void setSharedPart(RowData& r, int leading, platform::CompactText shared, QChar separator) const;
     void insertRows(std::vector<RowData>&& made, int index);
     void moveCurrent(int row, int col, int rowSel, int colSel);
     void clampCurrent();

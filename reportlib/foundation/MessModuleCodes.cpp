@@ -233,11 +233,15 @@ QString SpracheName(const QString& sId)
     return {};
 }
 
-QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
+namespace {
+
+/// DatenUmsetzen of text; whole is the text as a string of its own, when
+/// the caller holds one: a line that stays as it is is then shared.
+QString reordered(QStringView sDaten, const QString& sSymbole, const QString* whole)
 {
     const auto& m = lib<ValueFormat>();
     if (lib<FieldRights>().MerkSym.Count() <= 0)
-        return sDaten;
+        return whole ? *whole : sDaten.toString();
     const HostColumns& host = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items());
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
@@ -251,7 +255,7 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
         const qsizetype carets = std::count(text.utf16(), text.utf16() + text.size(), u'^');
         if (carets > 0) {
             const qsizetype length = inOrderLength(text, host.inOrder, carets);
-            return length == sDaten.size() ? sDaten : sDaten.left(length);
+            return length == sDaten.size() && whole ? *whole : text.first(length).toString();
         }
     }
     // The values stay in the line's text; only a value that changes on the
@@ -366,6 +370,18 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
         *out++ = u'^';
     }
     return result;
+}
+
+}  // namespace
+
+QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
+{
+    return reordered(sDaten, sSymbole, &sDaten);
+}
+
+QString DatenUmsetzen(QStringView sDaten, const QString& sSymbole)
+{
+    return reordered(sDaten, sSymbole, nullptr);
 }
 
 bool FeldRecht(const QString& sFeld, const QString& sRecht)

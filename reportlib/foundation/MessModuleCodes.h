@@ -38,6 +38,9 @@ QString SpracheName(const QString& sId);
 /// Unchanged while the host has set no list; values whose symbol the list
 /// lacks are dropped.
 QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole);
+/// DatenUmsetzen of a line read as part of a larger text: the result is
+/// the one copy made of it.
+QString DatenUmsetzen(QStringView sDaten, const QString& sSymbole);
 
 /// The right sRecht ("read" or "write") of field sFeld in
 /// lib<FieldRights>().FeldRechte; field names compare without case, the last

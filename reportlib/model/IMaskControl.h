@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/text/CompactText.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace zarp::model {
 
@@ -76,12 +79,12 @@ public:
     virtual void SetID(const QString& sId) = 0;
     /// Appends the "^" row sStr (grid column order) to grid nIndex.
     virtual void AddScroll(int16_t nIndex, const QString& sStr) = 0;
-    /// AddScroll of each line of rows in their order: a mask that takes
-    /// them at once gets them in one call.
-    virtual void AddScrollRows(int16_t nIndex, const QStringList& rows)
+    /// AddScroll of each line of rows in their order, as the report keeps
+    /// them: a mask that takes them at once gets them in one call.
+    virtual void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows)
     {
-        for (const QString& row : rows)
-            AddScroll(nIndex, row);
+        for (const platform::CompactText& row : rows)
+            AddScroll(nIndex, row.toString());
     }
     /// Shows or hides grid nIndex.
     virtual void GridEnable(int16_t nIndex, bool bVisi) = 0;

@@ -324,7 +324,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
     foundation::callLog().LongArg(QStringLiteral("x = .TransData"), sStr, true);
     // Cover chunks keep their masked breaks until they are joined: a break
     // may be split between two chunks.
-    if (!m_rows.isEmpty() && !beginsWith(sStr, u"MERK="))
+    if (!m_rows.empty() && !beginsWith(sStr, u"MERK="))
         handOverRows();
     const bool piece = beginsWith(sStr, u"KOPFDATA_NEW=");
     if (m_ctx.settings.checkSums) {
@@ -420,13 +420,13 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     // The one copy of the line's text: the steps below hand it on shared
-    // where they change nothing.
-    QString v = sWert.toString();
-    // Under a host list every line is in the host's column order, whoever
-    // wrote it; the list is checked first so that the part report's symbol
+    // where they change nothing. Under a host list every line is in the
+    // host's column order, whoever wrote it, and the copy is the reordered
+    // line; the list is checked first so that the part report's symbol
     // line is joined only when it is needed.
-    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0)
-        v = foundation::MessModule::DatenUmsetzen(v, tb->Symbols());
+    QString v = foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0
+                    ? foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols())
+                    : sWert.toString();
     if (art >= 0)
         v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
     if (v.contains(u'~')) {
@@ -441,14 +441,15 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         if (!m_gatherRows) {
             m->AddScroll(m_nAktTeilbericht, v);
         } else {
-            // A bounded batch: the gathered lines are copies the report
-            // does not keep, and a whole part report of them would raise
-            // the peak of the load.
-            constexpr qsizetype kBatch = 512;
+            // The lines as the report keeps them: the grid shares their
+            // buffers. A bounded batch all the same, so that the mask shows
+            // a long part report as it grows.
+            constexpr size_t kBatch = 512;
             if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kBatch)
                 handOverRows();
             m_rowsGrid = m_nAktTeilbericht;
-            m_rows.append(std::move(v));
+            const ZarpPosi* stored = tb->Posi(m_nAktZeile);
+            m_rows.push_back(stored ? stored->DatenText() : platform::CompactText(v));
         }
     }
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
@@ -456,10 +457,10 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
 
 void ReportFileReader::handOverRows()
 {
-    if (m_rows.isEmpty())
+    if (m_rows.empty())
         return;
     // Taken first: a failing hand-over is not tried again with the same lines.
-    const QStringList rows = std::exchange(m_rows, QStringList());
+    const std::vector<platform::CompactText> rows = std::exchange(m_rows, {});
     if (auto* m = m_ctx.mask())
         m->AddScrollRows(m_rowsGrid, rows);
 }

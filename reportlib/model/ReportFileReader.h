@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/CompactText.h"
 #include "reportlib/model/ReportFileFormat.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zarp::model {
 
@@ -87,7 +89,7 @@ private:
     // was gathered first, so the mask sees the lines in the file's order.
     bool m_gatherRows = false;
     int16_t m_rowsGrid = 0;
-    QStringList m_rows;
+    std::vector<platform::CompactText> m_rows;
 };
 
 }  // namespace zarp::model

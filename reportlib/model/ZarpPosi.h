@@ -49,6 +49,8 @@ public:
     /// The data string's bytes when it holds only Latin-1 characters, else
     /// a null view (see CompactText::latin1).
     QLatin1StringView DatenLatin1() const { return m_datenStr.latin1(); }
+    /// The data string as kept, for a reader that shares it.
+    const platform::CompactText& DatenText() const { return m_datenStr; }
     void setDatenStr(const QString& s)
     {
         m_datenStr = platform::CompactText(s);

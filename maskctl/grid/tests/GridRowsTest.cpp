@@ -12,6 +12,14 @@ namespace {
 
 class GridRowsTest : public GridTest {
 protected:
+    /// The lines as a report keeps them.
+    static std::vector<zarp::platform::CompactText> kept(const QStringList& lines)
+    {
+        std::vector<zarp::platform::CompactText> out;
+        for (const QString& line : lines)
+            out.emplace_back(line);
+        return out;
+    }
     QStringList rowStrings(int16_t n)
     {
         QStringList out;
@@ -89,7 +97,7 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
             const int16_t n = makeGrid(c.columns);
             ed().GridEnable(n, false);
             if (atOnce) {
-                ed().AddScrollRows(n, c.rows);
+                ed().AddScrollRows(n, kept(c.rows));
             } else {
                 for (const QString& r : c.rows)
                     ed().AddScroll(n, r);
@@ -106,8 +114,10 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
 
 TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
 {
-    // Lines are searched eight characters at a time: the marks sit before,
-    // across and after such blocks, and at the end of a line.
+    // Lines are searched a block at a time (eight characters of a text,
+    // sixteen bytes of a kept line): the marks sit before, across and after
+    // such blocks, and at the end of a line; a line beyond Latin-1 is kept
+    // otherwise and searched as text.
     const struct {
         const char16_t* line;
         QStringList cells;
@@ -121,6 +131,12 @@ TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
         {u"abcdefghijklmno~^x", {"abcdefghijklmno~", "x", ""}},
         {u"0123456789abcdef\t^y", {"0123456789abcdef", "", "y"}},
         {u"0123456\t", {"0123456", "", ""}},
+        {u"0123456789abcde~^x", {"0123456789abcde~", "x", ""}},
+        {u"0123456789abcdef\x0b\x0c^x", {"0123456789abcdef\r\n", "x", ""}},
+        {u"0123456789abcdef0123456789abcde\t^z", {"0123456789abcdef0123456789abcde", "", "z"}},
+        {u"0123456789abcdef0123456789abcdef~", {"0123456789abcdef0123456789abcdef~", "", ""}},
+        {u"Ma\u00dfe \u03a9 0123456789\x0b\x0c^x", {"Ma\u00dfe \u03a9 0123456789\r\n", "x", ""}},
+        {u"Ma\u00dfe \u03a9^x^y", {"Ma\u00dfe \u03a9", "x", "y"}},
         {u"Bohrung 7^~2266~^mm", {"Bohrung 7", "~Less_Equal~", "mm"}},
         {u"Bohrung 17 mit Fase^10.5^~2150~", {"Bohrung 17 mit Fase", "10.5", "~Flatness~"}},
         {u"^", {"", "", ""}},
@@ -136,7 +152,7 @@ TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
         const int16_t n = makeGrid(columns);
         ed().GridEnable(n, false);
         if (atOnce) {
-            ed().AddScrollRows(n, lines);
+            ed().AddScrollRows(n, kept(lines));
         } else {
             for (const QString& line : lines)
                 ed().AddScroll(n, line);
@@ -162,7 +178,7 @@ TEST_F(GridRowsTest, RowsAtOnceStopTheEntryRowAtTheRowLimit)
         ed().ClearGrid(n);
         const QStringList rows{QStringLiteral("r1^ja"), QStringLiteral("r2^nein"), QStringLiteral("r3^ja")};
         if (atOnce) {
-            ed().AddScrollRows(n, rows);
+            ed().AddScrollRows(n, kept(rows));
         } else {
             for (const QString& r : rows)
                 ed().AddScroll(n, r);
