@@ -291,10 +291,10 @@ QString reordered(QStringView sDaten, const QString& sSymbole, const QString* wh
         static thread_local std::vector<qsizetype> caretsSeen;
         std::vector<qsizetype>& ends = caretsSeen;
         const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
-        // A block of eight characters is read separator by separator only
-        // when it holds a wanted one (the block after a long value may hold
-        // a few more than the columns read).
-        ends.resize(size_t(columnsRead) + 8);
+        // A block of characters is read separator by separator only when
+        // it holds a wanted one (the last block read may hold up to 31 more
+        // than the columns read).
+        ends.resize(size_t(columnsRead) + 32);
         qsizetype* const endAt = ends.data();
         const std::vector<qsizetype>& bounds = host.bounds;
         size_t wanted = 0;
@@ -302,6 +302,27 @@ QString reordered(QStringView sDaten, const QString& sSymbole, const QString* wh
         qsizetype i = 0;
 #if defined(__SSE2__)
         const __m128i caret = _mm_set1_epi16(short(u'^'));
+        // Thirty-two characters a step (most host columns are empty: a line
+        // is mostly separators), the rest eight at a time.
+        for (; i + 32 <= size && k < columnsRead; i += 32) {
+            const auto* block = reinterpret_cast<const __m128i*>(chars + i);
+            const __m128i low = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block), caret),
+                                                _mm_cmpeq_epi16(_mm_loadu_si128(block + 1), caret));
+            const __m128i high = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block + 2), caret),
+                                                 _mm_cmpeq_epi16(_mm_loadu_si128(block + 3), caret));
+            uint32_t hits = uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
+            uint32_t count = hits - ((hits >> 1) & 0x55555555u);
+            count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
+            count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+            // Only the wanted separators are placed: dropping the ones
+            // before them costs less than noting each.
+            for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
+                for (; at < bounds[wanted]; ++at)
+                    hits &= hits - 1;
+                endAt[at] = i + std::countr_zero(hits);
+            }
+            k += qsizetype(count);
+        }
         for (; i + 8 <= size && k < columnsRead; i += 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
             unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, caret))) & 0x5555u;
@@ -328,12 +349,19 @@ QString reordered(QStringView sDaten, const QString& sSymbole, const QString* wh
             throw vb::VbError::overflow();
         k = std::min(k, columnsRead);
         byPlace.resize(size_t(host.placesFilled[size_t(k)]));
-        for (size_t place = 0; place < byPlace.size(); ++place) {
-            const int16_t column = host.sourceOf[place];
+        // Through plain pointers: the lists are the thread's, and the
+        // compiler would look each up again after every call.
+        QStringView* const valueAt = byPlace.data();
+        const int16_t* const sourceOf = host.sourceOf.data();
+        const size_t places = byPlace.size();
+        for (size_t place = 0; place < places; ++place) {
+            const int16_t column = sourceOf[place];
             if (column < 0 || column >= k)
                 continue;
             const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
-            byPlace[place] = placed(columns[size_t(column)], text.sliced(from, endAt[column] - from));
+            const QStringView value = text.sliced(from, endAt[column] - from);
+            const HostColumnPlace& c = columns[size_t(column)];
+            valueAt[place] = (trennerUmsetzen && c.measured) || (bizLayer && c.rating) ? placed(c, value) : value;
         }
     } else {
         // Every value that ends with a separator (the text after the last

@@ -193,6 +193,9 @@ TEST_F(CodesTest, DatenUmsetzenFindsFewPlacedColumnsInLongLines)
             line += QStringLiteral("tail");
         const QString expected = values[30] + u'^' + values[3] + u'^' + values[17] + u'^' + values[39] + u'^';
         EXPECT_EQ(DatenUmsetzen(line, symbols), expected);
+        // A line read as part of a larger text.
+        const QString file = QStringLiteral("MERK=") + line + QStringLiteral("\r\n");
+        EXPECT_EQ(DatenUmsetzen(QStringView(file).sliced(5, line.size()), symbols), expected);
         // Cut after column 20: the columns after it are not given.
         const QString cut = line.left(line.indexOf(u'^', values.mid(0, 21).join(u'^').size()) + 1);
         EXPECT_EQ(DatenUmsetzen(cut, symbols), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
