@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,18 +31,16 @@ namespace {
 const QString kTemplate = QStringLiteral("*3/5*::::;::::;::::;::::;::::");
 
 // The host's line break becomes a real one and "^" the cell separator.
-// Both keep the length: one pass into one string of the same size.
-QString rowText(const QString& s)
+// Both keep the length: one pass into one string of the same size, from a
+// text (char16_t) or from the Latin-1 bytes of a kept line (char).
+template <typename Unit>
+QString rowText(const Unit* in, qsizetype n)
 {
-    const qsizetype n = s.size();
-    if (n == 0)
-        return s;
     QString out(n, Qt::Uninitialized);
-    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c == u'\x0b' && i + 1 < n && in[i + 1] == u'\x0c') {
+        const char16_t c = char16_t(static_cast<std::make_unsigned_t<Unit>>(in[i]));
+        if (c == u'\x0b' && i + 1 < n && in[i + 1] == Unit('\x0c')) {
             to[i] = u'\r';
             to[++i] = u'\n';
         } else {
@@ -49,6 +48,11 @@ QString rowText(const QString& s)
         }
     }
     return out;
+}
+
+QString rowText(const QString& s)
+{
+    return s.isEmpty() ? s : rowText(s.utf16(), s.size());
 }
 
 // Whether a line holds a line break, a placeholder or a tab: every line of
@@ -189,9 +193,14 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const platform::CompactTex
     // A line shown as it is keeps the report's own buffer: nothing is
     // decoded or copied for it.
     const QLatin1StringView bytes = line.latin1();
-    if (bytes.isNull() || needsRowText(bytes.data(), bytes.size()))
+    if (bytes.isNull())
         return scrollItem(line.toString(), r);
-    return {r, m_fields.m_bSevenMode ? 2 : 0, QString(), u'^', line};
+    const int blanks = m_fields.m_bSevenMode ? 2 : 0;
+    if (!needsRowText(bytes.data(), bytes.size()))
+        return {r, blanks, QString(), u'^', line};
+    QString text = rowText(bytes.data(), bytes.size());
+    TextPlatzhalter(text);
+    return {r, blanks, std::move(text), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
