@@ -235,13 +235,26 @@ QString SpracheName(const QString& sId)
 
 namespace {
 
-/// DatenUmsetzen of text; whole is the text as a string of its own, when
-/// the caller holds one: a line that stays as it is is then shared.
-QString reordered(QStringView sDaten, const QString& sSymbole, const QString* whole)
+/// Text as the contents of out, in out's room when it is its own.
+void assign(QString& out, QStringView text)
+{
+    out.resize(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(out.data()));
+}
+
+/// DatenUmsetzen of text into out; whole is the text as a string of its
+/// own, when the caller holds one: a line that stays as it is is then
+/// shared.
+void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole, QString& out)
 {
     const auto& m = lib<ValueFormat>();
-    if (lib<FieldRights>().MerkSym.Count() <= 0)
-        return whole ? *whole : sDaten.toString();
+    if (lib<FieldRights>().MerkSym.Count() <= 0) {
+        if (whole)
+            out = *whole;
+        else
+            assign(out, sDaten);
+        return;
+    }
     const HostColumns& host = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items());
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
@@ -255,7 +268,11 @@ QString reordered(QStringView sDaten, const QString& sSymbole, const QString* wh
         const qsizetype carets = std::count(text.utf16(), text.utf16() + text.size(), u'^');
         if (carets > 0) {
             const qsizetype length = inOrderLength(text, host.inOrder, carets);
-            return length == sDaten.size() && whole ? *whole : text.first(length).toString();
+            if (length == sDaten.size() && whole)
+                out = *whole;
+            else
+                assign(out, text.first(length));
+            return;
         }
     }
     // The values stay in the line's text; only a value that changes on the
@@ -391,25 +408,26 @@ QString reordered(QStringView sDaten, const QString& sSymbole, const QString* wh
     qsizetype length = qsizetype(byPlace.size());
     for (const QStringView v : byPlace)
         length += v.size();
-    QString result(length, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    out.resize(length);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
     for (const QStringView v : byPlace) {
-        out = std::copy(v.utf16(), v.utf16() + v.size(), out);
-        *out++ = u'^';
+        to = std::copy(v.utf16(), v.utf16() + v.size(), to);
+        *to++ = u'^';
     }
-    return result;
 }
 
 }  // namespace
 
 QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
 {
-    return reordered(sDaten, sSymbole, &sDaten);
+    QString out;
+    reordered(sDaten, sSymbole, &sDaten, out);
+    return out;
 }
 
-QString DatenUmsetzen(QStringView sDaten, const QString& sSymbole)
+void DatenUmsetzen(QStringView sDaten, const QString& sSymbole, QString& sZiel)
 {
-    return reordered(sDaten, sSymbole, nullptr);
+    reordered(sDaten, sSymbole, nullptr, sZiel);
 }
 
 bool FeldRecht(const QString& sFeld, const QString& sRecht)

@@ -38,9 +38,10 @@ QString SpracheName(const QString& sId);
 /// Unchanged while the host has set no list; values whose symbol the list
 /// lacks are dropped.
 QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole);
-/// DatenUmsetzen of a line read as part of a larger text: the result is
-/// the one copy made of it.
-QString DatenUmsetzen(QStringView sDaten, const QString& sSymbole);
+/// DatenUmsetzen of a line read as part of a larger text, written into
+/// sZiel: a reader that passes the same string for every line reuses its
+/// room.
+void DatenUmsetzen(QStringView sDaten, const QString& sSymbole, QString& sZiel);
 
 /// The right sRecht ("read" or "write") of field sFeld in
 /// lib<FieldRights>().FeldRechte; field names compare without case, the last

@@ -419,14 +419,16 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     if (m_nAktZeile > TeilBericht::kMaxLines)
         throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
-    // The one copy of the line's text: the steps below hand it on shared
-    // where they change nothing. Under a host list every line is in the
-    // host's column order, whoever wrote it, and the copy is the reordered
-    // line; the list is checked first so that the part report's symbol
-    // line is joined only when it is needed.
-    QString v = foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0
-                    ? foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols())
-                    : sWert.toString();
+    // The one copy of the line's text, in the room the lines before used:
+    // the steps below hand it on shared where they change nothing. Under a
+    // host list every line is in the host's column order, whoever wrote it,
+    // and the copy is the reordered line; the list is checked first so that
+    // the part report's symbol line is joined only when it is needed.
+    QString& v = m_line;
+    if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0)
+        foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols(), v);
+    else
+        v = sWert.toString();
     if (art >= 0)
         v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
     if (v.contains(u'~')) {

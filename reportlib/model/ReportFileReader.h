@@ -90,6 +90,8 @@ private:
     bool m_gatherRows = false;
     int16_t m_rowsGrid = 0;
     std::vector<platform::CompactText> m_rows;
+    // The characteristic line being read: one room for all of them.
+    QString m_line;
 };
 
 }  // namespace zarp::model

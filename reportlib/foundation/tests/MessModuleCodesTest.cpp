@@ -153,6 +153,11 @@ TEST_F(CodesTest, DatenUmsetzenKeepsOrMovesTheValuesOfTheHostColumns)
         const QString daten = QString::fromUtf8(c.daten);
         const QString result = DatenUmsetzen(daten, QString::fromUtf8(c.symbole));
         EXPECT_EQ(result, QString::fromUtf8(c.expected));
+        // The same from a part of a file's text, into a string in use.
+        const QString file = u'<' + daten + u'>';
+        QString into = QStringLiteral("an earlier, longer line^^^");
+        DatenUmsetzen(QStringView(file).sliced(1, daten.size()), QString::fromUtf8(c.symbole), into);
+        EXPECT_EQ(into, QString::fromUtf8(c.expected));
     }
     setMerkSym(QString::fromUtf8(inOrder));
     lib<ValueFormat>().WertTrenner = {QStringLiteral(";"), QStringLiteral(";")};
@@ -193,9 +198,12 @@ TEST_F(CodesTest, DatenUmsetzenFindsFewPlacedColumnsInLongLines)
             line += QStringLiteral("tail");
         const QString expected = values[30] + u'^' + values[3] + u'^' + values[17] + u'^' + values[39] + u'^';
         EXPECT_EQ(DatenUmsetzen(line, symbols), expected);
-        // A line read as part of a larger text.
+        // A line read as part of a larger text, into a string that held a
+        // longer line before.
         const QString file = QStringLiteral("MERK=") + line + QStringLiteral("\r\n");
-        EXPECT_EQ(DatenUmsetzen(QStringView(file).sliced(5, line.size()), symbols), expected);
+        QString into = line + line;
+        DatenUmsetzen(QStringView(file).sliced(5, line.size()), symbols, into);
+        EXPECT_EQ(into, expected);
         // Cut after column 20: the columns after it are not given.
         const QString cut = line.left(line.indexOf(u'^', values.mid(0, 21).join(u'^').size()) + 1);
         EXPECT_EQ(DatenUmsetzen(cut, symbols), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
