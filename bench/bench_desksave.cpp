@@ -10,7 +10,8 @@
 //  - the report control's LoadMessWerte of the 20,000-line report, called
 //    by name on the control the desktop created and set up, against the
 //    least work any program must do to load that file (read, decode, split
-//    into lines, each kept as text); goal: at most 3 times it.
+//    into lines, each kept as text); goal: at most 3 times it;
+//  - the report type set again on that control (part of every load).
 // Each ratio is of the medians of both sides, warmed and timed in CPU time
 // in every iteration, and of the same work (bench/Ratio.h).
 // Before any of it the generated reports are opened once and must show
@@ -210,10 +211,44 @@ void BM_ControlLoadAgainstFloor(benchmark::State& state)
     state.counters["goal_ratio"] = 3;
 }
 
+/// The report type set again on the desktop's control, as every load does
+/// before it reads the lines: after the first set the report holds no
+/// lines, so what is timed is the type alone (its type file, mask and
+/// sheets). Median of the runs, in CPU time.
+void BM_ControlTypeSet(benchmark::State& state)
+{
+    std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
+    zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
+    if (!control) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    const zarp::vb::Variant type = control->invoke(u"berichtstyp", zarp::com::MemberKind::PropertyGet);
+    const auto set = [&] {
+        const double t = threadCpuNs();
+        control->invoke(u"berichtstyp", zarp::com::MemberKind::PropertyLet, {type});
+        const double ns = threadCpuNs() - t;
+        QApplication::processEvents();
+        return ns;
+    };
+    for (int i = 0; i < 3; ++i)
+        set();
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const double ns = set();
+        runs.push_back(ns);
+        state.SetIterationTime(ns / 1e9);
+    }
+    if (control->invoke(u"berichtstyp", zarp::com::MemberKind::PropertyGet).toString() != type.toString())
+        state.SkipWithError("the type did not stay set");
+    state.counters["set_median_ms"] = zarp::bench::median(runs) / 1e6;
+}
+
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The time shown is the program's side, in CPU time.
 BENCHMARK(BM_SaveShownAgainstHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ControlLoadAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ControlTypeSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 
 namespace zarp::model {
 
-std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path)
+std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path) { return lines(path, nullptr); }
+
+std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path, Entry** entry)
 {
     const QString native = common::modTextFile::nativePath(path);
     struct stat st {};
@@ -19,8 +21,11 @@ std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path)
     }
     const Stamp stamp{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino),
                       uint64_t(st.st_dev)};
-    if (auto it = m_files.constFind(native); it != m_files.cend() && it->stamp == stamp)
+    if (auto it = m_files.find(native); it != m_files.end() && it->stamp == stamp) {
+        if (entry)
+            *entry = &*it;
         return it->lines;
+    }
     m_files.remove(native);
     const auto stream = common::modTextFile::OpenTextFileForReading(native);
     if (!stream)
@@ -33,7 +38,9 @@ std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path)
         return nullptr;
     }
     stream->Close();
-    m_files.insert(native, {stamp, read});
+    const auto it = m_files.insert(native, {stamp, read, {}});
+    if (entry)
+        *entry = &*it;
     return read;
 }
 

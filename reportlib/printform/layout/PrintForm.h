@@ -39,6 +39,8 @@ class DrawingSurface;
 class PageOutput;
 class PictureBox;
 class PrinterJob;
+struct DefinitionLine;
+struct CalibrationLine;
 
 /// One print form sheet of a report type: its definition (form picture,
 /// head-field and grid-column positions, grid geometry), its calibration
@@ -439,13 +441,13 @@ private:
     friend class PageExporter;
     friend struct SheetParts;
     CPDFUnicode* m_pdfUnicode = nullptr;
-    void readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz, bool& hasPrintForm,
-                            bool& hasGrund, bool& hasKreuz);
+    void readDefinitionLine(const DefinitionLine& line, QString& form, QString& printForm, QString& grund, bool& hasPrintForm,
+                            bool& hasGrund);
     void AddGeom(int32_t width, int32_t height, int32_t left, int32_t gridHeight, int32_t top, int32_t gridWidth, double deltaY,
                  const QString& name, int32_t deltaYBem, int32_t deltaYNest);
     void copyGeometry(int16_t entry, bool withNest);
     int16_t geometryByName(const QString& sName) const;
-    void readCalibrationLine(const QString& line);
+    void readCalibrationLine(const CalibrationLine& line);
     QString pictureFolder() const;
     QString templatesFolder() const;
     /// Picture box size in twips.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <vector>
 
 namespace zarp::printform {
 
@@ -30,20 +31,6 @@ namespace {
 constexpr int32_t kTextKalibrierungNichtGeschrieben = 2741;
 
 double calibrationNumber(const QString& field) { return vb::Val(field); }
-
-bool calibrationKey(const QString& line, QLatin1String key, QString& rest)
-{
-    if (!line.startsWith(key))
-        return false;
-    rest = line.mid(key.size());
-    return true;
-}
-
-// SCALE= and the logo coordinates were once written with ",", now with ";".
-QStringList splitCalibrationList(const QString& line, const QString& rest)
-{
-    return rest.split(line.contains(u',') ? u',' : u';');
-}
 
 // Plain decimal notation, "." as decimal point, no exponent and no
 // trailing zeros: 1.0 is written as 1.
@@ -65,6 +52,62 @@ QString plainNumber(double v)
 
 }  // namespace
 
+/// A line of a calibration file with a key, split once for every sheet
+/// that reads the file.
+struct CalibrationLine {
+    enum class Key : uint8_t { Printer, Scale, Logo, LogoKoord, LogoZizi, LogoKoordZizi };
+    Key key;
+    QString value;       // behind the key
+    QStringList fields;  // the value split, for the keys with numbers
+    bool withFolder;     // the line names a folder ("/" or "\\")
+};
+
+namespace {
+
+enum class CalibrationSplit : uint8_t { None, Comma, CommaOrSemicolon };
+
+struct CalibrationKeyText {
+    CalibrationLine::Key key;
+    QLatin1StringView text;  // with its "="
+    CalibrationSplit split;
+};
+
+// In the order they are tested: the first key the line begins with is its
+// key. SCALE= and the logo coordinates were once written with ",", now with ";".
+constexpr CalibrationKeyText kCalibrationKeys[] = {
+    {CalibrationLine::Key::Printer, QLatin1StringView("PRINTER="), CalibrationSplit::Comma},
+    {CalibrationLine::Key::Scale, QLatin1StringView("SCALE="), CalibrationSplit::CommaOrSemicolon},
+    {CalibrationLine::Key::Logo, QLatin1StringView("LOGO="), CalibrationSplit::None},
+    {CalibrationLine::Key::LogoKoord, QLatin1StringView("LOGOKOORD="), CalibrationSplit::CommaOrSemicolon},
+    {CalibrationLine::Key::LogoZizi, QLatin1StringView("LOGO_ZIZI="), CalibrationSplit::None},
+    {CalibrationLine::Key::LogoKoordZizi, QLatin1StringView("LOGOKOORD_ZIZI="), CalibrationSplit::CommaOrSemicolon},
+};
+
+struct CalibrationLines {
+    std::vector<CalibrationLine> lines;  // lines without a key set nothing and are left out
+};
+
+CalibrationLines parseCalibrationLines(const QStringList& lines)
+{
+    CalibrationLines parsed;
+    for (const QString& line : lines) {
+        for (const CalibrationKeyText& key : kCalibrationKeys) {
+            if (!line.startsWith(key.text))
+                continue;
+            CalibrationLine& c = parsed.lines.emplace_back(
+                CalibrationLine{key.key, line.mid(key.text.size()), {}, line.contains(u'/') || line.contains(u'\\')});
+            if (key.split == CalibrationSplit::Comma)
+                c.fields = c.value.split(u',');
+            else if (key.split == CalibrationSplit::CommaOrSemicolon)
+                c.fields = c.value.split(line.contains(u',') ? u',' : u';');
+            break;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace
+
 std::optional<QString> PrintForm::calibrationPath() const
 {
     const auto path = model::Bericht::TypOrdnerDatei(m_def.m_sName + QStringLiteral(".kdn"), m_def.m_sPelmoraPath);
@@ -79,11 +122,11 @@ void PrintForm::ReadPrivateData(const QString& sName)
     if (!path || !QFileInfo::exists(*path))
         return;
     try {
-        // Read once per file like the definition itself.
-        const auto lines = model::modelState().typeFiles.lines(*path);
-        if (!lines)
+        // Read and split once per file like the definition itself.
+        const auto calibration = model::modelState().typeFiles.parsed(*path, &parseCalibrationLines);
+        if (!calibration)
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
-        for (const QString& line : *lines)
+        for (const CalibrationLine& line : calibration->lines)
             readCalibrationLine(line);
     } catch (const vb::VbError& e) {
         m_prompter.message(e.description() + u'=' + QString::number(e.number()), QString());
@@ -92,48 +135,52 @@ void PrintForm::ReadPrivateData(const QString& sName)
     }
 }
 
-void PrintForm::readCalibrationLine(const QString& line)
+void PrintForm::readCalibrationLine(const CalibrationLine& line)
 {
     auto& lib = foundation::lib<foundation::ReportTypeSettings>();
-    QString v;
-    if (calibrationKey(line, QLatin1String("PRINTER="), v)) {
-        const QStringList f = v.split(u',');
+    const QString& v = line.value;
+    const QStringList& f = line.fields;
+    switch (line.key) {
+    case CalibrationLine::Key::Printer:
         m_view.m_dblPrnXFak = calibrationNumber(f.value(0));
         m_view.m_dblPrnYFak = calibrationNumber(f.value(1));
         m_loadedDef.m_dblPrnXAdd = calibrationNumber(f.value(2));
         m_loadedDef.m_dblPrnYAdd = calibrationNumber(f.value(3));
         m_loadedDef.m_bPrinterKdn = true;
-    } else if (calibrationKey(line, QLatin1String("SCALE="), v)) {
-        const QStringList f = splitCalibrationList(line, v);
+        break;
+    case CalibrationLine::Key::Scale:
         m_loadedDef.m_dblUserXFak = calibrationNumber(f.value(0));
         m_loadedDef.m_dblUserYFak = calibrationNumber(f.value(1));
         m_loadedDef.m_nUserXAdd = vb::CInt(calibrationNumber(f.value(2)));
         m_loadedDef.m_nUserYAdd = vb::CInt(calibrationNumber(f.value(3)));
-    } else if (calibrationKey(line, QLatin1String("LOGO="), v)) {
+        break;
+    case CalibrationLine::Key::Logo: {
         const QString typ = lib.AktBerTyp.toLower();
         if ((typ == u"lorvig" || typ == u"lorvign") && model::session().Mandant != u"10") {
             m_loadedDef.m_bLogo = false;
             return;
         }
-        const QString path = line.contains(u'/') || line.contains(u'\\') ? v : templatesFolder() + v;
-        m_loadedDef.m_picLogo = common::MessModule::BildLaden(path);
+        m_loadedDef.m_picLogo = common::MessModule::BildLaden(line.withFolder ? v : templatesFolder() + v);
         m_loadedDef.m_bLogo = true;
-    } else if (calibrationKey(line, QLatin1String("LOGOKOORD="), v)) {
-        const QStringList f = splitCalibrationList(line, v);
+        break;
+    }
+    case CalibrationLine::Key::LogoKoord:
         m_loadedDef.m_sngLogoX = float(calibrationNumber(f.value(0)));
         m_loadedDef.m_sngLogoY = float(calibrationNumber(f.value(1)));
         m_loadedDef.m_sngLogoWidth = float(calibrationNumber(f.value(2)));
         m_loadedDef.m_sngLogoHeight = float(calibrationNumber(f.value(3)));
-    } else if (calibrationKey(line, QLatin1String("LOGO_ZIZI="), v)) {
+        break;
+    case CalibrationLine::Key::LogoZizi:
         m_loadedDef.m_picZiziLogo = common::MessModule::BildLaden(foundation::lib<foundation::LibraryPaths>().DatenPfad + QStringLiteral("vorlagen\\") + v);
         m_loadedDef.m_bZiziLogo = true;
         foundation::lib<foundation::FormSheetState>().g_bZiziLogo = true;
-    } else if (calibrationKey(line, QLatin1String("LOGOKOORD_ZIZI="), v)) {
-        const QStringList f = splitCalibrationList(line, v);
+        break;
+    case CalibrationLine::Key::LogoKoordZizi:
         m_loadedDef.m_sngZiziX = float(calibrationNumber(f.value(0)));
         m_loadedDef.m_sngZiziY = float(calibrationNumber(f.value(1)));
         m_loadedDef.m_sngZiziWidth = float(calibrationNumber(f.value(2)));
         m_loadedDef.m_sngZiziHeight = float(calibrationNumber(f.value(3)));
+        break;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/model/ReportModelState.h"
 
+#include <utility>
+#include <vector>
+
 namespace zarp::printform {
 
 namespace {
@@ -16,13 +19,73 @@ double definitionNumber(const QString& field) { return vb::Val(field); }
 int32_t definitionLong(const QString& field) { return vb::CLng(definitionNumber(field)); }
 int16_t definitionInt(const QString& field) { return vb::CInt(definitionNumber(field)); }
 
-// The rest of the line when it begins with the key (with its "=").
-bool takeKey(const QString& line, QLatin1String key, QString& rest)
+}  // namespace
+
+/// A line of a definition file with a key, split once for every sheet that
+/// reads the file.
+struct DefinitionLine {
+    enum class Key : uint8_t {
+        Form, ZusatzForm, DsXOffset, DsYOffset, FontSize, Font, ScreenSize, PrintForm, Printer, Grund, Geom, Format, Titel, Kreuz,
+        Teil, Name, SPos, Pos,
+    };
+    Key key;
+    QLatin1StringView keyText;  // without its "="
+    int number;                 // counted from 1 over all lines of the file
+    QString value;              // behind the key, for the keys without fields
+    QStringList fields;         // the value split at ",", for the keys with fields
+};
+
+namespace {
+
+struct DefinitionKeyText {
+    DefinitionLine::Key key;
+    QLatin1StringView text;  // with its "="
+    bool fields;             // the value is a list of fields
+};
+
+// In the order they are tested: the first key the line begins with is its key.
+constexpr DefinitionKeyText kDefinitionKeys[] = {
+    {DefinitionLine::Key::Form, QLatin1StringView("FORM="), false},
+    {DefinitionLine::Key::ZusatzForm, QLatin1StringView("ZUSATZFORM="), false},
+    {DefinitionLine::Key::DsXOffset, QLatin1StringView("DSXOFFSET="), false},
+    {DefinitionLine::Key::DsYOffset, QLatin1StringView("DSYOFFSET="), false},
+    {DefinitionLine::Key::FontSize, QLatin1StringView("FONTSIZE="), false},
+    {DefinitionLine::Key::Font, QLatin1StringView("FONT="), false},
+    {DefinitionLine::Key::ScreenSize, QLatin1StringView("SCREENSIZE="), false},
+    {DefinitionLine::Key::PrintForm, QLatin1StringView("PRINTFORM="), false},
+    {DefinitionLine::Key::Printer, QLatin1StringView("PRINTER="), true},
+    {DefinitionLine::Key::Grund, QLatin1StringView("GRUND="), false},
+    {DefinitionLine::Key::Geom, QLatin1StringView("GEOM="), true},
+    {DefinitionLine::Key::Format, QLatin1StringView("FORMAT="), false},
+    {DefinitionLine::Key::Titel, QLatin1StringView("TITEL="), false},
+    {DefinitionLine::Key::Kreuz, QLatin1StringView("KREUZ="), false},
+    {DefinitionLine::Key::Teil, QLatin1StringView("TEIL="), false},
+    {DefinitionLine::Key::Name, QLatin1StringView("NAME="), false},
+    {DefinitionLine::Key::SPos, QLatin1StringView("SPOS="), true},
+    {DefinitionLine::Key::Pos, QLatin1StringView("POS="), true},
+};
+
+struct DefinitionLines {
+    std::vector<DefinitionLine> lines;  // lines without a key set nothing and are left out
+};
+
+DefinitionLines parseDefinitionLines(const QStringList& lines)
 {
-    if (!line.startsWith(key))
-        return false;
-    rest = line.mid(key.size());
-    return true;
+    DefinitionLines parsed;
+    int number = 0;
+    for (const QString& line : lines) {
+        ++number;
+        for (const DefinitionKeyText& key : kDefinitionKeys) {
+            if (!line.startsWith(key.text))
+                continue;
+            DefinitionLine& d =
+                parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}});
+            if (key.fields)
+                d.fields = std::exchange(d.value, QString()).split(u',');
+            break;
+        }
+    }
+    return parsed;
 }
 
 }  // namespace
@@ -36,20 +99,18 @@ void PrintForm::setSFileName(const QString& sPath)
     m_loadedDef.m_nFormat = 1;
 
     // Every report opened sets its sheets' definitions again, mostly the
-    // same files as before: their lines are read once while they stay.
-    const auto lines = model::modelState().typeFiles.lines(sPath);
-    if (!lines)
+    // same files as before: their lines are read and split once while they stay.
+    const auto definition = model::modelState().typeFiles.parsed(sPath, &parseDefinitionLines);
+    if (!definition)
         throw vb::VbError(53, QStringLiteral("File not found: ") + sPath);
-    QString form, printForm, grund, kreuz;
-    bool hasPrintForm = false, hasGrund = false, hasKreuz = false;
-    int lineNumber = 0;
-    for (const QString& line : *lines) {
-        ++lineNumber;
+    QString form, printForm, grund;
+    bool hasPrintForm = false, hasGrund = false;
+    for (const DefinitionLine& line : definition->lines) {
         try {
-            readDefinitionLine(line, form, printForm, grund, kreuz, hasPrintForm, hasGrund, hasKreuz);
+            readDefinitionLine(line, form, printForm, grund, hasPrintForm, hasGrund);
         } catch (const vb::VbError& e) {
             // The key and the line: what the user has to correct in the file.
-            throw vb::VbError(e.number(), QStringLiteral("%1= (line %2): %3").arg(line.section(u'=', 0, 0), QString::number(lineNumber),
+            throw vb::VbError(e.number(), QStringLiteral("%1= (line %2): %3").arg(line.keyText, QString::number(line.number),
                                                                                    e.description()));
         }
     }
@@ -74,67 +135,78 @@ void PrintForm::setSFileName(const QString& sPath)
         } catch (const std::exception&) {
         }
     }
-    // KREUZ= is accepted for older definitions; its two numbers mean nothing
-    // any more.
-    Q_UNUSED(hasKreuz);
-    Q_UNUSED(kreuz);
 }
 
-void PrintForm::readDefinitionLine(const QString& line, QString& form, QString& printForm, QString& grund, QString& kreuz,
-                                   bool& hasPrintForm, bool& hasGrund, bool& hasKreuz)
+void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QString& printForm, QString& grund, bool& hasPrintForm,
+                                   bool& hasGrund)
 {
-    QString v;
-    if (takeKey(line, QLatin1String("FORM="), v)) {
+    const QString& v = line.value;
+    const QStringList& f = line.fields;
+    switch (line.key) {
+    case DefinitionLine::Key::Form:
         form = v;
-    } else if (takeKey(line, QLatin1String("ZUSATZFORM="), v)) {
+        break;
+    case DefinitionLine::Key::ZusatzForm:
         m_loadedDef.m_sZusatzForm = pictureFolder() + v;
-    } else if (takeKey(line, QLatin1String("DSXOFFSET="), v)) {
+        break;
+    case DefinitionLine::Key::DsXOffset:
         m_loadedDef.m_dblDsXOffset = definitionNumber(v);
-    } else if (takeKey(line, QLatin1String("DSYOFFSET="), v)) {
+        break;
+    case DefinitionLine::Key::DsYOffset:
         m_loadedDef.m_dblDsYOffset = definitionNumber(v);
-    } else if (takeKey(line, QLatin1String("FONTSIZE="), v)) {
+        break;
+    case DefinitionLine::Key::FontSize:
         m_loadedDef.m_dblFontSize = definitionNumber(v);
-    } else if (takeKey(line, QLatin1String("FONT="), v)) {
+        break;
+    case DefinitionLine::Key::Font:
         m_view.m_sFont = v;
-    } else if (takeKey(line, QLatin1String("SCREENSIZE="), v)) {
+        break;
+    case DefinitionLine::Key::ScreenSize:
         m_loadedDef.m_dblScreenSize = definitionNumber(v);
-    } else if (takeKey(line, QLatin1String("PRINTFORM="), v)) {
+        break;
+    case DefinitionLine::Key::PrintForm:
         printForm = v;
         hasPrintForm = true;
-    } else if (takeKey(line, QLatin1String("PRINTER="), v)) {
-        const QStringList f = v.split(u',');
+        break;
+    case DefinitionLine::Key::Printer:
         m_view.m_dblPrnXFak = definitionNumber(f.value(0));
         m_view.m_dblPrnYFak = definitionNumber(f.value(1));
         m_loadedDef.m_dblPrnXAdd = definitionNumber(f.value(2));
         m_loadedDef.m_dblPrnYAdd = definitionNumber(f.value(3));
         m_loadedDef.m_bPrinterDef = true;
-    } else if (takeKey(line, QLatin1String("GRUND="), v)) {
+        break;
+    case DefinitionLine::Key::Grund:
         grund = v;
         hasGrund = true;
-    } else if (takeKey(line, QLatin1String("GEOM="), v)) {
-        const QStringList f = v.split(u',');
+        break;
+    case DefinitionLine::Key::Geom:
         AddGeom(definitionLong(f.value(0)), definitionLong(f.value(1)), definitionLong(f.value(2)), definitionLong(f.value(3)),
                 definitionLong(f.value(4)), definitionLong(f.value(5)), definitionNumber(f.value(6)), f.value(7),
                 definitionLong(f.value(8)), definitionLong(f.value(9)));
-    } else if (takeKey(line, QLatin1String("FORMAT="), v)) {
+        break;
+    case DefinitionLine::Key::Format:
         m_loadedDef.m_nFormat = definitionInt(v);
-    } else if (takeKey(line, QLatin1String("TITEL="), v)) {
+        break;
+    case DefinitionLine::Key::Titel:
         m_loadedDef.m_sTitel = v;
-    } else if (takeKey(line, QLatin1String("KREUZ="), v)) {
-        kreuz = v;
-        hasKreuz = true;
-    } else if (takeKey(line, QLatin1String("TEIL="), v)) {
+        break;
+    case DefinitionLine::Key::Kreuz:
+        // Accepted for older definitions; its two numbers mean nothing any more.
+        break;
+    case DefinitionLine::Key::Teil:
         setTeilNr(definitionInt(v));
-    } else if (takeKey(line, QLatin1String("NAME="), v)) {
+        break;
+    case DefinitionLine::Key::Name:
         m_loadedDef.m_sName = v;
-    } else if (takeKey(line, QLatin1String("SPOS="), v)) {
-        const QStringList f = v.split(u',');
+        break;
+    case DefinitionLine::Key::SPos:
         AddScrollPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), f.value(1), definitionInt(f.value(4)),
                      definitionLong(f.value(5)));
-    } else if (takeKey(line, QLatin1String("POS="), v)) {
-        const QStringList f = v.split(u',');
+        break;
+    case DefinitionLine::Key::Pos:
         AddPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), definitionLong(f.value(4)), f.value(1),
                definitionInt(f.value(5)), f.value(6), f.value(7), definitionLong(f.value(8)), f.value(9));
+        break;
     }
 }
 

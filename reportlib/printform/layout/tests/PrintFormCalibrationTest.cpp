@@ -2,12 +2,17 @@
 #include "reportlib/printform/layout/tests/SheetParts.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/vb/VbError.h"
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QImage>
+
+#include <functional>
 
 namespace zarp::printform {
 namespace {
@@ -160,6 +165,72 @@ TEST_F(PrintFormCalibrationTest, WritingKeepsTheLogoLinesAndRoundTrips)
     EXPECT_TRUE(again->definition().m_bLogo);
     EXPECT_FALSE(again->definition().m_picLogo.isNull());
     EXPECT_EQ(again->definition().m_sngLogoWidth, 300.0f);
+}
+
+// Sheets keep the split lines of their definition and calibration files
+// between loads: a file changed since (edited in place in the same size, or
+// saved anew) is read again, and a file gone is not served.
+TEST_F(PrintFormCalibrationTest, ChangedDefinitionAndCalibrationFilesAreReadAgain)
+{
+    const QString frm = path(QStringLiteral("daten/probe.frm"));
+    const QString kdn = path(QStringLiteral("daten/probe.kdn"));
+    // Replaces text in a file by text of the same length, in place; its
+    // time moves on by a second, as a later edit sets it.
+    const auto editInPlace = [](const QString& file, const QByteArray& from, const QByteArray& to) {
+        ASSERT_EQ(from.size(), to.size());
+        const QDateTime before = QFileInfo(file).lastModified();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.readAll().indexOf(from);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(f.seek(at));
+        f.write(to);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
+    };
+    const auto load = [&] {
+        PrintForm::ResetFormGeometrien();
+        auto sheet = std::make_unique<PrintForm>(zarp::platform::Prompter::installed());
+        sheet->setSFileName(definitionPath(QStringLiteral("probe.frm")));
+        return sheet;
+    };
+    writeDefinition(QStringLiteral("probe.frm"), {QStringLiteral("NAME=probe"), QStringLiteral("TITEL=one"), QStringLiteral("POS=a,,1,2,3")});
+    writeDataFile(QStringLiteral("daten/probe.kdn"), {QStringLiteral("SCALE=1;1;1;0")});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString title, symbol;
+        int16_t xAdd;
+    } cases[] = {
+        {"unchanged", [] {}, QStringLiteral("one"), QStringLiteral("a"), 1},
+        {"definition edited in place", [&] { editInPlace(frm, "TITEL=one", "TITEL=two"); }, QStringLiteral("two"), QStringLiteral("a"), 1},
+        {"definition column edited in place", [&] { editInPlace(frm, "POS=a", "POS=b"); }, QStringLiteral("two"), QStringLiteral("b"), 1},
+        {"calibration edited in place", [&] { editInPlace(kdn, "1;0", "7;0"); }, QStringLiteral("two"), QStringLiteral("b"), 7},
+        {"definition saved anew",
+         [&] {
+             writeDefinition(QStringLiteral("probe.frm"),
+                             {QStringLiteral("NAME=probe"), QStringLiteral("TITEL=three"), QStringLiteral("POS=cc,,1,2,3")});
+         },
+         QStringLiteral("three"), QStringLiteral("cc"), 7},
+        {"calibration saved anew", [&] { writeDataFile(QStringLiteral("daten/probe.kdn"), {QStringLiteral("SCALE=1;1;42;0")}); },
+         QStringLiteral("three"), QStringLiteral("cc"), 42},
+        {"calibration removed", [&] { ASSERT_TRUE(QFile::remove(kdn)); }, QStringLiteral("three"), QStringLiteral("cc"), 0},
+        {"calibration back", [&] { writeDataFile(QStringLiteral("daten/probe.kdn"), {QStringLiteral("SCALE=1;1;5;0")}); },
+         QStringLiteral("three"), QStringLiteral("cc"), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const auto sheet = load();
+        EXPECT_EQ(sheet->Titel(), c.title);
+        ASSERT_EQ(sheet->definition().m_nAnzPos, 1);
+        EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, c.symbol);
+        EXPECT_EQ(sheet->definition().m_nUserXAdd, c.xAdd);
+    }
+
+    // A definition that is gone is not served from what was read.
+    ASSERT_TRUE(QFile::remove(frm));
+    EXPECT_THROW(load(), vb::VbError);
 }
 
 TEST_F(PrintFormCalibrationTest, SheetWithoutPrinterLineWritesNone)
