@@ -352,7 +352,7 @@ public:
     void AddScroll(int16_t nIndex, const QString& sStr, const std::optional<QString>& sSym = std::nullopt);
     /// The rows of AddScroll for each line of rows in their order, the grid
     /// left as those calls leave it; the rows are inserted at once.
-    void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows);
+    void AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows);
     void SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow);
     void AddMerkmal(int16_t nIndex, int16_t nRow, const QString& sStr);
     void DeleteGridRow(int16_t nGrid, int16_t nRow);
@@ -465,7 +465,7 @@ private:
     /// What AddScroll inserts for line sStr as row r: the row number, then
     /// the line's cells.
     platform::FlexGrid::SharedItem scrollItem(const QString& sStr, int r) const;
-    platform::FlexGrid::SharedItem scrollItem(const platform::CompactText& line, int r) const;
+    platform::FlexGrid::SharedItem scrollItem(platform::CompactText&& line, int r) const;
     /// Column 0 as wide as row r's number needs.
     void setNumberColumnWidth(platform::FlexGrid& g, int r);
     /// The columns of grid n shown as check boxes.

@@ -188,7 +188,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     return {r, blanks, std::move(text), u'\t'};
 }
 
-platform::FlexGrid::SharedItem GridEditor::scrollItem(const platform::CompactText& line, int r) const
+platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r) const
 {
     // A line shown as it is keeps the report's own buffer: nothing is
     // decoded or copied for it.
@@ -197,7 +197,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const platform::CompactTex
         return scrollItem(line.toString(), r);
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
-        return {r, blanks, QString(), u'^', line};
+        return {r, blanks, QString(), u'^', std::move(line)};
     QString text = rowText(bytes.data(), bytes.size());
     TextPlatzhalter(text);
     return {r, blanks, std::move(text), u'\t'};
@@ -264,8 +264,9 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int r = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    const std::vector<platform::FlexGrid::SharedItem> item{scrollItem(sStr, r)};
-    step([&] { g.addSharedItems(item, r); });
+    std::vector<platform::FlexGrid::SharedItem> item;
+    item.push_back(scrollItem(sStr, r));
+    step([&] { g.addSharedItems(std::move(item), r); });
 
     const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
@@ -288,7 +289,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
         step([&] { dropEntryRow(nIndex); });
 }
 
-void GridEditor::AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows)
+void GridEditor::AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows)
 {
     platform::FlexGrid* gp = scrollGrid(nIndex);
     if (!gp || rows.empty())
@@ -309,8 +310,8 @@ void GridEditor::AddScrollRows(int16_t nIndex, const std::vector<platform::Compa
     std::vector<platform::FlexGrid::SharedItem> items;
     items.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        items.push_back(scrollItem(rows[i], first + int(i)));
-    step([&] { g.addSharedItems(items, first); });
+        items.push_back(scrollItem(std::move(rows[i]), first + int(i)));
+    step([&] { g.addSharedItems(std::move(items), first); });
     const int last = first + int(rows.size()) - 1;
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });

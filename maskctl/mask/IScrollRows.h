@@ -19,7 +19,7 @@ public:
     /// AddScroll of each line of rows in their order into grid nIndex, the
     /// grid left as those calls leave it. The lines come as the report
     /// keeps them: a row shown as its line keeps the report's buffer.
-    virtual void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows) = 0;
+    virtual void AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows) = 0;
 };
 
 }  // namespace zarp::mask

@@ -71,7 +71,10 @@ public:
     void tabStrip_Click() { m_mask.tabStrip_Click(); }
     void TabClick(int16_t& page) { m_mask.TabClick(page); }
     void vollbild() { m_grid.vollbild(); }
-    void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows) override { m_grid.AddScrollRows(nIndex, rows); }
+    void AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows) override
+    {
+        m_grid.AddScrollRows(nIndex, std::move(rows));
+    }
     int16_t askGridSpalteSym(int16_t col, int16_t grid, const QString& sym, int16_t mode) { return m_grid.askGridSpalteSym(col, grid, sym, mode); }
     bool askCheckRight(const QString& field, const QString& right) { return m_input.askCheckRight(field, right); }
 

@@ -414,11 +414,11 @@ void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QCh
     insertRows(std::move(made), index);
 }
 
-void FlexGrid::addSharedItems(const std::vector<SharedItem>& items, int index)
+void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
 {
     std::vector<RowData> made;
     made.reserve(items.size());
-    for (const SharedItem& item : items) {
+    for (SharedItem& item : items) {
         RowData r;
         // The label is kept as a number; one too large for that as its text.
         const int leading = std::min(1 + std::max(item.blanks, 0), m_cols);
@@ -426,7 +426,7 @@ void FlexGrid::addSharedItems(const std::vector<SharedItem>& items, int index)
             r.setOwnCount(leading);
             r.setNumber(item.number);
             if (!item.compact.isNull())
-                setSharedPart(r, leading, item.compact, item.separator);
+                setSharedPart(r, leading, std::move(item.compact), item.separator);
             else
                 setSharedPart(r, leading, item.shared, item.separator);
         } else {

@@ -147,7 +147,7 @@ public:
     };
     /// Inserts the rows in their order at index (at the end for -1): one
     /// notification for all of them.
-    void addSharedItems(const std::vector<SharedItem>& items, int index = -1);
+    void addSharedItems(std::vector<SharedItem> items, int index = -1);
     void removeItem(int index);
     /// Empties every cell and drops every cell format (shape and widths stay).
     void clear();

@@ -79,12 +79,12 @@ void MaskAdapter::SetID(const QString& sId) { call("SetID", kLet, {str(sId)}); }
 bool MaskAdapter::CheckBlockFelder(const QString& sSym) { return call("CheckBlockFelder", kMethod, {str(sSym)}).toBool(); }
 void MaskAdapter::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow) { call("SetScrollRow", kMethod, {i16(nIndex), str(sStr), i16(nRow)}); }
 void MaskAdapter::AddScroll(int16_t nIndex, const QString& sStr) { call("AddScroll", kMethod, {i16(nIndex), str(sStr)}); }
-void MaskAdapter::AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows)
+void MaskAdapter::AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows)
 {
     if (auto* mask = qobject_cast<mask::IScrollRows*>(m_control.get()))
-        mask->AddScrollRows(nIndex, rows);
+        mask->AddScrollRows(nIndex, std::move(rows));
     else
-        model::IMaskControl::AddScrollRows(nIndex, rows);
+        model::IMaskControl::AddScrollRows(nIndex, std::move(rows));
 }
 void MaskAdapter::GridEnable(int16_t nIndex, bool bVisi) { call("GridEnable", kMethod, {i16(nIndex), flag(bVisi)}); }
 void MaskAdapter::ClearGrid(int16_t nIndex) { call("ClearGrid", kMethod, {i16(nIndex)}); }

@@ -56,7 +56,7 @@ public:
     void SetID(const QString& sId) override;
     void AddScroll(int16_t nIndex, const QString& sStr) override;
     /// In one call to the mask control's in-process entry when it has one.
-    void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows) override;
+    void AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows) override;
     void GridEnable(int16_t nIndex, bool bVisi) override;
     void ClearGrid(int16_t nIndex) override;
     QString MakeDataString() const override;

@@ -81,7 +81,7 @@ public:
     virtual void AddScroll(int16_t nIndex, const QString& sStr) = 0;
     /// AddScroll of each line of rows in their order, as the report keeps
     /// them: a mask that takes them at once gets them in one call.
-    virtual void AddScrollRows(int16_t nIndex, const std::vector<platform::CompactText>& rows)
+    virtual void AddScrollRows(int16_t nIndex, std::vector<platform::CompactText> rows)
     {
         for (const platform::CompactText& row : rows)
             AddScroll(nIndex, row.toString());

@@ -462,9 +462,9 @@ void ReportFileReader::handOverRows()
     if (m_rows.empty())
         return;
     // Taken first: a failing hand-over is not tried again with the same lines.
-    const std::vector<platform::CompactText> rows = std::exchange(m_rows, {});
+    std::vector<platform::CompactText> rows = std::exchange(m_rows, {});
     if (auto* m = m_ctx.mask())
-        m->AddScrollRows(m_rowsGrid, rows);
+        m->AddScrollRows(m_rowsGrid, std::move(rows));
 }
 
 void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
