@@ -179,16 +179,24 @@ void BM_SaveShownAgainstHidden(benchmark::State& state)
     state.counters["goal_ratio"] = 1.5;
 }
 
+/// The report control of a window that opened the report once (held in
+/// w): the control exists, its report type is chosen and the libraries,
+/// forms and fonts are read. Null, the run skipped, when it did not open.
+zarp::com::ComObject* openedControl(benchmark::State& state, std::unique_ptr<zarp::host::MainWindow>& w)
+{
+    w = openedWindow(false);
+    zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
+    if (!control)
+        state.SkipWithError("the report did not open");
+    return control;
+}
+
 void BM_ControlLoadAgainstFloor(benchmark::State& state)
 {
-    // The desktop opened the report once: the control exists, its report
-    // type is chosen and the libraries, forms and fonts are read.
-    std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
-    zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
-    if (!control) {
-        state.SkipWithError("the report did not open");
+    std::unique_ptr<zarp::host::MainWindow> w;
+    zarp::com::ComObject* control = openedControl(state, w);
+    if (!control)
         return;
-    }
     const int parts = partsOf(g_setup->report);
     QList<QString> lines;
     zarp::bench::compareToFloor(
@@ -217,12 +225,10 @@ void BM_ControlLoadAgainstFloor(benchmark::State& state)
 /// sheets). Median of the runs, in CPU time.
 void BM_ControlTypeSet(benchmark::State& state)
 {
-    std::unique_ptr<zarp::host::MainWindow> w = openedWindow(false);
-    zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
-    if (!control) {
-        state.SkipWithError("the report did not open");
+    std::unique_ptr<zarp::host::MainWindow> w;
+    zarp::com::ComObject* control = openedControl(state, w);
+    if (!control)
         return;
-    }
     const zarp::vb::Variant type = control->invoke(u"berichtstyp", zarp::com::MemberKind::PropertyGet);
     const auto set = [&] {
         const double t = threadCpuNs();
