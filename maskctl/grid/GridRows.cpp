@@ -82,6 +82,13 @@ bool needsRowText(const Unit* p, qsizetype n)
 
 bool needsRowText(QStringView s) { return needsRowText(s.utf16(), s.size()); }
 
+// The grid row of a row text: its placeholders named, its cells between tabs.
+platform::FlexGrid::SharedItem rowOfText(QString text, int r, int blanks)
+{
+    GridEditor::TextPlatzhalter(text);
+    return {r, blanks, platform::CompactText(text), u'\t'};
+}
+
 }  // namespace
 
 // --- the entry row -------------------------------------------------------------------
@@ -178,14 +185,13 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
 {
     // The row number, in seven mode two empty cells after it.
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
-    // A line shown as it is stays the caller's string (the report holds the
-    // same): the grid reads its cells between the "^" and keeps no copy.
-    // Only a line with line breaks, placeholders or tabs is made anew.
+    // A line shown as it is is kept as it is (sharing the report's buffer
+    // when the report just stored the same line): the grid reads its cells
+    // between the "^". Only a line with line breaks, placeholders or tabs
+    // is made anew.
     if (!needsRowText(sStr))
-        return {r, blanks, sStr, u'^'};
-    QString text = rowText(sStr);
-    TextPlatzhalter(text);
-    return {r, blanks, std::move(text), u'\t'};
+        return {r, blanks, platform::CompactText(sStr), u'^'};
+    return rowOfText(rowText(sStr), r, blanks);
 }
 
 platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r) const
@@ -197,10 +203,8 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& li
         return scrollItem(line.toString(), r);
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
-        return {r, blanks, QString(), u'^', std::move(line)};
-    QString text = rowText(bytes.data(), bytes.size());
-    TextPlatzhalter(text);
-    return {r, blanks, std::move(text), u'\t'};
+        return {r, blanks, std::move(line), u'^'};
+    return rowOfText(rowText(bytes.data(), bytes.size()), r, blanks);
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)

@@ -425,15 +425,12 @@ void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
         if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
             r.setOwnCount(leading);
             r.setNumber(item.number);
-            if (!item.compact.isNull())
-                setSharedPart(r, leading, std::move(item.compact), item.separator);
-            else
-                setSharedPart(r, leading, item.shared, item.separator);
+            setSharedPart(r, leading, std::move(item.shared), item.separator);
         } else {
             QStringList lead{QString::number(item.number)};
             for (int b = 0; b < item.blanks; ++b)
                 lead << QString();
-            r = makeRow(lead, item.compact.isNull() ? item.shared : item.compact.toString(), item.separator);
+            r = makeRow(lead, item.shared.toString(), item.separator);
         }
         made.push_back(std::move(r));
     }

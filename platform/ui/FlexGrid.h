@@ -135,15 +135,14 @@ public:
     /// the same string pays for its text once.
     void addSharedItem(const QStringList& lead, const QString& shared, QChar separator, int index = -1);
     /// One row of addSharedItems: the row of addSharedItem whose lead is
-    /// the label `number` followed by `blanks` empty cells. A row whose
-    /// text the caller holds compacted already gives it as `compact` (and
-    /// no `shared`): the row keeps that very buffer.
+    /// the label `number` followed by `blanks` empty cells. The row keeps
+    /// `shared` itself: a caller that holds the text compacted already
+    /// pays nothing for it.
     struct SharedItem {
         int number = 0;
         int blanks = 0;
-        QString shared;
+        platform::CompactText shared;
         QChar separator;
-        platform::CompactText compact;
     };
     /// Inserts the rows in their order at index (at the end for -1): one
     /// notification for all of them.

@@ -264,14 +264,13 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     // A line of more "^" than a list holds takes the way below, which says so.
     if (host.inOrder > 0 && !(trennerUmsetzen && host.measuredInOrder) && !(bizLayer && host.ratingInOrder) &&
         sDaten.size() <= 32768) {
-        const QStringView text(sDaten);
-        const qsizetype carets = std::count(text.utf16(), text.utf16() + text.size(), u'^');
+        const qsizetype carets = std::count(sDaten.utf16(), sDaten.utf16() + sDaten.size(), u'^');
         if (carets > 0) {
-            const qsizetype length = inOrderLength(text, host.inOrder, carets);
+            const qsizetype length = inOrderLength(sDaten, host.inOrder, carets);
             if (length == sDaten.size() && whole)
                 out = *whole;
             else
-                assign(out, text.first(length));
+                assign(out, sDaten.first(length));
             return;
         }
     }
@@ -308,55 +307,44 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
         static thread_local std::vector<qsizetype> caretsSeen;
         std::vector<qsizetype>& ends = caretsSeen;
         const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
-        // A block of characters is read separator by separator only when
-        // it holds a wanted one (the last block read may hold up to 31 more
-        // than the columns read).
-        ends.resize(size_t(columnsRead) + 32);
+        // Only the separators around placed values are noted (the tail
+        // below notes each it reads, all within the columns read).
+        ends.resize(size_t(columnsRead));
         qsizetype* const endAt = ends.data();
-        const std::vector<qsizetype>& bounds = host.bounds;
-        size_t wanted = 0;
         qsizetype k = 0;
         qsizetype i = 0;
 #if defined(__SSE2__)
-        const __m128i caret = _mm_set1_epi16(short(u'^'));
-        // Thirty-two characters a step (most host columns are empty: a line
-        // is mostly separators), the rest eight at a time.
-        for (; i + 32 <= size && k < columnsRead; i += 32) {
-            const auto* block = reinterpret_cast<const __m128i*>(chars + i);
-            const __m128i low = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block), caret),
-                                                _mm_cmpeq_epi16(_mm_loadu_si128(block + 1), caret));
-            const __m128i high = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block + 2), caret),
-                                                 _mm_cmpeq_epi16(_mm_loadu_si128(block + 3), caret));
-            uint32_t hits = uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(high)) << 16);
+        const std::vector<qsizetype>& bounds = host.bounds;
+        size_t wanted = 0;
+        // The separators of a block starting at character from, one bit
+        // per character: counted, and the wanted ones among them placed
+        // (dropping the ones before a wanted one costs less than noting
+        // each). Counted by hand: the library's count is a call without
+        // the processor's instruction enabled.
+        const auto takeBlock = [&](uint32_t hits, qsizetype from) {
             uint32_t count = hits - ((hits >> 1) & 0x55555555u);
             count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
             count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
-            // Only the wanted separators are placed: dropping the ones
-            // before them costs less than noting each.
             for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
                 for (; at < bounds[wanted]; ++at)
                     hits &= hits - 1;
-                endAt[at] = i + std::countr_zero(hits);
+                endAt[at] = from + std::countr_zero(hits);
             }
             k += qsizetype(count);
+        };
+        const __m128i caret = _mm_set1_epi16(short(u'^'));
+        const auto caretsOf = [&](qsizetype at) {
+            return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret);
+        };
+        // Thirty-two characters a step (most host columns are empty: a line
+        // is mostly separators), the rest eight at a time.
+        for (; i + 32 <= size && k < columnsRead; i += 32) {
+            const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), caretsOf(i + 8))));
+            const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i + 16), caretsOf(i + 24))));
+            takeBlock(low | (high << 16), i);
         }
-        for (; i + 8 <= size && k < columnsRead; i += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-            unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, caret))) & 0x5555u;
-            // Counted by hand: the library's count is a call without the
-            // processor's instruction enabled. One bit per character.
-            unsigned count = (hits & 0x3333u) + ((hits >> 2) & 0x3333u);
-            count = (count + (count >> 4)) & 0x0F0Fu;
-            count = (count + (count >> 8)) & 0x1Fu;
-            while (wanted < bounds.size() && bounds[wanted] < k)
-                ++wanted;
-            if (wanted == bounds.size() || bounds[wanted] >= k + qsizetype(count)) {
-                k += qsizetype(count);
-                continue;
-            }
-            for (; hits; hits &= hits - 1)
-                endAt[k++] = i + (std::countr_zero(hits) >> 1);
-        }
+        for (; i + 8 <= size && k < columnsRead; i += 8)
+            takeBlock(uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), _mm_setzero_si128()))), i);
 #endif
         for (; i < size && k < columnsRead; ++i)
             if (chars[i] == u'^')

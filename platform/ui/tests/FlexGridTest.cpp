@@ -508,7 +508,7 @@ TEST(FlexGrid, TextIsAnswersAsTheCellsTextCompares)
         FlexGrid g(1, 5);
         g.addSharedItem({label, QString()}, QStringLiteral("a^X^c"), u'^');
         g.addSharedItem({QStringLiteral("2"), QStringLiteral("own")}, QStringLiteral("d^e"), u'^');
-        g.addSharedItems({{17, 0, QStringLiteral("X\t\tX"), u'\t'}, {170, 1, QString(), u'^'}});
+        g.addSharedItems({{17, 0, zarp::platform::CompactText(QStringLiteral("X\t\tX")), u'\t'}, {170, 1, {}, u'^'}});
         g.addItem(QStringLiteral("x\tX"));
         g.setTextMatrix(1, 4, QStringLiteral("own"));  // every cell of the row its own
         g.setTextMatrix(4, 0, label);
@@ -544,7 +544,9 @@ TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
             lead << QString();
         one.addSharedItem(lead, QStringLiteral("a^Maße^c"), u'^', 1);
         one.addSharedItem(lead, QStringLiteral("d\te"), u'\t', 1);
-        many.addSharedItems({{c.number, c.blanks, QStringLiteral("d\te"), u'\t'}, {c.number, c.blanks, QStringLiteral("a^Maße^c"), u'^'}}, 1);
+        many.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
+                             {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
+                            1);
         ASSERT_EQ(many.rows(), one.rows());
         for (int r = 0; r < one.rows(); ++r)
             for (int col = 0; col < c.cols; ++col) {
