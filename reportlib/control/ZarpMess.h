@@ -268,6 +268,9 @@ public:
     exchange::CharacteristicTakeOver& takeOver();
     exchange::IqsCommand& iqsCommand();
     const Attachments& attachments() const;
+    /// A report file is being loaded (LoadMessWerte): its end shows the
+    /// surface anew, and nothing needs showing before.
+    bool loadingFile() const { return m_nLadeTiefe > 0; }
     MaskData& maskData();
     CatalogRequests& catalog();
     Sketch& sketch();
@@ -391,6 +394,9 @@ private:
     bool m_bTerminated = false;
     bool m_bCounted = false;
     bool m_bBerTypLaeuft = false;
+    /// A report file is being loaded: the surface shows its changes once,
+    /// when the load ends.
+    int m_nLadeTiefe = 0;
     bool m_bGrafikAn = false;
     bool m_bXmlModus = false;
     int16_t m_nTeilBericht = 0;

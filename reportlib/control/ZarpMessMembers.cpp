@@ -37,6 +37,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace zarp::control {
 
@@ -361,7 +362,14 @@ bool ZarpMess::TransData(const QString& sStr)
 bool ZarpMess::LoadMessWerte(const QString& sFile)
 {
     m_file->opening().typePreAccepted = m_version.oldHost;
-    const bool ok = m_file->LoadMessWerte(sFile) != 0;
+    bool ok = false;
+    {
+        // The type, the lines and the attachments each change the surface:
+        // it is brought up to date once, below.
+        ++m_nLadeTiefe;
+        const auto loaded = qScopeGuard([this] { --m_nLadeTiefe; });
+        ok = m_file->LoadMessWerte(sFile) != 0;
+    }
     m_parts->maskData.setLastAreaLocked(m_file->display().lastAreaLocked);
     m_bTeileliste = m_typ->m_bTeilell;
     // The report number as loaded: a later change of it is named in the

@@ -869,6 +869,8 @@ void ZarpMessSurface::paintProgress()
 void ZarpMessSurface::refresh()
 {
     const ZarpMess& c = *m_control;
+    if (c.loadingFile())
+        return;
     applyTexts();
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());
