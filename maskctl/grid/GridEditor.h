@@ -472,9 +472,12 @@ private:
     std::vector<int> checkColumns(int16_t n, const platform::FlexGrid& g) const;
     /// The steps of AddScroll after row r is inserted: check boxes for a
     /// row before the entry row, the page mark in column 0 of a mask with
-    /// pages.
+    /// pages (pageColumn: the column that marks a page break, see
+    /// pageMarkColumn).
     void finishScrollRow(int16_t n, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
-                         bool pages);
+                         std::optional<int> pageColumn);
+    /// The column of grid n whose "X" starts a page, when the mask has pages.
+    std::optional<int> pageMarkColumn(int16_t n) const;
     void dropEntryRow(int16_t n);
     bool isPsaCheckRow(int16_t index, int row) const;
     QString berichtstyp() const;

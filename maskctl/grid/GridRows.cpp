@@ -217,7 +217,7 @@ void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
 }
 
 void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints,
-                                 const std::vector<int>& checkColumns, bool pages)
+                                 const std::vector<int>& checkColumns, std::optional<int> pageColumn)
 {
     if (beforeEntryRow) {
         for (int c = 1; c < g.cols(); ++c) {
@@ -230,14 +230,22 @@ void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, b
             });
         }
     }
-    if (pages) {
+    if (pageColumn) {
         step([&] {
-            const int layout = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0;
             // The label is the row's number already; a page break shows "__".
-            if (g.textIs(r, layout, QLatin1StringView("X")))
+            if (g.textIs(r, *pageColumn, QLatin1StringView("X")))
                 g.setTextMatrix(r, 0, QStringLiteral("__"));
         });
     }
+}
+
+std::optional<int> GridEditor::pageMarkColumn(int16_t nIndex) const
+{
+    if (!hasPages())
+        return std::nullopt;
+    std::optional<int> column;
+    step([&] { column = m_st.m_aGridDef[size_t(nIndex)] ? m_st.m_aGridDef[size_t(nIndex)]->Layout() : 0; });
+    return column;
 }
 
 std::vector<int> GridEditor::checkColumns(int16_t nIndex, const platform::FlexGrid& g) const
@@ -285,7 +293,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
             setNumberColumnWidth(g, r);
         }
     });
-    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), hasPages());
+    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), pageMarkColumn(nIndex));
     if (isTyp(QLatin1StringView("vda24range")) || isTyp(QLatin1StringView("vda24prenth")))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
@@ -320,10 +328,10 @@ void GridEditor::AddScrollRows(int16_t nIndex, std::vector<platform::CompactText
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
     const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();
-    const bool pages = hasPages();
-    if (beforeEntryRow || pages)
+    const std::optional<int> pageColumn = pageMarkColumn(nIndex);
+    if (beforeEntryRow || pageColumn)
         for (int r = first; r <= last; ++r)
-            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks, pages);
+            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks, pageColumn);
 }
 
 void GridEditor::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow)

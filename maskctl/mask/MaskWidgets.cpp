@@ -348,6 +348,10 @@ bool WidgetControl::setHeight(int32_t v) { return m_height = v, applyGeometry(),
 
 bool WidgetControl::setFont(const MaskFont& f)
 {
+    // A field is placed more than once while a mask is built: a font or
+    // colour it already shows is not put on the widget again.
+    if (m_fontSet && m_font == f)
+        return true;
     m_font = f;
     m_fontSet = true;
     if (m_widget)
@@ -373,8 +377,23 @@ void WidgetControl::applyPalette()
     m_widget->setPalette(pal);
 }
 
-bool WidgetControl::setForeColor(int32_t c) { return m_fore = c, applyPalette(), true; }
-bool WidgetControl::setBackColor(int32_t c) { return m_back = c, applyPalette(), true; }
+bool WidgetControl::setForeColor(int32_t c)
+{
+    if (m_fore != c) {
+        m_fore = c;
+        applyPalette();
+    }
+    return true;
+}
+
+bool WidgetControl::setBackColor(int32_t c)
+{
+    if (m_back != c) {
+        m_back = c;
+        applyPalette();
+    }
+    return true;
+}
 
 bool WidgetControl::setEnabled(bool b)
 {
