@@ -120,16 +120,91 @@ bool sameAsLatin1(const char* bytes, const char16_t* units, qsizetype n)
 // caller's next change to it would copy it.
 thread_local CompactText t_last;
 
+// Short texts come from chunks: a report's lines are made one after the
+// other and mostly go together, so a chunk takes the place of a heap block
+// per line, and letting go of a line touches its chunk's count instead of
+// the line. A chunk lives while any of its texts does, and while a thread
+// still fills it. It is aligned to its size, so a text finds its chunk
+// from its own address; the lowest bit of a text's pointer says that it
+// lies in a chunk.
+constexpr size_t kChunkSize = 32 * 1024;
+constexpr size_t kChunkedMax = 1024;  // the largest block (header and bytes) taken from a chunk
+constexpr uintptr_t kInChunk = 1;
+
+struct Chunk {
+    std::atomic<int64_t> count;
+};
+constexpr size_t kChunkStart = (sizeof(Chunk) + 7) & ~size_t(7);
+
+void dropChunk(Chunk* chunk)
+{
+    if (chunk->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        chunk->~Chunk();
+        std::free(chunk);
+    }
+}
+
+// The chunk a thread fills, and how much of it is taken.
+struct ChunkCursor {
+    Chunk* chunk = nullptr;
+    size_t used = 0;
+    ~ChunkCursor()
+    {
+        if (chunk)
+            dropChunk(chunk);
+    }
+};
+thread_local ChunkCursor t_cursor;
+
+Chunk* chunkOf(const void* tagged) { return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(tagged) & ~uintptr_t(kChunkSize - 1)); }
+
 }  // namespace
 
-void* CompactText::allocate(qsizetype bytes)
+CompactText::Block* CompactText::d() const { return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(m_d) & ~kInChunk); }
+
+bool CompactText::inChunk() const { return reinterpret_cast<uintptr_t>(m_d) & kInChunk; }
+
+void CompactText::allocate(qsizetype bytes, uint32_t info)
 {
     if (bytes > qsizetype(Block::kMaxSize))
         throw std::length_error("text too long to keep");
+    const size_t room = (sizeof(Block) + size_t(bytes) + 7) & ~size_t(7);
+    if (room <= kChunkedMax) {
+        ChunkCursor& cursor = t_cursor;
+        if (!cursor.chunk || cursor.used + room > kChunkSize) {
+            void* p = std::aligned_alloc(kChunkSize, kChunkSize);
+            if (!p)
+                throw std::bad_alloc();
+            if (cursor.chunk)
+                dropChunk(cursor.chunk);
+            // Counted once for the thread that fills it.
+            cursor.chunk = new (p) Chunk{{1}};
+            cursor.used = kChunkStart;
+        }
+        char* at = reinterpret_cast<char*>(cursor.chunk) + cursor.used;
+        cursor.used += room;
+        cursor.chunk->count.fetch_add(1, std::memory_order_relaxed);
+        new (at) Block{{0}, info};
+        m_d = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(at) | kInChunk);
+        return;
+    }
     void* p = std::malloc(sizeof(Block) + size_t(bytes));
     if (!p)
         throw std::bad_alloc();
-    return p;
+    m_d = new (p) Block{{1}, info};
+}
+
+void CompactText::discardFresh()
+{
+    if (inChunk()) {
+        // The thread's last block: its room is taken again by the next one.
+        Block* block = d();
+        t_cursor.used = size_t(reinterpret_cast<char*>(block) - reinterpret_cast<char*>(t_cursor.chunk));
+        dropChunk(t_cursor.chunk);
+    } else {
+        std::free(m_d);
+    }
+    m_d = nullptr;
 }
 
 CompactText::CompactText(const QString& text)
@@ -147,23 +222,19 @@ CompactText::CompactText(const QString& text)
     }
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
-    void* p = allocate(n);
-    auto* latin1 = new (p) Block{{1}, uint32_t(n) | (Block::Latin1 << Block::kSizeBits)};
-    if (narrowToLatin1(units, n, latin1->bytes())) {
-        m_d = latin1;
-    } else {
-        latin1->~Block();
-        std::free(p);
+    allocate(n, uint32_t(n) | (Block::Latin1 << Block::kSizeBits));
+    if (!narrowToLatin1(units, n, d()->bytes())) {
+        discardFresh();
         const qsizetype utf8 = utf8Length(text);
         const qsizetype bytes = utf8 >= 0 ? utf8 : n * 2;
         const auto form = utf8 >= 0 ? Block::Utf8 : Block::Utf16;
-        m_d = new (allocate(bytes)) Block{{1}, uint32_t(bytes) | (uint32_t(form) << Block::kSizeBits)};
+        allocate(bytes, uint32_t(bytes) | (uint32_t(form) << Block::kSizeBits));
         if (form == Block::Utf8) {
             // Written straight into the buffer, whose length is exact.
             QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-            encoder.appendToBuffer(m_d->bytes(), text);
+            encoder.appendToBuffer(d()->bytes(), text);
         } else {
-            std::memcpy(m_d->bytes(), units, size_t(bytes));
+            std::memcpy(d()->bytes(), units, size_t(bytes));
         }
     }
     t_last = *this;
@@ -171,11 +242,11 @@ CompactText::CompactText(const QString& text)
 
 bool CompactText::holds(QStringView text) const
 {
-    if (!m_d || m_d->size() == 0 || text.isEmpty())
+    if (!m_d || d()->size() == 0 || text.isEmpty())
         return false;
-    const char* bytes = m_d->bytes();
-    const qsizetype size = qsizetype(m_d->size());
-    switch (m_d->form()) {
+    const char* bytes = d()->bytes();
+    const qsizetype size = qsizetype(d()->size());
+    switch (d()->form()) {
     case Block::Latin1:
         // Lines of a report differ early, mostly: the first character
         // settles most of them without a call.
@@ -188,13 +259,17 @@ bool CompactText::holds(QStringView text) const
             return false;
         return QAnyStringView::equal(QUtf8StringView(bytes, size), text);
     default:
-        return m_d->units() == text;
+        return d()->units() == text;
     }
 }
 
 CompactText::CompactText(const CompactText& other) noexcept : m_d(other.m_d)
 {
-    if (m_d && m_d->ref.load(std::memory_order_relaxed) >= 0)
+    if (!m_d)
+        return;
+    if (inChunk())
+        chunkOf(m_d)->count.fetch_add(1, std::memory_order_relaxed);
+    else if (m_d->ref.load(std::memory_order_relaxed) >= 0)
         m_d->ref.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -213,27 +288,31 @@ CompactText& CompactText::operator=(CompactText&& other) noexcept
 
 CompactText::~CompactText()
 {
-    if (m_d && m_d->ref.load(std::memory_order_relaxed) >= 0 && m_d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (!m_d)
+        return;
+    if (inChunk())
+        dropChunk(chunkOf(m_d));
+    else if (m_d->ref.load(std::memory_order_relaxed) >= 0 && m_d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         m_d->~Block();
         std::free(m_d);
     }
 }
 
-bool CompactText::isEmpty() const { return !m_d || m_d->size() == 0; }
+bool CompactText::isEmpty() const { return !m_d || d()->size() == 0; }
 
 bool CompactText::operator==(const CompactText& other) const
 {
     if (m_d == other.m_d)
         return true;
     // A text has one form only, so equal texts have equal bytes.
-    if (!m_d || !other.m_d || m_d->info != other.m_d->info)
+    if (!m_d || !other.m_d || d()->info != other.d()->info)
         return false;
-    return std::memcmp(m_d->bytes(), other.m_d->bytes(), m_d->size()) == 0;
+    return std::memcmp(d()->bytes(), other.d()->bytes(), d()->size()) == 0;
 }
 
 QString CompactText::decode(const char* bytes, qsizetype size) const
 {
-    switch (m_d->form()) {
+    switch (d()->form()) {
     case Block::Latin1:
         return QString::fromLatin1(bytes, size);
     case Block::Utf8:
@@ -247,9 +326,9 @@ QString CompactText::toString() const
 {
     if (!m_d)
         return QString();
-    if (m_d->size() == 0)
+    if (d()->size() == 0)
         return QStringLiteral("");
-    QString text = decode(m_d->bytes(), qsizetype(m_d->size()));
+    QString text = decode(d()->bytes(), qsizetype(d()->size()));
     // Read back to be stored again (a line copied within the report, sent
     // to the grid once more): it shares this buffer.
     t_last = *this;
@@ -260,41 +339,41 @@ QStringView CompactText::view(QString& scratch) const
 {
     if (!m_d)
         return QStringView();
-    switch (m_d->form()) {
+    switch (d()->form()) {
     case Block::Latin1:
         // Shrinking keeps the buffer; the widening copy goes into it.
         scratch.resize(0);
-        scratch.append(QLatin1StringView(m_d->bytes(), qsizetype(m_d->size())));
+        scratch.append(QLatin1StringView(d()->bytes(), qsizetype(d()->size())));
         return scratch.isNull() ? QStringView(u"") : QStringView(scratch);
     case Block::Utf8:
-        scratch = QString::fromUtf8(m_d->bytes(), qsizetype(m_d->size()));
+        scratch = QString::fromUtf8(d()->bytes(), qsizetype(d()->size()));
         return scratch;
     default:
-        return m_d->units();
+        return d()->units();
     }
 }
 
 QLatin1StringView CompactText::latin1() const
 {
-    if (!m_d || m_d->form() != Block::Latin1)
+    if (!m_d || d()->form() != Block::Latin1)
         return QLatin1StringView();
     // The shared empty text has no bytes, but is not null.
-    return m_d->size() ? QLatin1StringView(m_d->bytes(), qsizetype(m_d->size())) : QLatin1StringView("");
+    return d()->size() ? QLatin1StringView(d()->bytes(), qsizetype(d()->size())) : QLatin1StringView("");
 }
 
 bool CompactText::contains(char16_t c) const
 {
     if (isEmpty())
         return false;
-    switch (m_d->form()) {
+    switch (d()->form()) {
     case Block::Latin1:
-        return c <= 0xFF && std::memchr(m_d->bytes(), char(c), m_d->size()) != nullptr;
+        return c <= 0xFF && std::memchr(d()->bytes(), char(c), d()->size()) != nullptr;
     case Block::Utf8:
         if (c < 0x80)
-            return std::memchr(m_d->bytes(), char(c), m_d->size()) != nullptr;
+            return std::memchr(d()->bytes(), char(c), d()->size()) != nullptr;
         return toString().contains(QChar(c));
     default:
-        return m_d->units().contains(QChar(c));
+        return d()->units().contains(QChar(c));
     }
 }
 
@@ -302,16 +381,16 @@ QString CompactText::section(char16_t separator, qsizetype k) const
 {
     if (k < 0 || !m_d)
         return QString();
-    if (m_d->size() == 0)
+    if (d()->size() == 0)
         return k == 0 ? QStringLiteral("") : QString();
     // Searched byte by byte where the separator is one byte that no other
     // character contains: any Latin-1 one in a Latin-1 text, an ASCII one
     // in UTF-8 (it never occurs inside a multi-byte sequence).
-    const Block::Form form = m_d->form();
+    const Block::Form form = d()->form();
     const bool bytewise = (form == Block::Latin1 && separator <= 0xFF) || (form == Block::Utf8 && separator < 0x80);
     if (!bytewise) {
         const QString decoded = form == Block::Utf16 ? QString() : toString();
-        const QStringView all = form == Block::Utf16 ? m_d->units() : QStringView(decoded);
+        const QStringView all = form == Block::Utf16 ? d()->units() : QStringView(decoded);
         qsizetype from = 0;
         for (qsizetype i = 0; i < k; ++i) {
             from = all.indexOf(QChar(separator), from);
@@ -323,8 +402,8 @@ QString CompactText::section(char16_t separator, qsizetype k) const
         return all.mid(from, to < 0 ? -1 : to - from).toString();
     }
     const char sep = char(separator);
-    const char* p = m_d->bytes();
-    const char* end = p + m_d->size();
+    const char* p = d()->bytes();
+    const char* end = p + d()->size();
     for (qsizetype i = 0; i < k; ++i) {
         const void* hit = std::memchr(p, sep, size_t(end - p));
         if (!hit)

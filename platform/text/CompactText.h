@@ -55,14 +55,21 @@ public:
 private:
     struct Block;
 
-    /// Room for a header and that many bytes; a text of more than 2^30
-    /// bytes throws std::length_error.
-    static void* allocate(qsizetype bytes);
+    /// This text's block, made with room for that many bytes and the given
+    /// size and form: a short one in the thread's chunk, a long one on its
+    /// own. A text of more than 2^30 bytes throws std::length_error.
+    void allocate(qsizetype bytes, uint32_t info);
+    /// Lets go of the block allocate just made, for a text made anew.
+    void discardFresh();
+    /// The block, without the mark of a block in a chunk.
+    Block* d() const;
+    bool inChunk() const;
     /// Whether this holds exactly text (false for an empty text).
     bool holds(QStringView text) const;
     /// Bytes of this text's form as text.
     QString decode(const char* bytes, qsizetype size) const;
 
+    /// The block; its lowest bit is set when it lies in a chunk.
     Block* m_d = nullptr;
 };
 

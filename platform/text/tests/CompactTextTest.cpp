@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <thread>
+#include <vector>
+
 using zarp::platform::CompactText;
 
 namespace {
@@ -203,4 +206,54 @@ TEST(CompactText, ATextOfTheSameLengthDifferingAnywhereGetsItsOwnBuffer)
             EXPECT_EQ(next.toString(), other) << at;
         }
     }
+}
+
+TEST(CompactText, ManyTextsOutliveTheThreadThatMadeThemAndGoInAnyOrder)
+{
+    // Enough lines for many chunks, of every kind and of lengths up to
+    // beyond what a chunk takes, mixed as a report mixes them; made on one
+    // thread, read, copied and let go of on another.
+    const QList<Kind> kinds = allKinds();
+    QList<QString> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const Kind& k = kinds[i % kinds.size()];
+        texts.append(k.text.isNull() ? QString() : k.text + QString::number(i) + QString(i % 97 == 0 ? 1500 : i % 40, u'x'));
+    }
+    std::vector<CompactText> made;
+    std::thread maker([&] {
+        for (const QString& t : texts)
+            made.emplace_back(t);
+    });
+    maker.join();
+    ASSERT_EQ(made.size(), size_t(texts.size()));
+    std::vector<CompactText> copies;
+    std::thread reader([&] {
+        for (size_t i = 0; i < made.size(); i += 3)
+            copies.push_back(made[i]);
+        // Every other text goes first, then the rest from the end.
+        for (size_t i = 0; i < made.size(); i += 2)
+            made[i] = CompactText();
+    });
+    reader.join();
+    for (size_t i = made.size(); i-- > 0;) {
+        if (i % 2 == 1)
+            EXPECT_EQ(made[i].toString(), texts[qsizetype(i)]) << i;
+        made[i] = CompactText();
+    }
+    for (size_t k = 0; k < copies.size(); ++k)
+        EXPECT_EQ(copies[k].toString(), texts[qsizetype(3 * k)]) << 3 * k;
+}
+
+TEST(CompactText, ATextBeyondLatin1AfterShortOnesLeavesThemIntact)
+{
+    // A text is tried in one byte per character first; one that turns out
+    // to need more is made again, where the try stood.
+    std::vector<CompactText> made;
+    QList<QString> texts;
+    for (int i = 0; i < 200; ++i) {
+        texts.append(i % 3 == 2 ? QStringLiteral("7^孔径 %1^€^").arg(i) : QStringLiteral("%1^Bohrung^mm^").arg(i));
+        made.emplace_back(texts.back());
+    }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(made[size_t(i)].toString(), texts[i]) << i;
 }
