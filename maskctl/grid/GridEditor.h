@@ -460,8 +460,6 @@ private:
     void appendEntryRow(int16_t n);
     /// Grid n when the mask has that many grids and it exists, else null.
     platform::FlexGrid* scrollGrid(int16_t n);
-    /// Grid n's definition limits its rows (an entry row may go midway).
-    bool hasRowLimit(int16_t n) const;
     /// What AddScroll inserts for line sStr as row r: the row number, then
     /// the line's cells.
     platform::FlexGrid::SharedItem scrollItem(const QString& sStr, int r) const;
@@ -478,6 +476,15 @@ private:
                          std::optional<int> pageColumn);
     /// The column of grid n whose "X" starts a page, when the mask has pages.
     std::optional<int> pageMarkColumn(int16_t n) const;
+    /// The row limit of grid n as its mask line gives it (empty: none);
+    /// nothing when the grid's mask line is missing.
+    std::optional<QString> maxRows(int16_t n) const;
+    /// How many data rows grid n takes before its row limit is reached;
+    /// nothing without a limit.
+    std::optional<int> roomBelowLimit(int16_t n) const;
+    /// AddScrollRows of count rows from from on, all before the entry row
+    /// or all without one.
+    void addScrollBatch(int16_t n, platform::FlexGrid& g, std::vector<platform::CompactText>& rows, size_t from, size_t count);
     void dropEntryRow(int16_t n);
     bool isPsaCheckRow(int16_t index, int row) const;
     QString berichtstyp() const;

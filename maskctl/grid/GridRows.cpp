@@ -93,45 +93,38 @@ platform::FlexGrid::SharedItem rowOfText(QString text, int r, int blanks)
 
 // --- the entry row -------------------------------------------------------------------
 
+std::optional<QString> GridEditor::maxRows(int16_t nGrid) const
+{
+    const platform::FlexGrid* g = grid(nGrid);
+    if (!g || g->tag().isEmpty())
+        return QString();
+    const auto& posi = m_control.maskState().m_aPosi;
+    const int index = g->tag().toInt();
+    if (index < 0 || index >= int(posi.size()) || !posi[size_t(index)])
+        return std::nullopt;
+    return posi[size_t(index)]->MaxRows;
+}
+
 bool GridEditor::HasAppendRow(int16_t nGrid) const
 {
     try {
         if (m_fields.m_bSevenMode)
             return false;
-        const platform::FlexGrid* g = grid(nGrid);
-        if (!g)
+        if (!grid(nGrid))
             return false;
-        if (!g->tag().isEmpty()) {
-            const auto& posi = m_control.maskState().m_aPosi;
-            const int index = g->tag().toInt();
-            if (index < 0 || index >= int(posi.size()) || !posi[size_t(index)])
-                return false;
-            const QString maxRows = posi[size_t(index)]->MaxRows;
-            // The limit counts data rows: a full grid takes no entry row,
-            // whatever its row count says.
-            if (!maxRows.isEmpty() && lastDataRow(nGrid) >= int(vb::Val(maxRows)))
-                return false;
-        }
+        const std::optional<QString> limit = maxRows(nGrid);
+        if (!limit)
+            return false;
+        // The limit counts data rows: a full grid takes no entry row,
+        // whatever its row count says.
+        if (!limit->isEmpty() && lastDataRow(nGrid) >= int(vb::Val(*limit)))
+            return false;
         for (int i = 0; i < m_st.m_nAnzNormal && i < int(m_st.m_aNormal.size()); ++i)
             if (m_st.m_aNormal[size_t(i)].ZielGrid == nGrid)
                 return false;
         return true;
     } catch (...) {
         return false;
-    }
-}
-
-bool GridEditor::hasRowLimit(int16_t nGrid) const
-{
-    try {
-        const platform::FlexGrid* g = grid(nGrid);
-        if (!g || g->tag().isEmpty())
-            return false;
-        const auto& posi = m_control.maskState().m_aPosi;
-        const int index = g->tag().toInt();
-        return index >= 0 && index < int(posi.size()) && posi[size_t(index)] && !posi[size_t(index)]->MaxRows.isEmpty();
-    } catch (...) {
-        return true;
     }
 }
 
@@ -306,25 +299,57 @@ void GridEditor::AddScrollRows(int16_t nIndex, std::vector<platform::CompactText
     platform::FlexGrid* gp = scrollGrid(nIndex);
     if (!gp || rows.empty())
         return;
-    platform::FlexGrid& g = *gp;
-    const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     // Rows that do more than show their line go one by one: the complaint
-    // row, the range check of each row, and a row limit that ends the
-    // entry row midway.
+    // row and the range check of each row.
     if ((nIndex == 1 && isTyp(QLatin1StringView("psa")) && !hasPages()) || isTyp(QLatin1StringView("vda24range")) ||
-        isTyp(QLatin1StringView("vda24prenth")) || (beforeEntryRow && (hasRowLimit(nIndex) || !HasAppendRow(nIndex)))) {
+        isTyp(QLatin1StringView("vda24prenth"))) {
         for (const platform::CompactText& row : rows)
             AddScroll(nIndex, row.toString());
         return;
     }
+    // Before an entry row, as many rows as the grid's row limit leaves room
+    // for: the limit then ends the entry row, as it does after AddScroll,
+    // and the rest go below the last one.
+    size_t from = 0;
+    while (from < rows.size()) {
+        size_t count = rows.size() - from;
+        if (m_st.entryRow[size_t(nIndex)]) {
+            if (!HasAppendRow(nIndex))
+                count = 1;
+            else if (const std::optional<int> room = roomBelowLimit(nIndex))
+                count = std::min(count, size_t(std::max(*room, 1)));
+        }
+        addScrollBatch(nIndex, *gp, rows, from, count);
+        from += count;
+        if (m_st.entryRow[size_t(nIndex)] && !HasAppendRow(nIndex))
+            step([&] { dropEntryRow(nIndex); });
+    }
+}
+
+std::optional<int> GridEditor::roomBelowLimit(int16_t nGrid) const
+{
+    try {
+        const std::optional<QString> limit = maxRows(nGrid);
+        if (!limit || limit->isEmpty())
+            return std::nullopt;
+        return int(vb::Val(*limit)) - lastDataRow(nGrid);
+    } catch (...) {
+        // Row by row, as the limit cannot be read.
+        return 1;
+    }
+}
+
+void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vector<platform::CompactText>& rows, size_t from, size_t count)
+{
+    const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int first = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
     std::vector<platform::FlexGrid::SharedItem> items;
-    items.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        items.push_back(scrollItem(std::move(rows[i]), first + int(i)));
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        items.push_back(scrollItem(std::move(rows[from + i]), first + int(i)));
     step([&] { g.addSharedItems(std::move(items), first); });
-    const int last = first + int(rows.size()) - 1;
+    const int last = first + int(count) - 1;
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
     const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();

@@ -169,25 +169,46 @@ TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
 
 TEST_F(GridRowsTest, RowsAtOnceStopTheEntryRowAtTheRowLimit)
 {
-    QStringList byLine;
-    for (const bool atOnce : {false, true}) {
-        SCOPED_TRACE(atOnce ? "at once" : "line by line");
-        menue->ClearMask();
-        const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("ok,OK,2,500,0,C,0,0,1,0,")},
-                                   QStringLiteral("2"));
-        ed().ClearGrid(n);
-        const QStringList rows{QStringLiteral("r1^ja"), QStringLiteral("r2^nein"), QStringLiteral("r3^ja")};
-        if (atOnce) {
-            ed().AddScrollRows(n, kept(rows));
-        } else {
-            for (const QString& r : rows)
-                ed().AddScroll(n, r);
+    // The rows that fit below the limit go before the entry row, the rest
+    // after it, in one batch or in two that meet the limit anywhere.
+    const struct {
+        const char* limit;
+        std::vector<int> batches;
+    } cases[] = {
+        {"2", {3}}, {"1", {3}}, {"5", {3}}, {"3", {3}}, {"4", {2, 3}}, {"2", {2, 2}}, {"3", {1, 1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("limit ") + c.limit + ", batches of " + std::to_string(c.batches.front()));
+        QStringList rows;
+        for (const int size : c.batches)
+            for (int i = 0; i < size; ++i)
+                rows << QStringLiteral("r%1^%2").arg(rows.size() + 1).arg(rows.size() % 2 ? QStringLiteral("nein") : QStringLiteral("ja"));
+        QStringList byLine;
+        bool appendByLine = false;
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(atOnce ? "at once" : "line by line");
+            menue->ClearMask();
+            const int16_t n = makeGrid({QStringLiteral("a,A,9,900,0,I,0,0,1,0,"), QStringLiteral("ok,OK,2,500,0,C,0,0,1,0,")},
+                                       QString::fromLatin1(c.limit));
+            ed().ClearGrid(n);
+            if (atOnce) {
+                qsizetype from = 0;
+                for (const int size : c.batches) {
+                    ed().AddScrollRows(n, kept(rows.mid(from, size)));
+                    from += size;
+                }
+            } else {
+                for (const QString& r : rows)
+                    ed().AddScroll(n, r);
+            }
+            if (atOnce) {
+                EXPECT_EQ(shown(n), byLine);
+                EXPECT_EQ(ed().HasAppendRow(n), appendByLine);
+            } else {
+                byLine = shown(n);
+                appendByLine = ed().HasAppendRow(n);
+            }
         }
-        EXPECT_FALSE(ed().HasAppendRow(n));
-        if (atOnce)
-            EXPECT_EQ(shown(n), byLine);
-        else
-            byLine = shown(n);
     }
 }
 
