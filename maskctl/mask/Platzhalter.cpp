@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace zarp::mask::Platzhalter {
@@ -19,6 +20,42 @@ constexpr std::array<std::pair<int, int>, 27> kTable{{
     {2151, 1207}, {2152, 1208}, {2153, 1209}, {2154, 1212}, {2155, 1214}, {2156, 1213}, {2157, 1219},
     {2158, 1217}, {2159, 1218}, {2160, 1210}, {2161, 1211}, {2162, 1215}, {2163, 1216},
 }};
+
+// The name of entry i of the table in the current language, read once per
+// language and string table: every grid row with a placeholder asks.
+const QString& nameOf(size_t i)
+{
+    struct Names {
+        int32_t language = -1;
+        uint64_t generation = 0;
+        std::array<std::optional<QString>, kTable.size()> names;
+    };
+    thread_local Names cache;
+    const platform::StringTable& table = platform::ownStringTable();
+    if (cache.language != table.LangNr || cache.generation != table.generation()) {
+        cache.names.fill(std::nullopt);
+        cache.language = table.LangNr;
+        cache.generation = table.generation();
+    }
+    std::optional<QString>& name = cache.names[i];
+    if (!name)
+        name = platform::ResourceModule::ResText(kTable[i].second);
+    return *name;
+}
+
+// The number of four digits between two tildes, or -1.
+int placeholderNumber(QStringView between)
+{
+    if (between.size() != 4)
+        return -1;
+    int number = 0;
+    for (const QChar c : between) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
 
 }  // namespace
 
@@ -34,16 +71,18 @@ QString toNames(const QString& text)
     const qsizetype secondTilde = view.indexOf(u'~', firstTilde + 1);
     if (secondTilde >= 0 && view.indexOf(u'~', secondTilde + 1) < 0) {
         const QStringView between = view.sliced(firstTilde + 1, secondTilde - firstTilde - 1);
-        bool ok = false;
-        const int number = between.size() == 4 ? between.toInt(&ok) : 0;
-        const auto entry = std::find_if(kTable.cbegin(), kTable.cend(), [&](const auto& e) { return ok && e.first == number; });
+        const int number = placeholderNumber(between);
+        const auto entry = std::find_if(kTable.cbegin(), kTable.cend(), [&](const auto& e) { return e.first == number; });
         if (entry == kTable.cend())
             return text;
-        const QString name = platform::ResourceModule::ResText(entry->second);
+        const QString& name = nameOf(size_t(entry - kTable.cbegin()));
         if (!name.contains(u'~')) {
-            QString out;
-            out.reserve(text.size() - between.size() + name.size());
-            out.append(view.first(firstTilde + 1)).append(name).append(view.sliced(secondTilde));
+            // Made in one piece: the text around the placeholder and the name.
+            QString out(text.size() - between.size() + name.size(), Qt::Uninitialized);
+            QChar* to = out.data();
+            to = std::copy(view.begin(), view.begin() + firstTilde + 1, to);
+            to = std::copy(name.begin(), name.end(), to);
+            std::copy(view.begin() + secondTilde, view.end(), to);
             return out;
         }
     }
@@ -64,13 +103,10 @@ QString toNames(const QString& text)
         const qsizetype to = view.indexOf(u'~', from + 1);
         if (to < 0)
             break;
-        const QStringView between = view.sliced(from + 1, to - from - 1);
-        bool ok = false;
-        const int number = between.size() == 4 ? between.toInt(&ok) : 0;
-        if (ok)
-            for (size_t i = 0; i < kTable.size(); ++i)
-                if (kTable[i].first == number)
-                    present[i] = true;
+        const int number = placeholderNumber(view.sliced(from + 1, to - from - 1));
+        for (size_t i = 0; i < kTable.size(); ++i)
+            if (kTable[i].first == number)
+                present[i] = true;
         from = to;
     }
     QString out = text;
@@ -81,7 +117,7 @@ QString toNames(const QString& text)
         const QString& placeholder = placeholders[i];
         if (!out.contains(placeholder))
             continue;
-        const QString name = platform::ResourceModule::ResText(kTable[i].second);
+        const QString& name = nameOf(i);
         out.replace(placeholder, u'~' + name + u'~');
         searchAll = searchAll || name.contains(u'~');
     }
@@ -96,9 +132,9 @@ QString toNumbers(const QString& text)
     for (QString& part : parts) {
         if (part.isEmpty())
             continue;
-        for (const auto& [number, textId] : kTable) {
-            if (part == platform::ResourceModule::ResText(textId)) {
-                part = QString::number(number);
+        for (size_t i = 0; i < kTable.size(); ++i) {
+            if (part == nameOf(i)) {
+                part = QString::number(kTable[i].first);
                 break;
             }
         }

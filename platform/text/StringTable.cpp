@@ -75,6 +75,7 @@ void StringTable::setSource(const QString& library, const QString& folder)
     m_library = library;
     m_folder = folder;
     m_loaded.clear();
+    m_generation.fetch_add(1, std::memory_order_relaxed);
 }
 
 QString StringTable::library() const

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     void setSource(const QString& library, const QString& folder);
     QString library() const;
     QString folder() const;
+    /// Counts the tables selected: a reader that keeps texts of the table
+    /// reads them again when it changed (or when LangNr did).
+    uint64_t generation() const { return m_generation.load(std::memory_order_relaxed); }
 
     /// The languages (language identifiers) the table holds, ascending.
     std::vector<int> languages() const;
@@ -66,6 +70,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    std::atomic<uint64_t> m_generation{0};
     QString m_library;
     QString m_folder;
     mutable std::map<int, std::unique_ptr<StringTableLanguage>> m_loaded;  // null = absent
