@@ -429,8 +429,10 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
         foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols(), v);
     else
         v = sWert.toString();
+    // Turned in place: the line's room serves the next line as well.
     if (art >= 0)
-        v = ReportFileFormat::ArtFeldErsetzt(v, art, true);
+        if (const ReportFileFormat::ArtFeld f = ReportFileFormat::SucheArtFeld(QStringView(v), art, true); f.neu)
+            v.replace(f.start, f.ende - f.start, *f.neu);
     if (v.contains(u'~')) {
         if (!m_markerNames || !m_markerNames->current())
             m_markerNames.emplace();
@@ -446,9 +448,10 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
             // The lines as the report keeps them: the grid shares their
             // buffers. A bounded batch all the same, so that the mask shows
             // a long part report as it grows.
-            constexpr size_t kBatch = 512;
-            if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kBatch)
+            if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
                 handOverRows();
+            if (m_rows.empty())
+                m_rows.reserve(kRowBatch);
             m_rowsGrid = m_nAktTeilbericht;
             const ZarpPosi* stored = tb->Posi(m_nAktZeile);
             m_rows.push_back(stored ? stored->DatenText() : platform::CompactText(v));
@@ -474,10 +477,14 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     // carry no balloon: their entry stays empty rather than holding a
     // record of empty texts (most of an opened report's memory otherwise).
     std::shared_ptr<clsMerkmalData> record;
-    const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
-                  kDrawing = QStringLiteral("wert_4");
+    static const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
+                         kDrawing = QStringLiteral("wert_4");
     // Most part reports have no drawing columns at all: nothing to read.
-    if (tb.Symbols() != m_drawingSymbols) {
+    // Every line of a part report holds the same symbol line: mostly the
+    // very string looked at before.
+    const QString& symbols = tb.Symbols();
+    if (!(symbols.constData() == m_drawingSymbols.constData() && symbols.size() == m_drawingSymbols.size()) &&
+        symbols != m_drawingSymbols) {
         m_drawingSymbols = tb.Symbols();
         m_drawingColumns = tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0;
     }

@@ -90,6 +90,7 @@ private:
     bool m_gatherRows = false;
     int16_t m_rowsGrid = 0;
     std::vector<platform::CompactText> m_rows;
+    static constexpr size_t kRowBatch = 512;
     // The characteristic line being read: one room for all of them.
     QString m_line;
 };
