@@ -357,6 +357,26 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
         if (size > 32768 && k + std::count(chars + i, chars + size, u'^') > 32768)
             throw vb::VbError::overflow();
         k = std::min(k, columnsRead);
+        if (!trennerUmsetzen && !bizLayer) {
+            // No value changes on the way: each goes from the line straight
+            // to its place. Each column has one place at most, so the line
+            // and a separator per place are room enough.
+            const int16_t* const sourceOf = host.sourceOf.data();
+            const size_t places = size_t(host.placesFilled[size_t(k)]);
+            out.resize(size + qsizetype(places));
+            char16_t* const start = reinterpret_cast<char16_t*>(out.data());
+            char16_t* to = start;
+            for (size_t place = 0; place < places; ++place) {
+                const int16_t column = sourceOf[place];
+                if (column >= 0 && column < k) {
+                    const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
+                    to = std::copy(chars + from, chars + endAt[column], to);
+                }
+                *to++ = u'^';
+            }
+            out.truncate(to - start);
+            return;
+        }
         byPlace.resize(size_t(host.placesFilled[size_t(k)]));
         // Through plain pointers: the lists are the thread's, and the
         // compiler would look each up again after every call.
