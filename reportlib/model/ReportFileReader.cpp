@@ -62,7 +62,7 @@ constexpr int kTextDamaged = 2800;         // "The file is damaged at line %1 an
 // Whether the line begins with the key, compared in place: every line of a
 // file is tested for its key, and the general prefix test costs a call
 // through the case-aware comparison each time.
-bool beginsWith(const QString& line, QStringView key)
+bool beginsWith(QStringView line, QStringView key)
 {
     return line.size() >= key.size() && std::memcmp(line.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0;
 }
@@ -102,9 +102,9 @@ public:
     /// Why open failed, in the system's words.
     const QString& openError() const { return m_reader.errorString(); }
 
-    /// The next line without its line end; false at the end of the file.
-    /// Throws on a read failure.
-    bool next(QString& line)
+    /// The next line without its line end, valid until the next call;
+    /// false at the end of the file. Throws on a read failure.
+    bool next(QStringView& line)
     {
         for (;;) {
             const qsizetype end = findLineEnd();
@@ -112,7 +112,7 @@ public:
                 qsizetype stop = end;
                 if (stop > m_pos && m_text.at(stop - 1) == u'\r')
                     --stop;
-                copyTo(line, m_pos, stop - m_pos);
+                line = QStringView(m_text).sliced(m_pos, stop - m_pos);
                 m_pos = end + 1;
                 return true;
             }
@@ -120,7 +120,7 @@ public:
                 if (m_pos >= m_text.size())
                     return false;
                 // The last line without a line end.
-                copyTo(line, m_pos, m_text.size() - m_pos);
+                line = QStringView(m_text).sliced(m_pos);
                 m_pos = m_text.size();
                 return true;
             }
@@ -128,13 +128,6 @@ public:
     }
 
 private:
-    // Into the caller's string, whose buffer is reused from line to line
-    // when the line before did not stay in the report.
-    void copyTo(QString& line, qsizetype from, qsizetype length) const
-    {
-        line.resize(length);
-        std::memcpy(line.data(), m_text.constData() + from, size_t(length) * sizeof(QChar));
-    }
 
     // Position of the LF that ends the line at m_pos, or -1 when the text
     // read so far holds none.
@@ -233,12 +226,15 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             throw vb::VbError(QFileInfo::exists(common::modTextFile::nativePath(sFile)) ? 75 : 53, source.openError());
         m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
         bool stoppedEarly = false;
+        QStringView text;
+        // The room of a line copied for TransData, reused from line to line
+        // when the line before did not stay in the report.
         QString line;
-        while (source.next(line)) {
+        while (source.next(text)) {
             ++lineNumber;
             int16_t stop = 0;
             try {
-                stop = TransData(line);
+                stop = takeLine(text, line);
             } catch (const ReportFileRefusal&) {
                 throw;
             } catch (const vb::VbError&) {
@@ -317,6 +313,21 @@ void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
 {
     m_nAktTeilbericht = nTeil;
     m_nAktZeile = nZeile;
+}
+
+int16_t ReportFileReader::takeLine(QStringView text, QString& line)
+{
+    // A characteristic line that TransData would take as it stands goes on
+    // from the file's text: most of a report, read without a copy.
+    if (beginsWith(text, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging() &&
+        !text.contains(QChar(11))) {
+        m_changed = true;
+        applyCharacteristic(text.sliced(5));
+        return 0;
+    }
+    line.resize(text.size());
+    std::copy(text.begin(), text.end(), line.data());
+    return TransData(line);
 }
 
 int16_t ReportFileReader::TransData(QString& sStr)

@@ -52,6 +52,9 @@ private:
     /// The open report; a line that needs one before TYP= made it is refused.
     Bericht& report() const;
     int16_t applyType(const QString& sValue);
+    /// TransData of a line of the file being read (text), copied into
+    /// line where TransData needs it as a string of its own.
+    int16_t takeLine(QStringView text, QString& line);
     void applyCharacteristic(QStringView sValue);
     /// The drawing record of the line just stored (host flag 31).
     void noteDrawingRecord(TeilBericht& tb);

@@ -701,6 +701,11 @@ TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
     engine.TransData(line);
     QString empty;
     engine.TransData(empty);
+    // A loaded file's lines are logged as they are applied, characteristic
+    // lines among them.
+    ASSERT_EQ(loadLines({QStringLiteral("TYP=VDA25"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^Bohrung^"),
+                         QStringLiteral("END")}),
+              -1);
     callLog.StopLogging();
     qputenv("ZARP_USER_CONFIG", savedConfig);
     platform::RegistryStore::resetDefaults();
@@ -708,6 +713,7 @@ TEST_F(ReportFileTest, CallLogWritesTransDataInParentheses)
     const QString text = platform::TextFile::decodeAnsi(readAll(logFile));
     EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"ID=7\")\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"\")\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("x = .TransData _\r\n  (\"MERK=1^Bohrung^\")\r\n"))) << text.toStdString();
 }
 
 TEST(ReportFileFormat, ArtFieldTurnedTheSameFromTextAndView)
