@@ -96,11 +96,7 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     static QStringList knownColumns;
     static HostColumns known;
     static bool filled = false;
-    // Every line of a part report asks with the very strings of the last
-    // line: those are known without comparing their characters.
-    const bool sameSymbols = symbols.constData() == knownSymbols.constData() && symbols.size() == knownSymbols.size();
-    const bool sameColumns = hostColumns.constData() == knownColumns.constData() && hostColumns.size() == knownColumns.size();
-    if (!filled || (!sameSymbols && symbols != knownSymbols) || (!sameColumns && hostColumns != knownColumns)) {
+    if (!filled || symbols != knownSymbols || hostColumns != knownColumns) {
         const QHash<QString, int16_t>& places = symbolPlaces(symbols);
         auto placeOf = [&](const QString& s) {
             HostColumnPlace p;

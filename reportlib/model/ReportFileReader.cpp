@@ -128,7 +128,6 @@ public:
     }
 
 private:
-
     // Position of the LF that ends the line at m_pos, or -1 when the text
     // read so far holds none.
     qsizetype findLineEnd()
@@ -321,8 +320,7 @@ int16_t ReportFileReader::takeLine(QStringView text, QString& line)
     // from the file's text: most of a report, read without a copy.
     if (beginsWith(text, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging() &&
         !text.contains(QChar(11))) {
-        m_changed = true;
-        applyCharacteristic(text.sliced(5));
+        applyCharacteristicLine(text);
         return 0;
     }
     line.resize(text.size());
@@ -351,8 +349,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
     auto& mm = foundation::lib<foundation::ValueFormat>();
 
     if (beginsWith(sStr, u"MERK=")) {
-        m_changed = true;
-        applyCharacteristic(QStringView(sStr).mid(5));
+        applyCharacteristicLine(sStr);
     } else if (sStr.startsWith(u"KOPFSYM=")) {
         m_fileCoverSymbols = valueFrom(8);
     } else if (sStr.startsWith(u"KOPFDATA_NEW=")) {
@@ -415,6 +412,12 @@ int16_t ReportFileReader::TransData(QString& sStr)
         applyChecksum(valueFrom(12));
     }
     return 0;
+}
+
+void ReportFileReader::applyCharacteristicLine(QStringView sLine)
+{
+    m_changed = true;
+    applyCharacteristic(sLine.sliced(5));
 }
 
 void ReportFileReader::applyCharacteristic(QStringView sWert)
@@ -491,11 +494,7 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     static const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
                          kDrawing = QStringLiteral("wert_4");
     // Most part reports have no drawing columns at all: nothing to read.
-    // Every line of a part report holds the same symbol line: mostly the
-    // very string looked at before.
-    const QString& symbols = tb.Symbols();
-    if (!(symbols.constData() == m_drawingSymbols.constData() && symbols.size() == m_drawingSymbols.size()) &&
-        symbols != m_drawingSymbols) {
+    if (tb.Symbols() != m_drawingSymbols) {
         m_drawingSymbols = tb.Symbols();
         m_drawingColumns = tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0;
     }

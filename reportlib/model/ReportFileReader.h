@@ -55,6 +55,8 @@ private:
     /// TransData of a line of the file being read (text), copied into
     /// line where TransData needs it as a string of its own.
     int16_t takeLine(QStringView text, QString& line);
+    /// A "MERK=" line: the report changes by its characteristic.
+    void applyCharacteristicLine(QStringView sLine);
     void applyCharacteristic(QStringView sValue);
     /// The drawing record of the line just stored (host flag 31).
     void noteDrawingRecord(TeilBericht& tb);
