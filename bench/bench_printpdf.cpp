@@ -2,7 +2,8 @@
 // background, head fields, every page's rows through the cell renderer and
 // the Unicode text over code pages) against a bare QPdfWriter that draws the
 // same template lines, rectangles and texts and the same field and cell
-// texts at the same places on as many pages, both warmed and timed in every
+// texts at the same places on as many pages (underlined where the page
+// underlines a value out of tolerance), both warmed and timed in every
 // iteration of the same run (thread CPU time), the medians compared. Goal:
 // a ratio of at most 1.15.
 #include "bench/BenchMain.h"
@@ -39,6 +40,7 @@ struct PlacedText {
     QString text;
     double size;
     bool bold;
+    bool underline = false;
 };
 
 struct TemplateLine {
@@ -92,7 +94,13 @@ struct Report {
             for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k) {
                 const auto& pos = *sheet.definition().m_aScrollPos.at(size_t(k));
                 const double y = sheet.pagination().m_lngScrollTop + lineOfPage[p] * sheet.pagination().m_lngDeltaY + pos.lngYDIFF;
-                pages[p].push_back({at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false});
+                // A measured value out of its tolerance is underlined on
+                // the page: the floor underlines the same cells.
+                const QString shown = zarp->teilBericht(2)->GetSymValue(int16_t(n), pos.sSym, QString());
+                const bool measured = pos.sSym.startsWith(u"stp") || pos.sSym.contains(u"ist1") || pos.sSym.contains(u"ist2");
+                const bool underline = measured && shown.startsWith(u'[') && shown.endsWith(u']');
+                pages[p].push_back(
+                    {at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false, underline});
             }
             lineOfPage[p] += std::max<int>(posi->Lines(), 1);
         }
@@ -129,11 +137,12 @@ struct Report {
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
-        auto useFont = [&](double size, bool bold) {
-            if (font.pointSizeF() == size && font.bold() == bold && p.font() == font)
+        auto useFont = [&](double size, bool bold, bool underline = false) {
+            if (font.pointSizeF() == size && font.bold() == bold && font.underline() == underline && p.font() == font)
                 return;
             font.setPointSizeF(size);
             font.setBold(bold);
+            font.setUnderline(underline);
             p.setFont(font);
         };
         for (size_t page = 0; page < pages.size(); ++page) {
@@ -152,7 +161,7 @@ struct Report {
             }
             p.setPen(Qt::blue);
             for (const PlacedText& t : pages[page]) {
-                useFont(t.size, false);
+                useFont(t.size, false, t.underline);
                 p.drawText(t.at, t.text);
             }
         }

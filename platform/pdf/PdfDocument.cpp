@@ -317,6 +317,20 @@ void PdfDocument::end_page()
 
 void PdfDocument::applyTransform() { setPainterTransform(m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)); }
 
+QPainterPath PdfDocument::pathOnPainter()
+{
+    // A system that is only moved keeps the painter in page coordinates:
+    // strokes, fills and texts then share one matrix, and the writer needs
+    // no state change between them (each costs a restore, a matrix and the
+    // pen again in the page's content).
+    if (m_state.ctm.type() <= QTransform::TxTranslate) {
+        setPainterTransform(QTransform());
+        return (m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)).map(m_path);
+    }
+    applyTransform();
+    return m_path;
+}
+
 void PdfDocument::setPainterTransform(const QTransform& t)
 {
     // Each change of the painter's matrix costs the writer a state change:
@@ -548,9 +562,9 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
     // The baseline at (x, y) of the page's system, glyphs upright; without
     // a turned or moved system the text goes straight to page coordinates.
     QPointF at(0, 0);
-    if (m_state.ctm.isIdentity()) {
+    if (m_state.ctm.type() <= QTransform::TxTranslate) {
         setPainterTransform(QTransform());
-        at = QPointF(x, m_pageHeight - y);
+        at = QPointF(x + m_state.ctm.dx(), m_pageHeight - y - m_state.ctm.dy());
     } else {
         setPainterTransform(QTransform(1, 0, 0, -1, x, y) * m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight));
     }
@@ -679,20 +693,26 @@ void PdfDocument::closepath() { m_path.closeSubpath(); }
 void PdfDocument::stroke()
 {
     QPainter& p = painter();
-    applyTransform();
     QPen pen(m_state.stroke, m_state.lineWidth);
     pen.setCapStyle(m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    p.strokePath(m_path, pen);
+    const QPainterPath path = pathOnPainter();
+    // The pen stays set: the next stroke or text of the same colour needs
+    // no new pen in the page's content.
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
     m_path = QPainterPath();
 }
 
 void PdfDocument::fill()
 {
     QPainter& p = painter();
-    applyTransform();
     m_path.setFillRule(Qt::WindingFill);
-    p.fillPath(m_path, m_state.fill);
+    const QPainterPath path = pathOnPainter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_state.fill);
+    p.drawPath(path);
     m_path = QPainterPath();
 }
 

@@ -153,6 +153,7 @@ private:
     QPainter& painter();
     void requirePage() const;
     void applyTransform();
+    QPainterPath pathOnPainter();
     void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
     const QFontMetricsF& metricsOf(int font) const;

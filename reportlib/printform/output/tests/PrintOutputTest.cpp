@@ -31,6 +31,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTransform>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
@@ -56,8 +57,8 @@ QImage render(const QString& file, int page, const QString& folder, int dpi = 72
 }
 
 /// The bounding boxes of the closed paths of a page's content, in points
-/// with y up, with their stroke colour: the writer draws each path after
-/// flipping the page twice, so the coordinates are the ones it was given.
+/// with y up (the page's own system, every "cm" of the content applied),
+/// with their stroke colour.
 struct PathBox {
     QRectF box;
     QString stroke;
@@ -74,16 +75,33 @@ std::vector<PathBox> pathBoxes(const QString& file, int page, const QString& fol
     const qsizetype end = all.indexOf(QStringLiteral("%% Contents for page %1").arg(page + 1));
     static const QRegularExpression point(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([ml])$"));
     static const QRegularExpression colour(QStringLiteral("^([\\d.]+ [\\d.]+ [\\d.]+) SCN$"));
+    static const QRegularExpression matrix(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) cm$"));
     std::vector<PathBox> boxes;
     QPolygonF points;
     QString stroke;
+    QTransform ctm;
+    std::vector<QTransform> saved;
     for (const QString& line : all.mid(start, end < 0 ? -1 : end - start).split(u'\n')) {
         if (const auto c = colour.match(line); c.hasMatch()) {
             stroke = c.captured(1);
+        } else if (const auto t = matrix.match(line); t.hasMatch()) {
+            ctm = QTransform(t.captured(1).toDouble(), t.captured(2).toDouble(), t.captured(3).toDouble(), t.captured(4).toDouble(),
+                             t.captured(5).toDouble(), t.captured(6).toDouble()) *
+                  ctm;
+        } else if (line.startsWith(u'q') || line.startsWith(u'Q')) {
+            // "q", "Q", "q q", "Q q": saves and restores of the system.
+            for (const QString& op : line.split(u' ', Qt::SkipEmptyParts)) {
+                if (op == u"q") {
+                    saved.push_back(ctm);
+                } else if (op == u"Q" && !saved.empty()) {
+                    ctm = saved.back();
+                    saved.pop_back();
+                }
+            }
         } else if (const auto m = point.match(line); m.hasMatch()) {
             if (m.captured(3) == u"m")
                 points.clear();
-            points << QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            points << ctm.map(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
         } else if ((line == u"h" || line == u"S") && points.size() >= 4) {
             boxes.push_back({points.boundingRect(), stroke});
             points.clear();
