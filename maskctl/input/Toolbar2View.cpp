@@ -2,6 +2,7 @@
 
 #include "maskctl/input/FieldInput.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/StringTable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -144,6 +145,17 @@ void Toolbar2View::refresh()
 {
     const auto& bar = m_input.toolbar();
     const FieldInputState& st = m_input.state();
+    const platform::StringTable& table = platform::ownStringTable();
+    Shown now{bar, st.m_bToolbarVisible, st.m_bControlEnabled, table.LangNr, table.generation()};
+    if (m_shown && *m_shown == now) {
+        // A click toggles a checkable action by itself: it shows the model's
+        // pressed state again even when nothing else changed.
+        for (size_t i = 0; i < bar.size() && i < m_actions.size(); ++i)
+            if (m_actions[i]->isCheckable())
+                m_actions[i]->setChecked(bar[i].pressed);
+        return;
+    }
+    m_shown = std::move(now);
     setVisible(st.m_bToolbarVisible);
     setEnabled(st.m_bControlEnabled);
     for (size_t i = 0; i < bar.size() && i < m_actions.size(); ++i) {

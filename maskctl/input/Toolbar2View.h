@@ -1,9 +1,12 @@
 #pragma once
 
+#include "maskctl/mask/MaskTexts.h"
+
 #include <QIcon>
 #include <QToolBar>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -17,8 +20,9 @@ class FieldInput;
 /// The mask's toolbar Toolbar2 as the user sees it: a QToolBar that shows
 /// the buttons field input keeps (visible, enabled, pressed, tool tips,
 /// pictures, drop-down entries) and reports clicks on buttons and entries
-/// back to it. It holds no state of its own; it redraws whenever field
-/// input reports a change.
+/// back to it. It keeps only what it showed last: field input reports
+/// every change, and a report that changes nothing (a load sets the same
+/// modes again and again) redraws nothing.
 class Toolbar2View : public QToolBar {
     Q_OBJECT
 public:
@@ -37,8 +41,19 @@ public:
     static QIcon picture(int16_t number);
 
 private:
+    /// What refresh last put on the actions, and in which language.
+    struct Shown {
+        std::vector<ToolButton> bar;
+        bool visible = false;
+        bool enabled = false;
+        int32_t language = 0;
+        uint64_t texts = 0;
+        bool operator==(const Shown&) const = default;
+    };
+
     FieldInput& m_input;
     std::vector<QAction*> m_actions;  ///< one per button, position 1 at index 0
+    std::optional<Shown> m_shown;
 };
 
 }  // namespace zarp::mask

@@ -14,6 +14,8 @@ struct ToolEntry {
     QString tag;  ///< the entry's text number
     bool enabled = true;
     bool visible = true;
+
+    bool operator==(const ToolEntry&) const = default;
 };
 
 /// How a toolbar button behaves when clicked.
@@ -33,6 +35,8 @@ struct ToolButton {
     bool visible = false;
     bool enabled = true;
     bool pressed = false;
+
+    bool operator==(const ToolButton&) const = default;
 };
 
 /// One entry of a menu array: its stored text number, caption and tag.

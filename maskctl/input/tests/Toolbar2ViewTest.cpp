@@ -4,6 +4,7 @@
 #include "maskctl/input/Toolbar2View.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "platform/text/ResourceModule.h"
+#include "maskctl/mask/MaskLibraryState.h"
 
 #include <QAction>
 #include <QMenu>
@@ -83,4 +84,31 @@ TEST_F(Toolbar2ViewTest, EveryPictureOfTheButtonsIsDrawn)
     }
     EXPECT_FALSE(Toolbar2View::picture(23).isNull());
     EXPECT_TRUE(Toolbar2View::picture(99).isNull());
+}
+
+TEST_F(Toolbar2ViewTest, ARefreshThatChangesNothingTouchesNoButtonButALanguageDoes)
+{
+    Toolbar2View view(input());
+    input().setToolmode(4);
+    int changes = 0;
+    for (QAction* a : view.actions())
+        QObject::connect(a, &QAction::changed, &view, [&changes] { ++changes; });
+    // A load sets the same mode again and again.
+    input().setToolmode(4);
+    input().setToolEnable(QStringLiteral("Print"), true);
+    EXPECT_EQ(changes, 0);
+
+    // A tool tip that is a text number shows in the library's language:
+    // another language shows anew though the buttons stay as they are.
+    input().toolbar().at(5).toolTip = QStringLiteral("1198");
+    input().setToolEnable(QStringLiteral("Print"), true);
+    const QString before = view.actions().at(5)->toolTip();
+    int32_t& language = g_nSprache();
+    const int32_t was = language;
+    language = was == 1031 ? 1033 : 1031;
+    input().setToolEnable(QStringLiteral("Print"), true);
+    EXPECT_NE(view.actions().at(5)->toolTip(), before);
+    language = was;
+    input().setToolEnable(QStringLiteral("Print"), true);
+    EXPECT_EQ(view.actions().at(5)->toolTip(), before);
 }
