@@ -226,8 +226,20 @@ std::pair<double, double> DisplayText::columnSizes() const
     }
 }
 
+void DisplayText::releaseDrawing()
+{
+    if (m_held == 0 || --m_held > 0 || !m_displayOwed)
+        return;
+    m_displayOwed = false;
+    Display();
+}
+
 void DisplayText::Display()
 {
+    if (m_held > 0) {
+        m_displayOwed = true;
+        return;
+    }
     if (!m_picture)
         return;
     DisplayPicture& picture = *m_picture;

@@ -109,6 +109,8 @@ public:
     void Clear() override;
     /// Draws the block in its layout on the picture and sets its height.
     void Display() override;
+    void holdDrawing() override { ++m_held; }
+    void releaseDrawing() override;
     /// True while the picture shows the entries, size level and rows as
     /// they are, at its present width: drawing again would change nothing.
     bool upToDate() const { return m_picture && m_drawnWidth == m_picture->width(); }
@@ -147,6 +149,8 @@ private:
     // and the image it gave, so that such a Display draws nothing anew.
     std::unique_ptr<Inputs> m_drawn;
     qint64 m_drawnImage = 0;
+    int m_held = 0;               ///< holds of the drawing not yet released
+    bool m_displayOwed = false;   ///< a Display asked for while held
 };
 
 }  // namespace zarp::foundation

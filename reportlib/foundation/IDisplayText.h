@@ -20,6 +20,11 @@ public:
     virtual void AddSpec(const QString& sText, int32_t nColour) = 0;
     /// Draws the collected entries.
     virtual void Display() = 0;
+    /// While held (a report being read fills the block several times
+    /// over), Display only notes that it was asked; the last release draws
+    /// once what was asked for. Holds nest.
+    virtual void holdDrawing() {}
+    virtual void releaseDrawing() {}
 };
 
 }  // namespace zarp::foundation

@@ -198,6 +198,25 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             reader.m_rows.clear();
         }
     } gatherEnd{*this};
+    // The head is filled at the type, at the cover data and at the end:
+    // drawn once, when the reading is over (whatever its outcome).
+    struct HeadHeld {
+        std::shared_ptr<foundation::IDisplayText> head;
+        explicit HeadHeld(std::shared_ptr<foundation::IDisplayText> h) : head(std::move(h))
+        {
+            if (head)
+                head->holdDrawing();
+        }
+        ~HeadHeld()
+        {
+            if (!head)
+                return;
+            try {
+                head->releaseDrawing();
+            } catch (const std::exception&) {
+            }
+        }
+    } headHeld{m_ctx.typ.m_disKopf};
     auto fail = [&](int nText, const QString& sExtra, Prompter::Icon icon) -> int16_t {
         // The grid shows the lines read before the failure, as the report does.
         try {

@@ -275,6 +275,35 @@ TEST_F(SurfaceWidget, TheStripTakesTheHeightOfItsLinesAndThePartsBelowFollow)
     }
 }
 
+// A load fills the header at the type, at the cover data and at its end:
+// the strip is drawn once, with the report's values.
+TEST_F(SurfaceWidget, AReportLoadDrawsTheHeaderOnceWithTheReportsValues)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1000, 800);
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
+    surface.show();
+    // Loaded again while shown, so that the strip has its width.
+    const QString sample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+    ASSERT_TRUE(c->LoadMessWerte(sample));
+    QApplication::processEvents();
+    const auto picture = c->headerBlock()->picBox();
+    ASSERT_TRUE(picture);
+    const QImage shown = picture->image();
+    int drawn = 0;
+    const auto repaint = picture->changed;
+    picture->changed = [&] {
+        ++drawn;
+        if (repaint)
+            repaint();
+    };
+    ASSERT_TRUE(c->LoadMessWerte(sample));
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(picture->image(), shown);
+    EXPECT_TRUE(c->headerBlock()->entries().join(u'|').contains(QStringLiteral("Lagergeh")));
+}
+
 TEST_F(SurfaceWidget, TheSplitterIgnoresEventsThatAreNoMouseEvents)
 {
     auto c = makeControl();

@@ -441,3 +441,35 @@ TEST(DisplayTextRedraw, DrawingAgainShowsWhatAFreshBlockDrawsAndTellsTheOwner)
         }
     }
 }
+
+// While a report is read the block is filled and asked to draw several
+// times: held, it draws nothing until the last hold is released, then once,
+// what a block drawn with the final entries shows.
+TEST(DisplayTextRedraw, AHeldBlockDrawsOnceWhenTheLastHoldIsReleased)
+{
+    Block held(DisplayText::Layout::Columns, 600, {QStringLiteral("Part:1")});
+    int heard = 0;
+    held.picture->changed = [&] { ++heard; };
+    held.text.holdDrawing();
+    held.text.holdDrawing();
+    held.text.Display();
+    held.text.Clear();
+    held.text.AddSpec(QStringLiteral("Part:4711"), 0);
+    held.text.Display();
+    held.text.releaseDrawing();
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(held.picture->image().isNull());
+    held.text.releaseDrawing();
+    EXPECT_EQ(heard, 1);
+    Block fresh(DisplayText::Layout::Columns, 600, {QStringLiteral("Part:4711")});
+    EXPECT_EQ(held.picture->image(), fresh.draw());
+
+    // A hold without a Display draws nothing on release; a release
+    // without a hold changes nothing.
+    held.text.holdDrawing();
+    held.text.releaseDrawing();
+    held.text.releaseDrawing();
+    EXPECT_EQ(heard, 1);
+    held.text.Display();
+    EXPECT_EQ(heard, 2);
+}
