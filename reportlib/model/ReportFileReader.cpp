@@ -33,10 +33,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarp::model {
 
@@ -103,8 +108,9 @@ public:
     const QString& openError() const { return m_reader.errorString(); }
 
     /// The next line without its line end, valid until the next call;
-    /// false at the end of the file. Throws on a read failure.
-    bool next(QStringView& line)
+    /// false at the end of the file. marked tells whether the line holds a
+    /// masked line break (character 11). Throws on a read failure.
+    bool next(QStringView& line, bool& marked)
     {
         for (;;) {
             const qsizetype end = findLineEnd();
@@ -113,6 +119,7 @@ public:
                 if (stop > m_pos && m_text.at(stop - 1) == u'\r')
                     --stop;
                 line = QStringView(m_text).sliced(m_pos, stop - m_pos);
+                marked = m_lastMark >= m_pos && m_lastMark < end;
                 m_pos = end + 1;
                 return true;
             }
@@ -121,6 +128,7 @@ public:
                     return false;
                 // The last line without a line end.
                 line = QStringView(m_text).sliced(m_pos);
+                marked = line.contains(QChar(11));
                 m_pos = m_text.size();
                 return true;
             }
@@ -128,15 +136,42 @@ public:
     }
 
 private:
+    /// The first LF or character 11 at or after from, -1 when there is
+    /// none: the line ends and the break marks are found in one pass.
+    qsizetype findEndOrMark(qsizetype from) const
+    {
+        const char16_t* const chars = reinterpret_cast<const char16_t*>(m_text.utf16());
+        const qsizetype size = m_text.size();
+        qsizetype i = from;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi16(short(u'\n'));
+        const __m128i mark = _mm_set1_epi16(11);
+        for (; i + 8 <= size; i += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, lf), _mm_cmpeq_epi16(block, mark)));
+            if (hits != 0)
+                return i + std::countr_zero(unsigned(hits)) / 2;
+        }
+#endif
+        for (; i < size; ++i)
+            if (chars[i] == u'\n' || chars[i] == 11)
+                return i;
+        return -1;
+    }
+
     // Position of the LF that ends the line at m_pos, or -1 when the text
-    // read so far holds none.
+    // read so far holds none. The last character 11 passed is noted.
     qsizetype findLineEnd()
     {
         for (qsizetype i = std::max(m_scan, m_pos);; ++i) {
-            i = m_text.indexOf(u'\n', i);
+            i = findEndOrMark(i);
             if (i < 0) {
                 m_scan = m_text.size();
                 return -1;
+            }
+            if (m_text.at(i) != u'\n') {
+                m_lastMark = i;
+                continue;
             }
             if (m_crlf < 0)
                 m_crlf = i > 0 && m_text.at(i - 1) == u'\r';
@@ -155,6 +190,7 @@ private:
         else
             m_text.remove(0, m_pos);
         m_scan -= m_pos;
+        m_lastMark -= m_pos;
         m_pos = 0;
         return m_reader.appendChunk(m_text);
     }
@@ -169,6 +205,7 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_scan = 0;
+    qsizetype m_lastMark = -1;  // the last character 11 the scan passed, -1 none
 };
 
 }  // namespace
@@ -245,14 +282,15 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
         bool stoppedEarly = false;
         QStringView text;
+        bool marked = false;
         // The room of a line copied for TransData, reused from line to line
         // when the line before did not stay in the report.
         QString line;
-        while (source.next(text)) {
+        while (source.next(text, marked)) {
             ++lineNumber;
             int16_t stop = 0;
             try {
-                stop = takeLine(text, line);
+                stop = takeLine(text, marked, line);
             } catch (const ReportFileRefusal&) {
                 throw;
             } catch (const vb::VbError&) {
@@ -333,12 +371,11 @@ void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
     m_nAktZeile = nZeile;
 }
 
-int16_t ReportFileReader::takeLine(QStringView text, QString& line)
+int16_t ReportFileReader::takeLine(QStringView text, bool marked, QString& line)
 {
     // A characteristic line that TransData would take as it stands goes on
     // from the file's text: most of a report, read without a copy.
-    if (beginsWith(text, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging() &&
-        !text.contains(QChar(11))) {
+    if (!marked && beginsWith(text, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging()) {
         applyCharacteristicLine(text);
         return 0;
     }

@@ -52,9 +52,10 @@ private:
     /// The open report; a line that needs one before TYP= made it is refused.
     Bericht& report() const;
     int16_t applyType(const QString& sValue);
-    /// TransData of a line of the file being read (text), copied into
-    /// line where TransData needs it as a string of its own.
-    int16_t takeLine(QStringView text, QString& line);
+    /// TransData of a line of the file being read (text; marked when it
+    /// holds a masked line break), copied into line where TransData needs
+    /// it as a string of its own.
+    int16_t takeLine(QStringView text, bool marked, QString& line);
     /// A "MERK=" line: the report changes by its characteristic.
     void applyCharacteristicLine(QStringView sLine);
     void applyCharacteristic(QStringView sValue);

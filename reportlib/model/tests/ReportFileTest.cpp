@@ -16,6 +16,8 @@
 #include "reportlib/model/ReportSession.h"
 
 #include <QCryptographicHash>
+
+#include <set>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -206,6 +208,28 @@ TEST_F(ReportFileTest, ArtCodesTurnIntoWordsOfTheCurrentLanguageWhateverTheRepor
         const QString text = platform::TextFile::decodeAnsi(readAll(tmp(QStringLiteral("out.bfr"))));
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=1^~2266~ 5^^") + c.written1 + QStringLiteral("^\r\n"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nMERK=2^~2150~^^") + c.written2 + QStringLiteral("^\r\n"))) << text.toStdString();
+    }
+}
+
+// A masked line break (character 11, 12) in a characteristic is restored
+// in its own line only, wherever the file's reading cuts it into chunks.
+TEST_F(ReportFileTest, MaskedBreaksAreRestoredInTheirOwnLinesOnly)
+{
+    const QString vt(QChar(11));
+    const QString ff(QChar(12));
+    const std::set<int> marked{1, 2, 700, 1093, 1500, 2222, 2999, 3000};
+    QStringList lines{QStringLiteral("TYP=VDA25"), QStringLiteral("BERICHT=x"), QStringLiteral("BERICHT=x")};
+    for (int n = 1; n <= 3000; ++n) {
+        const QString name = marked.count(n) ? QStringLiteral("Bohrung") + vt + ff + QStringLiteral("Tiefe %1").arg(n)
+                                             : QStringLiteral("Bohrung %1 ").arg(n) + QString(40, u'x');
+        lines << QStringLiteral("MERK=%1^%2^^100^").arg(n).arg(name);
+    }
+    lines << QStringLiteral("END");
+    ASSERT_EQ(loadLines(lines), -1);
+    for (int n = 1; n <= 3000; ++n) {
+        const QString stored = teil(2)->MerkStr(int16_t(n));
+        ASSERT_EQ(stored.contains(QStringLiteral("Bohrung\r\nTiefe %1^").arg(n)), marked.count(n) == 1) << n;
+        ASSERT_FALSE(stored.contains(vt)) << n;
     }
 }
 
