@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <utility>
 
 namespace zarp::mask {
 
@@ -155,7 +156,9 @@ void Toolbar2View::refresh()
                 m_actions[i]->setChecked(bar[i].pressed);
         return;
     }
-    m_shown = std::move(now);
+    // A button shown as it is keeps its texts, picture and entries.
+    const std::optional<Shown> was = std::exchange(m_shown, std::move(now));
+    const bool sameLanguage = was && was->language == m_shown->language && was->texts == m_shown->texts;
     setVisible(st.m_bToolbarVisible);
     setEnabled(st.m_bControlEnabled);
     for (size_t i = 0; i < bar.size() && i < m_actions.size(); ++i) {
@@ -170,6 +173,8 @@ void Toolbar2View::refresh()
         // changes it itself when clicked.
         a->setCheckable(b.style == ToolStyle::Check || b.style == ToolStyle::Group);
         a->setChecked(b.pressed);
+        if (sameLanguage && i < was->bar.size() && was->bar[i] == b)
+            continue;
         // A host that names no language leaves the designed text numbers:
         // they show as the texts of the library's language, never as "1198".
         bool number = false;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -91,12 +92,22 @@ TEST_F(Toolbar2ViewTest, ARefreshThatChangesNothingTouchesNoButtonButALanguageDo
     Toolbar2View view(input());
     input().setToolmode(4);
     int changes = 0;
+    QSet<QAction*> changed;
     for (QAction* a : view.actions())
-        QObject::connect(a, &QAction::changed, &view, [&changes] { ++changes; });
+        QObject::connect(a, &QAction::changed, &view, [&changes, &changed, a] {
+            ++changes;
+            changed.insert(a);
+        });
     // A load sets the same mode again and again.
     input().setToolmode(4);
     input().setToolEnable(QStringLiteral("Print"), true);
     EXPECT_EQ(changes, 0);
+    // One button changed: the others are left as they are.
+    input().setToolEnable(QStringLiteral("Print"), false);
+    EXPECT_EQ(changed, QSet<QAction*>{view.actions().at(22)});
+    EXPECT_FALSE(view.buttonWidget(23)->isEnabled());
+    input().setToolEnable(QStringLiteral("Print"), true);
+    changes = 0;
 
     // A tool tip that is a text number shows in the library's language:
     // another language shows anew though the buttons stay as they are.
