@@ -279,14 +279,16 @@ TEST_F(SurfaceWidget, TheStripTakesTheHeightOfItsLinesAndThePartsBelowFollow)
 // the strip is drawn once, with the report's values.
 TEST_F(SurfaceWidget, AReportLoadDrawsTheHeaderOnceWithTheReportsValues)
 {
+    // The window is up before the first report is opened; that first
+    // load gives the strip its width.
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1000, 800);
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
     surface.show();
-    // Loaded again while shown, so that the strip has its width.
+    testenv::desktopStart(*c);
+    c->DoWork();
     const QString sample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
-    ASSERT_TRUE(c->LoadMessWerte(sample));
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, sample));
     QApplication::processEvents();
     const auto picture = c->headerBlock()->picBox();
     ASSERT_TRUE(picture);
