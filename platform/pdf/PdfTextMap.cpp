@@ -145,9 +145,27 @@ QByteArray writeMap(const std::map<uint, char32_t>& entries)
 
 void PdfTextMap::drawn(const QFont& font, const QString& text)
 {
-    QSet<char32_t>& chars = m_drawn[font];
-    for (const uint c : text.toUcs4())
-        chars.insert(char32_t(c));
+    // Only this adds fonts: the set found last stays valid until another
+    // font is added, and then it is looked up anew.
+    if (!m_lastChars || !(font == m_lastFont)) {
+        m_lastChars = &m_drawn[font];
+        m_lastFont = font;
+    }
+    QSet<char32_t>& chars = *m_lastChars;
+    // The characters as code points, a broken surrogate pair as the
+    // replacement character.
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i];
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+                c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
+            else
+                c = QChar::ReplacementCharacter;
+        }
+        chars.insert(c);
+    }
 }
 
 QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const

@@ -15,6 +15,17 @@ namespace zarp::pdf {
 /// which font, it gives the character maps to replace.
 class PdfTextMap {
 public:
+    PdfTextMap() = default;
+    // A copy looks its last font up anew: the one noted points into the
+    // other's sets.
+    PdfTextMap(const PdfTextMap& other) : m_drawn(other.m_drawn) {}
+    PdfTextMap& operator=(const PdfTextMap& other)
+    {
+        m_drawn = other.m_drawn;
+        m_lastChars = nullptr;
+        return *this;
+    }
+
     /// Characters drawn in a font (fallback faces are found as drawn).
     void drawn(const QFont& font, const QString& text);
     bool empty() const { return m_drawn.isEmpty(); }
@@ -31,6 +42,9 @@ public:
 
 private:
     QHash<QFont, QSet<char32_t>> m_drawn;
+    // The set of the font drawn last: a page draws many texts in one font.
+    QFont m_lastFont;
+    QSet<char32_t>* m_lastChars = nullptr;
 };
 
 }  // namespace zarp::pdf

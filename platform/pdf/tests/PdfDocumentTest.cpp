@@ -232,10 +232,19 @@ TEST(PdfDocumentTest, TheTextLayerReadsTheCharactersDrawn)
         ASSERT_GE(font, 0);
         pdf.setfont(font, 12);
         pdf.show_xy(QStringLiteral("中文 文本 Maß"), 50, 800);
+        // Another font between two texts of the first.
+        const int other = pdf.findfont(QStringLiteral("Liberation Serif"), QStringLiteral("unicode0"), 0);
+        ASSERT_GE(other, 0);
+        pdf.setfont(other, 12);
+        pdf.show_xy(QStringLiteral("文 und Maß"), 50, 700);
+        pdf.setfont(font, 12);
+        pdf.show_xy(QStringLiteral("文字"), 50, 600);
         pdf.end_page();
         ASSERT_TRUE(pdf.close());
         const QString text = pdfText(file);
         EXPECT_TRUE(text.contains(QStringLiteral("中文 文本 Maß"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("文 und Maß"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("文字"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x2F42))) << text.toStdString();
     }
 }
