@@ -236,16 +236,21 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         }
     } gatherEnd{*this};
     // The head is filled at the type, at the cover data and at the end:
-    // drawn once, when the reading is over (whatever its outcome).
+    // drawn at the cover data (so that a long load shows whose report it
+    // is) and once more at the end when that changed it, whatever the
+    // outcome.
     struct HeadHeld {
-        std::shared_ptr<foundation::IDisplayText> head;
-        explicit HeadHeld(std::shared_ptr<foundation::IDisplayText> h) : head(std::move(h))
+        std::shared_ptr<foundation::IDisplayText>& held;
+        std::shared_ptr<foundation::IDisplayText> outer;  // a load this one runs inside of
+        HeadHeld(std::shared_ptr<foundation::IDisplayText>& slot, std::shared_ptr<foundation::IDisplayText> head)
+            : held(slot), outer(std::exchange(slot, std::move(head)))
         {
-            if (head)
-                head->holdDrawing();
+            if (held)
+                held->holdDrawing();
         }
         ~HeadHeld()
         {
+            const auto head = std::exchange(held, std::move(outer));
             if (!head)
                 return;
             try {
@@ -253,7 +258,7 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             } catch (const std::exception&) {
             }
         }
-    } headHeld{m_ctx.typ.m_disKopf};
+    } headHeld{m_heldHead, m_ctx.typ.m_disKopf};
     auto fail = [&](int nText, const QString& sExtra, Prompter::Icon icon) -> int16_t {
         // The grid shows the lines read before the failure, as the report does.
         try {
@@ -581,6 +586,11 @@ void ReportFileReader::applyCoverData(const QString& sWert)
     m_coverPieces.clear();
     const QString values = MapKopfData(data);
     report().zrpZarp()->setDataString(values);
+    if (m_heldHead) {
+        // The cover's values are shown before the lines are read.
+        m_heldHead->releaseDrawing();
+        m_heldHead->holdDrawing();
+    }
     m_nAktTeilbericht = 0;
     foundation::lib<foundation::FormSheetState>().g_nAktTeilNr = 0;
     if (auto* m = m_ctx.mask()) {

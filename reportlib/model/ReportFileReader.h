@@ -8,8 +8,13 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace zarp::foundation {
+class IDisplayText;
+}
 
 namespace zarp::model {
 
@@ -94,6 +99,9 @@ private:
     // in batches rather than one call each; any other line hands over what
     // was gathered first, so the mask sees the lines in the file's order.
     bool m_gatherRows = false;
+    // The report head held while a file is read (drawn at the cover data
+    // and at the end, not at each filling); null outside a load.
+    std::shared_ptr<foundation::IDisplayText> m_heldHead;
     int16_t m_rowsGrid = 0;
     std::vector<platform::CompactText> m_rows;
     static constexpr size_t kRowBatch = 512;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QPainter>
+#include <QSet>
 #include <QPdfWriter>
 #include <QElapsedTimer>
 #include <QFile>
@@ -276,7 +277,8 @@ TEST_F(SurfaceWidget, TheStripTakesTheHeightOfItsLinesAndThePartsBelowFollow)
 }
 
 // A load fills the header at the type, at the cover data and at its end:
-// the strip is drawn once, with the report's values.
+// the strip is drawn once, with the report's values (the end only tells
+// the strip that the drawing stands).
 TEST_F(SurfaceWidget, AReportLoadDrawsTheHeaderOnceWithTheReportsValues)
 {
     // The window is up before the first report is opened; that first
@@ -293,15 +295,15 @@ TEST_F(SurfaceWidget, AReportLoadDrawsTheHeaderOnceWithTheReportsValues)
     const auto picture = c->headerBlock()->picBox();
     ASSERT_TRUE(picture);
     const QImage shown = picture->image();
-    int drawn = 0;
+    QSet<qint64> drawings;
     const auto repaint = picture->changed;
     picture->changed = [&] {
-        ++drawn;
+        drawings.insert(picture->image().cacheKey());
         if (repaint)
             repaint();
     };
     ASSERT_TRUE(c->LoadMessWerte(sample));
-    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(drawings.size(), 1);
     EXPECT_EQ(picture->image(), shown);
     EXPECT_TRUE(c->headerBlock()->entries().join(u'|').contains(QStringLiteral("Lagergeh")));
 }
