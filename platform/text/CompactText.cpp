@@ -220,6 +220,23 @@ CompactText::CompactText(const QString& text)
         *this = t_last;
         return;
     }
+    compact(text);
+    t_last = *this;
+}
+
+CompactText CompactText::unshared(const QString& text)
+{
+    CompactText out;
+    if (text.isNull())
+        return out;
+    if (text.isEmpty())
+        return CompactText(text);
+    out.compact(text);
+    return out;
+}
+
+void CompactText::compact(const QString& text)
+{
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     allocate(n, uint32_t(n) | (Block::Latin1 << Block::kSizeBits));
@@ -237,7 +254,6 @@ CompactText::CompactText(const QString& text)
             std::memcpy(d()->bytes(), units, size_t(bytes));
         }
     }
-    t_last = *this;
 }
 
 bool CompactText::holds(QStringView text) const

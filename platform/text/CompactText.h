@@ -24,6 +24,10 @@ public:
     /// compacted or read back, the result shares that buffer: the report
     /// stores a line and then hands the same line to the grid.
     explicit CompactText(const QString& text);
+    /// The text compacted on its own: it neither looks for the thread's
+    /// last text nor becomes it. For a stream of distinct texts that their
+    /// readers share by copies (the lines of a report file being read).
+    static CompactText unshared(const QString& text);
     CompactText(const CompactText& other) noexcept;
     CompactText(CompactText&& other) noexcept : m_d(other.m_d) { other.m_d = nullptr; }
     CompactText& operator=(const CompactText& other) noexcept;
@@ -61,6 +65,8 @@ private:
     void allocate(qsizetype bytes, uint32_t info);
     /// Lets go of the block allocate just made, for a text made anew.
     void discardFresh();
+    /// This (null) text made to hold text, in the smallest of its forms.
+    void compact(const QString& text);
     /// The block, without the mark of a block in a chunk.
     Block* d() const;
     bool inChunk() const;

@@ -513,7 +513,14 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
             m_markerNames.emplace();
         v = ReportFileFormat::MarkerIdForm(v, *m_markerNames);
     }
-    tb->AddMerkStr(m_nAktZeile, v);
+    // Gathered for the grid, the stored line reaches it as the report's
+    // own buffer: no other compacting looks for it, and it is made as it
+    // stands. A line handed over one by one is compacted again by the grid,
+    // which finds and shares it as the thread's last text.
+    if (m_gatherRows && m_ctx.mask())
+        tb->AddMerkStr(m_nAktZeile, platform::CompactText::unshared(v));
+    else
+        tb->AddMerkStr(m_nAktZeile, v);
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(*tb);
     if (auto* m = m_ctx.mask()) {

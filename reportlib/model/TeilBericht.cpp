@@ -3,6 +3,8 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/model/ModelErrors.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 namespace zarp::model {
@@ -111,23 +113,37 @@ ZarpPosi* TeilBericht::Posi(int n) const
     return m_lines.at(size_t(n));
 }
 
-void TeilBericht::AddMerkStr(int16_t n, const QString& text)
+ZarpPosi* TeilBericht::lineToStore(int16_t n)
 {
     if (n < 0)
-        return;
+        return nullptr;
     // Imports add lines in ascending order, one growth step at a time; a
     // number further ahead grows as far as needed instead of being counted
     // without a line behind it.
     if (n > m_capacity) {
         if (n > kMaxLines)
-            return;
+            return nullptr;
         while (m_capacity < n)
             m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);
         m_lines.grow(size_t(m_capacity) + 1);
     }
-    m_lines.make(size_t(n)).setDatenStr(text);
-    if (n > m_anzMerk)
-        m_anzMerk = n;
+    return &m_lines.make(size_t(n));
+}
+
+void TeilBericht::AddMerkStr(int16_t n, const QString& text)
+{
+    if (ZarpPosi* line = lineToStore(n)) {
+        line->setDatenStr(text);
+        m_anzMerk = std::max(m_anzMerk, n);
+    }
+}
+
+void TeilBericht::AddMerkStr(int16_t n, platform::CompactText text)
+{
+    if (ZarpPosi* line = lineToStore(n)) {
+        line->setDatenStr(std::move(text));
+        m_anzMerk = std::max(m_anzMerk, n);
+    }
 }
 
 QString TeilBericht::GetSymString(int16_t n, const QString& sym) const

@@ -83,6 +83,8 @@ public:
     /// an existing line is reused, the line count rises to n. A negative n
     /// or one that cannot be stored changes nothing.
     void AddMerkStr(int16_t n, const QString& text);
+    /// The same for a line compacted by the caller.
+    void AddMerkStr(int16_t n, platform::CompactText text);
     /// Raw value of column sym in line n: empty for n above the line count
     /// or an unknown symbol; vb::VbError 91/9 for a missing line within it.
     QString GetSymString(int16_t n, const QString& sym) const;
@@ -182,6 +184,9 @@ public:
     QString Toleranz() const;
 
 private:
+    /// The slot of line n made ready for AddMerkStr (the line array grown
+    /// as needed); null when line n cannot be stored.
+    ZarpPosi* lineToStore(int16_t n);
     // The limits as read from one line with plain numbers: MathInit sets
     // the members from them as from the texts. Kept for every line of a
     // large report, so it holds numbers only: the tolerances are indices

@@ -51,9 +51,10 @@ public:
     QLatin1StringView DatenLatin1() const { return m_datenStr.latin1(); }
     /// The data string as kept, for a reader that shares it.
     const platform::CompactText& DatenText() const { return m_datenStr; }
-    void setDatenStr(const QString& s)
+    void setDatenStr(const QString& s) { setDatenStr(platform::CompactText(s)); }
+    void setDatenStr(platform::CompactText s)
     {
-        m_datenStr = platform::CompactText(s);
+        m_datenStr = std::move(s);
         m_revision = nextRevision();
     }
     /// Item k (from 0) of the data string between "^"; the empty text when

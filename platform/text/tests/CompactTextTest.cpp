@@ -135,6 +135,29 @@ TEST(CompactText, TheSameTextStoredTwiceInARowKeepsOneBuffer)
     EXPECT_FALSE(other == report);
 }
 
+// A text made on its own reads back like any other, and neither shares
+// the text made just before it nor is shared by the one after it.
+TEST(CompactText, AnUnsharedTextReadsBackAndTakesNoPartInSharing)
+{
+    for (const Kind& k : allKinds()) {
+        SCOPED_TRACE(k.name);
+        const CompactText before(k.text);
+        const CompactText own = CompactText::unshared(k.text);
+        // The text made before stays the one a next equal text shares.
+        const CompactText after(QString(k.text.constData(), k.text.size()));
+        const CompactText unsharedAgain = CompactText::unshared(k.text);
+        const CompactText last(QString(k.text.constData(), k.text.size()));
+        if (!k.text.isEmpty()) {
+            EXPECT_FALSE(own.isSharedWith(before));
+            EXPECT_TRUE(after.isSharedWith(before));
+            EXPECT_FALSE(last.isSharedWith(unsharedAgain));
+        }
+        EXPECT_EQ(own.isNull(), k.text.isNull());
+        EXPECT_EQ(own.toString(), k.text);
+        EXPECT_EQ(own, before);
+    }
+}
+
 TEST(CompactText, ViewsReadEveryTextThroughOneScratchBuffer)
 {
     QString scratch;
