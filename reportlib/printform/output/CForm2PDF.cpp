@@ -14,9 +14,11 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zarp::printform {
@@ -27,18 +29,53 @@ constexpr double kPointsPerMm = 2.8346457;
 /// Templates are a few hundred kilobytes; a larger file is refused.
 constexpr qint64 kMaxTemplateBytes = 32 * 1024 * 1024;
 
+// The attributes drawing reads as numbers, and their names.
+enum class Num {
+    STRETCHPDFX, STRETCHWIDTH, STRETCHPDFY, STRETCHHEIGHT, YOFFSET, XOFFSET, X1, Y1, X2, Y2, LINEWIDTH,
+    TOP, LEFT, WIDTH, HEIGHT, SIZE, ESCAPEMENT, BOLD, ITALIC, UNDERLINE, HORZALIGNMENT, LAUFWEITE, Count
+};
+constexpr std::array<const char*, size_t(Num::Count)> kNumNames{
+    "STRETCHPDFX", "STRETCHWIDTH", "STRETCHPDFY", "STRETCHHEIGHT", "YOFFSET", "XOFFSET", "X1", "Y1", "X2", "Y2", "LINEWIDTH",
+    "TOP", "LEFT", "WIDTH", "HEIGHT", "SIZE", "ESCAPEMENT", "BOLD", "ITALIC", "UNDERLINE", "HORZALIGNMENT", "LAUFWEITE"};
+// The attributes drawing reads as colours.
+enum class Colour { COLOR, FILLCOLOR, FCOLOR, Count };
+constexpr std::array<const char*, size_t(Colour::Count)> kColourNames{"COLOR", "FILLCOLOR", "FCOLOR"};
+
+struct Rgb {
+    double red = 0, green = 0, blue = 0;
+};
+
 struct Element {
     QString tag;
     QHash<QString, QString> attributes;  // missing attributes are absent
-    /// The attributes read as numbers, once: every page draws them again.
-    QHash<QString, double> numbers;
+    /// The attributes read as numbers and colours, once: every page draws
+    /// them again. A missing number reads as an empty text does; a missing
+    /// colour leaves the colour in effect.
+    std::array<double, size_t(Num::Count)> numbers{};
+    std::array<std::optional<Rgb>, size_t(Colour::Count)> colours;
+    QString text;      // TEXT
+    QString fontName;  // FONTNAME
+    bool filled = false;  // USEFILLCOLOR
+    double z = 0;         // ZPOSITION
 };
 
 Element elementOf(const QString& tag, QHash<QString, QString> attributes)
 {
-    Element e{tag, std::move(attributes), {}};
-    for (auto it = e.attributes.cbegin(); it != e.attributes.cend(); ++it)
-        e.numbers.insert(it.key(), double(CForm2PDF::ParseNumber(it.value())));
+    Element e{tag, std::move(attributes), {}, {}, {}, {}, false, 0};
+    e.text = e.attributes.value(QStringLiteral("TEXT"));
+    e.fontName = e.attributes.value(QStringLiteral("FONTNAME"));
+    e.filled = vb::Val(e.attributes.value(QStringLiteral("USEFILLCOLOR"))) != 0;
+    e.z = vb::Val(e.attributes.value(QStringLiteral("ZPOSITION")));
+    for (size_t i = 0; i < kNumNames.size(); ++i)
+        e.numbers[i] = double(CForm2PDF::ParseNumber(e.attributes.value(QString::fromLatin1(kNumNames[i]))));
+    for (size_t i = 0; i < kColourNames.size(); ++i) {
+        const auto it = e.attributes.constFind(QString::fromLatin1(kColourNames[i]));
+        if (it == e.attributes.cend())
+            continue;
+        Rgb c;
+        CForm2PDF::colourOf(it.value(), c.red, c.green, c.blue);
+        e.colours[i] = c;
+    }
     return e;
 }
 
@@ -165,12 +202,11 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
 {
     pdf::PdfDocument& pdf = *unicode->PDF();
     const auto& root = doc.root.attributes;
-    static const double kMissingNumber = double(ParseNumber(QString()));
-    auto number = [](const Element& e, const char* name) { return e.numbers.value(QString::fromLatin1(name), kMissingNumber); };
-    const double stretchX = number(doc.root, root.contains(QStringLiteral("STRETCHPDFX")) ? "STRETCHPDFX" : "STRETCHWIDTH") * kPointsPerMm;
-    const double stretchY = number(doc.root, root.contains(QStringLiteral("STRETCHPDFY")) ? "STRETCHPDFY" : "STRETCHHEIGHT") * kPointsPerMm;
-    const double offsetY = number(doc.root, "YOFFSET") * kPointsPerMm;
-    const double offsetX = number(doc.root, "XOFFSET") * kPointsPerMm;
+    auto number = [](const Element& e, Num n) { return e.numbers[size_t(n)]; };
+    const double stretchX = number(doc.root, root.contains(QStringLiteral("STRETCHPDFX")) ? Num::STRETCHPDFX : Num::STRETCHWIDTH) * kPointsPerMm;
+    const double stretchY = number(doc.root, root.contains(QStringLiteral("STRETCHPDFY")) ? Num::STRETCHPDFY : Num::STRETCHHEIGHT) * kPointsPerMm;
+    const double offsetY = number(doc.root, Num::YOFFSET) * kPointsPerMm;
+    const double offsetX = number(doc.root, Num::XOFFSET) * kPointsPerMm;
     const double width = PageWidth, height = PageHeight;
     auto need = [](double v) {
         if (v == 0)
@@ -188,7 +224,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
     const size_t n = doc.children.size();
     std::vector<int> order(n + 1, -1);
     for (size_t i = 0; i < n; ++i) {
-        const double z = vb::Val(doc.children[i].attributes.value(QStringLiteral("ZPOSITION")));
+        const double z = doc.children[i].z;
         if (!std::isfinite(z) || std::abs(z) > 1e9)
             continue;
         const double slot = vb::roundHalfEven(z - 1) + 1;
@@ -196,13 +232,11 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             order[size_t(slot)] = int(i);
     }
 
-    auto colour = [&](const QString& target, const QHash<QString, QString>& a, const char* name) {
-        const auto it = a.constFind(QString::fromLatin1(name));
-        if (it == a.cend())
+    auto colour = [&](const QString& target, const Element& e, Colour which) {
+        const std::optional<Rgb>& c = e.colours[size_t(which)];
+        if (!c)
             return;  // the colour in effect stays
-        double r = 0, g = 0, b = 0;
-        colourOf(it.value(), r, g, b);
-        pdf.setcolor(target, QStringLiteral("rgb"), r, g, b, 0);
+        pdf.setcolor(target, QStringLiteral("rgb"), c->red, c->green, c->blue, 0);
     };
 
     for (size_t z = 1; z <= n; ++z) {
@@ -211,21 +245,21 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
         const Element& e = doc.children[size_t(order[z])];
         const auto& a = e.attributes;
         if (e.tag == u"LINIE") {
-            const double x1 = number(e, "X1") * kPointsPerMm, y1 = number(e, "Y1") * kPointsPerMm;
-            const double x2 = number(e, "X2") * kPointsPerMm, y2 = number(e, "Y2") * kPointsPerMm;
-            step([&] { colour(QStringLiteral("both"), a, "COLOR"); });
-            step([&] { pdf.setlinewidth(number(e, "LINEWIDTH")); });
+            const double x1 = number(e, Num::X1) * kPointsPerMm, y1 = number(e, Num::Y1) * kPointsPerMm;
+            const double x2 = number(e, Num::X2) * kPointsPerMm, y2 = number(e, Num::Y2) * kPointsPerMm;
+            step([&] { colour(QStringLiteral("both"), e, Colour::COLOR); });
+            step([&] { pdf.setlinewidth(number(e, Num::LINEWIDTH)); });
             step([&] { pdf.moveto(tx(x1), ty(height - y1, true)); });
             step([&] { pdf.lineto(tx(x2), ty(height - y2, true)); });
             step([&] { pdf.stroke(); });
         } else if (e.tag == u"RECHTECK") {
-            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
-            const double w = number(e, "WIDTH") * kPointsPerMm, h = number(e, "HEIGHT") * kPointsPerMm;
-            step([&] { colour(QStringLiteral("stroke"), a, "COLOR"); });
-            const bool filled = vb::Val(a.value(QStringLiteral("USEFILLCOLOR"))) != 0;
+            const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
+            const double w = number(e, Num::WIDTH) * kPointsPerMm, h = number(e, Num::HEIGHT) * kPointsPerMm;
+            step([&] { colour(QStringLiteral("stroke"), e, Colour::COLOR); });
+            const bool filled = e.filled;
             if (filled)
-                step([&] { colour(QStringLiteral("fill"), a, "FILLCOLOR"); });
-            step([&] { pdf.setlinewidth(number(e, "LINEWIDTH")); });
+                step([&] { colour(QStringLiteral("fill"), e, Colour::FILLCOLOR); });
+            step([&] { pdf.setlinewidth(number(e, Num::LINEWIDTH)); });
             bool drawn = false;
             step([&] {
                 pdf.rect(tx(left), ty(height - top, true), float(w * (1 + stretchX / need(width))), ty(-h, false));
@@ -234,16 +268,15 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             if (drawn)
                 step([&] { filled ? pdf.fill_stroke() : pdf.stroke(); });
         } else if (e.tag == u"TEXT") {
-            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
-            const QString text = a.value(QStringLiteral("TEXT"));
-            step([&] { colour(QStringLiteral("both"), a, "FCOLOR"); });
-            const QString fontName = a.value(QStringLiteral("FONTNAME"));
-            const float size = float(number(e, "SIZE"));
-            const QString escapement = a.value(QStringLiteral("ESCAPEMENT"));
-            const double angle = number(e, "ESCAPEMENT");
-            const bool bold = number(e, "BOLD") != 0, italic = number(e, "ITALIC") != 0, underline = number(e, "UNDERLINE") != 0;
-            const double align = vb::roundHalfEven(number(e, "HORZALIGNMENT"));
-            const float spacing = float(number(e, "LAUFWEITE"));
+            const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
+            const QString& text = e.text;
+            step([&] { colour(QStringLiteral("both"), e, Colour::FCOLOR); });
+            const QString& fontName = e.fontName;
+            const float size = float(number(e, Num::SIZE));
+            const double angle = number(e, Num::ESCAPEMENT);
+            const bool bold = number(e, Num::BOLD) != 0, italic = number(e, Num::ITALIC) != 0, underline = number(e, Num::UNDERLINE) != 0;
+            const double align = vb::roundHalfEven(number(e, Num::HORZALIGNMENT));
+            const float spacing = float(number(e, Num::LAUFWEITE));
             bool saved = false;
             step([&] {
                 pdf.save();
@@ -276,10 +309,9 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             step([&] { pdf.set_parameter(QStringLiteral("underline"), QStringLiteral("false")); });
             if (saved)
                 step([&] { pdf.restore(); });
-            (void)escapement;
         } else if (e.tag == u"BILD") {
-            const double top = number(e, "TOP") * kPointsPerMm, left = number(e, "LEFT") * kPointsPerMm;
-            const double w = number(e, "WIDTH") * kPointsPerMm, h = number(e, "HEIGHT") * kPointsPerMm;
+            const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
+            const double w = number(e, Num::WIDTH) * kPointsPerMm, h = number(e, Num::HEIGHT) * kPointsPerMm;
             const QString source = a.value(QStringLiteral("IMGSOURCE"));
             QString destination = a.value(QStringLiteral("IMGDESTINATION"));
             QString type = a.value(QStringLiteral("IMGDESTTYPE"));
