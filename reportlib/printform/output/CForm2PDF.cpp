@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -120,7 +119,8 @@ bool parse(const QByteArray& bytes, CForm2PDF::Document& doc)
 }
 
 /// Each drawing step stands alone: a failing one is left out.
-void step(const std::function<void()>& f)
+template <typename Step>
+void step(Step&& f)
 {
     try {
         f();
