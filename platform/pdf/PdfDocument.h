@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -125,6 +126,9 @@ private:
         /// Advances at the measuring size of texts already measured: reports
         /// repeat their labels and values on every page.
         std::shared_ptr<QHash<QString, double>> advances = std::make_shared<QHash<QString, double>>();
+        /// Advances at the measuring size of the characters of numbers
+        /// (digits, signs, points, commas, blanks), by code; NaN until measured.
+        std::shared_ptr<std::array<double, 128>> numberAdvances;
     };
     /// The advance of the last shown text, added to the text position when
     /// the position is next needed: most texts are placed anew.
@@ -158,6 +162,9 @@ private:
     QFont fontAt(int font, double size) const;
     const QFontMetricsF& metricsOf(int font) const;
     double advanceOf(const QString& unicode, int font) const;
+    /// The advance of a text made of the characters of numbers alone,
+    /// glyph by glyph; nothing for any other text.
+    std::optional<double> numberAdvance(const QString& unicode, int font) const;
     void settleTextPos() const;
     int encodingIndex(const QString& name);
     void drawText(const QString& unicode, double x, double y);

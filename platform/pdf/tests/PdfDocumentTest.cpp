@@ -64,6 +64,25 @@ TEST(PdfDocumentTest, TextPositionMovesByEachTextInTheFontAndSpacingItWasShownIn
     pdf.abort();
 }
 
+// Numbers are measured glyph by glyph: the width is the one the text has
+// within any other text, in every face and size.
+TEST(PdfDocumentTest, ANumberIsAsWideAsWithinAnyOtherText)
+{
+    PdfDocument pdf;
+    const QStringList numbers{QStringLiteral("10.00002"), QStringLiteral("-0,125"), QStringLiteral("+ 1 234.5"),
+                              QStringLiteral("0"),        QStringLiteral("1111"),   QStringLiteral("7.-,+ 9")};
+    for (const char* face : {"Helvetica", "Courier", "Arial", "Times-Roman", "Liberation Serif"}) {
+        SCOPED_TRACE(face);
+        const int font = pdf.findfont(QString::fromLatin1(face), QStringLiteral("winansi"), 0);
+        ASSERT_GE(font, 0);
+        for (const double size : {6.0, 8.0, 12.5}) {
+            const double x = pdf.stringwidth(QStringLiteral("x"), font, size);
+            for (const QString& n : numbers)
+                EXPECT_NEAR(pdf.stringwidth(n, font, size), pdf.stringwidth(n + u'x', font, size) - x, 1e-9) << n.toStdString();
+        }
+    }
+}
+
 TEST(PdfDocumentTest, PagesTextsEncodingsFontsAndInformation)
 {
     QTemporaryDir dir;
