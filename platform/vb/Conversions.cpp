@@ -454,17 +454,26 @@ const NumberSigns& numberSigns(const QLocale& locale)
         NumberSigns signs;
     };
     // Asking a locale for its signs builds texts (and for the system locale
-    // queries it); readers ask for every number.
-    thread_local std::optional<Entry> last;
-    if (!last || !(last->locale == locale)) {
-        NumberSigns s;
-        s.decimal = locale.decimalPoint();
-        s.group = locale.groupSeparator();
-        // The C locale writes numbers without grouping, so it reads none either.
-        s.groupsAllowed = locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::RejectGroupSeparator);
-        last = Entry{locale, std::move(s)};
+    // queries it); readers ask for every number, and often in turn for the
+    // user's locale and the C locale: the two asked last are kept.
+    // An entry stays where it is until a third locale takes the place of
+    // the one asked for less recently.
+    thread_local std::optional<Entry> kept[2];
+    thread_local int newest = 0;
+    for (int i : {newest, 1 - newest}) {
+        if (kept[i] && kept[i]->locale == locale) {
+            newest = i;
+            return kept[i]->signs;
+        }
     }
-    return last->signs;
+    NumberSigns s;
+    s.decimal = locale.decimalPoint();
+    s.group = locale.groupSeparator();
+    // The C locale writes numbers without grouping, so it reads none either.
+    s.groupsAllowed = locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::RejectGroupSeparator);
+    newest = 1 - newest;
+    kept[newest] = Entry{locale, std::move(s)};
+    return kept[newest]->signs;
 }
 
 std::optional<double> parseLocaleNumber(const QString& text, const QLocale& locale)

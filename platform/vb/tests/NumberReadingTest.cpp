@@ -177,6 +177,17 @@ TEST(NumberReading, LocaleSignsFollowTheLocaleAsked)
     EXPECT_EQ(numberSigns(en).decimal, QStringLiteral("."));
     EXPECT_EQ(numberSigns(de).group, QStringLiteral("."));
     EXPECT_FALSE(numberSigns(QLocale::c()).groupsAllowed);
+    // Asked in turn, in any order, each locale keeps its own signs; one that
+    // rejects groups is a locale of its own.
+    QLocale strictDe = de;
+    strictDe.setNumberOptions(de.numberOptions() | QLocale::RejectGroupSeparator);
+    const QLocale fr(QLocale::French, QLocale::France);
+    for (const QLocale* l : std::initializer_list<const QLocale*>{&de, &strictDe, &de, &en, &strictDe, &fr, &de, &de, &en}) {
+        const NumberSigns& signs = numberSigns(*l);
+        EXPECT_EQ(signs.decimal, l->decimalPoint()) << l->name().toStdString();
+        EXPECT_EQ(signs.group, l->groupSeparator()) << l->name().toStdString();
+        EXPECT_EQ(signs.groupsAllowed, l != &strictDe) << l->name().toStdString();
+    }
     // A changed default locale takes effect at once.
     const QLocale before;
     QLocale::setDefault(de);
