@@ -147,16 +147,10 @@ void Toolbar2View::refresh()
     const auto& bar = m_input.toolbar();
     const FieldInputState& st = m_input.state();
     const platform::StringTable& table = platform::ownStringTable();
-    Shown now{bar, st.m_bToolbarVisible, st.m_bControlEnabled, table.LangNr, table.generation()};
-    if (m_shown && *m_shown == now) {
-        // A click toggles a checkable action by itself: it shows the model's
-        // pressed state again even when nothing else changed.
-        for (size_t i = 0; i < bar.size() && i < m_actions.size(); ++i)
-            if (m_actions[i]->isCheckable())
-                m_actions[i]->setChecked(bar[i].pressed);
-        return;
-    }
-    // A button shown as it is keeps its texts, picture and entries.
+    Shown now{bar, table.LangNr, table.generation()};
+    // A button shown as it is keeps its texts, picture and entries; its
+    // states are put again (the actions ignore a state they have), as a
+    // click toggles a checkable action by itself.
     const std::optional<Shown> was = std::exchange(m_shown, std::move(now));
     const bool sameLanguage = was && was->language == m_shown->language && was->texts == m_shown->texts;
     setVisible(st.m_bToolbarVisible);

@@ -44,11 +44,8 @@ private:
     /// What refresh last put on the actions, and in which language.
     struct Shown {
         std::vector<ToolButton> bar;
-        bool visible = false;
-        bool enabled = false;
         int32_t language = 0;
         uint64_t texts = 0;
-        bool operator==(const Shown&) const = default;
     };
 
     FieldInput& m_input;

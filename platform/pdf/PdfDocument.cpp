@@ -531,8 +531,7 @@ std::optional<double> PdfDocument::numberAdvance(const QString& unicode, int fon
     // No two of these characters form a ligature and kerning is off: the
     // text's advance is the sum of its glyphs' advances.
     auto isNumberChar = [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u' '; };
-    const char16_t* const chars = reinterpret_cast<const char16_t*>(unicode.utf16());
-    if (unicode.isEmpty() || !std::all_of(chars, chars + unicode.size(), isNumberChar))
+    if (unicode.isEmpty())
         return std::nullopt;
     const Font& f = m_fonts.at(size_t(font));
     if (!f.numberAdvances) {
@@ -541,8 +540,11 @@ std::optional<double> PdfDocument::numberAdvance(const QString& unicode, int fon
         const_cast<Font&>(f).numberAdvances = std::move(table);
     }
     std::array<double, 128>& table = *f.numberAdvances;
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(unicode.utf16());
     double sum = 0;
     for (const char16_t* c = chars; c != chars + unicode.size(); ++c) {
+        if (!isNumberChar(*c))
+            return std::nullopt;
         double& advance = table[*c];
         if (std::isnan(advance))
             advance = metricsOf(font).horizontalAdvance(QString(QChar(*c)));

@@ -226,11 +226,10 @@ CompactText::CompactText(const QString& text)
 
 CompactText CompactText::unshared(const QString& text)
 {
-    CompactText out;
-    if (text.isNull())
-        return out;
+    // Null and empty texts share nothing either way.
     if (text.isEmpty())
         return CompactText(text);
+    CompactText out;
     out.compact(text);
     return out;
 }

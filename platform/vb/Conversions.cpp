@@ -454,10 +454,10 @@ const NumberSigns& numberSigns(const QLocale& locale)
         NumberSigns signs;
     };
     // Asking a locale for its signs builds texts (and for the system locale
-    // queries it); readers ask for every number, and often in turn for the
-    // user's locale and the C locale: the two asked last are kept.
-    // An entry stays where it is until a third locale takes the place of
-    // the one asked for less recently.
+    // queries it); readers ask for every number, and often in turn for two
+    // locales (the user's, and the same rejecting digit groups). The two
+    // asked last are kept; an entry stays where it is until a third locale
+    // takes the place of the one asked for less recently.
     thread_local std::optional<Entry> kept[2];
     thread_local int newest = 0;
     for (int i : {newest, 1 - newest}) {

@@ -128,7 +128,8 @@ public:
                     return false;
                 // The last line without a line end.
                 line = QStringView(m_text).sliced(m_pos);
-                marked = line.contains(QChar(11));
+                // The scan for a line end has passed all of it.
+                marked = m_lastMark >= m_pos;
                 m_pos = m_text.size();
                 return true;
             }

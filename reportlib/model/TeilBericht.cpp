@@ -3,8 +3,6 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/model/ModelErrors.h"
 
-#include <algorithm>
-
 #include <QStringList>
 
 namespace zarp::model {
@@ -113,37 +111,25 @@ ZarpPosi* TeilBericht::Posi(int n) const
     return m_lines.at(size_t(n));
 }
 
-ZarpPosi* TeilBericht::lineToStore(int16_t n)
+void TeilBericht::AddMerkStr(int16_t n, const QString& text) { AddMerkStr(n, platform::CompactText(text)); }
+
+void TeilBericht::AddMerkStr(int16_t n, platform::CompactText text)
 {
     if (n < 0)
-        return nullptr;
+        return;
     // Imports add lines in ascending order, one growth step at a time; a
     // number further ahead grows as far as needed instead of being counted
     // without a line behind it.
     if (n > m_capacity) {
         if (n > kMaxLines)
-            return nullptr;
+            return;
         while (m_capacity < n)
             m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);
         m_lines.grow(size_t(m_capacity) + 1);
     }
-    return &m_lines.make(size_t(n));
-}
-
-void TeilBericht::AddMerkStr(int16_t n, const QString& text)
-{
-    if (ZarpPosi* line = lineToStore(n)) {
-        line->setDatenStr(text);
-        m_anzMerk = std::max(m_anzMerk, n);
-    }
-}
-
-void TeilBericht::AddMerkStr(int16_t n, platform::CompactText text)
-{
-    if (ZarpPosi* line = lineToStore(n)) {
-        line->setDatenStr(std::move(text));
-        m_anzMerk = std::max(m_anzMerk, n);
-    }
+    m_lines.make(size_t(n)).setDatenStr(std::move(text));
+    if (n > m_anzMerk)
+        m_anzMerk = n;
 }
 
 QString TeilBericht::GetSymString(int16_t n, const QString& sym) const

@@ -184,9 +184,6 @@ public:
     QString Toleranz() const;
 
 private:
-    /// The slot of line n made ready for AddMerkStr (the line array grown
-    /// as needed); null when line n cannot be stored.
-    ZarpPosi* lineToStore(int16_t n);
     // The limits as read from one line with plain numbers: MathInit sets
     // the members from them as from the texts. Kept for every line of a
     // large report, so it holds numbers only: the tolerances are indices
