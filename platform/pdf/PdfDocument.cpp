@@ -508,6 +508,11 @@ QString PdfDocument::unicodeText(const QString& text, int font) const
     if (enc < 0)
         return text;
     const auto& table = m_encodings.at(size_t(enc));
+    // Most texts are Latin letters and digits that the code page keeps as
+    // they are: the text itself, without a copy.
+    const auto kept = [&](QChar c) { return c.unicode() < 256 && table[c.unicode()] == c.unicode(); };
+    if (std::all_of(text.cbegin(), text.cend(), kept))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -722,6 +727,27 @@ void PdfDocument::rect(double x, double y, double width, double height) { m_path
 
 void PdfDocument::closepath() { m_path.closeSubpath(); }
 
+std::optional<QRectF> PdfDocument::rectOnPainter(const QPainterPath& path)
+{
+    // One closed axis-parallel rectangle, as rect() adds it: the writer
+    // puts it as one rectangle operator rather than five points and a
+    // close, which makes the page's content shorter and quicker to pack.
+    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+        return std::nullopt;
+    QPointF p[5];
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return std::nullopt;
+        p[i] = QPointF(e.x, e.y);
+    }
+    const bool upright = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    const bool flat = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    if (p[4] != p[0] || !(upright || flat) || p[0] == p[2])
+        return std::nullopt;
+    return QRectF(p[0], p[2]).normalized();
+}
+
 void PdfDocument::stroke()
 {
     QPainter& p = painter();
@@ -733,7 +759,10 @@ void PdfDocument::stroke()
     // no new pen in the page's content.
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    if (const std::optional<QRectF> r = rectOnPainter(path))
+        p.drawRect(*r);
+    else
+        p.drawPath(path);
     m_path = QPainterPath();
 }
 
@@ -744,7 +773,10 @@ void PdfDocument::fill()
     const QPainterPath path = pathOnPainter();
     p.setPen(Qt::NoPen);
     p.setBrush(m_state.fill);
-    p.drawPath(path);
+    if (const std::optional<QRectF> r = rectOnPainter(path))
+        p.drawRect(*r);
+    else
+        p.drawPath(path);
     m_path = QPainterPath();
 }
 

@@ -158,6 +158,7 @@ private:
     void requirePage() const;
     void applyTransform();
     QPainterPath pathOnPainter();
+    static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
     void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
     const QFontMetricsF& metricsOf(int font) const;

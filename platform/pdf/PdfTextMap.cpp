@@ -151,7 +151,7 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
         m_lastChars = &m_drawn[font];
         m_lastFont = font;
     }
-    QSet<char32_t>& chars = *m_lastChars;
+    Drawn& chars = *m_lastChars;
     // The characters as code points, a broken surrogate pair as the
     // replacement character.
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
@@ -164,7 +164,10 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
             else
                 c = QChar::ReplacementCharacter;
         }
-        chars.insert(c);
+        if (c < 256)
+            chars.latin.set(c);
+        else
+            chars.others.insert(c);
     }
 }
 
@@ -179,7 +182,11 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
     };
     QHash<QByteArray, Face> faces;
     for (auto f = m_drawn.cbegin(); f != m_drawn.cend(); ++f) {
-        for (const char32_t c : f.value()) {
+        QList<char32_t> chars(f.value().others.cbegin(), f.value().others.cend());
+        for (char32_t c = 0; c < 256; ++c)
+            if (f.value().latin.test(c))
+                chars.append(c);
+        for (const char32_t c : chars) {
             QTextLayout layout(QString::fromUcs4(&c, 1), f.key());
             layout.beginLayout();
             layout.createLine();

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <bitset>
+
 namespace zarp::pdf {
 
 /// The text layer of a written PDF file, mapped from the characters drawn:
@@ -41,10 +43,16 @@ public:
     QList<Object> corrected(const QByteArray& pdf) const;
 
 private:
-    QHash<QFont, QSet<char32_t>> m_drawn;
-    // The set of the font drawn last: a page draws many texts in one font.
+    /// The characters drawn in one font: the first 256 as bits, as nearly
+    /// every text of a report is made of them, the others in the set.
+    struct Drawn {
+        std::bitset<256> latin;
+        QSet<char32_t> others;
+    };
+    QHash<QFont, Drawn> m_drawn;
+    // The characters of the font drawn last: a page draws many texts in one font.
     QFont m_lastFont;
-    QSet<char32_t>* m_lastChars = nullptr;
+    Drawn* m_lastChars = nullptr;
 };
 
 }  // namespace zarp::pdf

@@ -60,6 +60,13 @@ QString Trim(QStringView text)
     return text.mid(from, to - from).toString();
 }
 
+QString Trim(const QString& text)
+{
+    if (text.isEmpty() || (!text.startsWith(u' ') && !text.endsWith(u' ')))
+        return text;
+    return Trim(QStringView(text));
+}
+
 namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }

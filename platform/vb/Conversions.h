@@ -71,6 +71,9 @@ QString formatNumber(double v, const QLocale& locale = QLocale());
 QString Str(double v);
 /// VB's Trim: blanks (" ") off both ends; tabs and line breaks stay.
 QString Trim(QStringView text);
+/// The same for a string, which comes back shared when it has no blank at
+/// either end (most texts have none).
+QString Trim(const QString& text);
 
 namespace general {
 /// Val and parseLocaleNumber without the fast path for plain decimals: the

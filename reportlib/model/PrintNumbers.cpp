@@ -145,8 +145,12 @@ QString withPointSign(const QString& text)
 {
     if (commaDecimal(text))
         return QString(text).replace(u',', u'.');
+    // A text without the locale's sign comes back shared.
+    const QString sign = common::MessModule::LocaleInfo(14);
+    if (sign.isEmpty() || !text.contains(sign))
+        return text;
     QString s = text;
-    return s.replace(common::MessModule::LocaleInfo(14), QStringLiteral("."));
+    return s.replace(sign, QStringLiteral("."));
 }
 
 namespace {

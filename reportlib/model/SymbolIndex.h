@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace zarp::model {
 
 /// Position lookup for a "^"-terminated symbol list: the first item equal
@@ -22,8 +24,15 @@ private:
     QStringList m_items;
     QHash<QString, int> m_first;
     bool m_built = false;
-    QString m_lastSym;  ///< the name asked for last (null: none since the index was built)
-    int m_lastPos = -1;
+    /// The names asked for last and their positions: a page or a reader
+    /// asks for the same few columns row after row, mostly with the very
+    /// same strings, which are recognised by their storage without hashing.
+    struct Recent {
+        QString sym;
+        int pos = -1;
+    };
+    std::array<Recent, 16> m_recent;
+    size_t m_nextRecent = 0;
 };
 
 }  // namespace zarp::model

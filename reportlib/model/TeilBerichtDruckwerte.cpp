@@ -48,30 +48,35 @@ QString withPoint(const QString& text) { return PrintNumbers::withPointSign(text
 
 QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString& analyse)
 {
+    // Asked for every cell of every page: the names are compared by size
+    // before their letters.
+    static const QString kNr = QStringLiteral("nr"), kStp = QStringLiteral("stp"), kIst = QStringLiteral("ist"),
+                         kDoku = QStringLiteral("doku"), kOt = QStringLiteral("ot"), kSoll = QStringLiteral("sollwert"),
+                         kUt = QStringLiteral("ut"), kTol = QStringLiteral("tol");
     QString result;
-    if (sym == u"nr") {
+    if (sym == kNr) {
         result = QString::number(row);
-    } else if (sym.startsWith(u"stp")) {
+    } else if (sym.startsWith(kStp)) {
         const QString samples = StichprobeSpalte(row, sym);
         if (samples == kSampleError)
             result = samples;  // a marker, not a value to judge
         else if (samples != QString(kCr))
             result = WertZelle(row, QStringLiteral("#wert"), samples, analyse);
-    } else if (sym.startsWith(u"ist")) {
+    } else if (sym.startsWith(kIst)) {
         const qsizetype hash = sym.indexOf(u'#', 1);
         if (hash > 0)
             result = WertZelle(row, sym.mid(hash), GetSymString(row, sym.left(hash)), QString());
         else
             result = FormatZelle(row, GetSymString(row, sym), analyse);
-    } else if (sym.startsWith(u"doku")) {
+    } else if (sym.startsWith(kDoku)) {
         if (common::MessModule::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
-    } else if (sym == u"ot" || sym == u"sollwert" || sym == u"ut") {
+    } else if (sym == kOt || sym == kSoll || sym == kUt) {
         // A number with the line's decimals; any other text as typed, so
         // that paper never shows a blank where the line holds a limit.
         const QString raw = GetSymString(row, sym);
         result = PrintNumbers::isNumber(raw) ? withPoint(PrintNumbers::fitToDecimals(raw)) : raw;
-    } else if (sym == u"tol") {
+    } else if (sym == kTol) {
         result = Toleranz();
     } else {
         result = GetSymString(row, sym);

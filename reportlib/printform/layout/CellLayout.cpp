@@ -15,7 +15,8 @@ namespace zarp::printform {
 
 bool hasLineBreak(const QString& text)
 {
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(u'\x0b') || text.contains(u'\x0c');
+    // CR, LF, vertical tab and form feed, in one pass.
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 10 && c.unicode() <= 13; });
 }
 
 std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,

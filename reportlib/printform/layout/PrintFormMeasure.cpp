@@ -17,9 +17,12 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/ZarpPosi.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace zarp::printform {
 
@@ -79,6 +82,45 @@ struct PrintForm::MeasuredFont {
     std::array<double, 256> latin;
     QHash<char16_t, double> chars;
     QHash<QString, double> texts;
+    /// Pixel advances of the characters of measured values (digits, signs,
+    /// brackets, blank) and what the font's kerning moves each pair of them
+    /// by: values are mostly new texts, and summed they neither shape nor
+    /// fill the store.
+    static constexpr QStringView kValueChars = u"0123456789.,-+[] ";
+    std::array<int8_t, 128> valueIndex{};
+    std::array<double, kValueChars.size()> valuePx{};
+    std::array<std::array<double, kValueChars.size()>, kValueChars.size()> valueKern{};
+    bool valuesMeasured = false;
+
+    /// The advance of a text of value characters alone, in pixels (the sum
+    /// the shaper gives it).
+    std::optional<double> valueWidth(const QString& text)
+    {
+        if (!valuesMeasured) {
+            valueIndex.fill(-1);
+            for (qsizetype i = 0; i < kValueChars.size(); ++i) {
+                valueIndex[kValueChars[i].unicode()] = int8_t(i);
+                valuePx[size_t(i)] = metrics.horizontalAdvance(QString(kValueChars[i]));
+            }
+            for (qsizetype a = 0; a < kValueChars.size(); ++a)
+                for (qsizetype b = 0; b < kValueChars.size(); ++b)
+                    valueKern[size_t(a)][size_t(b)] =
+                        metrics.horizontalAdvance(QString(kValueChars[a]) + kValueChars[b]) - valuePx[size_t(a)] - valuePx[size_t(b)];
+            valuesMeasured = true;
+        }
+        double sum = 0;
+        int previous = -1;
+        for (const QChar c : text) {
+            const int i = c.unicode() < 128 ? valueIndex[c.unicode()] : -1;
+            if (i < 0)
+                return std::nullopt;
+            sum += valuePx[size_t(i)];
+            if (previous >= 0)
+                sum += valueKern[size_t(previous)][size_t(i)];
+            previous = i;
+        }
+        return sum;
+    }
 };
 
 std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& font)
@@ -138,6 +180,8 @@ double PrintForm::TextWidth(const QString& text) const
         const_cast<PrintForm*>(this)->setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
+    if (const std::optional<double> px = m_measured->valueWidth(text))
+        return platform::Twips::fromPixels(*px, kLayoutDpi);
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
     // shaped once per font. The store is emptied when it grows large.
     if (text.size() <= kMaxStoredTextLength) {
@@ -267,10 +311,17 @@ int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
     QString r = sText;
     bool found = false;
     const auto& table = platform::ownStringTable();
+    // The texts between two neighbouring "~": a marker name without a "~"
+    // of its own stands in the text exactly when it is one of them.
+    QVarLengthArray<QStringView, 8> between;
+    for (qsizetype a = sText.indexOf(u'~'), b = a < 0 ? -1 : sText.indexOf(u'~', a + 1); b > a; a = b, b = sText.indexOf(u'~', a + 1))
+        between.append(QStringView(sText).sliced(a + 1, b - a - 1));
     // "~" + inner + "~" somewhere in the text, without building the marker.
     const auto holds = [&](QStringView inner) {
         if (inner.isEmpty())
             return false;
+        if (!inner.contains(u'~'))
+            return std::find(between.cbegin(), between.cend(), inner) != between.cend();
         for (qsizetype at = sText.indexOf(inner, 1); at > 0 && at + inner.size() < sText.size(); at = sText.indexOf(inner, at + 1))
             if (sText.at(at - 1) == u'~' && sText.at(at + inner.size()) == u'~')
                 return true;

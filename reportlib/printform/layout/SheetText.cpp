@@ -77,6 +77,26 @@ QString withoutTrailingBlanks(QString s)
     return s;
 }
 
+QString withSeparator(const QString& text, const QString& sep)
+{
+    qsizetype at = text.indexOf(kValueSeparator);
+    if (at < 0)
+        return text;
+    // Most cells hold one value and the separator at its end.
+    QString out;
+    out.reserve(text.size() + sep.size());
+    if (at + kValueSeparator.size() == text.size())
+        return out.append(QStringView(text).first(at)).append(sep);
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(kValueSeparator, from)) {
+        out += QStringView(text).sliced(from, at - from);
+        out += sep;
+        from = at + kValueSeparator.size();
+    }
+    out += QStringView(text).sliced(from);
+    return out;
+}
+
 RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
 {
     RowPageLines r;
@@ -131,7 +151,7 @@ QString crossMarkText(const QString& sep, const QString& value)
 
 QString cellMeasureText(const QString& text, const QString& sep)
 {
-    QString measure = withoutTrailingBlanks(QString(text).replace(kValueSeparator, sep));
+    QString measure = withoutTrailingBlanks(withSeparator(text, sep));
     if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kValueSeparator))
         measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
     return measure;

@@ -36,6 +36,11 @@ bool isNumeric(const QString& s);
 /// The text without its trailing blanks.
 QString withoutTrailingBlanks(QString s);
 
+/// The text with every value separator replaced by sep (as
+/// QString::replace, without a matcher for the short pattern that nearly
+/// every cell holds once, at its end).
+QString withSeparator(const QString& text, const QString& sep);
+
 /// The lines of a characteristic that runs over further pages, as seen
 /// from one page: on this page, on later pages, on earlier pages, and all
 /// the further-page lines together.

@@ -283,7 +283,12 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
                 saved = true;
             });
             float w = 0;
-            step([&] { w = unicode->StringWidth(text, fontName, bold, italic, size, spacing, false); });
+            // Only an aligned text needs its width: the others just take
+            // the font, every page again.
+            if (align == 0)
+                step([&] { unicode->SelectTextFont(fontName, bold, italic, size, spacing); });
+            else
+                step([&] { w = unicode->StringWidth(text, fontName, bold, italic, size, spacing, false); });
             const QString font = unicode->CurrPDFFontName();
             const double off = align == 0 ? 0 : align == 2 ? w / 2 : w;
             step([&] { pdf.set_parameter(QStringLiteral("underline"), underline ? QStringLiteral("true") : QStringLiteral("false")); });

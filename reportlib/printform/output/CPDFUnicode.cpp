@@ -414,27 +414,46 @@ float CPDFUnicode::runsWidth(const QString& text, const QString& pdfFontName, fl
     return width;
 }
 
+int32_t CPDFUnicode::SelectTextFont(const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing)
+{
+    if (!m_oPDF)
+        return -1;
+    m_sCurrPDFFontName = PDFFontNameOf(windowsFontName, bold, italic);
+    const int32_t handle = GetFontHandle(m_sCurrPDFFontName, encodingName(1), 0);
+    if (handle == -1)
+        return -1;
+    m_oPDF->set_value(QStringLiteral("charspacing"), charSpacing);
+    m_oPDF->setfont(handle, size);
+    m_lngFontHandle = handle;
+    return handle;
+}
+
 float CPDFUnicode::StringWidth(const QString& text, const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing,
                                bool saveRestore)
 {
     if (!m_oPDF)
         return 0;
+    if (!saveRestore) {
+        const int32_t handle = SelectTextFont(windowsFontName, bold, italic, size, charSpacing);
+        if (handle == -1)
+            return 0;
+        // Measured as it is drawn: run by run in the code pages its
+        // characters need (in code page 1 alone, letters of other scripts
+        // had no width).
+        const float width = runsWidth(text, m_sCurrPDFFontName, size);
+        m_oPDF->setfont(handle, size);
+        return width;
+    }
     m_sCurrPDFFontName = PDFFontNameOf(windowsFontName, bold, italic);
     const int32_t handle = GetFontHandle(m_sCurrPDFFontName, encodingName(1), 0);
     if (handle == -1)
         return 0;
-    if (saveRestore)
-        m_oPDF->save();
+    m_oPDF->save();
     m_oPDF->set_value(QStringLiteral("charspacing"), charSpacing);
     m_oPDF->setfont(handle, size);
-    // Measured as it is drawn: run by run in the code pages its characters
-    // need (in code page 1 alone, letters of other scripts had no width).
     const float width = runsWidth(text, m_sCurrPDFFontName, size);
     m_oPDF->setfont(handle, size);
-    if (saveRestore)
-        m_oPDF->restore();
-    else
-        m_lngFontHandle = handle;
+    m_oPDF->restore();
     return width;
 }
 

@@ -43,6 +43,10 @@ public:
     float StringWidth2(const QString& text, float size);
     float StringWidth(const QString& text, const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing,
                       bool saveRestore);
+    /// What StringWidth without save and restore leaves set (the font, its
+    /// size and the character spacing) without measuring; the handle, or -1
+    /// when the font cannot be found (nothing is set then).
+    int32_t SelectTextFont(const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing);
     void SetFont(const QString& windowsFontName, double size, std::optional<bool> bold = {}, std::optional<bool> italic = {});
     /// Shows one glyph of the Symbol font with its baseline starting at
     /// (x, y) and moves x on by the glyph's width at that size.

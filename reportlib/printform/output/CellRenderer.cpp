@@ -72,11 +72,9 @@ int16_t roundedInteger(double v) { return vb::CInt(v); }
 
 char16_t CellRenderer::specialCharacter(const QString& segment) { return specialCharacterOf(markerNumber(segment)); }
 
-int CellRenderer::toleranceSymbol(const QString& segment)
-{
-    const int n = markerNumber(segment);
-    return n >= 2150 && n <= 2163 ? n : 0;
-}
+int CellRenderer::toleranceSymbol(const QString& segment) { return toleranceSymbolOf(markerNumber(segment)); }
+
+int CellRenderer::toleranceSymbolOf(int marker) { return marker >= 2150 && marker <= 2163 ? marker : 0; }
 
 CellRenderer::CellRenderer(PrintForm& sheet, DrawingSurface& surface, Target target)
     : m_sheet(sheet), m_surface(&surface), m_pen(surface), m_target(target)
@@ -184,14 +182,17 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
     } endOfCall{m_sheet};
 
     // A text without "~" is one segment.
-    const QStringList segments = sText.contains(u'~') ? (sText + u'~').split(u'~') : QStringList{sText, QString()};
-    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
-        const QString& seg = segments.at(i);
-        m_lastSegment = i + 2 == segments.size();
+    const bool marked = sText.contains(u'~');
+    const QStringList segments = marked ? (sText + u'~').split(u'~') : QStringList();
+    const qsizetype count = marked ? segments.size() - 1 : 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& seg = marked ? segments.at(i) : sText;
+        m_lastSegment = i + 1 == count;
         const bool pdf = m_target == Target::Pdf;
-        if (const char16_t c = specialCharacter(seg)) {
+        const int marker = markerNumber(seg);
+        if (const char16_t c = specialCharacterOf(marker)) {
             drawSpecialCharacter(c);
-        } else if (const int n = toleranceSymbol(seg)) {
+        } else if (const int n = toleranceSymbolOf(marker)) {
             pdf ? drawToleranceFramePdf(n) : drawToleranceFrame(n);
         } else if (seg == u"EKreis" || seg == u"MKreis" || seg == u"PKreis") {
             pdf ? drawCircledLetterPdf(char(seg.at(0).unicode())) : drawCircledLetter(char(seg.at(0).unicode()));
@@ -365,9 +366,8 @@ void CellRenderer::drawSingleValue(const QString& segment)
     m_sheet.m_view.m_bWertOffsetAktiv = false;
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
-    QString s = segment;
-    s.replace(kCellSep, m_sDel);
-    if (m_sSym.left(3) == u"stp" || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
+    QString s = withSeparator(segment, m_sDel);
+    if (m_sSym.startsWith(u"stp") || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
         QString copy = s;
         if (m_target == Target::Pdf) {
             float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);

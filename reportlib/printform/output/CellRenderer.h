@@ -41,6 +41,8 @@ public:
     static char16_t specialCharacter(const QString& segment);
     /// The tolerance-symbol text number of a segment (0 when it is none).
     static int toleranceSymbol(const QString& segment);
+    /// The same for a marker's text number.
+    static int toleranceSymbolOf(int marker);
     /// The Symbol font's code of a special character (0 when it is none).
     static uint8_t symbolFontCode(char16_t c);
 

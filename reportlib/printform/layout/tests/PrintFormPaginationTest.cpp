@@ -3,7 +3,9 @@
 #include "reportlib/printform/layout/tests/LayoutSheetEnv.h"
 #include "reportlib/printform/layout/tests/SheetParts.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/model/ReportSession.h"
@@ -12,6 +14,8 @@
 #include "reportlib/foundation/ValueFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 
 #include <functional>
 
@@ -99,6 +103,34 @@ TEST_F(WrapTextTest, SeparatorsMarkersAndBrackets)
     EXPECT_EQ(wrap(QStringLiteral("aaa, bbb"), first, 1).first, QStringLiteral("aaa, "));
     EXPECT_EQ(wrap(QStringLiteral("aaa, bbb"), first, 7).first, QStringLiteral("aaa, "));
     EXPECT_EQ(wrap(QStringLiteral("aaa, bbb"), first, 2).first, QStringLiteral("aaa, b"));
+}
+
+// Measured values are summed from their characters and the font's pairs
+// (Arial's metrics kern "11"): the width is still the shaped one.
+TEST_F(WrapTextTest, ValueTextsMeasureAsShaped)
+{
+    QStringList texts = {QStringLiteral("11"),       QStringLiteral("111"),      QStringLiteral("[11.11]"), QStringLiteral("-1,1 +11"),
+                         QStringLiteral("[12.345]"), QStringLiteral(" 0.05 "),   QStringLiteral("1.1.1.1"), QStringLiteral("]["),
+                         QStringLiteral("10.1234 9.8765 [10.0001]")};
+    const QString chars = QStringLiteral("0123456789.,-+[] ");
+    uint32_t seed = 12345;
+    for (int n = 0; n < 200; ++n) {
+        QString t;
+        for (int k = 0; k < 1 + n % 12; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            t += chars.at((seed >> 16) % chars.size());
+        }
+        texts << t;
+    }
+    for (const auto& [size, bold] : {std::pair{8.0, false}, std::pair{13.0, true}}) {
+        sheet.setBoxFont(QStringLiteral("Arial"), size, bold);
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(bold);
+        font.setPointSizeF(size);
+        const QFontMetricsF shaped(gdi::fontAtDpi(font, 96));
+        for (const QString& t : texts)
+            EXPECT_EQ(sheet.TextWidth(t), platform::Twips::fromPixels(shaped.horizontalAdvance(t), 96)) << t.toStdString() << " at " << size;
+    }
 }
 
 // The two thin entry points wrap as WrapText does in their modes.

@@ -56,7 +56,7 @@ QImage render(const QString& file, int page, const QString& folder, int dpi = 72
     return QImage(stem + QStringLiteral(".png"));
 }
 
-/// The bounding boxes of the closed paths of a page's content, in points
+/// The bounding boxes of the closed paths and rectangles of a page's content, in points
 /// with y up (the page's own system, every "cm" of the content applied),
 /// with their stroke colour.
 struct PathBox {
@@ -74,6 +74,7 @@ std::vector<PathBox> pathBoxes(const QString& file, int page, const QString& fol
     const qsizetype start = all.indexOf(QStringLiteral("%% Contents for page %1").arg(page));
     const qsizetype end = all.indexOf(QStringLiteral("%% Contents for page %1").arg(page + 1));
     static const QRegularExpression point(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([ml])$"));
+    static const QRegularExpression rectangle(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) re$"));
     static const QRegularExpression colour(QStringLiteral("^([\\d.]+ [\\d.]+ [\\d.]+) SCN$"));
     static const QRegularExpression matrix(QStringLiteral("^([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+) cm$"));
     std::vector<PathBox> boxes;
@@ -98,6 +99,9 @@ std::vector<PathBox> pathBoxes(const QString& file, int page, const QString& fol
                     saved.pop_back();
                 }
             }
+        } else if (const auto r = rectangle.match(line); r.hasMatch()) {
+            points = ctm.map(QPolygonF(QRectF(r.captured(1).toDouble(), r.captured(2).toDouble(), r.captured(3).toDouble(),
+                                              r.captured(4).toDouble())));
         } else if (const auto m = point.match(line); m.hasMatch()) {
             if (m.captured(3) == u"m")
                 points.clear();
