@@ -1,5 +1,7 @@
 #include "platform/pdf/CEncoding.h"
 
+#include "platform/pdf/FileResults.h"
+
 #include <QFile>
 
 namespace zarp::pdf {
@@ -32,12 +34,20 @@ uint32_t readHex(const QByteArray& chars)
 
 void CEncoding::Init(const QString& sFile)
 {
+    // Every PDF file registers the same code pages and looks characters up
+    // in them again: a file is read once while it stays as it is.
+    static FileResults<CEncoding> read;
+    if (const std::optional<CEncoding> known = read.find(sFile)) {
+        *this = *known;
+        return;
+    }
     QFile file(sFile);
     QByteArray bytes;
     // Code-page files are a few kilobytes; anything far larger is not one.
     if (file.open(QIODevice::ReadOnly) && file.size() < (1 << 24))
         bytes = file.readAll();
     InitFromBytes(bytes);
+    read.keep(sFile, *this);
 }
 
 void CEncoding::InitFromBytes(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "platform/pdf/CEncoding.h"
+#include "platform/pdf/FileResults.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -103,38 +104,8 @@ QPaintDevice& measuringDevice()
     return image;
 }
 
-/// What a file gave when it was last read, kept while it stays as it is:
-/// every document registers the same code pages and font files again.
-template <typename T>
-class FileResults {
-public:
-    std::optional<T> find(const QString& file)
-    {
-        const QFileInfo info(file);
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_results.constFind(file);
-        if (it == m_results.cend() || it->modified != info.lastModified() || it->size != info.size())
-            return std::nullopt;
-        return it->value;
-    }
-    void keep(const QString& file, const T& value)
-    {
-        const QFileInfo info(file);
-        const QMutexLocker lock(&m_mutex);
-        if (m_results.size() >= 256)
-            m_results.clear();
-        m_results.insert(file, Entry{info.lastModified(), info.size(), value});
-    }
-
-private:
-    struct Entry {
-        QDateTime modified;
-        qint64 size = -1;
-        T value;
-    };
-    QMutex m_mutex;
-    QHash<QString, Entry> m_results;
-};
+/// A keyword of the writer's calls, in any case, without lowering a copy.
+bool named(const QString& text, QStringView keyword) { return text.compare(keyword, Qt::CaseInsensitive) == 0; }
 
 QString hexText(const QString& s)
 {
@@ -357,6 +328,11 @@ int PdfDocument::encodingIndex(const QString& name)
 
 void PdfDocument::set_parameter(const QString& key, const QString& value)
 {
+    // Every template text sets the underline twice per page.
+    if (named(key, u"underline")) {
+        m_underline = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        return;
+    }
     const QString k = key.toLower();
     auto split = [&](QString& name, QString& file) {
         const qsizetype at = value.indexOf(QStringLiteral("=="));
@@ -368,17 +344,11 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
     if (k == u"encoding") {
         QString name, file;
         split(name, file);
-        static FileResults<std::array<char16_t, 256>> read;
+        CEncoding table;
+        table.Init(file);
         std::array<char16_t, 256> codes{};
-        if (const auto known = read.find(file)) {
-            codes = *known;
-        } else {
-            CEncoding table;
-            table.Init(file);
-            for (int c = 1; c < 256; ++c)
-                codes[size_t(c)] = table.unicodeOf(uint8_t(c));
-            read.keep(file, codes);
-        }
+        for (int c = 1; c < 256; ++c)
+            codes[size_t(c)] = table.unicodeOf(uint8_t(c));
         if (std::all_of(codes.begin(), codes.end(), [](char16_t u) { return u == 0; }))
             throw PdfError("the code-page file holds no code");
         m_encodings.push_back(codes);
@@ -403,8 +373,6 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
         const Outline outline{raw.familyName(), raw.weight(), raw.style() != QFont::StyleNormal};
         registered.keep(file, outline);
         m_outlines.insert(alias.toLower(), outline);
-    } else if (k == u"underline") {
-        m_underline = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     } else if (k == u"nativeunicode" || k == u"fontwarning") {
         // Texts are always byte codes of the font's encoding; a font that is
         // not found gives -1.
@@ -664,20 +632,21 @@ void PdfDocument::setcolor(const QString& target, const QString& space, double c
 {
     auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
     QColor colour;
-    const QString s = space.toLower();
-    if (s == u"rgb")
+    if (named(space, u"rgb"))
         colour = QColor::fromRgbF(float(unit(c1)), float(unit(c2)), float(unit(c3)));
-    else if (s == u"gray")
+    else if (named(space, u"gray"))
         colour = QColor::fromRgbF(float(unit(c1)), float(unit(c1)), float(unit(c1)));
     else
         throw PdfError("unknown colour space");
-    const QString t = target.toLower();
-    if (t == u"both" || t == u"fill" || t == u"fillstroke")
-        m_state.fill = colour;
-    if (t == u"both" || t == u"stroke" || t == u"fillstroke")
-        m_state.stroke = colour;
-    if (t != u"both" && t != u"fill" && t != u"stroke" && t != u"fillstroke")
+    const bool both = named(target, u"both") || named(target, u"fillstroke");
+    const bool fill = both || named(target, u"fill");
+    const bool stroke = both || named(target, u"stroke");
+    if (!fill && !stroke)
         throw PdfError("unknown colour target");
+    if (fill)
+        m_state.fill = colour;
+    if (stroke)
+        m_state.stroke = colour;
 }
 
 void PdfDocument::setlinewidth(double width)

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <bitset>
+
 namespace zarp::foundation::MessModule {
 
 namespace {
@@ -77,6 +79,10 @@ int SymbolNummer(const QString& sInner)
         int32_t language = -1;
         int32_t reportLanguage = -1;
         QHash<QString, int> byText;
+        // The first characters of the names: most texts asked about are
+        // values and words that start with none of them.
+        std::bitset<128> firstAscii;
+        bool firstOther = false;
     };
     static Texts texts;
     const int32_t language = platform::ownStringTable().LangNr;
@@ -93,7 +99,19 @@ int SymbolNummer(const QString& sInner)
                     texts.byText.insert(t, n);
             }
         }
+        for (auto it = texts.byText.cbegin(); it != texts.byText.cend(); ++it) {
+            const char16_t first = it.key().at(0).unicode();
+            if (first < 128)
+                texts.firstAscii.set(first);
+            else
+                texts.firstOther = true;
+        }
     }
+    if (sInner.isEmpty())
+        return 0;
+    const char16_t first = sInner.at(0).unicode();
+    if (first < 128 ? !texts.firstAscii.test(first) : !texts.firstOther)
+        return 0;
     return texts.byText.value(sInner, 0);
 }
 
