@@ -147,7 +147,7 @@ QString withPointSign(const QString& text)
         return QString(text).replace(u',', u'.');
     // A text without the locale's sign comes back shared.
     const QString sign = common::MessModule::LocaleInfo(14);
-    if (sign.isEmpty() || !text.contains(sign))
+    if (sign.isEmpty() || sign == u"." || !text.contains(sign))
         return text;
     QString s = text;
     return s.replace(sign, QStringLiteral("."));

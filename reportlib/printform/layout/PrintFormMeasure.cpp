@@ -339,12 +339,23 @@ int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
             list << QString::number(n);
         return list;
     }();
-    for (const QString& number : numbers) {
-        const QString language = table.ResText(number.toInt());
-        if (holds(language))
-            replaceMarker(language);
-        if (holds(number))
-            replaceMarker(number);
+    // The markers' names in the language shown, read once per language as
+    // the marker look-up does.
+    static struct {
+        int32_t language = -1;
+        QStringList names;
+    } named;
+    if (named.language != table.LangNr || named.names.size() != numbers.size()) {
+        named.names.clear();
+        for (const QString& number : numbers)
+            named.names << table.ResText(number.toInt());
+        named.language = table.LangNr;
+    }
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (holds(named.names.at(i)))
+            replaceMarker(named.names.at(i));
+        if (holds(numbers.at(i)))
+            replaceMarker(numbers.at(i));
     }
     for (const char16_t* circled : {u"EKreis", u"MKreis", u"PKreis"})
         if (holds(QStringView(circled)))
