@@ -105,7 +105,11 @@ QPaintDevice& measuringDevice()
 }
 
 /// A keyword of the writer's calls, in any case, without lowering a copy.
-bool named(const QString& text, QStringView keyword) { return text.compare(keyword, Qt::CaseInsensitive) == 0; }
+bool named(const QString& text, QStringView keyword)
+{
+    // Callers write them in lower case nearly always: that is compared first.
+    return text.size() == keyword.size() && (text == keyword || text.compare(keyword, Qt::CaseInsensitive) == 0);
+}
 
 QString hexText(const QString& s)
 {
@@ -330,7 +334,7 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
 {
     // Every template text sets the underline twice per page.
     if (named(key, u"underline")) {
-        m_underline = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        m_underline = named(value, u"true");
         return;
     }
     const QString k = key.toLower();
