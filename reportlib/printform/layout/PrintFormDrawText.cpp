@@ -1,6 +1,7 @@
 // Long head-field texts shrunk into their boxes, bracketed parts of cell
 // texts underlined, and the signer's picture beside the signature fields.
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/layout/SheetText.h"
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
@@ -16,12 +17,11 @@ namespace zarp::printform {
 
 namespace {
 
-const QString kDrawSep = QStringLiteral("§°");
 const QString kDrawCrLf = QStringLiteral("\r\n");
 
 QString withoutSeparators(QString s)
 {
-    s.remove(kDrawSep);
+    s.remove(kValueSeparator);
     return s;
 }
 

@@ -3,6 +3,7 @@
 // bundled fonts so that a page breaks at the same place on every machine.
 #include "common/CommonState.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/layout/SheetText.h"
 
 #include "reportlib/printform/layout/CellLayout.h"
 
@@ -29,7 +30,6 @@ namespace zarp::printform {
 namespace {
 
 constexpr int kLayoutDpi = 96;
-const QString kMeasureSep = QStringLiteral("§°");
 
 bool isLineBreak(QChar c)
 {
@@ -388,7 +388,7 @@ bool PrintForm::PosInMode(int16_t nIndex, int16_t nKind) const
 bool PrintForm::IsLayoutRow(int16_t nRow) const
 {
     QString v = currentPartReport(m_pag.m_tbTeilBericht).GetVari(nRow, QStringLiteral("layout"));
-    v.remove(kMeasureSep);
+    v.remove(kValueSeparator);
     return v == u"X";
 }
 
@@ -470,7 +470,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
             const bool wider = widerThanColumn(cellMeasureText(s, col.sDel), width);
             int c = 1;
             if (perChar) {
-                s.remove(kMeasureSep);
+                s.remove(kValueSeparator);
                 c = 0;
                 if (s.contains(u'.')) {
                     const bool bracketed = s.contains(u'[') || s.contains(u']');
@@ -493,7 +493,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
                 while (!rest.isEmpty()) {
                     head = rest;
                     WrapText(head, rest, width, 0);
-                    if (rest == kMeasureSep)
+                    if (rest == kValueSeparator)
                         rest.clear();
                     if (perChar)
                         c += f;

@@ -24,8 +24,6 @@ namespace zarp::printform {
 
 namespace {
 
-const QString kCellSep = QStringLiteral("§°");
-
 struct Stroke {
     enum Kind { Line, Circle, WhitePatch } kind;
     int a, b, c, d;  // line/patch: (a,b)-(c,d); circle: centre (a,b), radius c
@@ -394,11 +392,11 @@ void CellRenderer::drawSeveralValues(const QString& segment)
     const int upper = int(symbols.size()) - 1;
     if (upper >= m_sheet.m_view.m_nWertZaehler && m_sheet.m_view.m_bWertOffsetAktiv)
         m_sheet.m_view.m_nWertOffset = m_sheet.m_view.m_nWertZaehler;
-    m_sheet.m_view.m_nWertZaehler = vb::CInt(double(m_sheet.m_view.m_nWertZaehler) + double(segment.count(kCellSep)));
+    m_sheet.m_view.m_nWertZaehler = vb::CInt(double(m_sheet.m_view.m_nWertZaehler) + double(segment.count(kValueSeparator)));
     QString seg = segment;
-    if (!seg.endsWith(kCellSep))
-        seg += kCellSep;
-    QStringList values = seg.split(kCellSep);
+    if (!seg.endsWith(kValueSeparator))
+        seg += kValueSeparator;
+    QStringList values = seg.split(kValueSeparator);
     values.removeLast();
     if (m_sheet.m_view.m_nWertZaehler < upper && !m_sheet.m_view.m_bWertOffsetAktiv) {
         m_sheet.m_view.m_nWertOffset = 0;
@@ -434,15 +432,15 @@ void CellRenderer::drawSeveralValues(const QString& segment)
             }
         }
         if (print)
-            printText += v + kCellSep;
+            printText += v + kValueSeparator;
     }
     auto dropTrailingDelimiter = [&](QString& s) {
-        s.replace(kCellSep, m_sDel);
+        s.replace(kValueSeparator, m_sDel);
         if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
             s.chop(m_sDel.size());
     };
     if (m_exponent && m_target == Target::Pdf) {
-        baseText.replace(kCellSep, m_sDel);
+        baseText.replace(kValueSeparator, m_sDel);
         showPdf(baseText);
         m_pen.CurrentX = m_x0 + valueWidth(baseText);
         m_pen.CurrentY = m_y0 + 5;
@@ -457,7 +455,7 @@ void CellRenderer::drawSeveralValues(const QString& segment)
         m_pen.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
         m_pen.CurrentY = m_y0;
     } else if (m_exponent) {
-        baseText.replace(kCellSep, m_sDel);
+        baseText.replace(kValueSeparator, m_sDel);
         m_surface->Print(baseText);
         m_pen.CurrentX = m_x0 + valueWidth(baseText) - 10;
         m_pen.CurrentY = m_y0 - 10;
