@@ -26,7 +26,8 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     const FrmPosi& pos = *cell.pos;
     std::vector<PlacedLine> out;
     QString text = cell.text;
-    const bool wider = s.widerThanColumn(cellMeasureText(text, cell.sep), cell.width);
+    QString scratch;
+    const bool wider = s.widerThanColumn(cellMeasureView(text, cell.sep, scratch), cell.width);
     if (cell.type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
         text.replace(QStringLiteral("ja"), QStringLiteral("*"));
         text.remove(QStringLiteral("nein"));

@@ -541,10 +541,10 @@ private:
     static double estimateMargin(double estimate);
     /// By the sum of its characters' own widths: -1 when the text is surely
     /// narrower than the width, 1 when surely wider, 0 when it must be shaped.
-    int sideOfWidth(const QString& text, int32_t width) const;
+    int sideOfWidth(QStringView text, int32_t width) const;
     /// A cell's measuring text is wider than its column (pagination and the
     /// pages decide it alike).
-    bool widerThanColumn(const QString& measure, int32_t width) const;
+    bool widerThanColumn(QStringView measure, int32_t width) const;
 };
 
 }  // namespace zarp::printform

@@ -161,7 +161,7 @@ double PrintForm::estimateMargin(double estimate)
     return 30.0 + estimate / 20.0;
 }
 
-int PrintForm::sideOfWidth(const QString& text, int32_t width) const
+int PrintForm::sideOfWidth(QStringView text, int32_t width) const
 {
     double estimate = 0;
     for (QChar c : text) {
@@ -418,14 +418,15 @@ int16_t PrintForm::nestLineFactor(int16_t nline) const
     return (n >= 17 && n <= 80) ? int16_t((n + 15) / 16) : int16_t(1);
 }
 
-bool PrintForm::widerThanColumn(const QString& measure, int32_t width) const
+bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
 {
     // Far from the width the sum of the characters' own widths decides, as
-    // in WrapText; only a text near it is shaped.
-    int32_t h = SymbolMarkerWidth(measure);
+    // in WrapText; only a text near it is shaped. A text without "~" holds
+    // no marker.
+    int32_t h = measure.contains(u'~') ? SymbolMarkerWidth(measure.toString()) : -1;
     if (h == -1) {
         const int side = sideOfWidth(measure, width);
-        h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(measure));
+        h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(measure.toString()));
     }
     return h > width;
 }
@@ -467,7 +468,8 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
             QString s = tb.GetVari(nline, col.sSym);
             // Width on one line: separators as the column's delimiter, the
             // trailing one dropped.
-            const bool wider = widerThanColumn(cellMeasureText(s, col.sDel), width);
+            QString scratch;
+            const bool wider = widerThanColumn(cellMeasureView(s, col.sDel, scratch), width);
             int c = 1;
             if (perChar) {
                 s.remove(kValueSeparator);

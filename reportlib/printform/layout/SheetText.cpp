@@ -157,6 +157,21 @@ QString cellMeasureText(const QString& text, const QString& sep)
     return measure;
 }
 
+QStringView cellMeasureView(const QString& text, const QString& sep, QString& scratch)
+{
+    if (sep.isEmpty()) {
+        const qsizetype at = text.indexOf(kValueSeparator);
+        if (at < 0 || at + kValueSeparator.size() == text.size()) {
+            QStringView measure = QStringView(text).first(at < 0 ? text.size() : at);
+            while (measure.endsWith(u' '))
+                measure.chop(1);
+            return measure;
+        }
+    }
+    scratch = cellMeasureText(text, sep);
+    return scratch;
+}
+
 ProcessCell processCell(const model::TeilBericht& tb, int16_t row, const QString& sym, const QString& type, ProcessRowValues& values,
                         bool stepPictures, bool wholePercent)
 {

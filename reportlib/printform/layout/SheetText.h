@@ -94,6 +94,9 @@ QString crossMarkText(const QString& sep, const QString& value);
 /// The text a cell is measured by: the separators shown, trailing blanks
 /// and a trailing separator dropped.
 QString cellMeasureText(const QString& text, const QString& sep);
+/// The same as a view: into the text itself where a cell without a shown
+/// separator holds one value (nearly every cell), else into scratch.
+QStringView cellMeasureView(const QString& text, const QString& sep, QString& scratch);
 
 /// Picture numbers of the tolerance image list: the process steps of the
 /// "vda24prenth" columns (the tolerance-use bars are 4 to 72, as

@@ -622,6 +622,14 @@ TEST(RowValuesTest, ValueCountNestLinesAndCrossMarks)
     EXPECT_EQ(crossMarkText(QStringLiteral("#ja:passes"), QStringLiteral("nein")), QString());
     EXPECT_EQ(cellMeasureText(QStringLiteral("1.2§°1.3§°  "), QStringLiteral(";")), QStringLiteral("1.2;1.3"));
     EXPECT_EQ(cellMeasureText(QStringLiteral("1.2 "), QStringLiteral(";")), QStringLiteral("1.2"));
+    // The view gives what the text gives, from the cell itself or not.
+    for (const char* sep : {"", ";", " "}) {
+        for (const char* text : {"12.345§°", "12.345 §°", "12.345", "1.2§°1.3§°  ", "§°", "", "  ", "a§°b", "§°x§°", "§", "x§°§°"}) {
+            const QString t = QString::fromUtf8(text), d = QString::fromUtf8(sep);
+            QString scratch;
+            EXPECT_EQ(cellMeasureView(t, d, scratch).toString(), cellMeasureText(t, d)) << text << " with \"" << sep << '"';
+        }
+    }
 }
 
 class PageRowsTest : public LayoutSheetTest {};
