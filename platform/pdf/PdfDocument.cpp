@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/gdi/ValueAdvances.h"
 #include "platform/pdf/CEncoding.h"
 #include "platform/pdf/FileResults.h"
 
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace zarp::pdf {
@@ -503,39 +503,20 @@ const QFontMetricsF& PdfDocument::metricsOf(int font) const
     return *f.metrics;
 }
 
-std::optional<double> PdfDocument::numberAdvance(const QString& unicode, int font) const
+std::optional<double> PdfDocument::valueAdvance(const QString& unicode, int font) const
 {
-    // No two of these characters form a ligature and kerning is off: the
-    // text's advance is the sum of its glyphs' advances.
-    auto isNumberChar = [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u' '; };
-    if (unicode.isEmpty())
-        return std::nullopt;
     const Font& f = m_fonts.at(size_t(font));
-    if (!f.numberAdvances) {
-        auto table = std::make_shared<std::array<double, 128>>();
-        table->fill(std::numeric_limits<double>::quiet_NaN());
-        const_cast<Font&>(f).numberAdvances = std::move(table);
-    }
-    std::array<double, 128>& table = *f.numberAdvances;
-    const char16_t* const chars = reinterpret_cast<const char16_t*>(unicode.utf16());
-    double sum = 0;
-    for (const char16_t* c = chars; c != chars + unicode.size(); ++c) {
-        if (!isNumberChar(*c))
-            return std::nullopt;
-        double& advance = table[*c];
-        if (std::isnan(advance))
-            advance = metricsOf(font).horizontalAdvance(QString(QChar(*c)));
-        sum += advance;
-    }
-    return sum;
+    if (!f.valueAdvances)
+        const_cast<Font&>(f).valueAdvances = std::make_shared<gdi::ValueAdvances>(fontAt(font, kMeasureSize), metricsOf(font));
+    return f.valueAdvances->advance(unicode);
 }
 
 double PdfDocument::advanceOf(const QString& unicode, int font) const
 {
     // A report's values are mostly new texts: numbers are summed from their
     // glyphs instead of filling the store.
-    if (const std::optional<double> number = numberAdvance(unicode, font))
-        return *number;
+    if (const std::optional<double> value = valueAdvance(unicode, font))
+        return *value;
     constexpr qsizetype kMaxStoredLength = 256;
     constexpr qsizetype kMaxStoredTexts = 50000;
     if (unicode.size() > kMaxStoredLength)

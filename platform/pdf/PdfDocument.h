@@ -22,6 +22,10 @@ class QPainter;
 class QPdfWriter;
 class QSaveFile;
 
+namespace zarp::gdi {
+class ValueAdvances;
+}
+
 namespace zarp::pdf {
 
 /// A failing operation of the PDF writer.
@@ -126,9 +130,9 @@ private:
         /// Advances at the measuring size of texts already measured: reports
         /// repeat their labels and values on every page.
         std::shared_ptr<QHash<QString, double>> advances = std::make_shared<QHash<QString, double>>();
-        /// Advances at the measuring size of the characters of numbers
-        /// (digits, signs, points, commas, blanks), by code; NaN until measured.
-        std::shared_ptr<std::array<double, 128>> numberAdvances;
+        /// Advances at the measuring size of written values (digits, signs,
+        /// points, commas, brackets, blanks); made when first asked.
+        std::shared_ptr<gdi::ValueAdvances> valueAdvances;
     };
     /// The advance of the last shown text, added to the text position when
     /// the position is next needed: most texts are placed anew.
@@ -163,9 +167,9 @@ private:
     QFont fontAt(int font, double size) const;
     const QFontMetricsF& metricsOf(int font) const;
     double advanceOf(const QString& unicode, int font) const;
-    /// The advance of a text made of the characters of numbers alone,
-    /// glyph by glyph; nothing for any other text.
-    std::optional<double> numberAdvance(const QString& unicode, int font) const;
+    /// The advance of a written value summed from its glyphs; nothing for
+    /// any other text.
+    std::optional<double> valueAdvance(const QString& unicode, int font) const;
     void settleTextPos() const;
     int encodingIndex(const QString& name);
     void drawText(const QString& unicode, double x, double y);

@@ -8,6 +8,7 @@
 #include "reportlib/printform/layout/CellLayout.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/ValueAdvances.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
@@ -74,7 +75,7 @@ void PrintForm::setBoxFontSize(double size)
 }
 
 struct PrintForm::MeasuredFont {
-    explicit MeasuredFont(const QFont& font) : metrics(gdi::fontAtDpi(font, kLayoutDpi)) { latin.fill(-1); }
+    explicit MeasuredFont(const QFont& font) : metrics(gdi::fontAtDpi(font, kLayoutDpi)), values(font, metrics) { latin.fill(-1); }
     QFontMetricsF metrics;
     /// Widths of the Latin-1 characters, which nearly every cell is made
     /// of, looked up without hashing (-1: not measured yet); the others in
@@ -82,45 +83,8 @@ struct PrintForm::MeasuredFont {
     std::array<double, 256> latin;
     QHash<char16_t, double> chars;
     QHash<QString, double> texts;
-    /// Pixel advances of the characters of measured values (digits, signs,
-    /// brackets, blank) and what the font's kerning moves each pair of them
-    /// by: values are mostly new texts, and summed they neither shape nor
-    /// fill the store.
-    static constexpr QStringView kValueChars = u"0123456789.,-+[] ";
-    std::array<int8_t, 128> valueIndex{};
-    std::array<double, kValueChars.size()> valuePx{};
-    std::array<std::array<double, kValueChars.size()>, kValueChars.size()> valueKern{};
-    bool valuesMeasured = false;
-
-    /// The advance of a text of value characters alone, in pixels (the sum
-    /// the shaper gives it).
-    std::optional<double> valueWidth(const QString& text)
-    {
-        if (!valuesMeasured) {
-            valueIndex.fill(-1);
-            for (qsizetype i = 0; i < kValueChars.size(); ++i) {
-                valueIndex[kValueChars[i].unicode()] = int8_t(i);
-                valuePx[size_t(i)] = metrics.horizontalAdvance(QString(kValueChars[i]));
-            }
-            for (qsizetype a = 0; a < kValueChars.size(); ++a)
-                for (qsizetype b = 0; b < kValueChars.size(); ++b)
-                    valueKern[size_t(a)][size_t(b)] =
-                        metrics.horizontalAdvance(QString(kValueChars[a]) + kValueChars[b]) - valuePx[size_t(a)] - valuePx[size_t(b)];
-            valuesMeasured = true;
-        }
-        double sum = 0;
-        int previous = -1;
-        for (const QChar c : text) {
-            const int i = c.unicode() < 128 ? valueIndex[c.unicode()] : -1;
-            if (i < 0)
-                return std::nullopt;
-            sum += valuePx[size_t(i)];
-            if (previous >= 0)
-                sum += valueKern[size_t(previous)][size_t(i)];
-            previous = i;
-        }
-        return sum;
-    }
+    /// Widths of written values, which are mostly new texts.
+    gdi::ValueAdvances values;
 };
 
 std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& font)
@@ -180,7 +144,7 @@ double PrintForm::TextWidth(const QString& text) const
         const_cast<PrintForm*>(this)->setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
-    if (const std::optional<double> px = m_measured->valueWidth(text))
+    if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
     // shaped once per font. The store is emptied when it grows large.
