@@ -3,7 +3,8 @@
 // the Unicode text over code pages) against a bare QPdfWriter that draws the
 // same template lines, rectangles and texts and the same field and cell
 // texts at the same places on as many pages (underlined where the page
-// underlines a value out of tolerance), both warmed and timed in every
+// underlines a value out of tolerance, a tolerance symbol drawn as the same
+// frame with its value), both warmed and timed in every
 // iteration of the same run (thread CPU time), the medians compared. Goal:
 // a ratio of at most 1.15.
 #include "bench/BenchMain.h"
@@ -21,6 +22,8 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +44,10 @@ struct PlacedText {
     double size;
     bool bold;
     bool underline = false;
+    // A tolerance symbol before the text: the page draws its frame (a
+    // square with the symbol, a box round the nominal value, the value)
+    // where the line holds "~2159~", and the text after the frame.
+    QString framedValue;
 };
 
 struct TemplateLine {
@@ -80,7 +87,7 @@ struct Report {
             const auto& pos = *sheet.definition().m_aPos.at(size_t(i));
             const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
             if (!text.isEmpty())
-                head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.definition().m_dblFontSize, false});
+                head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.definition().m_dblFontSize, false, false, {}});
         }
         const QStringList symbols = bench::dimensionSymbols().split(u'^');
         pages.resize(size_t(sheet.pagination().m_nAnzPage));
@@ -99,8 +106,12 @@ struct Report {
                 const QString shown = zarp->teilBericht(2)->GetSymValue(int16_t(n), pos.sSym, QString());
                 const bool measured = pos.sSym.startsWith(u"stp") || pos.sSym.contains(u"ist1") || pos.sSym.contains(u"ist2");
                 const bool underline = measured && shown.startsWith(u'[') && shown.endsWith(u']');
-                pages[p].push_back(
-                    {at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false, underline});
+                PlacedText text{at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false, underline, {}};
+                if (text.text.startsWith(u"~2159~")) {
+                    text.text = text.text.mid(6);
+                    text.framedValue = values.value(symbols.indexOf(QStringLiteral("sollwert")));
+                }
+                pages[p].push_back(text);
             }
             lineOfPage[p] += std::max<int>(posi->Lines(), 1);
         }
@@ -124,7 +135,7 @@ struct Report {
             else if (xml.name() == u"TEXT")
                 templateTexts.push_back({QPointF(num("LEFT"), num("TOP")), xml.attributes().value(QLatin1String("TEXT")).toString(),
                                          xml.attributes().value(QLatin1String("SIZE")).toDouble(),
-                                         xml.attributes().value(QLatin1String("BOLD")) == u"1"});
+                                         xml.attributes().value(QLatin1String("BOLD")) == u"1", false, {}});
         }
     }
 
@@ -162,7 +173,26 @@ struct Report {
             p.setPen(Qt::blue);
             for (const PlacedText& t : pages[page]) {
                 useFont(t.size, false, t.underline);
-                p.drawText(t.at, t.text);
+                if (t.framedValue.isEmpty()) {
+                    p.drawText(t.at, t.text);
+                    continue;
+                }
+                // The frame in one stroke, as the page draws it: the square
+                // with the position symbol (a circle and a cross), the box
+                // round the value.
+                const double x = t.at.x(), base = t.at.y();
+                const double w = QFontMetricsF(p.font(), &writer).horizontalAdvance(t.framedValue);
+                QPainterPath frame;
+                frame.addRect(x, base - 8, 9, 9);
+                frame.addEllipse(QPointF(x + 4.5, base - 3.5), 2, 2);
+                frame.moveTo(x + 4.5, base);
+                frame.lineTo(x + 4.5, base - 7);
+                frame.moveTo(x + 1, base - 3.5);
+                frame.lineTo(x + 8, base - 3.5);
+                frame.addRect(x + 9, base - 8, w, 9);
+                p.drawPath(frame);
+                p.drawText(QPointF(x + 9.5, base), t.framedValue);
+                p.drawText(QPointF(x + 9 + w, base), t.text);
             }
         }
     }
