@@ -4,7 +4,9 @@
 // same template lines, rectangles and texts and the same field and cell
 // texts at the same places on as many pages (underlined where the page
 // underlines a value out of tolerance, a tolerance symbol drawn as the same
-// frame with its value), both warmed and timed in every
+// frame with its value, a text wider than its column broken at blanks over
+// the lines the page gives its row, each text summed from its characters'
+// advances to see whether it fits), both warmed and timed in every
 // iteration of the same run (thread CPU time), the medians compared. Goal:
 // a ratio of at most 1.15.
 #include "bench/BenchMain.h"
@@ -29,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace zarp;
@@ -48,12 +52,85 @@ struct PlacedText {
     // square with the symbol, a box round the nominal value, the value)
     // where the line holds "~2159~", and the text after the frame.
     QString framedValue;
+    // A cell's column (points) and line step: a text wider than its column
+    // goes on over as many lines as the page gives it.
+    double columnWidth = 0;
+    double lineStep = 0;
 };
+
+/// The advances of the characters of one font, each measured when first
+/// met: a lean program sums them to see whether a cell's text fits.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFontMetricsF& metrics) : m_metrics(metrics) { m_known.fill(false); }
+    double width(QStringView text)
+    {
+        double w = 0;
+        for (const QChar c : text)
+            w += of(c);
+        return w;
+    }
+    double of(QChar c)
+    {
+        if (c.unicode() >= 256)
+            return m_metrics.horizontalAdvance(c);
+        if (!m_known[c.unicode()]) {
+            m_advance[c.unicode()] = m_metrics.horizontalAdvance(c);
+            m_known[c.unicode()] = true;
+        }
+        return m_advance[c.unicode()];
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<double, 256> m_advance{};
+    std::array<bool, 256> m_known{};
+};
+
+/// The lines of a text in a column, as the page breaks them: a line ends
+/// after the last blank or punctuation before the character that no longer
+/// fits, or, without one, after that character; the first line after an
+/// indent.
+std::vector<QStringView> wrapped(QStringView text, double width, CharAdvances& advances, double indent = 0)
+{
+    std::vector<QStringView> out;
+    if (advances.width(text) <= width - indent) {
+        out.push_back(text);
+        return out;
+    }
+    const auto breaksAfter = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'/'; };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const double room = out.empty() ? width - indent : width;
+        double w = 0;
+        qsizetype lastBreak = -1, end = text.size();
+        for (qsizetype i = start; i < text.size(); ++i) {
+            if (breaksAfter(text[i]))
+                lastBreak = i;
+            w += advances.of(text[i]);
+            if (w > room) {
+                end = (lastBreak >= start ? lastBreak : i) + 1;
+                break;
+            }
+        }
+        out.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
 
 struct TemplateLine {
     QRectF box;  // a line from topLeft to bottomRight, or a rectangle
     bool rect;
 };
+
+QFont cellFont(double size)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    if (size > 0)
+        font.setPointSizeF(size);
+    return font;
+}
 
 struct Report {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
@@ -61,6 +138,7 @@ struct Report {
     std::vector<TemplateLine> lines;
     std::vector<PlacedText> templateTexts;
     std::vector<std::vector<PlacedText>> pages;  // what the floor draws per page
+    double layoutSize = 0;  // the point size the cells' texts are broken by
 
     explicit Report(int count)
     {
@@ -90,6 +168,12 @@ struct Report {
                 head.push_back({at(pos.lngPos, pos.lngYp), text, sheet.definition().m_dblFontSize, false, false, {}});
         }
         const QStringList symbols = bench::dimensionSymbols().split(u'^');
+        QPdfWriter measuring(QString{});
+        measuring.setResolution(72);
+        // Texts are broken where the sheet's layout font (its screen size)
+        // no longer fits the column, on paper as on the screen.
+        layoutSize = sheet.definition().m_dblScreenSize;
+        CharAdvances measure(QFontMetricsF(cellFont(layoutSize), &measuring));
         pages.resize(size_t(sheet.pagination().m_nAnzPage));
         std::vector<int> lineOfPage(pages.size(), 0);
         for (int n = 1; n <= count; ++n) {
@@ -98,6 +182,7 @@ struct Report {
                 continue;
             const size_t p = size_t(posi->Page() - 1);
             const QStringList values = bench::dimensionLine(n, true).split(u'^');
+            size_t lines = 1;
             for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k) {
                 const auto& pos = *sheet.definition().m_aScrollPos.at(size_t(k));
                 const double y = sheet.pagination().m_lngScrollTop + lineOfPage[p] * sheet.pagination().m_lngDeltaY + pos.lngYDIFF;
@@ -107,12 +192,20 @@ struct Report {
                 const bool measured = pos.sSym.startsWith(u"stp") || pos.sSym.contains(u"ist1") || pos.sSym.contains(u"ist2");
                 const bool underline = measured && shown.startsWith(u'[') && shown.endsWith(u']');
                 PlacedText text{at(pos.lngPos, y), values.value(symbols.indexOf(pos.sSym)), sheet.definition().m_dblFontSize, false, underline, {}};
+                text.columnWidth = pos.lngWidth / 20.0;
+                text.lineStep = sheet.pagination().m_lngDeltaY / 20.0;
+                double indent = 0;
                 if (text.text.startsWith(u"~2159~")) {
                     text.text = text.text.mid(6);
                     text.framedValue = values.value(symbols.indexOf(QStringLiteral("sollwert")));
+                    indent = 9 + measure.width(text.framedValue);
                 }
+                lines = std::max(lines, wrapped(text.text, text.columnWidth, measure, indent).size());
                 pages[p].push_back(text);
             }
+            // The floor breaks the texts as the page does.
+            if (lines != size_t(std::max<int>(posi->Lines(), 1)))
+                qFatal("line %d: the floor breaks its texts over %zu lines, the page over %d", n, lines, int(posi->Lines()));
             lineOfPage[p] += std::max<int>(posi->Lines(), 1);
         }
         for (auto& page : pages)
@@ -147,7 +240,8 @@ struct Report {
         writer.setResolution(72);
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(596, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
-        QFont font(QStringLiteral("Liberation Sans"));
+        QFont font = cellFont(0);
+        std::optional<CharAdvances> cells, drawn;
         auto useFont = [&](double size, bool bold, bool underline = false) {
             if (font.pointSizeF() == size && font.bold() == bold && font.underline() == underline && p.font() == font)
                 return;
@@ -173,15 +267,31 @@ struct Report {
             p.setPen(Qt::blue);
             for (const PlacedText& t : pages[page]) {
                 useFont(t.size, false, t.underline);
-                if (t.framedValue.isEmpty()) {
+                if (t.columnWidth <= 0) {
                     p.drawText(t.at, t.text);
+                    continue;
+                }
+                if (!cells)
+                    cells.emplace(QFontMetricsF(cellFont(layoutSize), &writer));
+                const double x = t.at.x(), base = t.at.y();
+                auto drawLines = [&](double indent) {
+                    double y = base;
+                    for (const QStringView line : wrapped(t.text, t.columnWidth, *cells, indent)) {
+                        // A text that fits is drawn as it is, without a copy.
+                        p.drawText(QPointF(y == base ? x + indent : x, y), line.size() == t.text.size() ? t.text : line.toString());
+                        y += t.lineStep;
+                    }
+                };
+                if (t.framedValue.isEmpty()) {
+                    drawLines(0);
                     continue;
                 }
                 // The frame in one stroke, as the page draws it: the square
                 // with the position symbol (a circle and a cross), the box
                 // round the value.
-                const double x = t.at.x(), base = t.at.y();
-                const double w = QFontMetricsF(p.font(), &writer).horizontalAdvance(t.framedValue);
+                if (!drawn)
+                    drawn.emplace(QFontMetricsF(p.font(), &writer));
+                const double w = drawn->width(t.framedValue);
                 QPainterPath frame;
                 frame.addRect(x, base - 8, 9, 9);
                 frame.addEllipse(QPointF(x + 4.5, base - 3.5), 2, 2);
@@ -192,7 +302,7 @@ struct Report {
                 frame.addRect(x + 9, base - 8, w, 9);
                 p.drawPath(frame);
                 p.drawText(QPointF(x + 9.5, base), t.framedValue);
-                p.drawText(QPointF(x + 9 + w, base), t.text);
+                drawLines(9 + w);
             }
         }
     }
