@@ -1,6 +1,8 @@
 #include "platform/pdf/PdfTextMap.h"
 
 #include <QGlyphRun>
+#include <QGuiApplication>
+#include <QMutex>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -171,6 +173,82 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
     }
 }
 
+namespace {
+
+/// A glyph a character is drawn with in a font, and the face it comes
+/// from, by the name the writer gives that face.
+struct DrawnGlyph {
+    QByteArray face;
+    QRawFont raw;
+    quint32 glyph = 0;
+};
+using DrawnGlyphList = QList<DrawnGlyph>;
+
+/// What each character of each font was drawn with, kept for the next file:
+/// every document of a session draws the same few fonts, and finding a
+/// character's glyph and face costs a text layout. Emptied when the
+/// application's fonts change (a face added can take over a character).
+class DrawnGlyphs {
+public:
+    DrawnGlyphList of(const QFont& font, char32_t c)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_watching && qGuiApp) {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] {
+                const QMutexLocker relock(&m_mutex);
+                m_glyphs.clear();
+                m_size = 0;
+            });
+            m_watching = true;
+        }
+        QHash<char32_t, DrawnGlyphList>& chars = m_glyphs[font];
+        if (const auto it = chars.constFind(c); it != chars.cend())
+            return it.value();
+        if (m_size >= kMaxGlyphs) {
+            m_glyphs.clear();
+            m_size = 0;
+            return layOut(font, c);
+        }
+        ++m_size;
+        return chars.insert(c, layOut(font, c)).value();
+    }
+
+private:
+    static constexpr qsizetype kMaxGlyphs = 200000;
+
+    /// The runs of one glyph the text layout draws the character with.
+    static DrawnGlyphList layOut(const QFont& font, char32_t c)
+    {
+        QTextLayout layout(QString::fromUcs4(&c, 1), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        DrawnGlyphList out;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (glyphs.size() != 1)
+                continue;
+            const QByteArray name = postscriptName(run.rawFont());
+            if (!name.isEmpty())
+                out.append(DrawnGlyph{name, run.rawFont(), glyphs.first()});
+        }
+        return out;
+    }
+
+    QMutex m_mutex;
+    bool m_watching = false;
+    QHash<QFont, QHash<char32_t, DrawnGlyphList>> m_glyphs;
+    qsizetype m_size = 0;
+};
+
+DrawnGlyphs& drawnGlyphs()
+{
+    static DrawnGlyphs glyphs;
+    return glyphs;
+}
+
+}  // namespace
+
 QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
 {
     // Which character was drawn with which glyph of which face, the faces
@@ -187,21 +265,11 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
             if (f.value().latin.test(c))
                 chars.append(c);
         for (const char32_t c : chars) {
-            QTextLayout layout(QString::fromUcs4(&c, 1), f.key());
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            for (const QGlyphRun& run : layout.glyphRuns()) {
-                const QList<quint32> glyphs = run.glyphIndexes();
-                if (glyphs.size() != 1)
-                    continue;
-                const QByteArray name = postscriptName(run.rawFont());
-                if (name.isEmpty())
-                    continue;
-                Face& face = faces[name];
+            for (const DrawnGlyph& g : drawnGlyphs().of(f.key(), c)) {
+                Face& face = faces[g.face];
                 if (!face.raw.isValid())
-                    face.raw = run.rawFont();
-                face.drawnWith.insert(glyphs.first(), c);
+                    face.raw = g.raw;
+                face.drawnWith.insert(g.glyph, c);
                 face.drawn.insert(c);
             }
         }
@@ -209,10 +277,19 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
     QList<Object> out;
     if (faces.isEmpty())
         return out;
-    static const QRegularExpression fontRe(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/<>\\[\\]]+)[^>]*?/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
-    const QString text = QString::fromLatin1(pdf);
-    for (auto it = fontRe.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
+    // Each character map is named by a font dictionary: found by its key
+    // and read from the dictionary's font name on, not by a pattern over the
+    // whole file.
+    static const QRegularExpression fontRe(QStringLiteral("^/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/<>\\[\\]]+)[^>]*?/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
+    static const QByteArray toUnicode = QByteArrayLiteral("/ToUnicode");
+    for (qsizetype key = pdf.indexOf(toUnicode); key >= 0; key = pdf.indexOf(toUnicode, key + toUnicode.size())) {
+        const qsizetype base = pdf.lastIndexOf("/BaseFont", key);
+        const qsizetype reference = pdf.indexOf('R', key);
+        if (base < 0 || reference < 0)
+            continue;
+        const auto m = fontRe.match(QString::fromLatin1(pdf.constData() + base, reference + 1 - base));
+        if (!m.hasMatch())
+            continue;
         const auto face = faces.constFind(m.captured(1).toLatin1());
         if (face == faces.cend())
             continue;
