@@ -197,27 +197,25 @@ bool CPDFUnicode::Init(pdf::PdfDocument* pdfDoc)
 
 int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& encoding, int16_t embed)
 {
-    if (m_lastFontHandle != -1 && embed == m_lastEmbed && pdfFontName == m_lastFontName && encoding == m_lastEncoding)
-        return m_lastFontHandle;
-    // Texts switch between a few fonts and code pages all the time: the
-    // handles found recently are looked up without building a key.
-    for (const RecentFont& f : m_recentFonts) {
-        if (f.embed == embed && f.name == pdfFontName && f.encoding == encoding) {
-            m_lastFontName = f.name;
-            m_lastEncoding = f.encoding;
-            m_lastEmbed = embed;
-            m_lastFontHandle = f.handle;
-            return f.handle;
+    // Texts switch between a few fonts and code pages all the time (a cell
+    // selects its font, then shows its runs in a code page): the handles
+    // found recently are looked up without building a key, the one found
+    // last first, and nothing is copied.
+    const auto matches = [&](const RecentFont& f) { return f.embed == embed && f.name == pdfFontName && f.encoding == encoding; };
+    if (m_lastRecent < m_recentFonts.size() && matches(m_recentFonts[m_lastRecent]))
+        return m_recentFonts[m_lastRecent].handle;
+    for (size_t i = 0; i < m_recentFonts.size(); ++i) {
+        if (matches(m_recentFonts[i])) {
+            m_lastRecent = i;
+            return m_recentFonts[i].handle;
         }
     }
     const QString key = pdfFontName + u'|' + encoding + u'|' + QString::number(embed);
     if (const auto it = m_colFontHandles.constFind(key); it != m_colFontHandles.cend()) {
-        m_lastFontName = pdfFontName;
-        m_lastEncoding = encoding;
-        m_lastEmbed = embed;
-        m_lastFontHandle = it.value();
-        if (m_recentFonts.size() < kRecentFonts)
+        if (m_recentFonts.size() < kRecentFonts) {
             m_recentFonts.push_back({pdfFontName, encoding, embed, it.value()});
+            m_lastRecent = m_recentFonts.size() - 1;
+        }
         return it.value();
     }
     int32_t handle = -1;
@@ -232,7 +230,7 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
     return handle;
 }
 
-QString CPDFUnicode::PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const
+const QString& CPDFUnicode::PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const
 {
     // Every text names its font again: the family of the last name is kept.
     if (!m_familyKnown || windowsFontName != m_familyName) {
@@ -245,7 +243,8 @@ QString CPDFUnicode::PDFFontNameOf(const QString& windowsFontName, bool bold, bo
 
 void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::optional<bool> bold, std::optional<bool> italic)
 {
-    if (!windowsFontName.isEmpty())
+    // Every cell sets its font again: a name already held is not copied.
+    if (!windowsFontName.isEmpty() && !m_sFontName.isSharedWith(windowsFontName))
         m_sFontName = windowsFontName;
     if (size > 0)
         m_dblFontSize = size;
@@ -253,7 +252,8 @@ void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::opti
         m_bBold = *bold;
     if (italic)
         m_bItalic = *italic;
-    m_sCurrPDFFontName = PDFFontNameOf(m_sFontName, m_bBold, m_bItalic);
+    if (const QString& name = PDFFontNameOf(m_sFontName, m_bBold, m_bItalic); !m_sCurrPDFFontName.isSharedWith(name))
+        m_sCurrPDFFontName = name;
     const int32_t handle = GetFontHandle(m_sCurrPDFFontName, QStringLiteral("winansi"), 0);
     if (handle != -1 && m_oPDF && m_dblFontSize > 0)
         m_oPDF->setfont(handle, m_dblFontSize);
@@ -328,7 +328,7 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
 {
     if (text.isEmpty())
         return;
-    if (!pdfFontName.isEmpty())
+    if (!pdfFontName.isEmpty() && !m_sCurrPDFFontName.isSharedWith(pdfFontName))
         m_sCurrPDFFontName = pdfFontName;
     if (size > 0)
         m_dblFontSize = size;

@@ -38,7 +38,7 @@ public:
     int32_t GetFontHandle(const QString& pdfFontName, const QString& encoding, int16_t embed);
     void ShowXY(const QString& text, float x, float y);
     void DrawText(const QString& text, const QString& pdfFontName, float size);
-    QString PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const;
+    const QString& PDFFontNameOf(const QString& windowsFontName, bool bold, bool italic) const;
     const QString& CurrPDFFontName() const { return m_sCurrPDFFontName; }
     float StringWidth2(const QString& text, float size);
     float StringWidth(const QString& text, const QString& windowsFontName, bool bold, bool italic, float size, float charSpacing,
@@ -91,8 +91,6 @@ private:
     QString m_sFontDir;
     QString m_sCodePageDir;
     QHash<QString, int32_t> m_colFontHandles;
-    QString m_lastFontName, m_lastEncoding;  ///< the last font found, and its handle
-    int16_t m_lastEmbed = 0;
     struct RecentFont {
         QString name, encoding;
         int16_t embed;
@@ -103,7 +101,7 @@ private:
     mutable QString m_familyName;  ///< the last Windows font name asked for, and its family
     mutable int m_family = 0;
     mutable bool m_familyKnown = false;
-    int32_t m_lastFontHandle = -1;
+    size_t m_lastRecent = 0;  ///< the recent font found last
     QString m_sSuitePath;
 };
 

@@ -17,6 +17,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -183,6 +184,8 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
     const bool marked = sText.contains(u'~');
     const QStringList segments = marked ? (sText + u'~').split(u'~') : QStringList();
     const qsizetype count = marked ? segments.size() - 1 : 1;
+    // The column's symbols decide alike for every segment.
+    const bool several = sSym.contains(u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
     for (qsizetype i = 0; i < count; ++i) {
         const QString& seg = marked ? segments.at(i) : sText;
         m_lastSegment = i + 1 == count;
@@ -194,12 +197,11 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
             pdf ? drawToleranceFramePdf(n) : drawToleranceFrame(n);
         } else if (seg == u"EKreis" || seg == u"MKreis" || seg == u"PKreis") {
             pdf ? drawCircledLetterPdf(char(seg.at(0).unicode())) : drawCircledLetter(char(seg.at(0).unicode()));
-        } else if (seg.contains(QStringLiteral("Bezug$"))) {
+        } else if (seg.contains(u'$') && seg.contains(QStringLiteral("Bezug$"))) {
             pdf ? drawDatumReferencePdf(seg) : drawDatumReference(seg);
         } else {
-            if (seg.count(u' ') == seg.size())
+            if (std::all_of(seg.cbegin(), seg.cend(), [](QChar c) { return c == u' '; }))
                 continue;
-            const bool several = sSym.contains(u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
             if (several)
                 drawSeveralValues(seg);
             else
