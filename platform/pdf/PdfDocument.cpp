@@ -387,7 +387,8 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
 
 void PdfDocument::set_value(const QString& key, double value)
 {
-    if (key.compare(QStringLiteral("charspacing"), Qt::CaseInsensitive) != 0)
+    // Every measured text and every template text sets it.
+    if (!named(key, u"charspacing"))
         throw PdfError("unknown value");
     m_state.charSpacing = value;
 }
