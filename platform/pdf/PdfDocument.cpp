@@ -706,14 +706,32 @@ std::optional<QRectF> PdfDocument::rectOnPainter(const QPainterPath& path)
 void PdfDocument::stroke()
 {
     QPainter& p = painter();
-    QPen pen(m_state.stroke, m_state.lineWidth);
-    pen.setCapStyle(m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    const QPainterPath path = pathOnPainter();
+    // A page strokes many lines with one pen: it is made again only when
+    // its colour, width or ends change.
+    if (!m_strokePen || m_strokePen->color() != m_state.stroke || m_strokePen->widthF() != m_state.lineWidth ||
+        m_strokePenCap != m_state.lineCap) {
+        QPen pen(m_state.stroke, m_state.lineWidth);
+        pen.setCapStyle(m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        m_strokePen = pen;
+        m_strokePenCap = m_state.lineCap;
+    }
     // The pen stays set: the next stroke or text of the same colour needs
     // no new pen in the page's content.
-    p.setPen(pen);
+    p.setPen(*m_strokePen);
     p.setBrush(Qt::NoBrush);
+    // A single line (most of a form's rules) goes to the painter as a line,
+    // without a path mapped for it.
+    if (m_path.elementCount() == 2 && m_path.elementAt(0).isMoveTo() && m_path.elementAt(1).isLineTo() &&
+        m_state.ctm.type() <= QTransform::TxTranslate) {
+        setPainterTransform(QTransform());
+        const QTransform toPage = m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight);
+        const QPainterPath::Element a = m_path.elementAt(0), b = m_path.elementAt(1);
+        p.drawLine(toPage.map(QLineF(a.x, a.y, b.x, b.y)));
+        m_path = QPainterPath();
+        return;
+    }
+    const QPainterPath path = pathOnPainter();
     if (const std::optional<QRectF> r = rectOnPainter(path))
         p.drawRect(*r);
     else

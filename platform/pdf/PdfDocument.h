@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QString>
 #include <QTransform>
 
@@ -199,6 +200,9 @@ private:
     PainterFontKey m_painterFontKey{};
     QTransform m_painterTransform;
     bool m_painterTransformSet = false;
+    /// The pen strokes were drawn with last, and the line cap it was made for.
+    std::optional<QPen> m_strokePen;
+    int m_strokePenCap = 0;
     bool m_painterFontSet = false;
 
     std::vector<std::array<char16_t, 256>> m_encodings;
