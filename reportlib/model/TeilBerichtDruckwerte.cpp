@@ -53,22 +53,24 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
     static const QString kNr = QStringLiteral("nr"), kStp = QStringLiteral("stp"), kIst = QStringLiteral("ist"),
                          kDoku = QStringLiteral("doku"), kOt = QStringLiteral("ot"), kSoll = QStringLiteral("sollwert"),
                          kUt = QStringLiteral("ut"), kTol = QStringLiteral("tol");
+    // The first letter tells most names from the prefixes asked for below.
+    const char16_t first = sym.isEmpty() ? 0 : sym.front().unicode();
     QString result;
     if (sym == kNr) {
         result = QString::number(row);
-    } else if (sym.startsWith(kStp)) {
+    } else if (first == u's' && sym.startsWith(kStp)) {
         const QString samples = StichprobeSpalte(row, sym);
         if (samples == kSampleError)
             result = samples;  // a marker, not a value to judge
         else if (samples != QString(kCr))
             result = WertZelle(row, QStringLiteral("#wert"), samples, analyse);
-    } else if (sym.startsWith(kIst)) {
+    } else if (first == u'i' && sym.startsWith(kIst)) {
         const qsizetype hash = sym.indexOf(u'#', 1);
         if (hash > 0)
             result = WertZelle(row, sym.mid(hash), GetSymString(row, sym.left(hash)), QString());
         else
             result = FormatZelle(row, GetSymString(row, sym), analyse);
-    } else if (sym.startsWith(kDoku)) {
+    } else if (first == u'd' && sym.startsWith(kDoku)) {
         if (common::MessModule::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
     } else if (sym == kOt || sym == kSoll || sym == kUt) {

@@ -22,9 +22,17 @@ bool hasLineBreak(const QString& text)
 std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
                                            const NestFailed& nestFailed)
 {
+    std::vector<PlacedLine> out;
+    layout(s, cell, row, placed, visible, nestFailed, out);
+    return out;
+}
+
+void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& placed, const Visible& visible, const NestFailed& nestFailed,
+                        std::vector<PlacedLine>& out)
+{
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     const FrmPosi& pos = *cell.pos;
-    std::vector<PlacedLine> out;
+    out.clear();
     QString text = cell.text;
     QString scratch;
     const bool wider = s.widerThanColumn(cellMeasureView(text, cell.sep, scratch), cell.width);
@@ -47,7 +55,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     if (!hasLineBreak(text) && !wider) {
         // A continued row's single-line cells were drawn on its first page.
         if (row.continued)
-            return out;
+            return;
         const double gridY = cell.lineCounter * deltaY;
         if (!visible(gridY, yDiff)) {
             placed = true;
@@ -58,7 +66,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
             placed = true;
         }
         row.largest = std::max(row.largest, row.slot);
-        return out;
+        return;
     }
 
     model::ZarpPosi* posi = s.m_pag.m_tbTeilBericht ? s.m_pag.m_tbTeilBericht->Posi(cell.row) : nullptr;
@@ -172,7 +180,7 @@ std::vector<PlacedLine> CellLayout::layout(PrintForm& s, const Cell& cell, RowCe
     if (nestRow)
         row.slot = 0;
     row.largest = std::max(row.largest, row.slot);
-    return out;
+    return;
 }
 
 int CellLayout::rowLines(const RowCells& row, bool placed, model::ZarpPosi* posi, int16_t page)

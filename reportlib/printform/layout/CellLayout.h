@@ -77,6 +77,10 @@ public:
     /// line is placed (the row then takes at least one grid line).
     static std::vector<PlacedLine> layout(PrintForm& sheet, const Cell& cell, RowCells& row, bool& placed, const Visible& visible,
                                           const NestFailed& nestFailed);
+    /// The same into `out` (emptied first): a page lays out cell after cell
+    /// into one list.
+    static void layout(PrintForm& sheet, const Cell& cell, RowCells& row, bool& placed, const Visible& visible, const NestFailed& nestFailed,
+                       std::vector<PlacedLine>& out);
     /// The grid lines a laid-out row takes on the page: what its cells
     /// used, and never fewer than pagination gave it there, so the next row
     /// starts where pagination counted it (the cells of a multi-value row

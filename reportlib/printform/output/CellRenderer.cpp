@@ -195,7 +195,7 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
             drawSpecialCharacter(c);
         } else if (const int n = toleranceSymbolOf(marker)) {
             pdf ? drawToleranceFramePdf(n) : drawToleranceFrame(n);
-        } else if (seg == u"EKreis" || seg == u"MKreis" || seg == u"PKreis") {
+        } else if (seg.size() == 6 && seg.endsWith(QLatin1StringView("Kreis")) && (seg.front() == u'E' || seg.front() == u'M' || seg.front() == u'P')) {
             pdf ? drawCircledLetterPdf(char(seg.at(0).unicode())) : drawCircledLetter(char(seg.at(0).unicode()));
         } else if (seg.contains(u'$') && seg.contains(QStringLiteral("Bezug$"))) {
             pdf ? drawDatumReferencePdf(seg) : drawDatumReference(seg);
@@ -367,7 +367,11 @@ void CellRenderer::drawSingleValue(const QString& segment)
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
     QString s = withSeparator(segment, m_sDel);
-    if (m_sSym.startsWith(u"stp") || m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))) {
+    // Measured values are underlined where out of tolerance; most columns
+    // hold no "i" and are told apart without a search for the names.
+    const bool measured = m_sSym.startsWith(u"stp") ||
+                          (m_sSym.contains(u'i') && (m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))));
+    if (measured) {
         QString copy = s;
         if (m_target == Target::Pdf) {
             float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);

@@ -514,7 +514,8 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     cell.type = type;
     cell.lineCounter = m_rowLine;
     const double top = s.m_pag.m_lngScrollTop;
-    const auto lines = CellLayout::layout(
+    std::vector<PlacedLine>& lines = m_cellLines;
+    CellLayout::layout(
         s, cell, row, m_printed,
         [&](double gridY, double yDiff) {
             const double formY = top + gridY + yDiff;
@@ -523,7 +524,8 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         [this] {
             m_sheet.prompter().message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
                                        platform::Prompter::Icon::Critical);
-        });
+        },
+        lines);
     for (const PlacedLine& line : lines) {
         const double formY = top + line.gridY + line.yDiff;
         if (line.kind == PlacedLine::Kind::Underlined)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "reportlib/printform/layout/CellLayout.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace zarp::printform {
 
@@ -67,6 +70,8 @@ private:
     PdfPage* m_page = nullptr;
     PdfPen* m_pen = nullptr;
     int16_t m_rowLine = 0;
+    /// The lines of the cell being drawn, one list for all cells of the page.
+    std::vector<PlacedLine> m_cellLines;
     /// PDF text size of the cell being drawn.
     double m_cellFontSize = 0;
     bool m_printed = false;
