@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -392,6 +393,25 @@ bool CompactText::contains(char16_t c) const
     }
 }
 
+namespace {
+
+// The separators of the text whose parts were asked for twice in a row:
+// a reader takes a line's parts one after the other, and each part would
+// search the line from its start again. The text is held, so the same
+// block is the same text while it is kept.
+struct SplitLine {
+    CompactText text;
+    char separator = 0;
+    std::vector<uint32_t> ends;  // where each part ends: a separator's offset, the last at the size
+};
+thread_local SplitLine t_split;
+// The block whose part was asked for last (not held: only a hint to split
+// the line when the next part asked for is from it too).
+thread_local const void* t_splitHint = nullptr;
+thread_local char t_splitHintSeparator = 0;
+
+}  // namespace
+
 QString CompactText::section(char16_t separator, qsizetype k) const
 {
     if (k < 0 || !m_d)
@@ -419,6 +439,29 @@ QString CompactText::section(char16_t separator, qsizetype k) const
     const char sep = char(separator);
     const char* p = d()->bytes();
     const char* end = p + d()->size();
+    SplitLine& split = t_split;
+    if (split.separator == sep && split.text.isSharedWith(*this)) {
+        if (size_t(k) >= split.ends.size())
+            return QString();
+        const uint32_t from = k == 0 ? 0 : split.ends[size_t(k) - 1] + 1;
+        return decode(p + from, qsizetype(split.ends[size_t(k)] - from));
+    }
+    if (t_splitHint == m_d && t_splitHintSeparator == sep) {
+        split.text = *this;
+        split.separator = sep;
+        split.ends.clear();
+        for (const char* at = p;;) {
+            const void* hit = std::memchr(at, sep, size_t(end - at));
+            if (!hit)
+                break;
+            split.ends.push_back(uint32_t(static_cast<const char*>(hit) - p));
+            at = static_cast<const char*>(hit) + 1;
+        }
+        split.ends.push_back(d()->size());
+        return section(separator, k);
+    }
+    t_splitHint = m_d;
+    t_splitHintSeparator = sep;
     for (qsizetype i = 0; i < k; ++i) {
         const void* hit = std::memchr(p, sep, size_t(end - p));
         if (!hit)

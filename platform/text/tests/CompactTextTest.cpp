@@ -119,6 +119,29 @@ TEST(CompactText, SectionsAreThePartsBetweenSeparators)
     }
 }
 
+TEST(CompactText, PartsReadInAnyOrderAcrossLinesAreTheirSplit)
+{
+    // A page reads a line's columns one after the other, in the columns'
+    // order, and sometimes turns to another line in between.
+    const QStringList texts{QStringLiteral("1^Bohrung 1^mm^10.1^^i.O.^"), QStringLiteral("2^Welle^^20^"), QStringLiteral("ohne Trenner"),
+                            QStringLiteral("Maße^Ø 5^±0,1^")};
+    std::vector<CompactText> lines;
+    for (const QString& t : texts)
+        lines.push_back(CompactText::unshared(t));
+    const std::vector<std::pair<int, int>> reads{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {0, 3}, {0, 3}, {0, 9}, {0, 4}, {0, 6}, {0, 7},
+                                                 {2, 0}, {2, 0}, {2, 1}, {3, 2}, {3, 1}, {3, 0}, {3, 3}, {3, 4}, {1, 4}, {1, 5}, {1, 2}};
+    for (const auto& [line, part] : reads) {
+        const QStringList parts = texts[line].split(u'^');
+        const QString got = lines[size_t(line)].section(u'^', part);
+        if (part < parts.size()) {
+            EXPECT_EQ(got, parts[part]) << line << " part " << part;
+            EXPECT_FALSE(got.isNull()) << line << " part " << part;
+        } else {
+            EXPECT_TRUE(got.isNull()) << line << " part " << part;
+        }
+    }
+}
+
 TEST(CompactText, TheSameTextStoredTwiceInARowKeepsOneBuffer)
 {
     // A report stores a line, then hands the same line to the grid.
