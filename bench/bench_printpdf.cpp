@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -122,7 +124,17 @@ std::vector<QStringView> wrapped(QStringView text, double width, CharAdvances& a
 struct TemplateLine {
     QRectF box;  // a line from topLeft to bottomRight, or a rectangle
     bool rect;
+    double width;  // the pen's, in points
+    QColor fill;   // a filled rectangle's colour; invalid: not filled
+    double z;      // the drawing order
 };
+
+/// A template colour, "&H0BBGGRR".
+QColor templateColour(QStringView text)
+{
+    auto pair = [&](qsizetype at) { return text.size() >= at + 2 ? text.mid(at, 2).toInt(nullptr, 16) : 0; };
+    return QColor(pair(7), pair(5), pair(3));
+}
 
 QFont cellFont(double size)
 {
@@ -221,15 +233,23 @@ struct Report {
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            if (xml.name() == u"LINIE")
-                lines.push_back({QRectF(QPointF(num("X1"), num("Y1")), QPointF(num("X2"), num("Y2"))), false});
-            else if (xml.name() == u"RECHTECK")
-                lines.push_back({QRectF(num("LEFT"), num("TOP"), num("WIDTH"), num("HEIGHT")), true});
+            const auto a = xml.attributes();
+            const double width = a.value(QLatin1String("LINEWIDTH")).toDouble();
+            const double z = a.value(QLatin1String("ZPOSITION")).toDouble();
+            if (xml.name() == u"LINIE") {
+                lines.push_back({QRectF(QPointF(num("X1"), num("Y1")), QPointF(num("X2"), num("Y2"))), false, width, QColor(), z});
+            } else if (xml.name() == u"RECHTECK") {
+                const QColor fill = a.value(QLatin1String("USEFILLCOLOR")) == u"1" ? templateColour(a.value(QLatin1String("FILLCOLOR"))) : QColor();
+                lines.push_back({QRectF(num("LEFT"), num("TOP"), num("WIDTH"), num("HEIGHT")), true, width, fill, z});
+            }
             else if (xml.name() == u"TEXT")
                 templateTexts.push_back({QPointF(num("LEFT"), num("TOP")), xml.attributes().value(QLatin1String("TEXT")).toString(),
                                          xml.attributes().value(QLatin1String("SIZE")).toDouble(),
                                          xml.attributes().value(QLatin1String("BOLD")) == u"1", false, {}});
         }
+        // Drawn in the template's order, as the page draws them: the pen
+        // changes as often.
+        std::stable_sort(lines.begin(), lines.end(), [](const TemplateLine& a, const TemplateLine& b) { return a.z < b.z; });
     }
 
     // The floor sets a font only when the next text needs another one: a
@@ -253,12 +273,23 @@ struct Report {
         for (size_t page = 0; page < pages.size(); ++page) {
             if (page > 0)
                 writer.newPage();
-            p.setPen(QPen(Qt::black, 0.5));
+            // Each line in its own width, the pen changed only when the
+            // width does; the filled rectangle filled and framed at once.
+            QPen pen(Qt::black, -1);
             for (const TemplateLine& l : lines) {
-                if (l.rect)
-                    p.drawRect(l.box);
-                else
+                if (pen.widthF() != l.width) {
+                    pen.setWidthF(l.width);
+                    p.setPen(pen);
+                }
+                if (!l.rect) {
                     p.drawLine(l.box.topLeft(), l.box.bottomRight());
+                } else if (l.fill.isValid()) {
+                    p.setBrush(l.fill);
+                    p.drawRect(l.box);
+                    p.setBrush(Qt::NoBrush);
+                } else {
+                    p.drawRect(l.box);
+                }
             }
             for (const PlacedText& t : templateTexts) {
                 useFont(t.size, t.bold);
