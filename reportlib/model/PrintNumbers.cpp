@@ -43,6 +43,15 @@ std::optional<double> readNumber(const QString& text)
 {
     if (const std::optional<double> v = commaDecimal(text))
         return v;
+    // A plain decimal (a sign, digits, one ".") reads as itself wherever the
+    // decimal sign is "." or ",": the "." stands for that sign. Nearly every
+    // limit and value of a report is one.
+    if (isPlainDecimal(text)) {
+        const QString& decimal = vb::numberSigns().decimal;
+        if (decimal.size() == 1 && (decimal.at(0) == u'.' || decimal.at(0) == u','))
+            if (const std::optional<double> v = vb::valPlain(QStringView(text)))
+                return v;
+    }
     // Values are written without digit groups; a group sign inside one is
     // no group ("12,5,5" is no 1255).
     QLocale locale;

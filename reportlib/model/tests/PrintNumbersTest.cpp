@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 
 using namespace zarp;
@@ -129,11 +130,15 @@ TEST_F(PrintNumbersTest, PlainDecimalsAreNumbersInEveryLocale)
     const QStringList others = {"", "-", "+", ".", "-.", "1.2.3", "1,5", " 1", "1 ", "1e5", "123456789012345678901",
                                 "0.00000000000000000001", "--1", "1-"};
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Swedish, QLocale::Sweden)}) {
         QLocale::setDefault(locale);
         for (const QString& t : texts) {
             EXPECT_TRUE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
             EXPECT_TRUE(PrintNumbers::isNumber(t)) << t.toStdString() << " in " << locale.name().toStdString();
+            // The "." is the decimal sign, whatever the locale's: the nearest double.
+            EXPECT_EQ(PrintNumbers::numberValue(t), std::strtod(t.toLatin1().constData(), nullptr))
+                << t.toStdString() << " in " << locale.name().toStdString();
         }
         for (const QString& t : others)
             EXPECT_FALSE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
