@@ -366,11 +366,16 @@ void CellRenderer::drawSingleValue(const QString& segment)
     m_sheet.m_view.m_bWertOffsetAktiv = false;
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
-    QString s = withSeparator(segment, m_sDel);
     // Measured values are underlined where out of tolerance; most columns
     // hold no "i" and are told apart without a search for the names.
     const bool measured = m_sSym.startsWith(u"stp") ||
                           (m_sSym.contains(u'i') && (m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))));
+    // Any other cell shows its values joined by the column's delimiter, the
+    // last one's dropped: a single value (the usual cell) is the text before
+    // its end mark.
+    const qsizetype end = measured ? -1 : segment.indexOf(kValueSeparator);
+    const bool single = end >= 0 && end + kValueSeparator.size() == segment.size();
+    QString s = single ? segment.first(end) : withSeparator(segment, m_sDel);
     if (measured) {
         QString copy = s;
         if (m_target == Target::Pdf) {
@@ -380,7 +385,7 @@ void CellRenderer::drawSingleValue(const QString& segment)
             m_sheet.PrintUnderlined(*m_surface, copy);
         }
     } else {
-        if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
+        if (!single && !m_sDel.isEmpty() && s.endsWith(m_sDel))
             s.chop(m_sDel.size());
         showPdf(s);
     }
