@@ -157,6 +157,8 @@ void CPDFUnicode::InitFontTable()
 bool CPDFUnicode::Init(pdf::PdfDocument* pdfDoc)
 {
     m_oPDF = pdfDoc;
+    // Handles name the fonts of one document.
+    m_lastSetFont = SetFontResult{};
     if (!m_oPDF)
         return false;
     ReadPaths();
@@ -252,11 +254,17 @@ void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::opti
         m_bBold = *bold;
     if (italic)
         m_bItalic = *italic;
-    if (const QString& name = PDFFontNameOf(m_sFontName, m_bBold, m_bItalic); !m_sCurrPDFFontName.isSharedWith(name))
-        m_sCurrPDFFontName = name;
-    const int32_t handle = GetFontHandle(m_sCurrPDFFontName, QStringLiteral("winansi"), 0);
-    if (handle != -1 && m_oPDF && m_dblFontSize > 0)
-        m_oPDF->setfont(handle, m_dblFontSize);
+    // Cells set the same font one after the other: its face and handle are
+    // found again only when the family or the style changes.
+    SetFontResult& last = m_lastSetFont;
+    if (!last.valid || !last.family.isSharedWith(m_sFontName) || last.bold != m_bBold || last.italic != m_bItalic) {
+        const QString& name = PDFFontNameOf(m_sFontName, m_bBold, m_bItalic);
+        last = SetFontResult{true, m_sFontName, m_bBold, m_bItalic, name, GetFontHandle(name, QStringLiteral("winansi"), 0)};
+    }
+    if (!m_sCurrPDFFontName.isSharedWith(last.face))
+        m_sCurrPDFFontName = last.face;
+    if (last.handle != -1 && m_oPDF && m_dblFontSize > 0)
+        m_oPDF->setfont(last.handle, m_dblFontSize);
 }
 
 const pdf::CEncoding& CPDFUnicode::encoding(int n)

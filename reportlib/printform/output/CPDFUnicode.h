@@ -103,6 +103,17 @@ private:
     mutable bool m_familyKnown = false;
     size_t m_lastRecent = 0;  ///< the recent font found last
     QString m_sSuitePath;
+    /// The font SetFont found last: the family and style asked for, the
+    /// face and its handle.
+    struct SetFontResult {
+        bool valid = false;
+        QString family;
+        bool bold = false;
+        bool italic = false;
+        QString face;
+        int32_t handle = -1;
+    };
+    SetFontResult m_lastSetFont;
 };
 
 }  // namespace zarp::printform
