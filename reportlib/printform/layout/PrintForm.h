@@ -250,6 +250,10 @@ public:
     /// Width with special-character markers measured as one "w" each; -1 when
     /// the text holds no marker.
     int32_t SymbolMarkerWidth(const QString& sText) const;
+    /// The text with each special-character marker replaced by one "w" (a
+    /// datum marker by its letter), as SymbolMarkerWidth measures it;
+    /// nothing when the text holds no marker.
+    std::optional<QString> markersReplaced(const QString& sText) const;
     /// nKind 1: grid column nIndex, 2: head field nIndex is shown in the view mode.
     bool PosInMode(int16_t nIndex, int16_t nKind) const;
     /// The line's "layout" value is "X": it starts a new page.

@@ -267,9 +267,15 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
 
 int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
 {
+    const std::optional<QString> r = markersReplaced(sText);
+    return r ? roundedWidth(TextWidth(*r)) : -1;
+}
+
+std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
+{
     // Every marker holds a "~": a text without one needs no look-up.
     if (!sText.contains(u'~'))
-        return -1;
+        return std::nullopt;
     // Each marker found in the text is replaced by one "w"; the width is the
     // width of what is left after all of them.
     QString r = sText;
@@ -332,7 +338,9 @@ int32_t PrintForm::SymbolMarkerWidth(const QString& sText) const
             found = true;
         }
     }
-    return found ? roundedWidth(TextWidth(r)) : -1;
+    if (!found)
+        return std::nullopt;
+    return r;
 }
 
 bool PrintForm::PosInMode(int16_t nIndex, int16_t nKind) const
@@ -385,13 +393,14 @@ int16_t PrintForm::nestLineFactor(int16_t nline) const
 bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
 {
     // Far from the width the sum of the characters' own widths decides, as
-    // in WrapText; only a text near it is shaped. A text without "~" holds
-    // no marker.
-    int32_t h = measure.contains(u'~') ? SymbolMarkerWidth(measure.toString()) : -1;
-    if (h == -1) {
-        const int side = sideOfWidth(measure, width);
-        h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(measure.toString()));
-    }
+    // in WrapText; only a text near it is shaped. A text with markers is
+    // measured with each marker as one "w" (a text without "~" holds none).
+    std::optional<QString> replaced;
+    if (measure.contains(u'~'))
+        replaced = markersReplaced(measure.toString());
+    const QStringView text = replaced ? QStringView(*replaced) : measure;
+    const int side = sideOfWidth(text, width);
+    const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(text.toString()));
     return h > width;
 }
 
