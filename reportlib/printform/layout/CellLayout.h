@@ -53,16 +53,18 @@ struct PlacedLine {
 /// draw the lines.
 class CellLayout {
 public:
+    /// The texts are the caller's, held while the cell is laid out: a page
+    /// lays out every cell of every row.
     struct Cell {
         int16_t column = 0;  ///< index of the grid column
         const FrmPosi* pos = nullptr;
         int32_t width = 0;   ///< the column's width in the measuring box's units
-        QString text;
-        QString sep;
+        const QString& text;
+        const QString& sep;
         int16_t part = 0;    ///< part report number
         int16_t row = 0;     ///< characteristic line
         bool buyer = false;  ///< the buyer copy: value columns may change places
-        QString type;        ///< report type in lower case
+        const QString& type;  ///< report type in lower case
         int16_t lineCounter = 0;  ///< grid lines the earlier rows of the page use
     };
     /// Whether a line at gridY (+ yDiff) lies on the target's page; a line

@@ -307,10 +307,7 @@ void CPDFUnicode::ShowRun(QString& run, const QString& pdfFontName, int n, float
     if (run.isEmpty())
         return;
     if (n == 0) {
-        forEachScriptPiece(run, [&](const QString& piece, bool cjk) {
-            QString part = piece;
-            ShowPiece(part, cjk ? CjkFontNameOf(pdfFontName) : pdfFontName, 0, size);
-        });
+        forEachScriptPiece(run, [&](const QString& piece, bool cjk) { ShowText(piece, cjk ? CjkFontNameOf(pdfFontName) : pdfFontName, 0, size); });
         run.clear();
         return;
     }
@@ -319,17 +316,20 @@ void CPDFUnicode::ShowRun(QString& run, const QString& pdfFontName, int n, float
 
 void CPDFUnicode::ShowPiece(QString& run, const QString& pdfFontName, int n, float size)
 {
+    ShowText(run, pdfFontName, n, size);
+    run.clear();
+}
+
+void CPDFUnicode::ShowText(const QString& text, const QString& pdfFontName, int n, float size)
+{
     // Characters of no code page go as Unicode ("unicode0"): the writer
     // draws them with a face that has them.
     const int32_t handle = GetFontHandle(pdfFontName, encodingName(n), 0);
-    if (handle == -1) {
-        run.clear();
+    if (handle == -1)
         return;
-    }
     m_oPDF->setfont(handle, size);
     m_lngFontHandle = handle;
-    m_oPDF->show(run);
-    run.clear();
+    m_oPDF->show(text);
 }
 
 void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, float size)
@@ -346,8 +346,7 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
         // Most texts lie wholly in code page 1, where every character is its
         // own byte code: one run, the text as it is.
         if (inFirstCodePage(text)) {
-            QString run = text;
-            ShowRun(run, m_sCurrPDFFontName, 1, float(m_dblFontSize));
+            ShowText(text, m_sCurrPDFFontName, 1, float(m_dblFontSize));
             return;
         }
         // "nativeunicode" is off from Init on: every character is a byte code.

@@ -502,17 +502,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
         else
             m_printer->surface().setFontSize(size);
     }
-    CellLayout::Cell cell;
-    cell.column = l;
-    cell.pos = &pos;
-    cell.width = pos.lngWidth;
-    cell.text = cellText;
-    cell.sep = sep;
-    cell.part = t;
-    cell.row = r;
-    cell.buyer = buyer;
-    cell.type = type;
-    cell.lineCounter = m_rowLine;
+    const CellLayout::Cell cell{l, &pos, pos.lngWidth, cellText, sep, t, r, buyer, type, m_rowLine};
     const double top = s.m_pag.m_lngScrollTop;
     std::vector<PlacedLine>& lines = m_cellLines;
     CellLayout::layout(

@@ -242,17 +242,7 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
     }
     const double base = m_pag.m_lngScrollTop * zoom + ScrollOffset();
     auto screenY = [&](double gridY, double yDiff) { return base + gridY * zoom + yDiff; };
-    CellLayout::Cell cell;
-    cell.column = j;
-    cell.pos = &pos;
-    cell.width = w;
-    cell.text = cellText;
-    cell.sep = sep;
-    cell.part = t;
-    cell.row = k;
-    cell.buyer = buyer;
-    cell.type = type;
-    cell.lineCounter = m_rowLineCounter;
+    const CellLayout::Cell cell{j, &pos, w, cellText, sep, t, k, buyer, type, m_rowLineCounter};
     const auto lines = CellLayout::layout(
         *this, cell, row, m_rowPlaced, [&](double gridY, double yDiff) { return screenY(gridY, yDiff) >= 0; },
         [&] {
