@@ -163,8 +163,8 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
 {
     m_nTeil = nTeil;
     m_nRow = nRow;
-    m_sSym = sSym;
-    m_sDel = sDel;
+    m_sSym = &sSym;
+    m_sDel = &sDel;
     m_e = m_m = m_p = m_t = false;
     m_v.clear();
     m_x0 = m_y0 = 0;
@@ -368,25 +368,26 @@ void CellRenderer::drawSingleValue(const QString& segment)
     m_y0 = penAnchor(m_pen.CurrentY);
     // Measured values are underlined where out of tolerance; most columns
     // hold no "i" and are told apart without a search for the names.
-    const bool measured = m_sSym.startsWith(u"stp") ||
-                          (m_sSym.contains(u'i') && (m_sSym.contains(QStringLiteral("ist1")) || m_sSym.contains(QStringLiteral("ist2"))));
+    const bool measured = sym().startsWith(u"stp") ||
+                          (sym().contains(u'i') && (sym().contains(QStringLiteral("ist1")) || sym().contains(QStringLiteral("ist2"))));
     // Any other cell shows its values joined by the column's delimiter, the
     // last one's dropped: a single value (the usual cell) is the text before
     // its end mark.
     const qsizetype end = measured ? -1 : segment.indexOf(kValueSeparator);
     const bool single = end >= 0 && end + kValueSeparator.size() == segment.size();
-    QString s = single ? segment.first(end) : withSeparator(segment, m_sDel);
+    QString s = single ? segment.first(end) : withSeparator(segment, del());
     if (measured) {
-        QString copy = s;
         if (m_target == Target::Pdf) {
             float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
-            m_sheet.PrintUnderlinedPDF(*m_page, m_pen, copy, x, y, m_fontSize);
+            m_sheet.PrintUnderlinedPDF(*m_page, m_pen, s, x, y, m_fontSize);
         } else {
+            // The printer's writer takes the text apart: a copy.
+            QString copy = s;
             m_sheet.PrintUnderlined(*m_surface, copy);
         }
     } else {
-        if (!single && !m_sDel.isEmpty() && s.endsWith(m_sDel))
-            s.chop(m_sDel.size());
+        if (!single && !del().isEmpty() && s.endsWith(del()))
+            s.chop(del().size());
         showPdf(s);
     }
     // On a PDF page the pen is placed anew for every cell: after the last
@@ -399,7 +400,7 @@ void CellRenderer::drawSeveralValues(const QString& segment)
 {
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
-    const QStringList symbols = (m_sSym + u'+').split(u'+');
+    const QStringList symbols = (sym() + u'+').split(u'+');
     const int upper = int(symbols.size()) - 1;
     if (upper >= m_sheet.m_view.m_nWertZaehler && m_sheet.m_view.m_bWertOffsetAktiv)
         m_sheet.m_view.m_nWertOffset = m_sheet.m_view.m_nWertZaehler;
@@ -446,12 +447,12 @@ void CellRenderer::drawSeveralValues(const QString& segment)
             printText += v + kValueSeparator;
     }
     auto dropTrailingDelimiter = [&](QString& s) {
-        s.replace(kValueSeparator, m_sDel);
-        if (!m_sDel.isEmpty() && s.endsWith(m_sDel))
-            s.chop(m_sDel.size());
+        s.replace(kValueSeparator, del());
+        if (!del().isEmpty() && s.endsWith(del()))
+            s.chop(del().size());
     };
     if (m_exponent && m_target == Target::Pdf) {
-        baseText.replace(kValueSeparator, m_sDel);
+        baseText.replace(kValueSeparator, del());
         showPdf(baseText);
         m_pen.CurrentX = m_x0 + valueWidth(baseText);
         m_pen.CurrentY = m_y0 + 5;
@@ -466,7 +467,7 @@ void CellRenderer::drawSeveralValues(const QString& segment)
         m_pen.CurrentX = m_x0 + valueWidth(baseText + printText + m_exponentText);
         m_pen.CurrentY = m_y0;
     } else if (m_exponent) {
-        baseText.replace(kValueSeparator, m_sDel);
+        baseText.replace(kValueSeparator, del());
         m_surface->Print(baseText);
         m_pen.CurrentX = m_x0 + valueWidth(baseText) - 10;
         m_pen.CurrentY = m_y0 - 10;

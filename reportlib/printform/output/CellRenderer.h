@@ -78,8 +78,11 @@ private:
     // Per call.
     int16_t m_nTeil = 0;
     int16_t m_nRow = 0;
-    QString m_sSym;
-    QString m_sDel;
+    // The column's symbols and delimiter, the caller's for the call.
+    const QString* m_sSym = nullptr;
+    const QString* m_sDel = nullptr;
+    const QString& sym() const { return *m_sSym; }
+    const QString& del() const { return *m_sDel; }
     bool m_e = false, m_m = false, m_p = false, m_t = false;
     QString m_v;
     double m_x0 = 0, m_y0 = 0;
