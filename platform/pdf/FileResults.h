@@ -11,7 +11,8 @@
 namespace zarp::pdf {
 
 /// What a file gave when it was last read, kept while it stays as it is:
-/// every document registers the same code pages and font files again.
+/// every document registers the same code pages and font files again, and
+/// every page draws its template again.
 template <typename T>
 class FileResults {
 public:

@@ -293,7 +293,7 @@ void PdfDocument::end_page()
 
 void PdfDocument::applyTransform() { setPainterTransform(m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)); }
 
-QPainterPath PdfDocument::pathOnPainter()
+QTransform PdfDocument::toPainter()
 {
     // A system that is only moved keeps the painter in page coordinates:
     // strokes, fills and texts then share one matrix, and the writer needs
@@ -301,11 +301,13 @@ QPainterPath PdfDocument::pathOnPainter()
     // pen again in the page's content).
     if (m_state.ctm.type() <= QTransform::TxTranslate) {
         setPainterTransform(QTransform());
-        return (m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight)).map(m_path);
+        return m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight);
     }
     applyTransform();
-    return m_path;
+    return QTransform();
 }
+
+QPainterPath PdfDocument::pathOnPainter() { return toPainter().map(m_path); }
 
 void PdfDocument::setPainterTransform(const QTransform& t)
 {
@@ -708,13 +710,13 @@ void PdfDocument::stroke()
     QPainter& p = painter();
     // A page strokes many lines with one pen: it is made again only when
     // its colour, width or ends change.
+    const Qt::PenCapStyle cap = m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap;
     if (!m_strokePen || m_strokePen->color() != m_state.stroke || m_strokePen->widthF() != m_state.lineWidth ||
-        m_strokePenCap != m_state.lineCap) {
+        m_strokePen->capStyle() != cap) {
         QPen pen(m_state.stroke, m_state.lineWidth);
-        pen.setCapStyle(m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap);
+        pen.setCapStyle(cap);
         pen.setJoinStyle(Qt::MiterJoin);
         m_strokePen = pen;
-        m_strokePenCap = m_state.lineCap;
     }
     // The pen stays set: the next stroke or text of the same colour needs
     // no new pen in the page's content.
@@ -724,10 +726,8 @@ void PdfDocument::stroke()
     // without a path mapped for it.
     if (m_path.elementCount() == 2 && m_path.elementAt(0).isMoveTo() && m_path.elementAt(1).isLineTo() &&
         m_state.ctm.type() <= QTransform::TxTranslate) {
-        setPainterTransform(QTransform());
-        const QTransform toPage = m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight);
         const QPainterPath::Element a = m_path.elementAt(0), b = m_path.elementAt(1);
-        p.drawLine(toPage.map(QLineF(a.x, a.y, b.x, b.y)));
+        p.drawLine(toPainter().map(QLineF(a.x, a.y, b.x, b.y)));
         m_path = QPainterPath();
         return;
     }

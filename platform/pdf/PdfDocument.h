@@ -162,6 +162,9 @@ private:
     QPainter& painter();
     void requirePage() const;
     void applyTransform();
+    /// The painter's matrix set for drawing in the current system; what
+    /// maps the system's coordinates to the painter's.
+    QTransform toPainter();
     QPainterPath pathOnPainter();
     static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
     void setPainterTransform(const QTransform& t);
@@ -200,9 +203,8 @@ private:
     PainterFontKey m_painterFontKey{};
     QTransform m_painterTransform;
     bool m_painterTransformSet = false;
-    /// The pen strokes were drawn with last, and the line cap it was made for.
+    /// The pen strokes were drawn with last.
     std::optional<QPen> m_strokePen;
-    int m_strokePenCap = 0;
     bool m_painterFontSet = false;
 
     std::vector<std::array<char16_t, 256>> m_encodings;

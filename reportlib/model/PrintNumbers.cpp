@@ -154,13 +154,12 @@ QString withPointSign(const QString& text)
 {
     if (commaDecimal(text))
         return QString(text).replace(u',', u'.');
-    // A text without the locale's sign comes back shared. The sign as the
-    // locale information gives it (at most nine characters), without a copy.
-    const QStringView sign = QStringView(vb::numberSigns().decimal).left(9);
+    // A text without the locale's sign comes back shared.
+    const QString sign = common::MessModule::LocaleInfo(14);
     if (sign.isEmpty() || sign == u"." || !text.contains(sign))
         return text;
     QString s = text;
-    return s.replace(sign.toString(), QStringLiteral("."));
+    return s.replace(sign, QStringLiteral("."));
 }
 
 namespace {

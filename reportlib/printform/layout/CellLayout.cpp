@@ -180,7 +180,6 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
     if (nestRow)
         row.slot = 0;
     row.largest = std::max(row.largest, row.slot);
-    return;
 }
 
 int CellLayout::rowLines(const RowCells& row, bool placed, model::ZarpPosi* posi, int16_t page)

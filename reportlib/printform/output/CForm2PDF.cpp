@@ -1,13 +1,13 @@
 // XML form templates drawn as the background of PDF pages.
 #include "reportlib/printform/output/CForm2PDF.h"
 
+#include "platform/pdf/FileResults.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/model/ReportSession.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,23 +168,16 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
         return false;
     // Every page of a sheet draws the same template: it is read once while
     // the file stays as it is.
-    struct Cached {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
-        std::shared_ptr<const Document> doc;
-    };
-    static Cached cache;
-    const QFileInfo info(FileName);
-    if (cache.doc && cache.path == FileName && cache.modified == info.lastModified() && cache.size == info.size())
-        return draw(unicode, *cache.doc);
+    static pdf::FileResults<std::shared_ptr<const Document>> read;
+    if (const std::optional<std::shared_ptr<const Document>> known = read.find(FileName))
+        return draw(unicode, **known);
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes)
         return false;
     auto doc = std::make_shared<Document>();
     if (!parse(file.readAll(), *doc))
         return false;
-    cache = Cached{FileName, info.lastModified(), info.size(), doc};
+    read.keep(FileName, doc);
     return draw(unicode, *doc);
 }
 
