@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 namespace zarp::pdf {
 
@@ -119,7 +120,106 @@ QString hexText(const QString& s)
     return QString::fromLatin1(out + '>');
 }
 
+// The painter calls the writer makes, as kept in a recording.
+struct TransformCall {
+    QTransform matrix;
+};
+struct FontCall {
+    QFont font;
+};
+/// A text's colour: the pen is set only when the painter's differs.
+struct TextPenCall {
+    QColor colour;
+};
+struct TextCall {
+    QPointF at;
+    QString text;
+};
+/// The pen of strokes, without a brush.
+struct StrokePenCall {
+    QPen pen;
+};
+/// The brush of fills, without a pen.
+struct FillBrushCall {
+    QColor colour;
+};
+struct LineCall {
+    QLineF line;
+};
+struct RectCall {
+    QRectF rect;
+};
+struct PathCall {
+    QPainterPath path;
+};
+/// A picture with its lower left corner at (x, y) of the painter's matrix.
+struct ImageCall {
+    double x = 0, y = 0, scale = 1;
+    QImage image;
+};
+
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 }  // namespace
+
+struct PdfDocument::PaintOp {
+    std::variant<TransformCall, FontCall, TextPenCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall> call;
+
+    void on(QPainter& p) const
+    {
+        std::visit(Overloaded{[&](const TransformCall& c) { p.setWorldTransform(c.matrix); },
+                              [&](const FontCall& c) { p.setFont(c.font); },
+                              [&](const TextPenCall& c) {
+                                  if (p.pen().color() != c.colour || p.pen().style() != Qt::SolidLine)
+                                      p.setPen(c.colour);
+                              },
+                              [&](const TextCall& c) { p.drawText(c.at, c.text); },
+                              [&](const StrokePenCall& c) {
+                                  p.setPen(c.pen);
+                                  p.setBrush(Qt::NoBrush);
+                              },
+                              [&](const FillBrushCall& c) {
+                                  p.setPen(Qt::NoPen);
+                                  p.setBrush(c.colour);
+                              },
+                              [&](const LineCall& c) { p.drawLine(c.line); },
+                              [&](const RectCall& c) { p.drawRect(c.rect); },
+                              [&](const PathCall& c) { p.drawPath(c.path); },
+                              [&](const ImageCall& c) {
+                                  p.save();
+                                  p.translate(c.x, c.y + c.image.height() * c.scale);
+                                  p.scale(c.scale, -c.scale);
+                                  p.drawImage(QPointF(0, 0), c.image);
+                                  p.restore();
+                              }},
+                   call);
+    }
+};
+
+struct PdfDocument::Snapshot {
+    State state;
+    std::vector<State> stack;
+    QPainterPath path;
+    double textX = 0, textY = 0;
+    PendingAdvance pending;
+    bool underline = false;
+    bool fontSet = false;
+    PainterFontKey fontKey{};
+    bool transformSet = false;
+    QTransform transform;
+    std::optional<QPen> strokePen;
+};
+
+class PdfDocument::Recording {
+public:
+    Snapshot start, end;
+    std::vector<PaintOp> ops;
+};
 
 PdfDocument::PdfDocument()
 {
@@ -238,10 +338,71 @@ bool PdfDocument::close()
     return ok;
 }
 
-QPainter& PdfDocument::painter()
+PdfDocument::Snapshot PdfDocument::snapshot() const
+{
+    return Snapshot{m_state,     m_stack,         m_path,         m_textX,     m_textY, m_pending, m_underline, m_painterFontSet,
+                    m_painterFontKey, m_painterTransformSet, m_painterTransform, m_strokePen};
+}
+
+bool PdfDocument::startsLike(const Snapshot& start) const
+{
+    // What a drawing reads: the state and its saved states, the path and
+    // the text position, and what the painter was last given. The stroke
+    // pen is made again from the state when it differs.
+    const bool samePending = m_pending.font < 0 ? start.pending.font < 0
+                                                 : m_pending.font == start.pending.font && m_pending.size == start.pending.size &&
+                                                       m_pending.spacing == start.pending.spacing && m_pending.unicode == start.pending.unicode;
+    return m_state == start.state && m_stack == start.stack && m_path == start.path && m_textX == start.textX && m_textY == start.textY &&
+           samePending && m_underline == start.underline && m_painterFontSet == start.fontSet &&
+           (!m_painterFontSet || m_painterFontKey == start.fontKey) && m_painterTransformSet == start.transformSet &&
+           (!m_painterTransformSet || m_painterTransform == start.transform);
+}
+
+void PdfDocument::paint(PaintOp&& op)
+{
+    op.on(*m_painter);
+    if (m_recording)
+        m_recording->ops.push_back(std::move(op));
+}
+
+void PdfDocument::startRecording()
 {
     requirePage();
-    return *m_painter;
+    m_recording = std::make_unique<Recording>();
+    m_recording->start = snapshot();
+    m_recordingPage = m_pages;
+}
+
+std::shared_ptr<const PdfDocument::Recording> PdfDocument::stopRecording()
+{
+    std::unique_ptr<Recording> done = std::move(m_recording);
+    if (!done || !m_inPage || m_recordingPage != m_pages)
+        return nullptr;
+    done->end = snapshot();
+    return std::shared_ptr<const Recording>(std::move(done));
+}
+
+bool PdfDocument::replay(const Recording& recording)
+{
+    requirePage();
+    if (m_recording || !startsLike(recording.start))
+        return false;
+    for (const PaintOp& op : recording.ops)
+        op.on(*m_painter);
+    const Snapshot& end = recording.end;
+    m_state = end.state;
+    m_stack = end.stack;
+    m_path = end.path;
+    m_textX = end.textX;
+    m_textY = end.textY;
+    m_pending = end.pending;
+    m_underline = end.underline;
+    m_painterFontSet = end.fontSet;
+    m_painterFontKey = end.fontKey;
+    m_painterTransformSet = end.transformSet;
+    m_painterTransform = end.transform;
+    m_strokePen = end.strokePen;
+    return true;
 }
 
 void PdfDocument::requirePage() const
@@ -314,7 +475,7 @@ void PdfDocument::setPainterTransform(const QTransform& t)
     // Each change of the painter's matrix costs the writer a state change:
     // set only what differs.
     if (!m_painterTransformSet || !(t == m_painterTransform)) {
-        m_painter->setWorldTransform(t);
+        paint({TransformCall{t}});
         m_painterTransform = t;
         m_painterTransformSet = true;
     }
@@ -551,7 +712,7 @@ double PdfDocument::stringwidth(const QString& text, int font, double size) cons
 
 void PdfDocument::drawText(const QString& unicode, double x, double y)
 {
-    QPainter& p = painter();
+    requirePage();
     // The baseline at (x, y) of the page's system, glyphs upright; without
     // a turned or moved system the text goes straight to page coordinates.
     QPointF at(0, 0);
@@ -567,13 +728,12 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
         f.setUnderline(m_underline);
         if (m_state.charSpacing != 0)
             f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
-        p.setFont(f);
+        paint({FontCall{std::move(f)}});
         m_painterFontKey = key;
         m_painterFontSet = true;
     }
-    if (p.pen().color() != m_state.fill || p.pen().style() != Qt::SolidLine)
-        p.setPen(m_state.fill);
-    p.drawText(at, unicode);
+    paint({TextPenCall{m_state.fill}});
+    paint({TextCall{at, unicode}});
     m_textMap.drawn(m_fonts[size_t(m_state.font)].face, unicode);
 }
 
@@ -707,7 +867,7 @@ std::optional<QRectF> PdfDocument::rectOnPainter(const QPainterPath& path)
 
 void PdfDocument::stroke()
 {
-    QPainter& p = painter();
+    requirePage();
     // A page strokes many lines with one pen: it is made again only when
     // its colour, width or ends change.
     const Qt::PenCapStyle cap = m_state.lineCap == 2 ? Qt::SquareCap : m_state.lineCap == 1 ? Qt::RoundCap : Qt::FlatCap;
@@ -720,37 +880,35 @@ void PdfDocument::stroke()
     }
     // The pen stays set: the next stroke or text of the same colour needs
     // no new pen in the page's content.
-    p.setPen(*m_strokePen);
-    p.setBrush(Qt::NoBrush);
+    paint({StrokePenCall{*m_strokePen}});
     // A single line (most of a form's rules) goes to the painter as a line,
     // without a path mapped for it.
     if (m_path.elementCount() == 2 && m_path.elementAt(0).isMoveTo() && m_path.elementAt(1).isLineTo() &&
         m_state.ctm.type() <= QTransform::TxTranslate) {
         const QPainterPath::Element a = m_path.elementAt(0), b = m_path.elementAt(1);
-        p.drawLine(toPainter().map(QLineF(a.x, a.y, b.x, b.y)));
+        paint({LineCall{toPainter().map(QLineF(a.x, a.y, b.x, b.y))}});
         m_path = QPainterPath();
         return;
     }
-    const QPainterPath path = pathOnPainter();
+    drawPath(pathOnPainter());
+}
+
+void PdfDocument::drawPath(QPainterPath&& path)
+{
     if (const std::optional<QRectF> r = rectOnPainter(path))
-        p.drawRect(*r);
+        paint({RectCall{*r}});
     else
-        p.drawPath(path);
+        paint({PathCall{std::move(path)}});
     m_path = QPainterPath();
 }
 
 void PdfDocument::fill()
 {
-    QPainter& p = painter();
+    requirePage();
     m_path.setFillRule(Qt::WindingFill);
-    const QPainterPath path = pathOnPainter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_state.fill);
-    if (const std::optional<QRectF> r = rectOnPainter(path))
-        p.drawRect(*r);
-    else
-        p.drawPath(path);
-    m_path = QPainterPath();
+    QPainterPath path = pathOnPainter();
+    paint({FillBrushCall{m_state.fill}});
+    drawPath(std::move(path));
 }
 
 void PdfDocument::fill_stroke()
@@ -809,14 +967,9 @@ void PdfDocument::place_image(int image, double x, double y, double scale)
         throw PdfError("no such image");
     if (!(scale > 0))
         throw PdfError("bad image scale");
-    QPainter& p = painter();
-    const QImage& img = m_images[size_t(image)];
+    requirePage();
     applyTransform();
-    p.save();
-    p.translate(x, y + img.height() * scale);
-    p.scale(scale, -scale);
-    p.drawImage(QPointF(0, 0), img);
-    p.restore();
+    paint({ImageCall{x, y, scale, m_images[size_t(image)]}});
     m_painterTransformSet = false;
 }
 

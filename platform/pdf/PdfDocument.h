@@ -123,6 +123,20 @@ public:
     /// The same at scale 1.
     void fit_image(int image, double x, double y, const QString& options);
 
+    /// What the painter did over a stretch of drawing on one page, to draw
+    /// it again on later pages of this document without working it out
+    /// again: a form's template is the same on every page.
+    class Recording;
+    /// Starts keeping what is drawn until stopRecording(), on this page.
+    void startRecording();
+    /// What was drawn since startRecording(); nothing when none was started
+    /// or the page ended in between.
+    std::shared_ptr<const Recording> stopRecording();
+    /// Draws a recording on the current page and leaves the state as the
+    /// recorded drawing left it; false, with nothing drawn, when the state
+    /// is not the one the recording started from.
+    bool replay(const Recording& recording);
+
 private:
     struct Font {
         QFont face;
@@ -152,6 +166,7 @@ private:
         double charSpacing = 0;
         int font = -1;
         double fontSize = 0;
+        bool operator==(const State&) const = default;
     };
     struct Outline {
         QString family;
@@ -159,13 +174,23 @@ private:
         bool italic = false;
     };
 
-    QPainter& painter();
+    /// Everything drawing reads and leaves besides the page: where a
+    /// recording starts and what it leaves.
+    struct Snapshot;
+    Snapshot snapshot() const;
+    bool startsLike(const Snapshot& start) const;
+    /// One call on the painter, kept when recording.
+    struct PaintOp;
+    void paint(PaintOp&& op);
+
     void requirePage() const;
     void applyTransform();
     /// The painter's matrix set for drawing in the current system; what
     /// maps the system's coordinates to the painter's.
     QTransform toPainter();
     QPainterPath pathOnPainter();
+    /// Draws a path mapped to the painter (a rectangle as one) and ends the current path.
+    void drawPath(QPainterPath&& path);
     static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
     void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
@@ -215,6 +240,8 @@ private:
     PdfTextMap m_textMap;
     QHash<QString, int> m_fontKeys;
     std::vector<QImage> m_images;
+    std::unique_ptr<Recording> m_recording;
+    int m_recordingPage = -1;
 };
 
 }  // namespace zarp::pdf

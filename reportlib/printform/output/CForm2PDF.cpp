@@ -27,6 +27,8 @@ namespace {
 constexpr double kPointsPerMm = 2.8346457;
 /// Templates are a few hundred kilobytes; a larger file is refused.
 constexpr qint64 kMaxTemplateBytes = 32 * 1024 * 1024;
+/// Drawings of templates kept per file.
+constexpr size_t kKeptDrawings = 8;
 
 // The attributes drawing reads as numbers, and their names.
 enum class Num {
@@ -44,8 +46,12 @@ struct Rgb {
     double red = 0, green = 0, blue = 0;
 };
 
+/// What an element draws, from its tag.
+enum class Kind { Line, Rect, Text, Picture, Other };
+
 struct Element {
     QString tag;
+    Kind kind = Kind::Other;
     QHash<QString, QString> attributes;  // missing attributes are absent
     /// The attributes read as numbers and colours, once: every page draws
     /// them again. A missing number reads as an empty text does; a missing
@@ -60,7 +66,8 @@ struct Element {
 
 Element elementOf(const QString& tag, QHash<QString, QString> attributes)
 {
-    Element e{tag, std::move(attributes), {}, {}, {}, {}, false, 0};
+    Element e{tag, Kind::Other, std::move(attributes), {}, {}, {}, {}, false, 0};
+    e.kind = tag == u"LINIE" ? Kind::Line : tag == u"RECHTECK" ? Kind::Rect : tag == u"TEXT" ? Kind::Text : tag == u"BILD" ? Kind::Picture : Kind::Other;
     e.text = e.attributes.value(QStringLiteral("TEXT"));
     e.fontName = e.attributes.value(QStringLiteral("FONTNAME"));
     e.filled = vb::Val(e.attributes.value(QStringLiteral("USEFILLCOLOR"))) != 0;
@@ -83,6 +90,21 @@ Element elementOf(const QString& tag, QHash<QString, QString> attributes)
 struct CForm2PDF::Document {
     Element root;
     std::vector<Element> children;
+    /// Every text has a size of its own: the template then draws the same
+    /// whatever the page drew before it (a text without one takes the size
+    /// in effect).
+    bool textsSized = true;
+};
+
+/// A template drawn in a file, with what it was drawn from and what the
+/// drawing left of the text state.
+struct CPDFUnicode::TemplateDrawing {
+    std::shared_ptr<const CForm2PDF::Document> document;
+    float pageWidth = 0, pageHeight = 0;
+    QString path;
+    bool logo = false;
+    std::shared_ptr<const pdf::PdfDocument::Recording> painting;
+    CPDFUnicode::TextState textBefore, textAfter;
 };
 
 namespace {
@@ -107,6 +129,9 @@ bool parse(const QByteArray& bytes, CForm2PDF::Document& doc)
                 haveRoot = true;
             } else if (depth == 1) {
                 doc.children.push_back(elementOf(xml.qualifiedName().toString(), attributesOf()));
+                const Element& e = doc.children.back();
+                if (e.kind == Kind::Text && !(float(e.numbers[size_t(Num::SIZE)]) > 0))
+                    doc.textsSized = false;
             }
             ++depth;
         } else if (token == QXmlStreamReader::EndElement) {
@@ -170,7 +195,7 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
     // the file stays as it is.
     static pdf::FileResults<std::shared_ptr<const Document>> read;
     if (const std::optional<std::shared_ptr<const Document>> known = read.find(FileName))
-        return draw(unicode, **known);
+        return drawAgain(unicode, *known);
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes)
         return false;
@@ -178,7 +203,61 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
     if (!parse(file.readAll(), *doc))
         return false;
     read.keep(FileName, doc);
-    return draw(unicode, *doc);
+    return drawAgain(unicode, doc);
+}
+
+bool CForm2PDF::drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Document>& doc)
+{
+    if (!doc->textsSized)
+        return draw(unicode, *doc);
+    // Every page of a file draws the same template from the same state:
+    // the painter's work of its first drawing is drawn again.
+    pdf::PdfDocument& pdf = *unicode->PDF();
+    const bool logo = logoShown();
+    auto& kept = unicode->templateDrawings();
+    for (const auto& k : kept) {
+        if (k->document != doc || k->pageWidth != PageWidth || k->pageHeight != PageHeight || k->path != m_path || k->logo != logo)
+            continue;
+        bool replayed = false;
+        try {
+            replayed = pdf.replay(*k->painting);
+        } catch (const pdf::PdfError&) {
+            break;  // no page: drawn as it is below
+        }
+        if (replayed) {
+            unicode->repeatTextState(k->textBefore, k->textAfter);
+            return true;
+        }
+    }
+    const CPDFUnicode::TextState before = unicode->textState();
+    bool recording = false;
+    try {
+        pdf.startRecording();
+        recording = true;
+    } catch (const pdf::PdfError&) {
+    }
+    bool drawn = false;
+    try {
+        drawn = draw(unicode, *doc);
+    } catch (...) {
+        if (recording)
+            pdf.stopRecording();
+        throw;
+    }
+    std::shared_ptr<const pdf::PdfDocument::Recording> painting = recording ? pdf.stopRecording() : nullptr;
+    if (drawn && painting) {
+        // A page that starts otherwise keeps a drawing of its own; a few are enough.
+        if (kept.size() >= kKeptDrawings)
+            kept.erase(kept.begin());
+        kept.push_back(std::make_shared<const CPDFUnicode::TemplateDrawing>(
+            CPDFUnicode::TemplateDrawing{doc, PageWidth, PageHeight, m_path, logo, std::move(painting), before, unicode->textState()}));
+    }
+    return drawn;
+}
+
+bool CForm2PDF::logoShown()
+{
+    return !(foundation::lib<foundation::FormSheetState>().g_bZiziLogo && !model::session().ZiziGrafik);
 }
 
 bool CForm2PDF::GenerateFormFromBytes(CPDFUnicode* unicode, const QByteArray& xml)
@@ -237,7 +316,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             continue;
         const Element& e = doc.children[size_t(order[z])];
         const auto& a = e.attributes;
-        if (e.tag == u"LINIE") {
+        if (e.kind == Kind::Line) {
             const double x1 = number(e, Num::X1) * kPointsPerMm, y1 = number(e, Num::Y1) * kPointsPerMm;
             const double x2 = number(e, Num::X2) * kPointsPerMm, y2 = number(e, Num::Y2) * kPointsPerMm;
             step([&] { colour(QStringLiteral("both"), e, Colour::COLOR); });
@@ -245,7 +324,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             step([&] { pdf.moveto(tx(x1), ty(height - y1, true)); });
             step([&] { pdf.lineto(tx(x2), ty(height - y2, true)); });
             step([&] { pdf.stroke(); });
-        } else if (e.tag == u"RECHTECK") {
+        } else if (e.kind == Kind::Rect) {
             const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
             const double w = number(e, Num::WIDTH) * kPointsPerMm, h = number(e, Num::HEIGHT) * kPointsPerMm;
             step([&] { colour(QStringLiteral("stroke"), e, Colour::COLOR); });
@@ -260,7 +339,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             });
             if (drawn)
                 step([&] { filled ? pdf.fill_stroke() : pdf.stroke(); });
-        } else if (e.tag == u"TEXT") {
+        } else if (e.kind == Kind::Text) {
             const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
             const QString& text = e.text;
             step([&] { colour(QStringLiteral("both"), e, Colour::FCOLOR); });
@@ -307,7 +386,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             step([&] { pdf.set_parameter(QStringLiteral("underline"), QStringLiteral("false")); });
             if (saved)
                 step([&] { pdf.restore(); });
-        } else if (e.tag == u"BILD") {
+        } else if (e.kind == Kind::Picture) {
             const double top = number(e, Num::TOP) * kPointsPerMm, left = number(e, Num::LEFT) * kPointsPerMm;
             const double w = number(e, Num::WIDTH) * kPointsPerMm, h = number(e, Num::HEIGHT) * kPointsPerMm;
             const QString source = a.value(QStringLiteral("IMGSOURCE"));
@@ -342,8 +421,7 @@ bool CForm2PDF::draw(CPDFUnicode* unicode, const Document& doc)
             const QString picture = m_path + destination;
             if (!QFileInfo(picture).isFile())
                 continue;
-            const auto& lib = foundation::lib<foundation::FormSheetState>();
-            if (destination == u"zizi.jpg" && lib.g_bZiziLogo && !model::session().ZiziGrafik)
+            if (destination == u"zizi.jpg" && !logoShown())
                 continue;
             int image = -1;
             step([&] { image = pdf.open_image_file(type, picture, QString(), 0); });

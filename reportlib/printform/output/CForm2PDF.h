@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace zarp::pdf {
 class PdfDocument;
 }
@@ -38,6 +40,11 @@ public:
 
 private:
     bool draw(CPDFUnicode* unicode, const Document& doc);
+    /// Draws the template, from the painter's work kept in the file when
+    /// it was drawn there before.
+    bool drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Document>& doc);
+    /// Whether the logo picture is drawn.
+    static bool logoShown();
     QString m_path;
 };
 

@@ -118,6 +118,16 @@ int familyOf(const QString& windowsFontName)
 }  // namespace
 
 CPDFUnicode::CPDFUnicode() = default;
+
+void CPDFUnicode::repeatTextState(const TextState& before, const TextState& after)
+{
+    if (after.sets[kFace] != before.sets[kFace])
+        setFace(after.face);
+    if (after.sets[kSize] != before.sets[kSize])
+        setSize(after.size);
+    if (after.sets[kHandle] != before.sets[kHandle])
+        setHandle(after.handle);
+}
 CPDFUnicode::~CPDFUnicode() = default;
 
 void CPDFUnicode::ReadPaths()
@@ -249,7 +259,7 @@ void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::opti
     if (!windowsFontName.isEmpty() && !m_sFontName.isSharedWith(windowsFontName))
         m_sFontName = windowsFontName;
     if (size > 0)
-        m_dblFontSize = size;
+        setSize(size);
     if (bold)
         m_bBold = *bold;
     if (italic)
@@ -261,8 +271,7 @@ void CPDFUnicode::SetFont(const QString& windowsFontName, double size, std::opti
         const QString& name = PDFFontNameOf(m_sFontName, m_bBold, m_bItalic);
         last = SetFontResult{true, m_sFontName, m_bBold, m_bItalic, name, GetFontHandle(name, QStringLiteral("winansi"), 0)};
     }
-    if (!m_sCurrPDFFontName.isSharedWith(last.face))
-        m_sCurrPDFFontName = last.face;
+    setFace(last.face);
     if (last.handle != -1 && m_oPDF && m_dblFontSize > 0)
         m_oPDF->setfont(last.handle, m_dblFontSize);
 }
@@ -328,7 +337,7 @@ void CPDFUnicode::ShowText(const QString& text, const QString& pdfFontName, int 
     if (handle == -1)
         return;
     m_oPDF->setfont(handle, size);
-    m_lngFontHandle = handle;
+    setHandle(handle);
     m_oPDF->show(text);
 }
 
@@ -336,10 +345,10 @@ void CPDFUnicode::DrawText(const QString& text, const QString& pdfFontName, floa
 {
     if (text.isEmpty())
         return;
-    if (!pdfFontName.isEmpty() && !m_sCurrPDFFontName.isSharedWith(pdfFontName))
-        m_sCurrPDFFontName = pdfFontName;
+    if (!pdfFontName.isEmpty())
+        setFace(pdfFontName);
     if (size > 0)
-        m_dblFontSize = size;
+        setSize(size);
     if (!m_oPDF)
         return;
     try {
@@ -425,13 +434,13 @@ int32_t CPDFUnicode::SelectTextFont(const QString& windowsFontName, bool bold, b
 {
     if (!m_oPDF)
         return -1;
-    m_sCurrPDFFontName = PDFFontNameOf(windowsFontName, bold, italic);
+    setFace(PDFFontNameOf(windowsFontName, bold, italic));
     const int32_t handle = GetFontHandle(m_sCurrPDFFontName, encodingName(1), 0);
     if (handle == -1)
         return -1;
     m_oPDF->set_value(QStringLiteral("charspacing"), charSpacing);
     m_oPDF->setfont(handle, size);
-    m_lngFontHandle = handle;
+    setHandle(handle);
     return handle;
 }
 
@@ -451,7 +460,7 @@ float CPDFUnicode::StringWidth(const QString& text, const QString& windowsFontNa
         m_oPDF->setfont(handle, size);
         return width;
     }
-    m_sCurrPDFFontName = PDFFontNameOf(windowsFontName, bold, italic);
+    setFace(PDFFontNameOf(windowsFontName, bold, italic));
     const int32_t handle = GetFontHandle(m_sCurrPDFFontName, encodingName(1), 0);
     if (handle == -1)
         return 0;

@@ -66,6 +66,24 @@ public:
     /// a run in code page p.
     std::pair<int, uint8_t> CodePageOfChar(int p, char16_t c);
 
+    /// The face, size and font handle the next text starts from, and how
+    /// often each was set: what a drawing leaves of them is what it set.
+    struct TextState {
+        QString face;
+        double size = 0;
+        int32_t handle = -1;
+        std::array<uint32_t, 3> sets{};
+    };
+    TextState textState() const { return {m_sCurrPDFFontName, m_dblFontSize, m_lngFontHandle, m_textStateSets}; }
+    /// Sets each part that was set between `before` and `after` to what
+    /// `after` holds: the state a drawing left, taken over without drawing.
+    void repeatTextState(const TextState& before, const TextState& after);
+
+    /// The templates drawn in this file, kept by CForm2PDF to draw them
+    /// again on later pages.
+    struct TemplateDrawing;
+    std::vector<std::shared_ptr<const TemplateDrawing>>& templateDrawings() { return m_templateDrawings; }
+
 private:
     void ReadPaths();
     void InitFontTable();
@@ -116,6 +134,25 @@ private:
         int32_t handle = -1;
     };
     SetFontResult m_lastSetFont;
+    enum TextStatePart { kFace, kSize, kHandle };
+    void setFace(const QString& face)
+    {
+        if (!m_sCurrPDFFontName.isSharedWith(face))
+            m_sCurrPDFFontName = face;
+        ++m_textStateSets[kFace];
+    }
+    void setSize(double size)
+    {
+        m_dblFontSize = size;
+        ++m_textStateSets[kSize];
+    }
+    void setHandle(int32_t handle)
+    {
+        m_lngFontHandle = handle;
+        ++m_textStateSets[kHandle];
+    }
+    std::array<uint32_t, 3> m_textStateSets{};
+    std::vector<std::shared_ptr<const TemplateDrawing>> m_templateDrawings;
 };
 
 }  // namespace zarp::printform

@@ -256,5 +256,100 @@ TEST(CForm2PdfTest, LinesRectanglesAndPicturesOnThePage)
     EXPECT_GT(at(20, 110).green(), 200);  // the bitmap drawn from its GIF twin
 }
 
+/// The decompressed page contents of a PDF file in file order, with the
+/// names of fonts and pictures made alike: a file that embeds a picture
+/// once numbers its later objects otherwise.
+QList<QByteArray> pageContents(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QList<QByteArray> out;
+    static const QRegularExpression object(QStringLiteral("/(Im|F)\\d+"));
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
+        if (at >= 3 && bytes.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype from = bytes.indexOf('\n', at) + 1;
+        const qsizetype to = bytes.indexOf("endstream", from);
+        // qUncompress takes the zlib data after a big-endian size guess.
+        const QByteArray plain = qUncompress(QByteArray("\x00\x10\x00\x00", 4) + bytes.mid(from, to - from));
+        if (plain.contains("BT\n") && plain.contains(" Tf"))
+            out.push_back(QString::fromLatin1(plain).replace(object, QStringLiteral("/\\1")).toLatin1());
+        at = to;
+    }
+    return out;
+}
+
+TEST(CForm2PdfTest, LaterPagesDrawTheTemplateAsTheFirstDid)
+{
+    QTemporaryDir dir;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png")), "PNG"));
+    const QByteArray xml =
+        "<F XOFFSET=\"2\">"
+        "<LINIE ZPOSITION=\"1\" X1=\"10\" Y1=\"10\" X2=\"100\" Y2=\"10\" LINEWIDTH=\"2\" COLOR=\"&amp;H0FF0000\"/>"
+        "<RECHTECK ZPOSITION=\"2\" LEFT=\"10\" TOP=\"20\" WIDTH=\"50\" HEIGHT=\"20\" LINEWIDTH=\"1\" USEFILLCOLOR=\"1\" FILLCOLOR=\"&amp;H00000FF\"/>"
+        "<TEXT ZPOSITION=\"3\" LEFT=\"100\" TOP=\"40\" TEXT=\"Prüfbericht\" FONTNAME=\"Arial\" SIZE=\"12\" HORZALIGNMENT=\"2\" UNDERLINE=\"1\"/>"
+        "<TEXT ZPOSITION=\"4\" LEFT=\"20\" TOP=\"60\" TEXT=\"Teil\" FONTNAME=\"Times New Roman\" SIZE=\"9\" ESCAPEMENT=\"90\" BOLD=\"1\"/>"
+        "<BILD ZPOSITION=\"5\" LEFT=\"100\" TOP=\"100\" WIDTH=\"20\" HEIGHT=\"10\" IMGDESTINATION=\"logo.png\" IMGDESTTYPE=\"png\"/>"
+        "</F>";
+    QFile file(dir.filePath(QStringLiteral("form.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    // One file drawn from the template file (its later pages from the
+    // first page's drawing), one from the bytes, drawn anew on every page.
+    // Each page draws a value in a font of its own after the template; the
+    // third starts from a moved system.
+    struct Document {
+        QString path;
+        pdf::PdfDocument pdf;
+        CPDFUnicode unicode;
+        std::vector<CPDFUnicode::TextState> states;
+    };
+    auto write = [&](Document& d, const std::function<bool(CForm2PDF&, CPDFUnicode&)>& drawForm) {
+        d.pdf.open_file(d.path);
+        ASSERT_TRUE(d.unicode.Init(&d.pdf));
+        CForm2PDF form;
+        form.PageWidth = 596;
+        form.PageHeight = 842;
+        form.setPath(dir.path());
+        form.FileName = file.fileName();
+        for (int page = 0; page < 3; ++page) {
+            d.pdf.begin_page(596, 842);
+            if (page == 2)
+                d.pdf.translate(30, -20);
+            EXPECT_TRUE(drawForm(form, d.unicode));
+            d.states.push_back(d.unicode.textState());
+            d.unicode.SetFont(QStringLiteral("Courier New"), 8 + page, page == 1, false);
+            d.unicode.ShowXY(QStringLiteral("Wert %1").arg(page), 50, 500);
+            d.pdf.end_page();
+        }
+        ASSERT_TRUE(d.pdf.close());
+    };
+    Document again{dir.filePath(QStringLiteral("again.pdf")), {}, {}, {}};
+    Document anew{dir.filePath(QStringLiteral("anew.pdf")), {}, {}, {}};
+    write(again, [](CForm2PDF& form, CPDFUnicode& unicode) { return form.GenerateForm(&unicode); });
+    write(anew, [&](CForm2PDF& form, CPDFUnicode& unicode) { return form.GenerateFormFromBytes(&unicode, xml); });
+
+    // The second page drew the first page's drawing; the moved third drew
+    // the template anew and kept that drawing too.
+    EXPECT_EQ(again.unicode.templateDrawings().size(), 2u);
+    const QList<QByteArray> pages = pageContents(again.path);
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages, pageContents(anew.path));
+    ASSERT_EQ(again.states.size(), anew.states.size());
+    for (size_t i = 0; i < again.states.size(); ++i) {
+        EXPECT_EQ(again.states[i].face, anew.states[i].face) << i;
+        EXPECT_EQ(again.states[i].size, anew.states[i].size) << i;
+        EXPECT_EQ(again.states[i].handle, anew.states[i].handle) << i;
+    }
+    const QString text = pdfText(again.path);
+    EXPECT_EQ(text.count(QStringLiteral("Prüfbericht")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Wert 2")));
+}
+
 }  // namespace
 }  // namespace zarp::printform
