@@ -68,6 +68,54 @@ char32_t fromUtf16Hex(const QByteArray& hex)
 /// The glyph-to-character entries of a character map; codes of more than
 /// one character are left out (they are kept as they are by nobody: the
 /// writer never makes them for single glyphs).
+/// The objects' places in a file from its cross-reference table, as the
+/// writer writes it: one section from object 0, entries of 20 bytes.
+class ObjectPlaces {
+public:
+    explicit ObjectPlaces(const QByteArray& pdf) : m_pdf(pdf)
+    {
+        const qsizetype start = pdf.lastIndexOf("startxref");
+        if (start < 0)
+            return;
+        const QByteArrayView tail = QByteArrayView(pdf).sliced(start + 9).trimmed();
+        const qsizetype end = tail.indexOf('\n');
+        const qsizetype at = (end < 0 ? tail : tail.first(end)).trimmed().toLongLong();
+        if (at <= 0 || at >= pdf.size() || !QByteArrayView(pdf).sliced(at).startsWith("xref"))
+            return;
+        const qsizetype line = pdf.indexOf('\n', at);
+        const qsizetype next = line < 0 ? -1 : pdf.indexOf('\n', line + 1);
+        if (next < 0)
+            return;
+        const QByteArrayView section = QByteArrayView(pdf).sliced(line + 1, next - line - 1).trimmed();
+        if (!section.startsWith("0 "))
+            return;
+        bool ok = false;
+        const qsizetype count = section.sliced(2).toLongLong(&ok);
+        if (ok && count > 0 && next + 1 + 20 * count <= pdf.size()) {
+            m_entries = next + 1;
+            m_count = count;
+        }
+    }
+    /// Where "n 0 obj" starts; -1 when the table does not say so.
+    qsizetype of(int n) const
+    {
+        if (n <= 0 || n >= m_count)
+            return -1;
+        const QByteArrayView entry = QByteArrayView(m_pdf).sliced(m_entries + 20 * qsizetype(n), 20);
+        bool ok = false;
+        const qsizetype at = entry.first(10).toLongLong(&ok);
+        const QByteArray head = QByteArray::number(n) + " 0 obj";
+        if (!ok || entry.at(17) != 'n' || at < 0 || at + head.size() > m_pdf.size() || !QByteArrayView(m_pdf).sliced(at).startsWith(head))
+            return -1;
+        return at;
+    }
+
+private:
+    const QByteArray& m_pdf;
+    qsizetype m_entries = -1;
+    qsizetype m_count = 0;
+};
+
 std::map<uint, char32_t> readMap(const QByteArray& cmap)
 {
     std::map<uint, char32_t> out;
@@ -282,6 +330,7 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
     // whole file.
     static const QRegularExpression fontRe(QStringLiteral("^/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/<>\\[\\]]+)[^>]*?/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
     static const QByteArray toUnicode = QByteArrayLiteral("/ToUnicode");
+    const ObjectPlaces places(pdf);
     for (qsizetype key = pdf.indexOf(toUnicode); key >= 0; key = pdf.indexOf(toUnicode, key + toUnicode.size())) {
         const qsizetype base = pdf.lastIndexOf("/BaseFont", key);
         const qsizetype reference = pdf.indexOf('R', key);
@@ -295,7 +344,11 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
             continue;
         const int number = m.captured(2).toInt();
         const QByteArray head = QByteArray::number(number) + " 0 obj";
-        qsizetype at = pdf.indexOf("\n" + head);
+        // Looked up in the file's table; read through the file only when
+        // the table does not tell.
+        qsizetype at = places.of(number);
+        if (at < 0)
+            at = pdf.indexOf("\n" + head);
         if (at < 0)
             continue;
         const qsizetype begin = pdf.indexOf("stream", at), end = pdf.indexOf("endstream", at);
