@@ -158,47 +158,41 @@ struct ImageCall {
     QImage image;
 };
 
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <typename... F>
-Overloaded(F...) -> Overloaded<F...>;
+// Each call made on the painter.
+void on(QPainter& p, const TransformCall& c) { p.setWorldTransform(c.matrix); }
+void on(QPainter& p, const FontCall& c) { p.setFont(c.font); }
+void on(QPainter& p, const TextPenCall& c)
+{
+    if (p.pen().color() != c.colour || p.pen().style() != Qt::SolidLine)
+        p.setPen(c.colour);
+}
+void on(QPainter& p, const TextCall& c) { p.drawText(c.at, c.text); }
+void on(QPainter& p, const StrokePenCall& c)
+{
+    p.setPen(c.pen);
+    p.setBrush(Qt::NoBrush);
+}
+void on(QPainter& p, const FillBrushCall& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.colour);
+}
+void on(QPainter& p, const LineCall& c) { p.drawLine(c.line); }
+void on(QPainter& p, const RectCall& c) { p.drawRect(c.rect); }
+void on(QPainter& p, const PathCall& c) { p.drawPath(c.path); }
+void on(QPainter& p, const ImageCall& c)
+{
+    p.save();
+    p.translate(c.x, c.y + c.image.height() * c.scale);
+    p.scale(c.scale, -c.scale);
+    p.drawImage(QPointF(0, 0), c.image);
+    p.restore();
+}
 
 }  // namespace
 
 struct PdfDocument::PaintOp {
     std::variant<TransformCall, FontCall, TextPenCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall> call;
-
-    void on(QPainter& p) const
-    {
-        std::visit(Overloaded{[&](const TransformCall& c) { p.setWorldTransform(c.matrix); },
-                              [&](const FontCall& c) { p.setFont(c.font); },
-                              [&](const TextPenCall& c) {
-                                  if (p.pen().color() != c.colour || p.pen().style() != Qt::SolidLine)
-                                      p.setPen(c.colour);
-                              },
-                              [&](const TextCall& c) { p.drawText(c.at, c.text); },
-                              [&](const StrokePenCall& c) {
-                                  p.setPen(c.pen);
-                                  p.setBrush(Qt::NoBrush);
-                              },
-                              [&](const FillBrushCall& c) {
-                                  p.setPen(Qt::NoPen);
-                                  p.setBrush(c.colour);
-                              },
-                              [&](const LineCall& c) { p.drawLine(c.line); },
-                              [&](const RectCall& c) { p.drawRect(c.rect); },
-                              [&](const PathCall& c) { p.drawPath(c.path); },
-                              [&](const ImageCall& c) {
-                                  p.save();
-                                  p.translate(c.x, c.y + c.image.height() * c.scale);
-                                  p.scale(c.scale, -c.scale);
-                                  p.drawImage(QPointF(0, 0), c.image);
-                                  p.restore();
-                              }},
-                   call);
-    }
 };
 
 struct PdfDocument::Snapshot {
@@ -358,11 +352,20 @@ bool PdfDocument::startsLike(const Snapshot& start) const
            (!m_painterTransformSet || m_painterTransform == start.transform);
 }
 
-void PdfDocument::paint(PaintOp&& op)
+template <typename Call>
+void PdfDocument::paint(Call&& call)
 {
-    op.on(*m_painter);
+    on(*m_painter, call);
     if (m_recording)
-        m_recording->ops.push_back(std::move(op));
+        m_recording->ops.push_back({std::forward<Call>(call)});
+}
+
+void PdfDocument::paintText(const QPointF& at, const QString& text)
+{
+    // Most texts are drawn outside a recording: no copy of the text then.
+    m_painter->drawText(at, text);
+    if (m_recording)
+        m_recording->ops.push_back({TextCall{at, text}});
 }
 
 void PdfDocument::startRecording()
@@ -388,7 +391,7 @@ bool PdfDocument::replay(const Recording& recording)
     if (m_recording || !startsLike(recording.start))
         return false;
     for (const PaintOp& op : recording.ops)
-        op.on(*m_painter);
+        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
     const Snapshot& end = recording.end;
     m_state = end.state;
     m_stack = end.stack;
@@ -475,7 +478,7 @@ void PdfDocument::setPainterTransform(const QTransform& t)
     // Each change of the painter's matrix costs the writer a state change:
     // set only what differs.
     if (!m_painterTransformSet || !(t == m_painterTransform)) {
-        paint({TransformCall{t}});
+        paint(TransformCall{t});
         m_painterTransform = t;
         m_painterTransformSet = true;
     }
@@ -728,12 +731,12 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
         f.setUnderline(m_underline);
         if (m_state.charSpacing != 0)
             f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
-        paint({FontCall{std::move(f)}});
+        paint(FontCall{std::move(f)});
         m_painterFontKey = key;
         m_painterFontSet = true;
     }
-    paint({TextPenCall{m_state.fill}});
-    paint({TextCall{at, unicode}});
+    paint(TextPenCall{m_state.fill});
+    paintText(at, unicode);
     m_textMap.drawn(m_fonts[size_t(m_state.font)].face, unicode);
 }
 
@@ -880,13 +883,13 @@ void PdfDocument::stroke()
     }
     // The pen stays set: the next stroke or text of the same colour needs
     // no new pen in the page's content.
-    paint({StrokePenCall{*m_strokePen}});
+    paint(StrokePenCall{*m_strokePen});
     // A single line (most of a form's rules) goes to the painter as a line,
     // without a path mapped for it.
     if (m_path.elementCount() == 2 && m_path.elementAt(0).isMoveTo() && m_path.elementAt(1).isLineTo() &&
         m_state.ctm.type() <= QTransform::TxTranslate) {
         const QPainterPath::Element a = m_path.elementAt(0), b = m_path.elementAt(1);
-        paint({LineCall{toPainter().map(QLineF(a.x, a.y, b.x, b.y))}});
+        paint(LineCall{toPainter().map(QLineF(a.x, a.y, b.x, b.y))});
         m_path = QPainterPath();
         return;
     }
@@ -896,9 +899,9 @@ void PdfDocument::stroke()
 void PdfDocument::drawPath(QPainterPath&& path)
 {
     if (const std::optional<QRectF> r = rectOnPainter(path))
-        paint({RectCall{*r}});
+        paint(RectCall{*r});
     else
-        paint({PathCall{std::move(path)}});
+        paint(PathCall{std::move(path)});
     m_path = QPainterPath();
 }
 
@@ -907,7 +910,7 @@ void PdfDocument::fill()
     requirePage();
     m_path.setFillRule(Qt::WindingFill);
     QPainterPath path = pathOnPainter();
-    paint({FillBrushCall{m_state.fill}});
+    paint(FillBrushCall{m_state.fill});
     drawPath(std::move(path));
 }
 
@@ -969,7 +972,7 @@ void PdfDocument::place_image(int image, double x, double y, double scale)
         throw PdfError("bad image scale");
     requirePage();
     applyTransform();
-    paint({ImageCall{x, y, scale, m_images[size_t(image)]}});
+    paint(ImageCall{x, y, scale, m_images[size_t(image)]});
     m_painterTransformSet = false;
 }
 

@@ -179,9 +179,11 @@ private:
     struct Snapshot;
     Snapshot snapshot() const;
     bool startsLike(const Snapshot& start) const;
-    /// One call on the painter, kept when recording.
+    /// A call on the painter, kept when recording.
     struct PaintOp;
-    void paint(PaintOp&& op);
+    template <typename Call>
+    void paint(Call&& call);
+    void paintText(const QPointF& at, const QString& text);
 
     void requirePage() const;
     void applyTransform();

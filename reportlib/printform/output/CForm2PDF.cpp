@@ -99,7 +99,7 @@ struct CForm2PDF::Document {
 /// A template drawn in a file, with what it was drawn from and what the
 /// drawing left of the text state.
 struct CPDFUnicode::TemplateDrawing {
-    std::shared_ptr<const CForm2PDF::Document> document;
+    QString file;
     float pageWidth = 0, pageHeight = 0;
     QString path;
     bool logo = false;
@@ -193,6 +193,11 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
         return false;
     // Every page of a sheet draws the same template: it is read once while
     // the file stays as it is.
+    // Every page of a file draws the same template from the same state:
+    // the painter's work of its first drawing there is drawn again, the
+    // template read once for the file.
+    if (replayKept(unicode))
+        return true;
     static pdf::FileResults<std::shared_ptr<const Document>> read;
     if (const std::optional<std::shared_ptr<const Document>> known = read.find(FileName))
         return drawAgain(unicode, *known);
@@ -206,29 +211,34 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
     return drawAgain(unicode, doc);
 }
 
-bool CForm2PDF::drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Document>& doc)
+bool CForm2PDF::replayKept(CPDFUnicode* unicode) const
 {
-    if (!doc->textsSized)
-        return draw(unicode, *doc);
-    // Every page of a file draws the same template from the same state:
-    // the painter's work of its first drawing is drawn again.
     pdf::PdfDocument& pdf = *unicode->PDF();
     const bool logo = logoShown();
-    auto& kept = unicode->templateDrawings();
-    for (const auto& k : kept) {
-        if (k->document != doc || k->pageWidth != PageWidth || k->pageHeight != PageHeight || k->path != m_path || k->logo != logo)
+    for (const auto& k : unicode->templateDrawings()) {
+        if (k->file != FileName || k->pageWidth != PageWidth || k->pageHeight != PageHeight || k->path != m_path || k->logo != logo)
             continue;
         bool replayed = false;
         try {
             replayed = pdf.replay(*k->painting);
         } catch (const pdf::PdfError&) {
-            break;  // no page: drawn as it is below
+            return false;  // no page: drawn as it is
         }
         if (replayed) {
             unicode->repeatTextState(k->textBefore, k->textAfter);
             return true;
         }
     }
+    return false;
+}
+
+bool CForm2PDF::drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Document>& doc)
+{
+    if (!doc->textsSized)
+        return draw(unicode, *doc);
+    pdf::PdfDocument& pdf = *unicode->PDF();
+    const bool logo = logoShown();
+    auto& kept = unicode->templateDrawings();
     const CPDFUnicode::TextState before = unicode->textState();
     bool recording = false;
     try {
@@ -250,7 +260,7 @@ bool CForm2PDF::drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Docu
         if (kept.size() >= kKeptDrawings)
             kept.erase(kept.begin());
         kept.push_back(std::make_shared<const CPDFUnicode::TemplateDrawing>(
-            CPDFUnicode::TemplateDrawing{doc, PageWidth, PageHeight, m_path, logo, std::move(painting), before, unicode->textState()}));
+            CPDFUnicode::TemplateDrawing{FileName, PageWidth, PageHeight, m_path, logo, std::move(painting), before, unicode->textState()}));
     }
     return drawn;
 }

@@ -40,8 +40,10 @@ public:
 
 private:
     bool draw(CPDFUnicode* unicode, const Document& doc);
-    /// Draws the template, from the painter's work kept in the file when
-    /// it was drawn there before.
+    /// Draws the template again from the painter's work kept in the file
+    /// when it was drawn there before from the same state.
+    bool replayKept(CPDFUnicode* unicode) const;
+    /// Draws the template and keeps the painter's work in the file.
     bool drawAgain(CPDFUnicode* unicode, const std::shared_ptr<const Document>& doc);
     /// Whether the logo picture is drawn.
     static bool logoShown();

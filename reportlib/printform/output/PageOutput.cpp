@@ -72,9 +72,12 @@ struct RowEnd {};
 
 /// The XML template of a picture path: the file name in lower case with
 /// ".xml" for its picture extension, in the picture's folder (matched
-/// without regard to case, as the names were written on Windows).
-QString templateOf(const QString& picturePath)
+/// without regard to case, as the names were written on Windows); whether
+/// it exists goes to `found`.
+QString templateOf(const QString& picturePath, bool* found = nullptr)
 {
+    if (found)
+        *found = false;
     if (picturePath.isEmpty())
         return {};
     const QFileInfo info(QString(picturePath).replace(u'\\', u'/'));
@@ -82,12 +85,20 @@ QString templateOf(const QString& picturePath)
     const qsizetype dot = name.lastIndexOf(u'.');
     name = (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".xml");
     const QDir dir = info.dir();
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+    const QString exact = dir.filePath(name);
+    if (QFileInfo::exists(exact)) {
+        if (found)
+            *found = true;
+        return exact;
+    }
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found)
+                *found = true;
             return dir.filePath(entry);
-    return dir.filePath(name);
+        }
+    }
+    return exact;
 }
 
 }  // namespace
@@ -527,11 +538,13 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
 
 // --- the PDF page ----------------------------------------------------------------------------------
 
-bool PageOutput::drawTemplate(const QString& picturePath)
+bool PageOutput::drawTemplate(const QString& picturePath) { return drawTemplateFile(templateOf(picturePath)); }
+
+bool PageOutput::drawTemplateFile(const QString& file)
 {
     PrintForm& s = m_sheet;
     CForm2PDF form;
-    form.FileName = templateOf(picturePath);
+    form.FileName = file;
     QString data = foundation::lib<foundation::LibraryPaths>().DatenPfad;
     data.replace(u'\\', u'/');
     if (!data.isEmpty() && !data.endsWith(u'/'))
@@ -549,8 +562,9 @@ bool PageOutput::pdfBackground()
     auto say = [this](const QString& text) {
         m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };
-    const QString first = templateOf(s.m_pag.m_sPrintForm);
-    if (first.isEmpty() || !QFileInfo::exists(first)) {
+    bool found = false;
+    const QString first = templateOf(s.m_pag.m_sPrintForm, &found);
+    if (first.isEmpty() || !found) {
         say(QStringLiteral("Keine XML-Vorlage-Dateien für diesen Formulartyp gefunden"));
         return false;
     }
@@ -578,7 +592,7 @@ bool PageOutput::pdfBackground()
         s.LocFormular(0);
         return true;
     }
-    if (!drawTemplate(s.m_pag.m_sPrintForm)) {
+    if (!drawTemplateFile(first)) {
         say(QStringLiteral("PDFLib nicht vorhanden"));
         return false;
     }

@@ -44,6 +44,7 @@ private:
     void continuationSwitchPrinter();
     bool pdfBackground();
     bool drawTemplate(const QString& picturePath);
+    bool drawTemplateFile(const QString& file);
     void paintFormPicture();
     void headFields(bool buyer);
     void drawRows(bool buyer);
