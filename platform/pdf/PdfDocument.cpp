@@ -24,6 +24,11 @@
 #include <optional>
 #include <variant>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZARP_CLEARS_VECTOR_HALVES 1
+#endif
+
 namespace zarp::pdf {
 
 namespace {
@@ -103,6 +108,25 @@ QPaintDevice& measuringDevice()
         return i;
     }();
     return image;
+}
+
+#ifdef ZARP_CLEARS_VECTOR_HALVES
+__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
+#endif
+
+/// Qt's hash of a string shorter than eight characters leaves the upper
+/// halves of the vector registers in use on processors with AVX-512, and
+/// a report's cells look up many short names and texts; SSE code run after
+/// that (the writer's text layout and its page compression) runs up to a
+/// sixth slower until they are cleared. Called before the painter's
+/// heavier work: it costs next to nothing.
+void clearUpperVectorHalves()
+{
+#ifdef ZARP_CLEARS_VECTOR_HALVES
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        zeroUpperHalves();
+#endif
 }
 
 /// A keyword of the writer's calls, in any case, without lowering a copy.
@@ -280,8 +304,10 @@ bool PdfDocument::close()
         abort();
         return false;
     }
-    if (m_painter)
+    if (m_painter) {
+        clearUpperVectorHalves();
         m_painter->end();
+    }
     m_painter.reset();
     m_writer.reset();
     auto* buffer = m_file->findChild<QBuffer*>();
@@ -362,7 +388,10 @@ void PdfDocument::paint(Call&& call)
 
 void PdfDocument::paintText(const QPointF& at, const QString& text)
 {
-    // Most texts are drawn outside a recording: no copy of the text then.
+    // The writer's text layout and the page's compression run clear of
+    // what the cell's hashing left (see clearUpperVectorHalves). Most
+    // texts are drawn outside a recording: no copy of the text then.
+    clearUpperVectorHalves();
     m_painter->drawText(at, text);
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text}});
@@ -390,6 +419,7 @@ bool PdfDocument::replay(const Recording& recording)
     requirePage();
     if (m_recording || !startsLike(recording.start))
         return false;
+    clearUpperVectorHalves();
     for (const PaintOp& op : recording.ops)
         std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
     const Snapshot& end = recording.end;
@@ -432,7 +462,7 @@ void PdfDocument::begin_page(double width, double height)
             m_painter.reset();
             throw PdfError("the PDF writer cannot start");
         }
-    } else if (!m_writer->newPage()) {
+    } else if (clearUpperVectorHalves(), !m_writer->newPage()) {
         throw PdfError("no new page");
     }
     m_painter->setRenderHint(QPainter::Antialiasing, true);
