@@ -88,7 +88,7 @@ int SymbolNummer(const QString& sInner)
     const int32_t language = platform::ownStringTable().LangNr;
     const int32_t reportLanguage = common::commonState().reportLanguage;
     if (texts.language != language || texts.reportLanguage != reportLanguage || texts.byText.isEmpty()) {
-        texts = Texts{language, reportLanguage, {}};
+        texts = Texts{language, reportLanguage, {}, {}, false};
         static const QList<int> order = markerNumbers(true);
         for (int n : order)
             texts.byText.insert(QString::number(n), n);
