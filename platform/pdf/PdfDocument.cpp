@@ -3,6 +3,7 @@
 #include "platform/gdi/ValueAdvances.h"
 #include "platform/pdf/CEncoding.h"
 #include "platform/pdf/FileResults.h"
+#include "platform/text/VectorState.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -24,10 +25,6 @@
 #include <optional>
 #include <variant>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZARP_CLEARS_VECTOR_HALVES 1
-#endif
 
 namespace zarp::pdf {
 
@@ -108,25 +105,6 @@ QPaintDevice& measuringDevice()
         return i;
     }();
     return image;
-}
-
-#ifdef ZARP_CLEARS_VECTOR_HALVES
-__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
-#endif
-
-/// Qt's hash of a string shorter than eight characters leaves the upper
-/// halves of the vector registers in use on processors with AVX-512, and
-/// a report's cells look up many short names and texts; SSE code run after
-/// that (the writer's text layout and its page compression) runs up to a
-/// sixth slower until they are cleared. Called before the painter's
-/// heavier work: it costs next to nothing.
-void clearUpperVectorHalves()
-{
-#ifdef ZARP_CLEARS_VECTOR_HALVES
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        zeroUpperHalves();
-#endif
 }
 
 /// A keyword of the writer's calls, in any case, without lowering a copy.
@@ -305,7 +283,7 @@ bool PdfDocument::close()
         return false;
     }
     if (m_painter) {
-        clearUpperVectorHalves();
+        platform::clearUpperVectorHalves();
         m_painter->end();
     }
     m_painter.reset();
@@ -389,9 +367,9 @@ void PdfDocument::paint(Call&& call)
 void PdfDocument::paintText(const QPointF& at, const QString& text)
 {
     // The writer's text layout and the page's compression run clear of
-    // what the cell's hashing left (see clearUpperVectorHalves). Most
-    // texts are drawn outside a recording: no copy of the text then.
-    clearUpperVectorHalves();
+    // what the cell's hashing left. Most texts are drawn outside a
+    // recording: no copy of the text then.
+    platform::clearUpperVectorHalves();
     m_painter->drawText(at, text);
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text}});
@@ -419,7 +397,7 @@ bool PdfDocument::replay(const Recording& recording)
     requirePage();
     if (m_recording || !startsLike(recording.start))
         return false;
-    clearUpperVectorHalves();
+    platform::clearUpperVectorHalves();
     for (const PaintOp& op : recording.ops)
         std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
     const Snapshot& end = recording.end;
@@ -462,7 +440,7 @@ void PdfDocument::begin_page(double width, double height)
             m_painter.reset();
             throw PdfError("the PDF writer cannot start");
         }
-    } else if (clearUpperVectorHalves(), !m_writer->newPage()) {
+    } else if (platform::clearUpperVectorHalves(), !m_writer->newPage()) {
         throw PdfError("no new page");
     }
     m_painter->setRenderHint(QPainter::Antialiasing, true);

@@ -4,6 +4,7 @@
 #include "reportlib/model/ReportFileContext.h"
 
 #include "platform/text/TextFile.h"
+#include "platform/text/VectorState.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Int16.h"
@@ -293,6 +294,9 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         // when the line before did not stay in the report.
         QString line;
         while (source.next(text, marked)) {
+            // Each line looks up its short names: the line's text work
+            // runs clear of what that left.
+            platform::clearUpperVectorHalves();
             ++lineNumber;
             int16_t stop = 0;
             try {
