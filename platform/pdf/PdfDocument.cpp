@@ -25,7 +25,6 @@
 #include <optional>
 #include <variant>
 
-
 namespace zarp::pdf {
 
 namespace {
@@ -440,8 +439,11 @@ void PdfDocument::begin_page(double width, double height)
             m_painter.reset();
             throw PdfError("the PDF writer cannot start");
         }
-    } else if (platform::clearUpperVectorHalves(), !m_writer->newPage()) {
-        throw PdfError("no new page");
+    } else {
+        // The page before is compressed now.
+        platform::clearUpperVectorHalves();
+        if (!m_writer->newPage())
+            throw PdfError("no new page");
     }
     m_painter->setRenderHint(QPainter::Antialiasing, true);
     m_pageHeight = height;

@@ -65,9 +65,6 @@ char32_t fromUtf16Hex(const QByteArray& hex)
     return ucs.size() == 1 ? char32_t(ucs.first()) : 0;
 }
 
-/// The glyph-to-character entries of a character map; codes of more than
-/// one character are left out (they are kept as they are by nobody: the
-/// writer never makes them for single glyphs).
 /// The objects' places in a file from its cross-reference table, as the
 /// writer writes it: one section from object 0, entries of 20 bytes.
 class ObjectPlaces {
@@ -116,6 +113,9 @@ private:
     qsizetype m_count = 0;
 };
 
+/// The glyph-to-character entries of a character map; codes of more than
+/// one character are left out (they are kept as they are by nobody: the
+/// writer never makes them for single glyphs).
 std::map<uint, char32_t> readMap(const QByteArray& cmap)
 {
     std::map<uint, char32_t> out;

@@ -191,11 +191,9 @@ bool CForm2PDF::GenerateForm(CPDFUnicode* unicode)
 {
     if (!unicode || !unicode->PDF() || FileName.isEmpty())
         return false;
-    // Every page of a sheet draws the same template: it is read once while
-    // the file stays as it is.
     // Every page of a file draws the same template from the same state:
-    // the painter's work of its first drawing there is drawn again, the
-    // template read once for the file.
+    // the painter's work of its first drawing there is drawn again. The
+    // template is read once while its file stays as it is.
     if (replayKept(unicode))
         return true;
     static pdf::FileResults<std::shared_ptr<const Document>> read;

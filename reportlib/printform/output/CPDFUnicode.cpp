@@ -118,6 +118,7 @@ int familyOf(const QString& windowsFontName)
 }  // namespace
 
 CPDFUnicode::CPDFUnicode() = default;
+CPDFUnicode::~CPDFUnicode() = default;
 
 void CPDFUnicode::repeatTextState(const TextState& before, const TextState& after)
 {
@@ -128,7 +129,6 @@ void CPDFUnicode::repeatTextState(const TextState& before, const TextState& afte
     if (after.sets[kHandle] != before.sets[kHandle])
         setHandle(after.handle);
 }
-CPDFUnicode::~CPDFUnicode() = default;
 
 void CPDFUnicode::ReadPaths()
 {
@@ -167,8 +167,10 @@ void CPDFUnicode::InitFontTable()
 bool CPDFUnicode::Init(pdf::PdfDocument* pdfDoc)
 {
     m_oPDF = pdfDoc;
-    // Handles name the fonts of one document.
+    // Handles name the fonts of one document, and a template's drawing
+    // was drawn in one.
     m_lastSetFont = SetFontResult{};
+    m_templateDrawings.clear();
     if (!m_oPDF)
         return false;
     ReadPaths();
@@ -315,17 +317,10 @@ void CPDFUnicode::ShowRun(QString& run, const QString& pdfFontName, int n, float
 {
     if (run.isEmpty())
         return;
-    if (n == 0) {
+    if (n == 0)
         forEachScriptPiece(run, [&](const QString& piece, bool cjk) { ShowText(piece, cjk ? CjkFontNameOf(pdfFontName) : pdfFontName, 0, size); });
-        run.clear();
-        return;
-    }
-    ShowPiece(run, pdfFontName, n, size);
-}
-
-void CPDFUnicode::ShowPiece(QString& run, const QString& pdfFontName, int n, float size)
-{
-    ShowText(run, pdfFontName, n, size);
+    else
+        ShowText(run, pdfFontName, n, size);
     run.clear();
 }
 

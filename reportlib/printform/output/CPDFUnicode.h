@@ -89,7 +89,6 @@ private:
     void InitFontTable();
     QString CodePageFilePath(const QString& file) const;
     void ShowRun(QString& run, const QString& pdfFontName, int n, float size);
-    void ShowPiece(QString& run, const QString& pdfFontName, int n, float size);
     /// A text of code page n (0: Unicode) in the font; the text stays as it is.
     void ShowText(const QString& text, const QString& pdfFontName, int n, float size);
     /// The face for the CJK characters of a Unicode run in a text of

@@ -85,20 +85,20 @@ QString templateOf(const QString& picturePath, bool* found = nullptr)
     const qsizetype dot = name.lastIndexOf(u'.');
     name = (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".xml");
     const QDir dir = info.dir();
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact)) {
-        if (found)
-            *found = true;
-        return exact;
-    }
-    for (const QString& entry : dir.entryList(QDir::Files)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            if (found)
-                *found = true;
-            return dir.filePath(entry);
+    QString path = dir.filePath(name);
+    bool exists = QFileInfo::exists(path);
+    if (!exists) {
+        for (const QString& entry : dir.entryList(QDir::Files)) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                path = dir.filePath(entry);
+                exists = true;
+                break;
+            }
         }
     }
-    return exact;
+    if (found)
+        *found = exists;
+    return path;
 }
 
 }  // namespace
