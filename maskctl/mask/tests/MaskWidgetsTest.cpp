@@ -1,15 +1,21 @@
 #include "MaskTestEnv.h"
 
+#include "maskctl/mask/CtrlTextbox.h"
+#include "maskctl/mask/MaskHook.h"
+#include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
+#include "platform/registry/UserSettings.h"
 #include "platform/text/TextFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -152,6 +158,67 @@ TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
     ASSERT_NE(widgetOf(MaskArray::grdScroll, 2), nullptr);
     EXPECT_TRUE(widgetOf(MaskArray::grdScroll, 2)->isVisible());
     EXPECT_FALSE(view->pageFrame(2)->isVisible());
+}
+
+TEST_F(MaskWidgetsTest, MemosKeepAWrappingEditBoxAndTheBoxEventsAreTraced)
+{
+    // The library's debug log, started afresh as at the library's first line.
+    const QString log = path(QStringLiteral("hxmenue.log"));
+    zarp::platform::UserSettings().save(QStringLiteral("HxMenue"), QStringLiteral("Log"), QStringLiteral("File"), log);
+    menueHook().resetForTesting();
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    int16_t memo = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !memo; ++k)
+        if (menue->mask().feld(k)->EingabeKlasse == 4 || menue->mask().feld(k)->EingabeKlasse == 5)
+            if (menue->mask().feld(k)->Seite == 1)
+                memo = k;
+    ASSERT_GT(memo, 0);
+    auto* box = qobject_cast<CtrlTextbox*>(inputOf(memo));
+    ASSERT_NE(box, nullptr);
+    // The edit box is there before the memo is entered, and it wraps.
+    auto* edit = qobject_cast<QPlainTextEdit*>(box->innerBox());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    menue->mask().feld(memo)->SetFocus();
+    ASSERT_TRUE(holdsFocus(box));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(holdsFocus(box));
+    EXPECT_EQ(box->innerBox(), edit) << "a memo keeps its edit box";
+
+    const QStringList lines = zarp::platform::TextFile::readLines(log).value_or(QStringList());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("'HxMenue "))) << lines.first().toStdString();
+    for (const char* name : {"KeyDown", "KeyUp", "Change"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("ExtControl_ObjectEvent: ") + QLatin1String(name))) << name;
+    EXPECT_TRUE(lines.filter(QStringLiteral("HookControl")).isEmpty()) << "the mask library logs no box counts";
+}
+
+TEST_F(MaskWidgetsTest, ACharacterOfTheSameTimeIsRoutedOnlyOnTheMeasuredValueMask)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    auto* box = qobject_cast<CtrlTextbox*>(inputOf(1));
+    ASSERT_TRUE(box && holdsFocus(box));
+    QStringList typed;
+    QObject::connect(box, &CtrlTextbox::KeyPress, box, [&typed](int16_t& c) { typed << QString(QChar(c)); });
+    const auto twoAtOneTime = [] {
+        for (const char* ch : {"1", "2"}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QString::fromLatin1(ch));
+            press.setTimestamp(4711);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        }
+    };
+    // The second character of the same time is given to nobody.
+    twoAtOneTime();
+    EXPECT_EQ(typed, QStringList{"1"});
+    EXPECT_EQ(box->Text(), QStringLiteral("1"));
+    // On the measured-value mask every character is routed.
+    typed.clear();
+    menue->setMaskenName(QStringLiteral("Meßwerte"));
+    twoAtOneTime();
+    EXPECT_EQ(typed, (QStringList{"1", "2"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("112"));
 }
 
 TEST_F(MaskWidgetsTest, PageBackgroundGestures)
