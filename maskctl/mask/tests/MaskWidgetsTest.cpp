@@ -7,9 +7,12 @@
 #include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
 #include "platform/registry/UserSettings.h"
+#include "platform/testsupport/EachModalDialog.h"
 #include "platform/text/TextFile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +222,30 @@ TEST_F(MaskWidgetsTest, ACharacterOfTheSameTimeIsRoutedOnlyOnTheMeasuredValueMas
     twoAtOneTime();
     EXPECT_EQ(typed, (QStringList{"1", "2"}));
     EXPECT_EQ(box->Text(), QStringLiteral("112"));
+}
+
+TEST_F(MaskWidgetsTest, TheCalendarOpensWithNoTextBoxTakingItsKeys)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    int16_t date = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !date; ++k)
+        if (menue->mask().feld(k)->sym == QLatin1String("l_b_datum"))
+            date = k;
+    ASSERT_GT(date, 0);
+    menue->mask().feld(date)->SetFocus();
+    // A key held down: the box takes the routed characters.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_1);
+    ASSERT_EQ(menueHook().HookTextbox(), dynamic_cast<zarp::foundation::HookTextBox*>(inputOf(date)));
+    auto* button = qobject_cast<QAbstractButton*>(widgetOf(MaskArray::btnKalender, menue->mask().feld(date)->btnIndex));
+    ASSERT_NE(button, nullptr);
+    int opened = 0;
+    zarp::testing::EachModalDialog each([&opened](QDialog& d) {
+        ++opened;
+        EXPECT_EQ(menueHook().HookTextbox(), nullptr);
+        d.reject();
+    });
+    button->click();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MaskWidgetsTest, PageBackgroundGestures)

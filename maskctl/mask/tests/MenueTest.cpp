@@ -1,6 +1,7 @@
 #include "platform/com/MemberRows.h"
 #include "MaskTestEnv.h"
 
+#include "maskctl/mask/CtrlTextbox.h"
 #include "maskctl/mask/MaskHook.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
@@ -10,6 +11,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/text/TextFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -103,6 +106,32 @@ TEST_F(MenueTest, StartUpSetsLibraryValuesAndGaugeSettings)
         EXPECT_EQ(menueHook().maskControlCount(), 2);
     }
     EXPECT_EQ(menueHook().maskControlCount(), 0);
+}
+
+TEST_F(MenueTest, TheLastMaskControlTakesTheKeyRouterAway)
+{
+    // A text box of another control of the library keeps living.
+    auto box = std::make_unique<CtrlTextbox>();
+    {
+        Menue m;
+        EXPECT_TRUE(menueHook().isHookInstalled());
+        EXPECT_GE(menueHook().boxCount(), 1);
+    }
+    EXPECT_FALSE(menueHook().isHookInstalled());
+    EXPECT_EQ(menueHook().boxCount(), 0);
+}
+
+TEST_F(MenueTest, TheLibrarysDebugLogGoesOffAfterAFailedWrite)
+{
+    const QString folder = path(QStringLiteral("logs"));
+    const QString log = folder + QStringLiteral("/hxmenue.log");
+    zarp::platform::UserSettings().save(QStringLiteral("HxMenue"), QStringLiteral("Log"), QStringLiteral("File"), log);
+    menueHook().resetForTesting();
+    menueHook().WriteDebugLog(QStringLiteral("first"));  // its folder is missing
+    ASSERT_TRUE(QDir().mkpath(folder));
+    menueHook().WriteDebugLog(QStringLiteral("second"));
+    EXPECT_FALSE(QFile::exists(log));
+    menueHook().resetForTesting();
 }
 
 TEST_F(MenueTest, DefinitionLinesSetUpTheLookAndGrowTheArray)
