@@ -65,6 +65,14 @@ protected:
     }
     QWidget* widgetOf(MaskArray a, int16_t i) { return view->at(a, i) ? view->at(a, i)->existingWidget() : nullptr; }
     QWidget* inputOf(int16_t field) { return static_cast<WidgetControl*>(menue->mask().feld(field)->InpObj())->existingWidget(); }
+    /// The live field of a symbol; 0 for none.
+    int16_t fieldOf(const char* sym) const
+    {
+        for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld; ++k)
+            if (menue->mask().feld(k)->sym == QLatin1String(sym))
+                return k;
+        return 0;
+    }
 
     std::unique_ptr<Menue> menue;
     std::unique_ptr<MaskWidget> view;
@@ -227,10 +235,7 @@ TEST_F(MaskWidgetsTest, ACharacterOfTheSameTimeIsRoutedOnlyOnTheMeasuredValueMas
 TEST_F(MaskWidgetsTest, TheCalendarOpensWithNoTextBoxTakingItsKeys)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));
-    int16_t date = 0;
-    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !date; ++k)
-        if (menue->mask().feld(k)->sym == QLatin1String("l_b_datum"))
-            date = k;
+    const int16_t date = fieldOf("l_b_datum");
     ASSERT_GT(date, 0);
     menue->mask().feld(date)->SetFocus();
     // A key held down: the box takes the routed characters.
@@ -277,10 +282,7 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
     EXPECT_EQ(in.GetFeld(QStringLiteral("l_b_nr")), QStringLiteral("EB-4711"));
 
     // A double click on the "New part" box ticks it, a second one clears it.
-    int16_t box = 0;
-    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !box; ++k)
-        if (menue->mask().feld(k)->sym == QLatin1String("l_grund_neuteil"))
-            box = k;
+    const int16_t box = fieldOf("l_grund_neuteil");
     ASSERT_GT(box, 0);
     QWidget* boxWidget = inputOf(box);
     ASSERT_NE(boxWidget, nullptr);
@@ -297,10 +299,7 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
 TEST_F(MaskWidgetsTest, DateFieldsGetTheirPointsWhileTyping)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));
-    int16_t date = 0;
-    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !date; ++k)
-        if (menue->mask().feld(k)->sym == QLatin1String("l_b_datum"))
-            date = k;
+    const int16_t date = fieldOf("l_b_datum");
     ASSERT_GT(date, 0);
     menue->mask().feld(date)->SetFocus();
     ASSERT_TRUE(holdsFocus(inputOf(date)));
