@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <utility>
@@ -137,7 +138,7 @@ protected:
     }
 };
 
-TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
+TEST_F(MaskEditingTest, ATabOfAPartReportLeavesTheFocusInTheMaskWhereAStrayKeyChangesNothing)
 {
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w));
@@ -146,26 +147,55 @@ TEST_F(MaskEditingTest, ATabOfAPartReportPutsTheFocusOnItsGrid)
     auto* enclosures = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
     ASSERT_NE(enclosures, nullptr);
     const QString count = enclosures->text();
-    // Tabs 2 to 4 are the part reports, each a page with only its grid.
+    // Tabs 2 to 4 are the part reports, each a page with only its grid: no
+    // field takes the focus, and the mask control keeps it.
     for (const int tab : {2, 3, 4, 2}) {
         SCOPED_TRACE(tabs->tabText(tab).toStdString());
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         QApplication::processEvents();
         QTableView* grid = shownGrid(w);
         ASSERT_NE(grid, nullptr);
-        EXPECT_TRUE(grid->hasFocus()) << describe(QApplication::focusWidget()).toStdString();
+        EXPECT_FALSE(grid->hasFocus());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_STREQ(focus->metaObject()->className(), "zarp::mask::MaskWidget") << describe(focus).toStdString();
     }
-    // The first digit typed goes into the grid's shown current cell, not
-    // over the count, and never over row 1's number.
+    // A digit typed now lands nowhere: not in the count, not in the grid.
     QTableView* grid = shownGrid(w);
-    const QModelIndex shown = grid->currentIndex();
-    const QString number = grid->model()->index(0, 0).data().toString();
-    EXPECT_NE(shown.column(), 0) << "the number column takes no stray key";
+    const auto cells = [grid] {
+        QStringList all;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                all << grid->model()->index(r, c).data().toString();
+        return all;
+    };
+    const QStringList before = cells();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
     QApplication::processEvents();
     EXPECT_EQ(enclosures->text(), count);
-    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), number);
-    EXPECT_EQ(shown.data().toString(), QStringLiteral("7"));
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(MaskEditingTest, TheFormViewsCloseButtonHandsTheFocusToAFieldOfTheMasksPage)
+{
+    MainWindow w;
+    ASSERT_NO_FATAL_FAILURE(openShown(w));
+    auto* close = w.reportContainer()->findChild<QToolButton*>(QStringLiteral("btnClose"));
+    ASSERT_TRUE(close && close->isVisible());
+    auto* enclosures = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    ASSERT_NE(enclosures, nullptr);
+    enclosures->setFocus();
+    QTest::mouseClick(close, Qt::LeftButton);
+    QApplication::processEvents();
+    // The mask control got the focus: its first field of the page shown
+    // takes it, not the control's own surface.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QWidget* box = focus;
+    while (box && QLatin1String(box->metaObject()->className()) != QLatin1String("zarp::mask::CtrlTextbox"))
+        box = box->parentWidget();
+    EXPECT_NE(box, nullptr) << describe(focus).toStdString();
+    EXPECT_TRUE(box && box->isVisible());
 }
 
 namespace {

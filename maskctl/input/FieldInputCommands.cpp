@@ -165,12 +165,10 @@ void FieldInput::Kommando(const QString& sKeyIn)
             raiseVarCommand(30);
         }
     } else if (key == QLatin1String("TEILKILL")) {
-        // A read-only or locked report keeps its pages: clearing one would
-        // lose data of a report that cannot be saved again.
-        if (m_fields.m_bReadOnly || m_st.m_bGesperrt)
-            return;
-        if (question(maskText(m_control.mask().state().m_sTxtTeilberichtLoeschen, 1317)))
+        if (question(maskText(m_control.mask().state().m_sTxtTeilberichtLoeschen, 1317))) {
+            leaveReadOnly();
             step([&] { DoTeilKill(); });
+        }
     } else if (key == QLatin1String("RUD")) {
         m_control.raise(events::SetRud);
     } else if (key == QLatin1String("QDE")) {

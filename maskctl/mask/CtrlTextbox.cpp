@@ -1,5 +1,6 @@
 #include "maskctl/mask/CtrlTextbox.h"
 
+#include "maskctl/mask/MaskHook.h"
 #include "maskctl/mask/MaskLibraryState.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -8,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -117,9 +119,10 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     m_hdc = ++lastHdc;
     Timer1.setInterval(20);
     connect(&Timer1, &QTimer::timeout, this, &CtrlTextbox::Timer1_Timer);
+    menueHook().AddHookControl(this);
 }
 
-CtrlTextbox::~CtrlTextbox() = default;
+CtrlTextbox::~CtrlTextbox() { menueHook().RemoveHookControl(this); }
 
 QWidget* CtrlTextbox::innerBox() const
 {
@@ -151,6 +154,7 @@ void CtrlTextbox::setBoxText(const QString& s)
 
 void CtrlTextbox::CreateExtControl()
 {
+    menueHook().ClearHookFocus(this);
     if (hasInnerBox())
         return;
     QWidget* box = nullptr;
@@ -218,6 +222,7 @@ void CtrlTextbox::dropExtControl()
 
 void CtrlTextbox::ExtChange()
 {
+    traceBoxEvent("Change");
     // A text typed or written into the box during the wait is newer than
     // the one held back.
     Timer1.stop();
@@ -269,44 +274,64 @@ bool CtrlTextbox::offerControlKey(int16_t code)
     return code != 0 && code != 27;
 }
 
+void CtrlTextbox::traceBoxEvent(const char* name) const
+{
+    menueHook().WriteDebugLog(QStringLiteral("ExtControl_ObjectEvent: ") + QLatin1String(name));
+}
+
+void CtrlTextbox::InsertHookChar(const QString& text, int32_t)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        HookKeyPress(text.mid(i, pair ? 2 : 1));
+        if (pair)
+            ++i;
+    }
+}
+
+foundation::HookTextBox::KeyDownResult CtrlTextbox::HookKeyDown(QKeyEvent* e)
+{
+    traceBoxEvent("KeyDown");
+    int16_t code = platform::KeyCodes::keyCode(*e);
+    int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
+    m_iDecimalKey = code == 110 ? 110 : 0;
+    const int16_t before = code;
+    emit KeyDown(code, shift);
+    if (before != 0 && code == 0)
+        return KeyDownResult::Swallow;
+    if (code == kDropButtonKey && shift == 0) {
+        traceBoxEvent("DropButtonClick");
+        emit DropButtonClick();
+    }
+    QString text = e->text();
+    if (text.isEmpty())
+        return KeyDownResult::PassOn;
+    // Ctrl with a letter is a control character (Ctrl+Z is 26), as most
+    // keyboards report it; some give the plain letter, which must not be
+    // typed into the box.
+    const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+    if (ctrlOnly && text.size() == 1 && text.at(0).toUpper() >= u'A' && text.at(0).toUpper() <= u'Z')
+        text = QString(QChar(char16_t(text.at(0).toUpper().unicode() - 64)));
+    // Editing keys stay the box's own once the host let them pass.
+    if (text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return offerControlKey(int16_t(text.at(0).unicode())) ? KeyDownResult::PassOn : KeyDownResult::Swallow;
+    return KeyDownResult::Route;
+}
+
 bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != innerBox() || m_inFilter)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        int16_t code = platform::KeyCodes::keyCode(*e);
-        int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
-        m_iDecimalKey = code == 110 ? 110 : 0;
-        const int16_t before = code;
-        emit KeyDown(code, shift);
-        if (before != 0 && code == 0)
-            return true;
-        if (code == kDropButtonKey && shift == 0)
-            emit DropButtonClick();
-        QString text = e->text();
-        if (text.isEmpty())
+    case QEvent::KeyPress:
+        // The router raised the key-down and took the characters; without
+        // it the key-down is raised here and the box types for itself.
+        if (menueHook().isHookInstalled())
             return false;
-        // Ctrl with a letter is a control character (Ctrl+Z is 26), as most
-        // keyboards report it; some give the plain letter, which must not be
-        // typed into the box.
-        const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
-        if (ctrlOnly && text.size() == 1 && text.at(0).toUpper() >= u'A' && text.at(0).toUpper() <= u'Z')
-            text = QString(QChar(char16_t(text.at(0).toUpper().unicode() - 64)));
-        if (text.at(0).unicode() < 32 || text.at(0).unicode() == 127) {
-            // Editing keys stay the box's own once the host let them pass.
-            return !offerControlKey(int16_t(text.at(0).unicode()));
-        }
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-            HookKeyPress(text.mid(i, pair ? 2 : 1));
-            if (pair)
-                ++i;
-        }
-        return true;
-    }
+        return HookKeyDown(static_cast<QKeyEvent*>(event)) == KeyDownResult::Swallow;
     case QEvent::KeyRelease: {
+        traceBoxEvent("KeyUp");
+        menueHook().ClearHookFocus(this);
         auto* e = static_cast<QKeyEvent*>(event);
         int16_t code = platform::KeyCodes::keyCode(*e);
         int16_t shift = platform::KeyCodes::shiftState(e->modifiers());
@@ -314,25 +339,6 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
         const int16_t before = code;
         emit KeyUp(code, shift);
         return before != 0 && code == 0;
-    }
-    case QEvent::InputMethod: {
-        auto* e = static_cast<QInputMethodEvent*>(event);
-        const QString commit = e->commitString();
-        if (commit.isEmpty())
-            return false;
-        // The composition goes on in the box; the committed text comes
-        // through KeyPress character by character.
-        QInputMethodEvent rest(e->preeditString(), e->attributes());
-        m_inFilter = true;
-        QCoreApplication::sendEvent(watched, &rest);
-        m_inFilter = false;
-        for (qsizetype i = 0; i < commit.size(); ++i) {
-            const bool pair = commit.at(i).isHighSurrogate() && i + 1 < commit.size();
-            HookKeyPress(commit.mid(i, pair ? 2 : 1));
-            if (pair)
-                ++i;
-        }
-        return true;
     }
     case QEvent::FocusIn:
         m_bHasFocus = true;
@@ -342,21 +348,26 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         m_bHasFocus = false;
+        menueHook().ClearHookFocus(this);
         m_sText = boxText();
         if (!m_keepAlive)
             dropExtControl();
         return false;
     }
     case QEvent::MouseButtonPress:
+        traceBoxEvent("MouseDown");
         emitMouse(static_cast<QMouseEvent*>(event), 0);
         return false;
     case QEvent::MouseMove:
+        traceBoxEvent("MouseMove");
         emitMouse(static_cast<QMouseEvent*>(event), 1);
         return false;
     case QEvent::MouseButtonRelease:
+        traceBoxEvent("MouseUp");
         emitMouse(static_cast<QMouseEvent*>(event), 2);
         return false;
     case QEvent::MouseButtonDblClick:
+        traceBoxEvent("DblClick");
         emit DblClick();
         return false;
     case QEvent::DragEnter:
@@ -364,6 +375,7 @@ bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragLeave:
     case QEvent::Drop:
         // The box takes the drop itself; the host hears of it.
+        traceBoxEvent(event->type() == QEvent::Drop ? "DragDrop" : "DragOver");
         raiseDrag(event);
         return false;
     default:
@@ -497,8 +509,16 @@ void CtrlTextbox::focusInEvent(QFocusEvent*)
 
 void CtrlTextbox::focusOutEvent(QFocusEvent*)
 {
+    menueHook().ClearHookFocus(this);
     if (!hasInnerBox())
         m_bHasFocus = false;
+}
+
+void CtrlTextbox::hideEvent(QHideEvent* e)
+{
+    m_bHasFocus = false;
+    menueHook().ClearHookFocus(this);
+    QWidget::hideEvent(e);
 }
 
 void CtrlTextbox::keyPressEvent(QKeyEvent* e)
@@ -640,18 +660,20 @@ void CtrlTextbox::remakeBoxIfKindChanged()
     CreateExtControl();
 }
 
-void CtrlTextbox::setMultiLine(bool b)
+bool CtrlTextbox::setMultiLine(bool b)
 {
     setScrollBars(b ? 2 : 0);
     m_multiLine = b;
     remakeBoxIfKindChanged();
+    return true;
 }
 
-void CtrlTextbox::setKeepAlive(bool b)
+bool CtrlTextbox::setKeepAlive(bool b)
 {
     m_keepAlive = b;
     if (b)
         CreateExtControl();
+    return true;
 }
 
 bool CtrlTextbox::Bold() const { return hasInnerBox() && m_font.bold; }
@@ -860,7 +882,13 @@ void CtrlTextbox::applyProperties()
 ZARP_BOX_PROPERTY(bool, AutoSize, setAutoSize, autoSize)
 ZARP_BOX_PROPERTY(bool, AutoTab, setAutoTab, autoTab)
 ZARP_BOX_PROPERTY(bool, AutoWordSelect, setAutoWordSelect, autoWordSelect)
-ZARP_BOX_PROPERTY(bool, WordWrap, setWordWrap, wordWrap)
+bool CtrlTextbox::WordWrap() const { return hasInnerBox() && m_props.wordWrap; }
+bool CtrlTextbox::setWordWrap(bool b)
+{
+    m_props.wordWrap = b;
+    applyProperties();
+    return true;
+}
 ZARP_BOX_PROPERTY(int32_t, TextAlign, setTextAlign, textAlign)
 ZARP_BOX_PROPERTY(bool, TabKeyBehavior, setTabKeyBehavior, tabKeyBehavior)
 ZARP_BOX_PROPERTY(bool, SelectionMargin, setSelectionMargin, selectionMargin)

@@ -2,6 +2,7 @@
 
 #include "maskctl/mask/MaskControl.h"
 #include "platform/ui/ControlScale.h"
+#include "reportlib/foundation/ui/modHook.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -27,17 +28,24 @@ namespace zarp::mask {
 /// Czech or German user interface a new box stays empty for 20 ms and then
 /// gets the text from Timer1.
 ///
-/// Typed characters never reach the inner box directly: each character of
-/// a key press or of an input-method commit passes the MaxLength test, is
-/// offered to the host through KeyPress (which may change or drop it) and
+/// Typed characters never reach the inner box directly: the library's key
+/// router (menueHook) hands each character of a key press or of an
+/// input-method commit to the control, where it passes the MaxLength test,
+/// is offered to the host through KeyPress (which may change or drop it) and
 /// is then inserted by the control. Keys that edit rather than type
 /// (Backspace, Enter, Tab, Ctrl shortcuts) are offered through KeyPress too
-/// and, unless dropped, left to the box.
-class CtrlTextbox : public QWidget, public MaskControl {
+/// and, unless dropped, left to the box. Every event of the inner box is
+/// traced in the library's debug log.
+class CtrlTextbox : public QWidget, public MaskControl, public foundation::HookTextBox {
     Q_OBJECT
 public:
     explicit CtrlTextbox(QWidget* parent = nullptr);
     ~CtrlTextbox() override;
+
+    // --- the key router ---
+    QWidget* hookWidget() const override { return innerBox(); }
+    void InsertHookChar(const QString& text, int32_t shift) override;
+    KeyDownResult HookKeyDown(QKeyEvent* e) override;
 
     // --- MaskControl ---
     QString typeName() const override { return QStringLiteral("CtrlTextbox"); }
@@ -75,8 +83,8 @@ public:
     QString PasswordChar() const { return m_passwordChar; }
     void setPasswordChar(const QString& c);
     bool MultiLine() const { return m_multiLine; }
-    void setMultiLine(bool b);
-    void setKeepAlive(bool b);
+    bool setMultiLine(bool b) override;
+    bool setKeepAlive(bool b) override;
     bool Bold() const;
     void setBold(bool b);
     int32_t BackColor() const;
@@ -104,7 +112,7 @@ public:
     void setAutoWordSelect(bool b);
     /// A multi-line box wraps its lines at the box's width.
     bool WordWrap() const;
-    void setWordWrap(bool b);
+    bool setWordWrap(bool b) override;
     /// 1 left, 2 centre, 3 right.
     int32_t TextAlign() const;
     void setTextAlign(int32_t a);
@@ -202,6 +210,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void changeEvent(QEvent*) override;
+    void hideEvent(QHideEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent*) override;
     void dragMoveEvent(QDragMoveEvent*) override;
@@ -214,8 +223,7 @@ private:
         bool autoSize = false;
         bool autoTab = false;
         bool autoWordSelect = true;
-        // Memos wrap unless a host says otherwise.
-        bool wordWrap = true;
+        bool wordWrap = false;
         int32_t textAlign = 1;
         bool tabKeyBehavior = false;
         bool selectionMargin = false;
@@ -248,6 +256,8 @@ private:
     void HookKeyPress(const QString& ch);
     /// Offers a key that edits (control character) through KeyPress; false when dropped.
     bool offerControlKey(int16_t code);
+    /// The trace line of an event of the inner box.
+    void traceBoxEvent(const char* name) const;
     QString boxText() const;
     void setBoxText(const QString& s);
     void applyLook();

@@ -130,8 +130,6 @@ private:
     /// Focuses live field n (the seam of SetFeldFocusIntern).
     void focusFeld(int16_t n);
     bool feldFocusable(int16_t n) const;
-    /// Focuses the first grid of the page shown (a page without fields).
-    void focusFirstGridOfPage();
 
     Menue& m_control;
     MaskBuilderState m_st;

@@ -39,6 +39,10 @@ public:
     virtual bool setTag(const QString&) { return false; }
     virtual std::optional<QString> tag() const { return std::nullopt; }
     virtual bool setPicture(const MaskPicture&) { return false; }
+    /// The text box's lines, wrapping and kept edit box (memos).
+    virtual bool setMultiLine(bool) { return false; }
+    virtual bool setWordWrap(bool) { return false; }
+    virtual bool setKeepAlive(bool) { return false; }
 
     virtual bool setLeft(int32_t) { return false; }
     virtual bool setTop(int32_t) { return false; }

@@ -12,12 +12,11 @@ namespace zarp::mask {
 /// settings (g_sZahlFormat(), common::commonState()).
 struct MaskLibraryState {
     bool g_bModernDesign = false;
-    bool g_bMesswertMaske = false;   ///< a mask named "Meßwerte" is active
+    bool g_bMesswertMaske = false;   ///< a mask named "Meßwerte" is active: the key router routes every character
     bool g_bToolMenuTexte = false;   ///< the edit drop-down got its mask texts from a toolbar mode
     QString g_sFrageSpeichern;       ///< 1163
     QString g_sFrageAbbrechen;       ///< 1164
     QString g_sPflichtFelder;        ///< 1167
-    int32_t hookUsers = 0;           ///< users of the keyboard-character hook
     QString g_sMandant;              ///< client name (SetMandant)
     QString g_sMandantNull;          ///< client-less mode, "0" shows the MANDANT button (SetMandantNull)
     // The sort dialog's last choice, kept while the library stays loaded.

@@ -173,11 +173,16 @@ void MaskBuilder::CreateFields()
                     break;
                 }
             });
-            if (inp && (d->EinMode == EinModes::Memo || d->EinMode == EinModes::MemoKatalog))
+            if (inp && (d->EinMode == EinModes::Memo || d->EinMode == EinModes::MemoKatalog)) {
+                // A memo keeps its edit box and wraps its lines.
+                inp->setMultiLine(true);
+                inp->setWordWrap(true);
+                inp->setKeepAlive(true);
                 if (auto font = inp->font()) {
                     font->bold = d->Bold;
                     inp->setFont(*font);
                 }
+            }
             f->setInpObj(inp);
             if (lbl)
                 f->setLblObj(lbl);
@@ -674,13 +679,8 @@ void MaskBuilder::FocusFirstField(int16_t nFrom)
     for (int n = 1; n <= m_st.m_nAnzFeld && !found; ++n)
         if (feldFocusable(int16_t(n)))
             found = int16_t(n);
-    if (!found) {
-        // A part-report page holds only its grid: the grid is its first
-        // field, or the focus would stay in whatever Qt picked when the
-        // former page was hidden.
-        focusFirstGridOfPage();
+    if (!found)
         return;
-    }
     if (found == nFrom) {
         SelectPrevPage();
         FocusLastField(-1);
@@ -690,27 +690,6 @@ void MaskBuilder::FocusFirstField(int16_t nFrom)
         if (MaskControl* g = control(MaskArray::grdScroll, int16_t(m_st.m_nAktSeite - 6)))
             g->setFocus();
     focusFeld(found);
-}
-
-void MaskBuilder::focusFirstGridOfPage()
-{
-    for (int i = 0; i < m_st.m_nAnzPosi; ++i) {
-        const EinPosi* d = m_st.m_aPosi[size_t(i)].get();
-        if (d && d->HxMode == HxModes::Grid && d->Seite == m_st.m_nAktSeite && !d->ReadOnly && d->ObjIndex > 0) {
-            // The grid shows its current cell, and the first key typed goes
-            // there: a page just entered starts beside the characteristic's
-            // number, which a stray key must not replace.
-            GridEditor& grids = m_control.grid();
-            if (platform::FlexGrid* cells = grids.grid(d->ObjIndex); cells && cells->row() == 1 && cells->col() == 1 && cells->cols() > 2) {
-                const auto first = grids.columnDef(d->ObjIndex, 1);
-                if (first && first->sym == QLatin1String("pos"))
-                    cells->setCol(2);
-            }
-            if (MaskControl* g = control(MaskArray::grdScroll, d->ObjIndex))
-                g->setFocus();
-            return;
-        }
-    }
 }
 
 void MaskBuilder::FocusLastField(int16_t nFrom)

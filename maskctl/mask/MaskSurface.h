@@ -109,6 +109,9 @@ public:
     bool setTag(const QString& s) override { return m_tag = s, true; }
     std::optional<QString> tag() const override { return m_tag; }
     bool setPicture(const MaskPicture& p) override { return m_picture = p, true; }
+    bool setMultiLine(bool b) override { return m_multiLine = b, true; }
+    bool setWordWrap(bool b) override { return m_wordWrap = b, true; }
+    bool setKeepAlive(bool b) override { return m_keepAlive = b, true; }
     bool setLeft(int32_t v) override { return m_left = v, true; }
     bool setTop(int32_t v) override { return m_top = v, true; }
     bool setWidth(int32_t v) override { return m_width = v, true; }
@@ -134,6 +137,7 @@ public:
     MaskFont m_font;
     MaskPicture m_picture;
     bool m_enabled = true, m_visible = false;
+    bool m_multiLine = false, m_wordWrap = false, m_keepAlive = false;
     int16_t m_container = 0;
     int m_focusCalls = 0;
     HeadlessSurface* owner = nullptr;

@@ -50,15 +50,11 @@ QFont qtFont(const MaskFont& f)
 /// are kept and handed over then.
 class TextBoxControl : public WidgetControl {
 public:
-    TextBoxControl(bool memo)
-        : WidgetControl(QStringLiteral("CtrlTextbox"), [memo](QWidget* parent) -> QWidget* {
-              auto* box = new CtrlTextbox(parent);
-              box->setMultiLine(memo);
-              return box;
-          })
-    {
-    }
+    TextBoxControl() : WidgetControl(QStringLiteral("CtrlTextbox"), [](QWidget* parent) -> QWidget* { return new CtrlTextbox(parent); }) {}
     bool setText(const QString& s) override { return keep(m_text, s); }
+    bool setMultiLine(bool b) override { return keep(m_multiLine, b); }
+    bool setWordWrap(bool b) override { return keep(m_wordWrap, b); }
+    bool setKeepAlive(bool b) override { return keep(m_keepAlive, b); }
     std::optional<QString> text() const override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
@@ -107,6 +103,9 @@ protected:
     void applyOwn() override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data())) {
+            box->setMultiLine(m_multiLine);
+            box->setWordWrap(m_wordWrap);
+            box->setKeepAlive(m_keepAlive);
             box->setMaxLength(m_maxLength);
             if (m_boxBack)
                 box->setBackColor(*m_boxBack);
@@ -120,6 +119,7 @@ protected:
 private:
     QString m_text;
     int32_t m_maxLength = 0;
+    bool m_multiLine = false, m_wordWrap = false, m_keepAlive = false;
     std::optional<int32_t> m_boxBack, m_boxFore;
 };
 
@@ -561,9 +561,9 @@ QWidget* MaskWidget::pageFrame(int16_t page)
     return f;
 }
 
-std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray array, QWidget*)
+std::unique_ptr<WidgetControl> MaskWidget::makeTextBox(MaskArray, QWidget*)
 {
-    return std::make_unique<TextBoxControl>(array == MaskArray::txtMemo);
+    return std::make_unique<TextBoxControl>();
 }
 
 std::unique_ptr<WidgetControl> MaskWidget::makeGrid(int16_t index, QWidget*)
@@ -712,7 +712,18 @@ void MaskWidget::framesChanged(const MaskFrames& fr)
     for (auto& [page, frame] : m_frames) {
         frame->setGeometry(px(fr.frmSeite[size_t(page)]));
         // The frame in front is the one that shows.
-        frame->setVisible(fr.frmSeiteVisible[size_t(page)] && page == fr.frontPage);
+        const bool shows = fr.frmSeiteVisible[size_t(page)] && page == fr.frontPage;
+        // A hidden field cannot keep the focus, and the platform would hand
+        // it on to the next widget of the window, outside the mask, where
+        // the keys typed next would change a value the user does not see:
+        // the control itself keeps it.
+        if (!shows && frame->isVisible())
+            if (const QWidget* f = QApplication::focusWidget(); f && frame->isAncestorOf(f)) {
+                m_parkingFocus = true;
+                setFocus(Qt::OtherFocusReason);
+                m_parkingFocus = false;
+            }
+        frame->setVisible(shows);
     }
     auto bar = [&](QScrollBar* b, const MaskScrollBar& s) {
         b->setGeometry(px(s.rect));
@@ -740,6 +751,13 @@ void MaskWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     placeParts();
+}
+
+void MaskWidget::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (!m_parkingFocus)
+        m_menue.UserControl_GotFocus();
 }
 
 void MaskWidget::keyPressEvent(QKeyEvent* e)

@@ -130,6 +130,8 @@ protected:
     /// An Enter that no control of the mask took clicks the hidden default
     /// button while the toolbar state shows it.
     void keyPressEvent(QKeyEvent* e) override;
+    /// The control itself got the focus from its host: UserControl_GotFocus.
+    void focusInEvent(QFocusEvent* e) override;
     /// The toolbar along the bottom, the mask's frames in the rest.
     void placeParts();
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -171,6 +173,8 @@ private:
     std::optional<QCursor> m_yesNoCursor;
     std::unique_ptr<IMaskDialogs> m_dialogs;
     bool m_syncing = false;
+    /// The control takes the focus from a page frame being hidden.
+    bool m_parkingFocus = false;
 };
 
 /// Lets every mask control hand its host a MaskWidget over itself.

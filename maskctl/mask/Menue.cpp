@@ -1,5 +1,6 @@
 #include "maskctl/mask/Menue.h"
 
+#include "maskctl/mask/MaskHook.h"
 #include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/MenueModule.h"
@@ -93,7 +94,6 @@ QWidget* Menue::surfaceWidget(QWidget* parent)
 
 void Menue::UserControl_Initialize()
 {
-    MaskLibraryState& g = maskLib();
     step([] {
         if (g_nSprache() == 0)
             g_nSprache() = common::userLanguageId();
@@ -109,7 +109,7 @@ void Menue::UserControl_Initialize()
     step([] { Module1::WriteStartLog(Variant(int16_t(-1))); });
     m_mask.initialize();
     m_grid.initialize();
-    ++g.hookUsers;
+    menueHook().AddMaskControl();
 }
 
 void Menue::UserControl_GotFocus()
@@ -135,7 +135,7 @@ void Menue::UserControl_Terminate()
     MaskLibraryState& g = maskLib();
     step([&g] {
         g.g_bMesswertMaske = false;
-        g.hookUsers = std::max(g.hookUsers - 1, 0);
+        menueHook().RemoveMaskControl();
     });
     step([this] { m_mask.ClearMask(); });
     step([this] { m_mask.unloadPageFrames(); });

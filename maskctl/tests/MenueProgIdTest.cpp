@@ -181,6 +181,33 @@ TEST_F(HxMenueLibrary, HostCreatesTheMaskControlByProgIdAndCallsItLateBound)
     }
 }
 
+TEST_F(HxMenueLibrary, TeilkillAsksOnAReadOnlyOrLockedMaskAndEndsReadOnly)
+{
+    using Answer = zarp::platform::Prompter::Answer;
+    const struct {
+        const char* name;
+        bool readOnly, locked;
+        Answer answer;
+    } cases[] = {
+        {"read-only, No", true, false, Answer::No},
+        {"read-only, Yes", true, false, Answer::Yes},
+        {"locked, Yes", false, true, Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = ClassFactory::instance().create(QStringLiteral("HxMenue.Menue"));
+        ASSERT_TRUE(control);
+        control->invoke(u"SetLanguage", Method, {Variant(int32_t(1033))});
+        control->invoke(u"m_bReadOnly", Let, {Variant(c.readOnly)});
+        control->invoke(u"Gesperrt", Let, {Variant(c.locked)});
+        zarp::testing::TestPrompter prompter;
+        prompter.answerMessage(c.answer, QStringLiteral("part report"));
+        control->invoke(u"Kommando", Method, {Variant(QStringLiteral("TEILKILL"))});
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ(control->invoke(u"m_bReadOnly", Get).toBool(), c.readOnly && c.answer == Answer::No);
+    }
+}
+
 TEST_F(HxMenueLibrary, TheMaskKeepsTheInstallFolderWhicheverControlWasCreatedAfterIt)
 {
     // Only the edition's key names the installation; the test's own

@@ -182,10 +182,14 @@ TEST_F(RivoImportExport, PickerStartsAtTheLastSourceAndItsCancelIsAnAbbruch)
 {
     const QString txt = write(QStringLiteral("notiz.txt"), "x");
     Windows windows;
-    // Another ending reads nothing and only ends.
+    // Another ending reads nothing: the user is told the ending the DFQ
+    // picker wants, and the host hears a cancel, not an empty import.
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("\".dfq\""));
     windows.then(typePath(txt));
     importFile(0, QString(), 2);
-    EXPECT_EQ(events, QStringList{"ende"});
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(events, (QStringList{"SendData Abbruch", "ende"}));
 
     events.clear();
     QString shown;
@@ -312,29 +316,21 @@ TEST_F(RivoImportExport, CancelledExportPickerWritesNothingAndSaysVarKommand4)
     EXPECT_TRUE(QDir(files()).isEmpty());
 }
 
-TEST_F(RivoImportExport, TypedExportTargetThatExistsIsReplacedOnlyAfterYes)
+TEST_F(RivoImportExport, TypedExportTargetIsTakenAsTypedAndReplacedWithoutAQuestion)
 {
     const QString target = write(QStringLiteral("t.hxp"), "alt");
     transfer({"FileType=HXP", "a^b", "Maß"});
     TestPrompter prompts;
-    prompts.answerMessage(Answer::No, QStringLiteral("exists already"))
-        .answerMessage(Answer::Yes, QStringLiteral("exists already"))
-        .answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
+    prompts.answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
     Windows windows;
-    windows.then([&](QDialog& d) {
-        typePath(target)(d);
-        // No keeps the picker open and the file as it was.
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(readBytes(target), QByteArray("alt"));
-        button(d, QStringLiteral("OKButton"))->click();
-    });
+    windows.then(typePath(target));
     exportPicked();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(readBytes(target), QByteArray("a^b\r\nMa\xDF\r\n"));
     EXPECT_EQ(events, QStringList{"ende"});
 }
 
-TEST_F(RivoImportExport, BrowsedExportTargetIsAskedAboutByTheFileDialog)
+TEST_F(RivoImportExport, BrowsedExportTargetIsTakenWithoutAnOverwriteQuestion)
 {
     const QString target = write(QStringLiteral("x.xml"), "alt");
     transfer({"FileType=XML", "<a>x &amp; y", " & z</a>"});
@@ -347,7 +343,7 @@ TEST_F(RivoImportExport, BrowsedExportTargetIsAskedAboutByTheFileDialog)
     exportPicked();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(prompts.lastFileRequest().save);
-    EXPECT_TRUE(prompts.lastFileRequest().overwritePrompt);
+    EXPECT_FALSE(prompts.lastFileRequest().overwritePrompt);
     EXPECT_EQ(prompts.lastFileRequest().title.toStdString(), "Export als XML-Datei");
     const QByteArray written = readBytes(target);
     EXPECT_TRUE(written.contains("<a>x &amp; y &amp; z</a>")) << written.toStdString();
@@ -377,14 +373,14 @@ TEST_F(RivoImportExport, FailedExportKeepsTheLinesForTheNextTry)
     EXPECT_EQ(events, QStringList{"ende"});
 }
 
-TEST_F(RivoImportExport, WorkbookExportIsWrittenBesideAsXlsxAndAskedAboutThere)
+TEST_F(RivoImportExport, WorkbookExportIsWrittenBesideAsXlsx)
 {
     // No kind set: the picker offers workbooks.
     const QString target = file(QStringLiteral("w.xls"));
     write(QStringLiteral("w.xlsx"), "alt");
     transfer({"007^x^"});
     TestPrompter prompts;
-    prompts.answerMessage(Answer::Yes, QStringLiteral("w.xlsx")).answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
+    prompts.answerMessage(Answer::Ok, QStringLiteral("Datei exportiert"));
     Windows windows;
     windows.then(typePath(target));
     exportPicked();
@@ -428,6 +424,52 @@ TEST_F(RivoImportExport, WriterSetsTheBarsMaximumAndHidesTheProgressAfterwards)
     EXPECT_FALSE(bar->isVisibleTo(window.get()));
     EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("lblPrg"))->isVisibleTo(window.get()));
     EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(events, QStringList{"ende"});
+}
+
+TEST_F(RivoImportExport, ExportToANamedPathTakesItsEndingInAnyCaseAndSaysWhenNothingIsWritten)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        const char* written;  // null: nothing written, the failure said
+    } cases[] = {
+        {"OUT.XML", "<a>x</a>", "<a>x</a>"},
+        {"out.DFQ", "K1001/1 Welle", "K1001/1 Welle\r\n"},
+        {"m.Qdx", "<q>y</q>", "<q>y</q>"},
+        {"out.txt", "K1001/1 Welle", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        transfer({c.line});
+        TestPrompter prompts;
+        if (!c.written)
+            prompts.answerMessage(Answer::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
+        const QString target = file(QString::fromLatin1(c.name));
+        call(u"Create_XMLExport_File_Event", {Variant(target)});
+        EXPECT_TRUE(prompts.allAnswered());
+        if (c.written)
+            EXPECT_TRUE(readBytes(target).contains(c.written)) << readBytes(target).toStdString();
+        else
+            EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(events, QStringList{"ende"});
+        // A failed export keeps the lines; the next case starts empty.
+        if (!c.written)
+            call(u"Create_XMLExport_File_Event", {Variant(file(QStringLiteral("rest.dfq")))});
+    }
+}
+
+TEST_F(RivoImportExport, PickedExportWithAnotherEndingSaysNothingWasWritten)
+{
+    transfer({"FileType=HXP", "a^b"});
+    TestPrompter prompts;
+    prompts.answerMessage(Answer::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
+    Windows windows;
+    windows.then(typePath(file(QStringLiteral("t.txt"))));
+    exportPicked();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(QDir(files()).isEmpty());
     EXPECT_EQ(events, QStringList{"ende"});
 }
 

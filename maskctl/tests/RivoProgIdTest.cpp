@@ -279,7 +279,7 @@ QByteArray exchangeBytes(const QStringList& lines)
     return out;
 }
 
-TEST_F(RivoByProgId, SaveButtonWritesTheAddedLinesAndAsksBeforeReplacing)
+TEST_F(RivoByProgId, SaveButtonWritesTheAddedLinesAndAFailedSaveHidesTheProgress)
 {
     create();
     let(u"Mode", Variant(int16_t(1)));
@@ -301,19 +301,29 @@ TEST_F(RivoByProgId, SaveButtonWritesTheAddedLinesAndAsksBeforeReplacing)
     EXPECT_FALSE(shown("prgBar"));
     EXPECT_FALSE(shown("lblPrg"));
 
-    // The same name again: No keeps the file, Yes replaces it.
+    // The same name again replaces the file without a question.
     writeBytes(target, "alt");
     events.clear();
     TestPrompter prompts;
-    prompts.answerMessage(Answer::No, QStringLiteral("replace"));
-    clickButton("btnSave");
-    EXPECT_EQ(readBytes(target), QByteArray("alt"));
-    EXPECT_TRUE(events.isEmpty());
-    prompts.answerMessage(Answer::Yes, QStringLiteral("replace"));
     clickButton("btnSave");
     EXPECT_EQ(readBytes(target), written);
     EXPECT_EQ(events, QStringList{"VarKommand 1"});
+    QTest::qWait(2300);
+
+    // A save that fails (a folder of the name) says 1025 and takes the
+    // progress display away at once.
+    events.clear();
+    QDir(files()).mkpath(QStringLiteral("d.hxp/inside"));
+    auto* name = part<QLineEdit>("txtWrite");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("d.hxp"));
+    prompts.answerMessage(Answer::Ok, QStringLiteral("Error occurred while writing data"));
+    clickButton("btnSave");
     EXPECT_TRUE(prompts.allAnswered());
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("prgBar"));
+    EXPECT_FALSE(shown("lblPrg"));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
 }
 
 TEST_F(RivoByProgId, ReadModeSendsTheLinesOfAFileOnceAndRefusesItThen)
@@ -354,6 +364,9 @@ TEST_F(RivoByProgId, FtpSettingsTurnReadingIntoAnUploadAndRefuseControlCharacter
         QTest::qWait(50);
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("prgBar"));
+    EXPECT_FALSE(shown("lblPrg"));
 }
 
 TEST_F(RivoByProgId, TransferLinesAreWrittenToTheNamedExportFile)

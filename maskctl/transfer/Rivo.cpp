@@ -265,7 +265,8 @@ Rivo::Rivo() : ComObject(&module()), m_services(std::make_unique<RivoOwnServices
                                ShowProgress(true);
                                m_prgValue = 0;
                            },
-                           [this] { ProgressStep(); }});
+                           [this] { ProgressStep(); },
+                           [this] { ShowProgress(false); }});
     m_timer1.setInterval(2000);
     QObject::connect(&m_timer1, &QTimer::timeout, &m_timer1, [this] { Timer1_Timer(); });
     for (const RivoPartDesign& d : kRivoDesign)

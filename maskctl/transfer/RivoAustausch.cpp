@@ -25,7 +25,6 @@ constexpr int kTextWriteError = 1025;
 constexpr int kTextAlreadyTransferred = 1026;
 constexpr int kTextReadError = 1027;
 constexpr int kTextNeedsExtension = 1328;
-constexpr int kTextReplaceFile = 1930;
 
 constexpr qint64 kWriteBuffer = 256 * 1024;
 
@@ -88,6 +87,8 @@ void RivoAustausch::warn(int textId, const QString& extra)
 void RivoAustausch::fail(int textId)
 {
     m_prompter.message(ResText(textId), m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+    if (m_events.progressEnd)
+        m_events.progressEnd();
 }
 
 bool RivoAustausch::save(const QString& target, const QString& nameText)
@@ -97,12 +98,6 @@ bool RivoAustausch::save(const QString& target, const QString& nameText)
     if (!nameText.contains(m_ext)) {
         warn(kTextNeedsExtension, m_ext);
         return false;
-    }
-    if (QFileInfo::exists(target)) {
-        QString ask = ResText(kTextReplaceFile);
-        ask.replace(QLatin1String("%s"), QDir::toNativeSeparators(target));
-        if (!m_prompter.question(ask, m_title))
-            return false;
     }
     AtomicFile::Writer writer(target);
     if (!m_lines.isEmpty()) {
@@ -143,13 +138,19 @@ bool RivoAustausch::readTransferFile(const QString& path)
     if (m_events.progressStart)
         m_events.progressStart();
     if (m_ftp.hasCredentials()) {
-        m_ftp.upload(path, [this, path](const QString& remote) {
-            m_gelesen.insert(path);
-            if (m_events.sendFileName)
-                m_events.sendFileName(remote);
-            if (m_events.varKommand)
-                m_events.varKommand(1);
-        });
+        m_ftp.upload(
+            path,
+            [this, path](const QString& remote) {
+                m_gelesen.insert(path);
+                if (m_events.sendFileName)
+                    m_events.sendFileName(remote);
+                if (m_events.varKommand)
+                    m_events.varKommand(1);
+            },
+            [this] {
+                if (m_events.progressEnd)
+                    m_events.progressEnd();
+            });
         return true;
     }
 

@@ -23,6 +23,7 @@ struct RivoAustauschEvents {
     std::function<void(int16_t)> varKommand;           ///< 1 after a save, read or upload
     std::function<void()> progressStart;               ///< a save or read begins: the bar from 0
     std::function<void()> progressStep;                ///< one line written or read
+    std::function<void()> progressEnd;                 ///< a save, read or upload failed: the display goes
 };
 
 /// The exchange files (*.hxp) of the transfer-file control without its

@@ -161,10 +161,11 @@ bool RivoExport::writeLineFile(const QString& path)
 
 void RivoExport::exportToPath(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    const QString ext = path.right(4);
-    bool ok = true;
+    // The ending is taken whatever its case, and a path that names no kind
+    // is said to be unwritten: a silent end is what the host hears after a
+    // written file.
+    const QString ext = path.right(4).toLower();
+    bool ok = false;
     if (ext == QLatin1String(".xml") || ext == QLatin1String(".qdx"))
         ok = writeXmlFile(path);
     else if (ext == QLatin1String(".dfq"))
@@ -179,7 +180,7 @@ void RivoExport::exportPicked(const QString& path)
         plainBox(QStringLiteral("Keine Datei ausgewählt"));
         return;
     }
-    const QString ext = path.right(4);
+    const QString ext = path.right(4).toLower();
     const auto report = [this](bool ok, const QString& failure) {
         if (ok)
             infoBox(QStringLiteral("Datei exportiert"));
@@ -188,12 +189,12 @@ void RivoExport::exportPicked(const QString& path)
     };
     // The picker offers ".xlsx" workbooks too, the form every workbook is
     // written in here: a workbook picked so must not be passed over.
-    if (ext == QLatin1String(".xls") || path.endsWith(QLatin1String(".xlsx")))
+    if (ext == QLatin1String(".xls") || path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         report(writeExcelFile(path), QStringLiteral("Fehler beim Schreiben in die Exceldatei"));
     else if (ext == QLatin1String(".hxp"))
         report(writeLineFile(path), QStringLiteral("Fehler beim Schreiben in die HXP-Datei"));
-    else if (ext == QLatin1String(".xml"))
-        report(writeXmlFile(path), QStringLiteral("Fehler beim Schreiben der Datei"));
+    else
+        report(ext == QLatin1String(".xml") && writeXmlFile(path), QStringLiteral("Fehler beim Schreiben der Datei"));
 }
 
 bool RivoExport::pickAndExport(const QString& fileType)

@@ -40,14 +40,15 @@ public:
     /// The lines as ANSI text, each ended by CR LF.
     bool writeLineFile(const QString& path);
 
-    /// The export to a path the host names: ".xml" and ".qdx" (exact case)
-    /// as XML, ".dfq" as text lines, anything else is ignored. A failed
-    /// write ends with the error box "Fehler beim Schreiben der Datei".
+    /// The export to a path the host names: ".xml" and ".qdx" as XML, ".dfq"
+    /// as text lines, in any case. A failed write, and a path with another
+    /// ending (nothing written), end with the error box "Fehler beim
+    /// Schreiben der Datei".
     void exportToPath(const QString& path);
 
     /// The export to the target the user picked (empty = none picked):
-    /// ".xls" (or ".xlsx"), ".hxp" or ".xml", each confirmed or reported
-    /// by its box.
+    /// ".xls" (or ".xlsx"), ".hxp" or ".xml" in any case, each confirmed or
+    /// reported by its box; another ending writes nothing and says so.
     void exportPicked(const QString& path);
 
     /// The member Create_Export_File_Event without its events: the export

@@ -83,9 +83,9 @@ QString RivoFtp::newRemoteName()
 
 QString RivoFtp::uploadUrl(const QString& server, const QString& remote)
 {
+    // Plain FTP, the protocol of the servers the files go to.
     QString base = server;
-    if (!base.startsWith(QLatin1String("ftps://"), Qt::CaseInsensitive)
-        && !base.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+    if (!base.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
         base.prepend(QLatin1String("ftp://"));
     const qsizetype afterScheme = base.indexOf(QLatin1String("://")) + 3;
     while (base.size() > afterScheme && base.endsWith(QLatin1Char('/')))
@@ -98,9 +98,9 @@ QString RivoFtp::uploadUrl(const QString& server, const QString& remote)
     return base + QLatin1Char('/') + path;
 }
 
-void RivoFtp::upload(const QString& localPath, std::function<void(const QString&)> onSuccess)
+void RivoFtp::upload(const QString& localPath, std::function<void(const QString&)> onSuccess, std::function<void()> onFailure)
 {
-    m_queue.push_back({localPath, std::move(onSuccess)});
+    m_queue.push_back({localPath, std::move(onSuccess), std::move(onFailure)});
     if (!m_running)
         startNext();
 }
@@ -176,6 +176,8 @@ void RivoFtp::finish(bool ok, const QString& why)
             job.onSuccess(remote);
     } else {
         m_prompter.message(why, m_title, Prompter::Buttons::OkOnly, Prompter::Icon::Critical);
+        if (job.onFailure)
+            job.onFailure();
     }
     emit uploadEnded();
     startNext();

@@ -53,8 +53,9 @@ public:
     void setStarter(Starter* starter) { m_starter = starter; }
 
     /// Queues the upload of localPath; onSuccess gets the remote name once
-    /// curl has ended successfully. A failure shows curl's message.
-    void upload(const QString& localPath, std::function<void(const QString& remote)> onSuccess);
+    /// curl has ended successfully. A failure shows curl's message, then
+    /// onFailure runs.
+    void upload(const QString& localPath, std::function<void(const QString& remote)> onSuccess, std::function<void()> onFailure = {});
     /// True while localPath waits or is being uploaded.
     bool isPending(const QString& localPath) const;
     bool busy() const { return m_running || !m_queue.empty(); }
@@ -63,8 +64,7 @@ public:
     /// picks: the milliseconds since 1970 (rising within this process)
     /// followed by six random digits.
     static QString newRemoteName();
-    /// The URL curl uploads to for the server setting and a remote name;
-    /// "ftps://" keeps TLS, anything else is plain FTP.
+    /// The plain FTP URL curl uploads to for the server setting and a remote name.
     static QString uploadUrl(const QString& server, const QString& remote);
 
 signals:
@@ -76,6 +76,7 @@ private:
     struct Job {
         QString localPath;
         std::function<void(const QString&)> onSuccess;
+        std::function<void()> onFailure;
     };
     bool accept(QString& field, const QString& value);
     void startNext();

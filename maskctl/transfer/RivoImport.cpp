@@ -5,6 +5,7 @@
 #include "maskctl/transfer/RivoImportListe.h"
 #include "maskctl/transfer/RivoPicker.h"
 #include "maskctl/transfer/RivoXml.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 
 #include <exception>
@@ -36,6 +37,7 @@ void RivoImport::setColumns(int16_t spaltenanzahl, const QString& typen)
 void RivoImport::run(int16_t spaltenanzahl, const QString& typen, int16_t mode, const RivoImportEvents& events)
 {
     setColumns(spaltenanzahl, typen);
+    m_iMode = mode;
     int16_t result = 0;
     QString path;
     {
@@ -73,6 +75,17 @@ void RivoImport::finish(int16_t pickerResult, const QString& path, const RivoImp
     }
     const Reader reader = readerFor(path);
     if (reader == Reader::None) {
+        // A bare "ende" is what a host hears after an empty file: the user
+        // is told the file was not read, and the host hears a cancel.
+        RivoPicker picker(m_iMode == 4 ? RivoPicker::Kind::RudImport : RivoPicker::Kind::Import, events.prompter);
+        picker.m_iMode = m_iMode;
+        QString expected = picker.browseRequest().fileName.mid(1);
+        if (expected.isEmpty())
+            expected = QStringLiteral(".xls, .xlsx, .dfq, .xml");
+        constexpr int needsExtension = 1328;  // "File should have the extension "%s"."
+        events.prompter.message(platform::ResourceModule::ResText(needsExtension).replace(QLatin1String("%s"), expected), QString(),
+                                Prompter::Buttons::OkOnly, Prompter::Icon::Warning);
+        events.sendData(QStringLiteral("Abbruch"));
         events.ende();
         return;
     }

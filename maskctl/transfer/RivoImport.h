@@ -54,7 +54,9 @@ public:
     void run(int16_t spaltenanzahl, const QString& typen, int16_t mode, const RivoImportEvents& events);
 
     /// Answers the host after the picker: pickerResult 0 sends "Abbruch" and
-    /// ende, 1 reads path with its reader, anything else ends. excelListe
+    /// ende, 1 reads path with its reader, anything else ends. A path that
+    /// no reader takes is not read: the user is told which ending the
+    /// picker's file kind wants, the host hears "Abbruch" and ende. excelListe
     /// runs the Excel-list reader (it needs the control's dialog) and returns
     /// a reader result.
     void finish(int16_t pickerResult, const QString& path, const RivoImportEvents& events,
@@ -73,6 +75,8 @@ public:
 
 private:
     int16_t m_iSpaltenanzahl = 0;
+    /// The file kind of the last run.
+    int16_t m_iMode = 0;
     QString m_sTypen;
     std::optional<QStringList> m_aTypen;
 };

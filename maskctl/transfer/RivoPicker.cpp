@@ -1,10 +1,7 @@
 #include "maskctl/transfer/RivoPicker.h"
 
-#include "platform/office/Workbook.h"
-#include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace zarp::mask::transfer {
@@ -12,9 +9,6 @@ namespace zarp::mask::transfer {
 using platform::Prompter;
 
 namespace {
-
-/// Asks whether an existing file may be replaced (the save button's question).
-constexpr int kTextReplaceTarget = 1930;
 
 RivoPicker::Shower& pickerShower()
 {
@@ -44,14 +38,13 @@ RivoPicker::Browse RivoPicker::browseRequest() const
 {
     Browse b;
     if (m_kind == Kind::Export) {
-        // Replacing a file the user picked is asked for here (the last
-        // two fields): the writers replace their target without asking.
+        // A save dialog that asks nothing before an existing file is taken.
         if (m_sExportKind == QStringLiteral("XML"))
-            b = {QStringLiteral("Export als XML-Datei"), QStringLiteral("Tarvenwerk Rivo-XML (*.xml)"), QStringLiteral("*.xml"), true, true};
+            b = {QStringLiteral("Export als XML-Datei"), QStringLiteral("Tarvenwerk Rivo-XML (*.xml)"), QStringLiteral("*.xml"), true};
         else if (m_sExportKind == QStringLiteral("HXP"))
-            b = {QStringLiteral("Export als HXP-Datei"), QStringLiteral("Measure Varir Edition (*.hxp)"), QStringLiteral("*.hxp"), true, true};
+            b = {QStringLiteral("Export als HXP-Datei"), QStringLiteral("Measure Varir Edition (*.hxp)"), QStringLiteral("*.hxp"), true};
         else
-            b = {QStringLiteral("Export als XLS-Datei"), QStringLiteral("Excel Datei (*.xls *.xlsx)"), QStringLiteral("*.xls"), true, true};
+            b = {QStringLiteral("Export als XLS-Datei"), QStringLiteral("Excel Datei (*.xls *.xlsx)"), QStringLiteral("*.xls"), true};
         return b;
     }
     switch (m_iMode) {
@@ -91,7 +84,6 @@ bool RivoPicker::browse()
     if (!b.filter.isEmpty())
         req.filters = {b.filter};
     req.proposedName = b.fileName;
-    req.overwritePrompt = b.overwritePrompt;
     const auto r = m_prompter.fileDialog(req);
     if (!r || r->files.isEmpty())
         return false;
@@ -102,7 +94,6 @@ bool RivoPicker::browse()
         return false;
     m_sFilePfad = path;
     m_sText = path;
-    m_sConfirmed = path;
     return true;
 }
 
@@ -112,23 +103,6 @@ bool RivoPicker::ok()
     if (m_sFilePfad.isEmpty()) {
         m_prompter.message(QStringLiteral("Keine Datei ausgewählt"), {}, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
         return false;
-    }
-    if (m_kind == Kind::Export) {
-        // The writers replace their target without asking, and a workbook
-        // named ".xls" is written as ".xlsx" beside it: that is the file
-        // to ask about. Other endings are not written at all.
-        const QString ext = m_sFilePfad.right(4);
-        QString target;
-        if (ext == QLatin1String(".xls"))
-            target = platform::office::Workbook::ooxmlPath(m_sFilePfad);
-        else if (ext == QLatin1String(".hxp") || ext == QLatin1String(".xml") || m_sFilePfad.endsWith(QLatin1String(".xlsx")))
-            target = m_sFilePfad;
-        if (!target.isEmpty() && QFileInfo(target).isFile() && target != m_sConfirmed) {
-            QString ask = platform::ResourceModule::ResText(kTextReplaceTarget);
-            ask.replace(QLatin1String("%s"), QDir::toNativeSeparators(target));
-            if (m_prompter.message(ask, windowTitle(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Answer::Yes)
-                return false;
-        }
     }
     m_iResult = 1;
     return true;

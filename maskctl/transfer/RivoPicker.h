@@ -37,7 +37,6 @@ public:
     struct Browse {
         QString title, filter, fileName;
         bool save = false;
-        bool overwritePrompt = false;
     };
     Browse browseRequest() const;
 
@@ -63,10 +62,8 @@ public:
     /// The browse button: asks the platform's file dialog; a cancelled
     /// dialog changes nothing. True when a path was taken.
     bool browse();
-    /// The OK button: true when the picker closes (a path was given);
-    /// an empty path says so and keeps it open. The export picker asks
-    /// before a file that the export would replace is taken, unless the
-    /// file dialog has just asked about that very file; No keeps it open.
+    /// The OK button: true when the picker closes with the path as typed;
+    /// an empty path says so and keeps it open.
     bool ok();
     void cancel();
 
@@ -75,8 +72,6 @@ private:
     Kind m_kind;
     QString m_sExportKind;
     QString m_sText;
-    /// The path the file dialog returned; it asked before replacing it.
-    QString m_sConfirmed;
 };
 
 }  // namespace zarp::mask::transfer

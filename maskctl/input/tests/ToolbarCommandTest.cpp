@@ -353,16 +353,34 @@ TEST_F(ToolbarTest, KillAndTeilkillOnAReadOnlyMask)
     }
     EXPECT_FALSE(input().fields().m_bReadOnly);
     EXPECT_EQ(input().state().m_nToolMode, 4);
-    // A read-only or locked mask keeps its pages: no question, nothing cleared.
-    input().fields().m_bReadOnly = true;
-    events.clear();
-    mask.log.clear();
-    input().Kommando(QStringLiteral("Teilkill"));
-    input().fields().m_bReadOnly = false;
-    input().setGesperrt(true);
-    input().Kommando(QStringLiteral("TEILKILL"));
-    EXPECT_TRUE(events.isEmpty());
-    EXPECT_TRUE(input().fields().m_bReadOnly == false);
+    // TEILKILL asks on a read-only and on a locked mask too; No changes
+    // nothing, Yes ends read-only and empties the page.
+    const struct {
+        const char* key;
+        bool readOnly, locked;
+        Prompter::Answer answer;
+    } cases[] = {
+        {"Teilkill", true, false, Prompter::No},
+        {"TEILKILL", true, false, Prompter::Yes},
+        {"TEILKILL", false, true, Prompter::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        input().fields().m_bReadOnly = c.readOnly;
+        input().setGesperrt(c.locked);
+        input().setToolmode(1);
+        mask.log.clear();
+        {
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(c.answer);
+            input().Kommando(QString::fromLatin1(c.key));
+        }
+        const bool cleared = c.answer == Prompter::Yes;
+        EXPECT_EQ(mask.log.contains(QStringLiteral("hideCellEditor")), cleared);
+        EXPECT_EQ(input().fields().m_bReadOnly, c.readOnly && !cleared);
+        EXPECT_EQ(input().state().m_nToolMode, c.readOnly && cleared ? 4 : 1);
+    }
+    input().setGesperrt(false);
 }
 
 TEST_F(ToolbarTest, MerkSavAndLetzteFollowTheirGrid)

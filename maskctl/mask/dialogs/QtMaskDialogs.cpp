@@ -1,5 +1,7 @@
 #include "maskctl/mask/dialogs/QtMaskDialogs.h"
 
+#include "maskctl/mask/MaskHook.h"
+
 #include "maskctl/mask/dialogs/frmExtraCharInput.h"
 #include "maskctl/mask/dialogs/frmKalender.h"
 #include "maskctl/mask/dialogs/frmLagetoleranz.h"
@@ -13,8 +15,11 @@
 
 namespace zarp::mask {
 
+// Each dialog starts with no text box taking the characters typed in it.
+
 IMaskDialogs::SonderzeichenResult QtMaskDialogs::showSonderzeichen(const SonderzeichenRequest& request)
 {
+    menueHook().ForgetHookFocus();
     frmExtraCharInput form(m_prompter, m_owner);
     ExtraCharInputModel& m = form.model();
     m.m_bMultiLine = request.multiLine;
@@ -30,6 +35,7 @@ IMaskDialogs::SonderzeichenResult QtMaskDialogs::showSonderzeichen(const Sonderz
 
 QString QtMaskDialogs::showLagetoleranz()
 {
+    menueHook().ForgetHookFocus();
     frmLagetoleranz form(m_owner);
     form.showModal();
     return form.model().m_strResult;
@@ -37,6 +43,7 @@ QString QtMaskDialogs::showLagetoleranz()
 
 IMaskDialogs::PresetResult QtMaskDialogs::showPreset(const PresetRequest& request)
 {
+    menueHook().ForgetHookFocus();
     frmVor form(m_owner);
     form.Form_Load();
     form.comList->clear();
@@ -66,6 +73,7 @@ IMaskDialogs::PresetResult QtMaskDialogs::showPreset(const PresetRequest& reques
 
 IMaskDialogs::SortResult QtMaskDialogs::showSort(const SortRequest& request)
 {
+    menueHook().ForgetHookFocus();
     frmSort form(m_owner);
     form.Form_Load();
     form.comList->clear();
@@ -81,6 +89,7 @@ IMaskDialogs::SortResult QtMaskDialogs::showSort(const SortRequest& request)
 
 IMaskDialogs::WinkelmassResult QtMaskDialogs::showWinkelmass(const QString& merkmalsNr)
 {
+    menueHook().ForgetHookFocus();
     frmWinkelmass form(m_owner);
     form.model().m_strMerkmalsNr = merkmalsNr;
     form.showModal();
@@ -89,6 +98,7 @@ IMaskDialogs::WinkelmassResult QtMaskDialogs::showWinkelmass(const QString& merk
 
 QString QtMaskDialogs::showKalender(const QString& datum, std::optional<QPoint> at)
 {
+    menueHook().ForgetHookFocus();
     frmKalender form(m_owner);
     if (at)
         form.move(*at);

@@ -103,6 +103,9 @@ TEST_F(CtrlTextboxMembers, StoredPropertiesReadTheSameIdleAndMultiLineChoosesScr
     QWidget* inner = enter();
     EXPECT_EQ(box->ScrollBars(), 2) << "a multi-line box scrolls vertically";
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(inner), nullptr);
+    // It wraps only when told to: WordWrap starts False.
+    EXPECT_FALSE(box->WordWrap());
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(inner)->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(inner->cursor().shape(), Qt::WaitCursor);
     // Switched while editing, the box is made anew of the other kind.
     box->setMultiLine(false);

@@ -112,6 +112,15 @@ TEST_F(MaskPagesTest, CreateFieldsMakesControlsFieldsAndLinksByKind)
     EXPECT_EQ(b.feld(5)->btnIndex, 2);
     EXPECT_NE(ctl(*m, MaskArray::btnKata, 2), nullptr);
     EXPECT_NE(ctl(*m, MaskArray::txtMemo, 5), nullptr);
+    // Memos, with a catalog or without, are multi-line, wrap their lines and
+    // keep their edit box; a single-line field does none of it.
+    for (int16_t n : {5, 6}) {
+        const HeadlessControl* memo = ctl(*m, MaskArray::txtMemo, n);
+        ASSERT_NE(memo, nullptr);
+        EXPECT_TRUE(memo->m_multiLine && memo->m_wordWrap && memo->m_keepAlive) << n;
+    }
+    const HeadlessControl* single = ctl(*m, MaskArray::txtEingabeU, 7);
+    EXPECT_FALSE(single->m_multiLine || single->m_wordWrap || single->m_keepAlive);
     // Nothing shows before the arrangement.
     EXPECT_FALSE(*ctl(*m, MaskArray::lblLabel, 1)->visible());
 
@@ -311,8 +320,9 @@ TEST_F(MaskPagesTest, PartReportPagesEnableTheirMenuEntryUntilTheMaskIsCleared)
 TEST_F(MaskPagesTest, FirstAndLastFieldsWrapOnTheirPageOrMoveToTheNext)
 {
     auto m = mask({posiLine(QStringLiteral("a"), 73), posiLine(QStringLiteral("b"), 73, 1, 16), posiLine(QStringLiteral("c"), 73),
-                   posiLine(QStringLiteral("d"), 73, 2), posiLine(QStringLiteral("e"), 73, 2), posiLine(QStringLiteral("r"), 73, 3, 16)},
-                  QStringLiteral("One^Two^Three"));
+                   posiLine(QStringLiteral("d"), 73, 2), posiLine(QStringLiteral("e"), 73, 2), posiLine(QStringLiteral("r"), 73, 3, 16),
+                   gridLine(4)},
+                  QStringLiteral("One^Two^Three^Four"));
     m->ArrangeFields();
     MaskBuilder& b = m->mask();
     b.FocusFirstField(1);  // from the first field of page 1: its last field
@@ -322,10 +332,15 @@ TEST_F(MaskPagesTest, FirstAndLastFieldsWrapOnTheirPageOrMoveToTheNext)
     EXPECT_EQ(focusedField(*m), 4);
     b.FocusLastField(5);  // from the last of page 2: its first field
     EXPECT_EQ(focusedField(*m), 4);
-    tab(*m, 3);  // a page without a focusable field leaves the focus alone
-    b.FocusFirstField(-1);
-    b.FocusLastField(-1);
-    EXPECT_EQ(focusedField(*m), 4);
+    // A page without a focusable field leaves the focus alone, a page that
+    // holds only a grid too: its grid is no field.
+    for (int16_t page : {3, 4}) {
+        tab(*m, page);
+        b.FocusFirstField(-1);
+        b.FocusLastField(-1);
+        EXPECT_EQ(focusedField(*m), 4) << page;
+    }
+    EXPECT_EQ(ctl(*m, MaskArray::grdScroll, 1)->m_focusCalls, 0);
 }
 
 TEST_F(MaskPagesTest, GettingTheFocusFocusesTheFirstFieldOfTheCurrentPage)

@@ -1,15 +1,24 @@
 #include "MaskTestEnv.h"
 
+#include "maskctl/mask/CtrlTextbox.h"
+#include "maskctl/mask/MaskHook.h"
+#include "maskctl/mask/MaskLibraryState.h"
 #include "maskctl/mask/MaskWidgets.h"
 #include "maskctl/mask/tools/MaskFeed.h"
 #include "maskctl/mask/Menue.h"
+#include "platform/registry/UserSettings.h"
+#include "platform/testsupport/EachModalDialog.h"
 #include "platform/text/TextFile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -56,6 +65,14 @@ protected:
     }
     QWidget* widgetOf(MaskArray a, int16_t i) { return view->at(a, i) ? view->at(a, i)->existingWidget() : nullptr; }
     QWidget* inputOf(int16_t field) { return static_cast<WidgetControl*>(menue->mask().feld(field)->InpObj())->existingWidget(); }
+    /// The live field of a symbol; 0 for none.
+    int16_t fieldOf(const char* sym) const
+    {
+        for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld; ++k)
+            if (menue->mask().feld(k)->sym == QLatin1String(sym))
+                return k;
+        return 0;
+    }
 
     std::unique_ptr<Menue> menue;
     std::unique_ptr<MaskWidget> view;
@@ -154,6 +171,88 @@ TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
     EXPECT_FALSE(view->pageFrame(2)->isVisible());
 }
 
+TEST_F(MaskWidgetsTest, MemosKeepAWrappingEditBoxAndTheBoxEventsAreTraced)
+{
+    // The library's debug log, started afresh as at the library's first line.
+    const QString log = path(QStringLiteral("hxmenue.log"));
+    zarp::platform::UserSettings().save(QStringLiteral("HxMenue"), QStringLiteral("Log"), QStringLiteral("File"), log);
+    menueHook().resetForTesting();
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    int16_t memo = 0;
+    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !memo; ++k)
+        if (menue->mask().feld(k)->EingabeKlasse == 4 || menue->mask().feld(k)->EingabeKlasse == 5)
+            if (menue->mask().feld(k)->Seite == 1)
+                memo = k;
+    ASSERT_GT(memo, 0);
+    auto* box = qobject_cast<CtrlTextbox*>(inputOf(memo));
+    ASSERT_NE(box, nullptr);
+    // The edit box is there before the memo is entered, and it wraps.
+    auto* edit = qobject_cast<QPlainTextEdit*>(box->innerBox());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    menue->mask().feld(memo)->SetFocus();
+    ASSERT_TRUE(holdsFocus(box));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(holdsFocus(box));
+    EXPECT_EQ(box->innerBox(), edit) << "a memo keeps its edit box";
+
+    const QStringList lines = zarp::platform::TextFile::readLines(log).value_or(QStringList());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("'HxMenue "))) << lines.first().toStdString();
+    for (const char* name : {"KeyDown", "KeyUp", "Change"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("ExtControl_ObjectEvent: ") + QLatin1String(name))) << name;
+    EXPECT_TRUE(lines.filter(QStringLiteral("HookControl")).isEmpty()) << "the mask library logs no box counts";
+}
+
+TEST_F(MaskWidgetsTest, ACharacterOfTheSameTimeIsRoutedOnlyOnTheMeasuredValueMask)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    auto* box = qobject_cast<CtrlTextbox*>(inputOf(1));
+    ASSERT_TRUE(box && holdsFocus(box));
+    QStringList typed;
+    QObject::connect(box, &CtrlTextbox::KeyPress, box, [&typed](int16_t& c) { typed << QString(QChar(c)); });
+    const auto twoAtOneTime = [] {
+        for (const char* ch : {"1", "2"}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QString::fromLatin1(ch));
+            press.setTimestamp(4711);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        }
+    };
+    // The second character of the same time is given to nobody.
+    twoAtOneTime();
+    EXPECT_EQ(typed, QStringList{"1"});
+    EXPECT_EQ(box->Text(), QStringLiteral("1"));
+    // On the measured-value mask every character is routed.
+    typed.clear();
+    menue->setMaskenName(QStringLiteral("Meßwerte"));
+    twoAtOneTime();
+    EXPECT_EQ(typed, (QStringList{"1", "2"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("112"));
+}
+
+TEST_F(MaskWidgetsTest, TheCalendarOpensWithNoTextBoxTakingItsKeys)
+{
+    open(bundledMask(QStringLiteral("vda25eng.msk")));
+    const int16_t date = fieldOf("l_b_datum");
+    ASSERT_GT(date, 0);
+    menue->mask().feld(date)->SetFocus();
+    // A key held down: the box takes the routed characters.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_1);
+    ASSERT_EQ(menueHook().HookTextbox(), dynamic_cast<zarp::foundation::HookTextBox*>(inputOf(date)));
+    auto* button = qobject_cast<QAbstractButton*>(widgetOf(MaskArray::btnKalender, menue->mask().feld(date)->btnIndex));
+    ASSERT_NE(button, nullptr);
+    int opened = 0;
+    zarp::testing::EachModalDialog each([&opened](QDialog& d) {
+        ++opened;
+        EXPECT_EQ(menueHook().HookTextbox(), nullptr);
+        d.reject();
+    });
+    button->click();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MaskWidgetsTest, PageBackgroundGestures)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));
@@ -183,10 +282,7 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
     EXPECT_EQ(in.GetFeld(QStringLiteral("l_b_nr")), QStringLiteral("EB-4711"));
 
     // A double click on the "New part" box ticks it, a second one clears it.
-    int16_t box = 0;
-    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !box; ++k)
-        if (menue->mask().feld(k)->sym == QLatin1String("l_grund_neuteil"))
-            box = k;
+    const int16_t box = fieldOf("l_grund_neuteil");
     ASSERT_GT(box, 0);
     QWidget* boxWidget = inputOf(box);
     ASSERT_NE(boxWidget, nullptr);
@@ -203,10 +299,7 @@ TEST_F(MaskWidgetsTest, TypingAndYesNoClicksReachTheFieldValues)
 TEST_F(MaskWidgetsTest, DateFieldsGetTheirPointsWhileTyping)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));
-    int16_t date = 0;
-    for (int16_t k = 1; k <= menue->mask().state().m_nAnzFeld && !date; ++k)
-        if (menue->mask().feld(k)->sym == QLatin1String("l_b_datum"))
-            date = k;
+    const int16_t date = fieldOf("l_b_datum");
     ASSERT_GT(date, 0);
     menue->mask().feld(date)->SetFocus();
     ASSERT_TRUE(holdsFocus(inputOf(date)));

@@ -1,6 +1,8 @@
 #include "platform/com/MemberRows.h"
 #include "MaskTestEnv.h"
 
+#include "maskctl/mask/CtrlTextbox.h"
+#include "maskctl/mask/MaskHook.h"
 #include "maskctl/mask/Menue.h"
 #include "maskctl/mask/MenueIds.h"
 #include "maskctl/mask/Module1.h"
@@ -9,6 +11,8 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/text/TextFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -95,13 +99,39 @@ TEST_F(MenueTest, StartUpSetsLibraryValuesAndGaugeSettings)
         EXPECT_EQ(m.mask().state().m_nAnzControls, 200);  // the page frames
         EXPECT_EQ(m.grid().state().m_nEnterRow, -1);
         EXPECT_FALSE(m.mask().state().m_bFontInit);
-        EXPECT_EQ(maskLib().hookUsers, 1);
+        EXPECT_EQ(menueHook().maskControlCount(), 1);
         g_nSprache() = 1031;
         Menue second;
         EXPECT_EQ(g_nSprache(), 1031);  // only a language of 0 is replaced
-        EXPECT_EQ(maskLib().hookUsers, 2);
+        EXPECT_EQ(menueHook().maskControlCount(), 2);
     }
-    EXPECT_EQ(maskLib().hookUsers, 0);
+    EXPECT_EQ(menueHook().maskControlCount(), 0);
+}
+
+TEST_F(MenueTest, TheLastMaskControlTakesTheKeyRouterAway)
+{
+    // A text box of another control of the library keeps living.
+    auto box = std::make_unique<CtrlTextbox>();
+    {
+        Menue m;
+        EXPECT_TRUE(menueHook().isHookInstalled());
+        EXPECT_GE(menueHook().boxCount(), 1);
+    }
+    EXPECT_FALSE(menueHook().isHookInstalled());
+    EXPECT_EQ(menueHook().boxCount(), 0);
+}
+
+TEST_F(MenueTest, TheLibrarysDebugLogGoesOffAfterAFailedWrite)
+{
+    const QString folder = path(QStringLiteral("logs"));
+    const QString log = folder + QStringLiteral("/hxmenue.log");
+    zarp::platform::UserSettings().save(QStringLiteral("HxMenue"), QStringLiteral("Log"), QStringLiteral("File"), log);
+    menueHook().resetForTesting();
+    menueHook().WriteDebugLog(QStringLiteral("first"));  // its folder is missing
+    ASSERT_TRUE(QDir().mkpath(folder));
+    menueHook().WriteDebugLog(QStringLiteral("second"));
+    EXPECT_FALSE(QFile::exists(log));
+    menueHook().resetForTesting();
 }
 
 TEST_F(MenueTest, DefinitionLinesSetUpTheLookAndGrowTheArray)
@@ -274,7 +304,7 @@ TEST_F(MenueTest, ShutdownWritesThePreviousEntryFile)
         m.input().fields().m_sBerichtstyp = QStringLiteral("vda");
         m.input().previousEntries().setQuellstring(QStringLiteral("skipped^4711^^Müller^"));
         m.invoke(u"UserControl_Terminate", Method);
-        EXPECT_EQ(maskLib().hookUsers, 0);
+        EXPECT_EQ(menueHook().maskControlCount(), 0);
         EXPECT_EQ(m.mask().state().m_nAnzControls, 0);
     }
     const QByteArray expected = QByteArray("\xFF\xFE", 2) + zarp::platform::TextFile::encodeRaw(QString::fromUtf8("vda\r\n4711\r\n\r\nMüller\r\n\r\n"),

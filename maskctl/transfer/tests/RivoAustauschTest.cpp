@@ -188,21 +188,14 @@ TEST_F(RivoAustauschTest, NameProposalTakesTheFirstFreeNumber)
     EXPECT_EQ(RivoAustausch::proposeName(2, dir.path(), date, QStringLiteral(".hxp")), QStringLiteral("2120503.hxp"));
 }
 
-TEST_F(RivoAustauschTest, ExistingTargetIsReplacedOnlyAfterYesAndKeptWhenTheWriteFails)
+TEST_F(RivoAustauschTest, ExistingTargetIsReplacedWithoutAQuestionAndKeptWhenTheWriteFails)
 {
     store.AddData(QStringLiteral("neu"));
     const QString target = path(QStringLiteral("t.hxp"));
-    const QByteArray old("alt\r\n");
-    writeBytes(target, old);
+    writeBytes(target, QByteArray("alt\r\n"));
     TestPrompter prompter;
     PrompterScope scope(prompter);
 
-    prompter.answerMessage(Prompter::No, textWith(1930, target));
-    EXPECT_FALSE(store.save(target, QStringLiteral("t.hxp")));
-    EXPECT_EQ(bytesOf(target), old);
-    EXPECT_TRUE(kommands.isEmpty());
-
-    prompter.answerMessage(Prompter::Yes, textWith(1930, target));
     EXPECT_TRUE(store.save(target, QStringLiteral("t.hxp")));
     EXPECT_EQ(bytesOf(target), QByteArray("\xFF\xFEn\0e\0u\0\r\0\n\0", 12));
     EXPECT_EQ(kommands, QList<int16_t>{1});
@@ -211,9 +204,9 @@ TEST_F(RivoAustauschTest, ExistingTargetIsReplacedOnlyAfterYesAndKeptWhenTheWrit
     // even root can rename a file over) stays as it was.
     const QString folder = path(QStringLiteral("d.hxp"));
     QDir().mkpath(folder + QStringLiteral("/inside"));
-    prompter.answerMessage(Prompter::Yes, textWith(1930, folder));
     prompter.answerMessage(Prompter::Ok, ResText(1025));
     EXPECT_FALSE(store.save(folder, QStringLiteral("d.hxp")));
+    EXPECT_TRUE(prompter.allAnswered());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(kommands, QList<int16_t>{1});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("zarp-tmp")), QStringList{});

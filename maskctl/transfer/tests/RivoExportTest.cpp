@@ -191,22 +191,26 @@ TEST_F(RivoExportTest, FailedXmlWriteKeepsTheLinesAndTheOldFile)
     EXPECT_TRUE(lines.isEmpty());
 }
 
-TEST_F(RivoExportTest, TargetsChosenByTheirExactExtension)
+TEST_F(RivoExportTest, TargetsChosenByTheirExtensionInAnyCaseAndOthersSaidUnwritten)
 {
     const struct {
         const char* name;
         const char* target;
+        const char* line;
         bool written;
     } cases[] = {
-        {"dfq lines", "k.dfq", true},
-        {"xml in capitals is ignored", "k.XML", false},
-        {"other extensions are ignored", "k.txt", false},
-        {"dfq in capitals is ignored", "k.DFQ", false},
+        {"dfq lines", "k.dfq", "K0100 1", true},
+        {"xml in capitals", "k.XML", "<a/>", true},
+        {"dfq in capitals", "k.DFQ", "K0100 1", true},
+        {"another extension: nothing written, and said", "k.txt", "K0100 1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        lines = QStringList{QStringLiteral("K0100 1")};
+        lines = QStringList{QString::fromLatin1(c.line)};
+        if (!c.written)
+            prompter.answerMessage(Prompter::Ok, QStringLiteral("Fehler beim Schreiben der Datei"));
         writer.exportToPath(path(QString::fromUtf8(c.target)));
+        EXPECT_TRUE(prompter.allAnswered());
         EXPECT_EQ(QFile::exists(path(QString::fromUtf8(c.target))), c.written);
         EXPECT_EQ(lines.isEmpty(), c.written);
     }

@@ -156,7 +156,9 @@ TEST(RivoImport, PickerOutcomesAndReaderChoice)
         {"cancelled picker", 0, {}, 1, {}, {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},
         {"other picker result", 2, {}, 1, {}, {QStringLiteral("ende")}},
         {"confirmed without a path", 1, {}, 1, QStringLiteral("Keine Datei ausgewählt"), {QStringLiteral("ende")}},
-        {"other ending", 1, QStringLiteral("/x/a.txt"), 1, {}, {QStringLiteral("ende")}},
+        // A bare ende would read as an empty import: the user is told, the host hears a cancel.
+        {"other ending", 1, QStringLiteral("/x/a.txt"), 1, QStringLiteral(".xls, .xlsx, .dfq, .xml"),
+         {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},
         {"Excel list done", 1, QStringLiteral("/x/a.xlsx"), 1, {}, {QStringLiteral("ende")}},
         {"Excel list failed", 1, QStringLiteral("/x/a.xls"), 0, QStringLiteral("Fehler beim Lesen der Exceldatei"),
          {QStringLiteral("data:Abbruch"), QStringLiteral("ende")}},

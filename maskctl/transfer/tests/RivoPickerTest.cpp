@@ -58,8 +58,8 @@ TEST(RivoPicker, EachKindAsksForItsFiles)
         EXPECT_EQ(req.filters.join(u';').toStdString(), c.filter) << label;
         EXPECT_EQ(req.proposedName.toStdString(), c.fileName) << label;
         EXPECT_EQ(req.save, c.save) << label;
-        // Only the export asks before replacing a file: its writers do not.
-        EXPECT_EQ(req.overwritePrompt, c.save) << label;
+        // No picker asks before an existing file is taken.
+        EXPECT_FALSE(req.overwritePrompt) << label;
         // The text box, unchanged, is where the dialog starts.
         EXPECT_EQ(req.folder.toStdString(), c.kind == Kind::Export ? "" : "/data/start/x.dfq") << label;
     }
@@ -104,51 +104,22 @@ TEST(RivoPicker, EmptyPathIsRefusedAndThePickerStaysOpen)
     EXPECT_TRUE(prompts.allAnswered());
 }
 
-TEST(RivoPicker, ExportAsksBeforeATypedTargetThatWouldBeReplaced)
+TEST(RivoPicker, ExportTakesAnExistingTargetAsTypedWithoutAQuestion)
 {
     QTemporaryDir dir;
-    for (const char* name : {"a.hxp", "b.xml", "c.xlsx", "d.xls", "e.txt", "f.XML"}) {
+    for (const char* name : {"a.hxp", "c.xlsx", "e.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const struct {
-        const char* name;
-        const char* typed;
-        bool asks;
-    } cases[] = {
-        {"an existing exchange-line file", "a.hxp", true},
-        {"an existing XML file", "b.xml", true},
-        {"a workbook whose .xlsx twin exists", "c.xls", true},
-        {"a workbook that exists only as .xls", "d.xls", false},
-        {"an existing .xlsx workbook", "c.xlsx", true},
-        {"a new file", "neu.hxp", false},
-        {"an ending that is not written", "e.txt", false},
-        {"an ending in capitals, not written either", "f.XML", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const Answer answer : {Answer::No, Answer::Yes}) {
-            RivoPicker p(Kind::Export, zarp::platform::Prompter::installed());
-            p.setText(dir.filePath(QString::fromLatin1(c.typed)));
-            TestPrompter prompts;
-            if (c.asks)
-                prompts.answerMessage(answer, QStringLiteral("exists already"));
-            const bool closes = !c.asks || answer == Answer::Yes;
-            EXPECT_EQ(p.ok(), closes);
-            EXPECT_EQ(p.m_iResult, closes ? 1 : 0);
-            EXPECT_TRUE(prompts.allAnswered());
-        }
-    }
-    // The file dialog asked about what it returned: no second question.
-    RivoPicker browsed(Kind::Export, zarp::platform::Prompter::installed(), QStringLiteral("HXP"));
+    // The test prompter fails the test on any question.
     TestPrompter prompts;
-    prompts.answerFileDialog(picked(dir.filePath(QStringLiteral("a.hxp"))));
-    EXPECT_TRUE(browsed.browse());
-    EXPECT_TRUE(browsed.ok());
-    // The import pickers never ask: they replace nothing.
-    RivoPicker import(Kind::Import, zarp::platform::Prompter::installed());
-    import.setText(dir.filePath(QStringLiteral("a.hxp")));
-    EXPECT_TRUE(import.ok());
+    for (const char* typed : {"a.hxp", "c.xls", "e.txt", "neu.hxp"}) {
+        RivoPicker p(Kind::Export, zarp::platform::Prompter::installed());
+        p.setText(dir.filePath(QString::fromLatin1(typed)));
+        EXPECT_TRUE(p.ok()) << typed;
+        EXPECT_EQ(p.m_iResult, 1) << typed;
+        EXPECT_EQ(p.m_sFilePfad, dir.filePath(QString::fromLatin1(typed)));
+    }
 }
 
 }  // namespace rivo_picker_tests

@@ -14,28 +14,9 @@
 
 #include <memory>
 
-namespace zarp::foundation::modHook {
+namespace zarp::foundation {
 
 namespace {
-
-class KeyRouter;
-
-struct HookState {
-    std::unique_ptr<KeyRouter> hook;
-    int32_t boxCount = 0;
-    QList<HookTextBox*> boxes;
-    HookTextBox* focusBox = nullptr;
-    // Guarded: the focus widget may go away while routing is on.
-    QPointer<QWidget> focusWindow;
-    QString logPath;
-    bool logStarted = false;
-};
-
-HookState& state()
-{
-    static HookState s;
-    return s;
-}
 
 int32_t shiftOf(Qt::KeyboardModifiers m)
 {
@@ -61,81 +42,129 @@ QString printable(const QString& text)
     return out;
 }
 
-HookTextBox* boxOf(QObject* receiver)
-{
-    for (HookTextBox* b : state().boxes)
-        if (b->hookWidget() == receiver)
-            return b;
-    return nullptr;
-}
+}  // namespace
 
-class KeyRouter : public QObject {
+class KeyHook::Router : public QObject {
 public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const auto type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::InputMethod)
-            return false;
-        // A key press in a box is its key-down; input methods send no key
-        // presses, so their text starts routing as well.
-        if (HookTextBox* b = boxOf(watched))
-            SetHookFocus(b);
-        HookState& s = state();
-        if (!s.focusBox)
-            return false;
-        if (QApplication::focusWidget() != s.focusWindow.data()) {
-            s.focusBox = nullptr;  // the focus moved on: routing ends
-            return false;
-        }
-        if (watched != s.focusWindow.data())
-            return false;  // the same event passing on to a parent
+    explicit Router(KeyHook& hook) : m_hook(hook) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_hook.route(watched, event); }
 
-        if (type == QEvent::KeyPress) {
-            auto* e = static_cast<QKeyEvent*>(event);
-            const QString text = printable(e->text());
-            if (text.isEmpty())
-                return false;
-            try {
-                s.focusBox->InsertHookChar(text, shiftOf(e->modifiers()));
-            } catch (...) {
-                return false;  // the widget keeps its character
-            }
-            return true;
-        }
-        auto* e = static_cast<QInputMethodEvent*>(event);
-        const QString text = printable(e->commitString());
-        if (text.isEmpty())
-            return false;
-        try {
-            s.focusBox->InsertHookChar(text, shiftOf(QGuiApplication::queryKeyboardModifiers()));
-        } catch (...) {
-            return false;
-        }
-        // The pre-edit part still goes to the widget, the committed text not.
-        e->setCommitString(QString());
-        return false;
+private:
+    KeyHook& m_hook;
+};
+
+struct KeyHook::State {
+    std::unique_ptr<Router> hook;
+    int32_t boxCount = 0;
+    int32_t maskCount = 0;
+    QList<HookTextBox*> boxes;
+    HookTextBox* focusBox = nullptr;
+    // Guarded: the focus widget may go away while routing is on.
+    QPointer<QWidget> focusWindow;
+    // Time of the last routed key press; 0 is no time (a key press made by
+    // a program carries none).
+    quint64 lastTime = 0;
+    QString logPath;
+    bool logStarted = false;
+
+    HookTextBox* boxOf(QObject* receiver) const
+    {
+        for (HookTextBox* b : boxes)
+            if (b->hookWidget() == receiver)
+                return b;
+        return nullptr;
     }
 };
 
-}  // namespace
+KeyHook::KeyHook(Config config) : m_config(std::move(config)), m_state(std::make_unique<State>()) {}
 
-void AddHookControl(HookTextBox* box)
+KeyHook::~KeyHook()
 {
-    HookState& s = state();
+    if (m_state->hook && qApp)
+        qApp->removeEventFilter(m_state->hook.get());
+}
+
+bool KeyHook::route(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::InputMethod)
+        return false;
+    State& s = *m_state;
+    // A key press in a box is its key-down; input methods send no key
+    // presses, so their text starts routing as well.
+    if (HookTextBox* b = s.boxOf(watched)) {
+        SetHookFocus(b);
+        if (type == QEvent::KeyPress) {
+            switch (b->HookKeyDown(static_cast<QKeyEvent*>(event))) {
+            case HookTextBox::KeyDownResult::Swallow: return true;
+            case HookTextBox::KeyDownResult::PassOn: return false;
+            case HookTextBox::KeyDownResult::Route: break;
+            }
+        }
+    }
+    if (!s.focusBox)
+        return false;
+    if (QApplication::focusWidget() != s.focusWindow.data()) {
+        s.focusBox = nullptr;  // the focus moved on: routing ends
+        return false;
+    }
+    if (watched != s.focusWindow.data())
+        return false;  // the same event passing on to a parent
+
+    if (type == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const QString text = printable(e->text());
+        if (text.isEmpty())
+            return false;
+        const quint64 time = e->timestamp();
+        const bool routeAll = m_config.routeAll && m_config.routeAll();
+        if (!routeAll && time != 0 && time == s.lastTime) {
+            // The same character a second time: nobody gets it, and
+            // routing waits for the next key-down.
+            s.focusBox = nullptr;
+            return true;
+        }
+        try {
+            s.focusBox->InsertHookChar(text, shiftOf(e->modifiers()));
+        } catch (...) {
+            return false;  // the widget keeps its character
+        }
+        s.lastTime = time;
+        return true;
+    }
+    auto* e = static_cast<QInputMethodEvent*>(event);
+    const QString text = printable(e->commitString());
+    if (text.isEmpty())
+        return false;
+    try {
+        s.focusBox->InsertHookChar(text, shiftOf(QGuiApplication::queryKeyboardModifiers()));
+    } catch (...) {
+        return false;
+    }
+    // The pre-edit part still goes to the widget, the committed text not.
+    e->setCommitString(QString());
+    return false;
+}
+
+void KeyHook::AddHookControl(HookTextBox* box)
+{
+    State& s = *m_state;
     ++s.boxCount;
     if (box && !s.boxes.contains(box))
         s.boxes.append(box);
-    WriteDebugLog(QStringLiteral("AddHookControl: ") + QString::number(s.boxCount));
+    if (m_config.logBoxCounts)
+        WriteDebugLog(QStringLiteral("AddHookControl: ") + QString::number(s.boxCount));
     if (s.boxCount == 1)
         InstallHook();
 }
 
-void RemoveHookControl(HookTextBox* box)
+void KeyHook::RemoveHookControl(HookTextBox* box)
 {
-    HookState& s = state();
+    State& s = *m_state;
     s.boxCount = std::max(0, s.boxCount - 1);
     s.boxes.removeAll(box);
-    WriteDebugLog(QStringLiteral("RemoveHookControl: ") + QString::number(s.boxCount));
+    if (m_config.logBoxCounts)
+        WriteDebugLog(QStringLiteral("RemoveHookControl: ") + QString::number(s.boxCount));
     if (s.focusBox == box)
         s.focusBox = nullptr;
     if (s.boxCount == 0) {
@@ -144,34 +173,51 @@ void RemoveHookControl(HookTextBox* box)
     }
 }
 
-void SetHookFocus(HookTextBox* box)
+void KeyHook::SetHookFocus(HookTextBox* box)
 {
-    state().focusBox = box;
-    state().focusWindow = QApplication::focusWidget();
+    m_state->focusBox = box;
+    m_state->focusWindow = QApplication::focusWidget();
 }
 
-bool ClearHookFocus(HookTextBox* box)
+bool KeyHook::ClearHookFocus(HookTextBox* box)
 {
-    if (state().focusBox == box)
-        state().focusBox = nullptr;
+    if (m_state->focusBox == box)
+        m_state->focusBox = nullptr;
     return false;
 }
 
-HookTextBox* HookTextbox() { return state().focusBox; }
-int32_t boxCount() { return state().boxCount; }
+void KeyHook::ForgetHookFocus() { m_state->focusBox = nullptr; }
 
-void InstallHook()
+HookTextBox* KeyHook::HookTextbox() const { return m_state->focusBox; }
+int32_t KeyHook::boxCount() const { return m_state->boxCount; }
+
+void KeyHook::AddMaskControl() { ++m_state->maskCount; }
+
+void KeyHook::RemoveMaskControl()
 {
-    HookState& s = state();
+    State& s = *m_state;
+    s.maskCount = std::max(0, s.maskCount - 1);
+    if (s.maskCount == 0) {
+        s.focusBox = nullptr;
+        s.boxCount = 0;
+        RemoveHook();
+    }
+}
+
+int32_t KeyHook::maskControlCount() const { return m_state->maskCount; }
+
+void KeyHook::InstallHook()
+{
+    State& s = *m_state;
     if (s.hook || !qApp)
         return;
-    s.hook = std::make_unique<KeyRouter>();
+    s.hook = std::make_unique<Router>(*this);
     qApp->installEventFilter(s.hook.get());
 }
 
-void RemoveHook()
+void KeyHook::RemoveHook()
 {
-    HookState& s = state();
+    State& s = *m_state;
     if (!s.hook)
         return;
     s.focusBox = nullptr;
@@ -180,42 +226,67 @@ void RemoveHook()
     s.hook.reset();
 }
 
-bool isHookInstalled() { return state().hook != nullptr; }
+bool KeyHook::isHookInstalled() const { return m_state->hook != nullptr; }
 
-void WriteDebugLog(const QString& text)
+void KeyHook::WriteDebugLog(const QString& text)
 {
-    HookState& s = state();
+    State& s = *m_state;
     bool first = false;
     if (!s.logStarted) {
         s.logStarted = true;
         first = true;
-        s.logPath = platform::UserSettings().get(QStringLiteral("HXZARP"), QStringLiteral("Log"), QStringLiteral("File"), QStringLiteral("###"));
+        s.logPath = platform::UserSettings().get(m_config.logApplication, QStringLiteral("Log"), QStringLiteral("File"), QStringLiteral("###"));
         if (s.logPath != QLatin1String("###"))
             QFile::remove(s.logPath);
     }
     if (s.logPath == QLatin1String("###"))
         return;
     QFile f(s.logPath);
-    // Created user-only in one step: no moment where others may open it.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return;
     QString lines;
     if (first) {
         const QDateTime now = common::SystemClock::now();
-        lines += QStringLiteral("'HXZARP %1.%2.%3; %4 - %5\r\n")
+        lines += QStringLiteral("'%1 %2.%3.%4; %5 - %6\r\n")
+                     .arg(m_config.logName)
                      .arg(ZARP_VERSION_MAJOR)
                      .arg(ZARP_VERSION_MINOR)
                      .arg(ZARP_VERSION_PATCH)
                      .arg(common::SystemClock::shortDate(now.date()), common::SystemClock::longTime(now.time()));
     }
     lines += text + QStringLiteral("\r\n");
-    f.write(platform::TextFile::encodeRaw(lines, platform::TextEncoding::Ansi));
+    const QByteArray bytes = platform::TextFile::encodeRaw(lines, platform::TextEncoding::Ansi);
+    // Created user-only in one step: no moment where others may open it.
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         && f.write(bytes) == bytes.size() && f.flush();
+    if (!written && m_config.logOffAfterFailure)
+        s.logPath = QStringLiteral("###");
 }
 
-void resetForTesting()
+void KeyHook::resetForTesting()
 {
     RemoveHook();
-    state() = HookState();
+    *m_state = State();
 }
 
-}  // namespace zarp::foundation::modHook
+namespace modHook {
+
+KeyHook& hook()
+{
+    static KeyHook h({QStringLiteral("HXZARP"), QStringLiteral("HXZARP"), true, false, {}});
+    return h;
+}
+
+void AddHookControl(HookTextBox* box) { hook().AddHookControl(box); }
+void RemoveHookControl(HookTextBox* box) { hook().RemoveHookControl(box); }
+void SetHookFocus(HookTextBox* box) { hook().SetHookFocus(box); }
+bool ClearHookFocus(HookTextBox* box) { return hook().ClearHookFocus(box); }
+HookTextBox* HookTextbox() { return hook().HookTextbox(); }
+int32_t boxCount() { return hook().boxCount(); }
+void InstallHook() { hook().InstallHook(); }
+void RemoveHook() { hook().RemoveHook(); }
+bool isHookInstalled() { return hook().isHookInstalled(); }
+void WriteDebugLog(const QString& text) { hook().WriteDebugLog(text); }
+void resetForTesting() { hook().resetForTesting(); }
+
+}  // namespace modHook
+
+}  // namespace zarp::foundation
