@@ -333,10 +333,11 @@ TEST(FlexGrid, AlternatingRowColoursReadAndReportAsRowByRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Observers first: a grid tells its observers when it goes.
+        CellsRecorder onceRec, byRowRec;
         FlexGrid once(300, 4), byRow(300, 4);
         c.prepare(once);
         c.prepare(byRow);
-        CellsRecorder onceRec, byRowRec;
         once.addObserver(&onceRec);
         byRow.addObserver(&byRowRec);
         once.setAlternatingRowColors(c.row1, c.row2, c.col1, c.col2, c.fore, c.odd, c.even);
@@ -366,8 +367,8 @@ TEST(FlexGrid, AlternatingRowColoursReadAndReportAsRowByRow)
                 grid->removeItem(1);
         }
     };
-    FlexGrid once(12, 3), byRow(12, 3);
     RowTaker onceTaker, byRowTaker;
+    FlexGrid once(12, 3), byRow(12, 3);
     onceTaker.grid = &once;
     byRowTaker.grid = &byRow;
     once.addObserver(&onceTaker);
