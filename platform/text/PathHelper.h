@@ -13,6 +13,16 @@ namespace zarp::platform {
 /// case-sensitive.
 class PathHelper {
 public:
+    /// How the file system compares names: "Teil.dxf" and "teil.dxf" are
+    /// two files here.
+    static constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+    /// A path in the form in which two paths of the same file are equal
+    /// under kFileNameCase (for keys and lookups).
+    static QString fileNameKey(const QString& path)
+    {
+        return kFileNameCase == Qt::CaseSensitive ? path : path.toLower();
+    }
+
     /// "\" becomes "/"; nothing else changes.
     static QString toSlashes(const QString& path);
     /// A folder in the slash form with one final "/" (a folder may come

@@ -1,5 +1,6 @@
 #include "reportlib/model/OLEClass.h"
 
+#include "platform/text/PathHelper.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/HostModes.h"
@@ -26,16 +27,16 @@ void OLEClass::Clear()
     aliases << QString();
     m_paths = paths;
     m_aliases = aliases;
-    m_lowered.clear();
+    m_keys.clear();
     for (qsizetype i = 0; i + 1 < m_paths.size(); ++i)
-        ++m_lowered[m_paths.at(i).toLower()];
+        ++m_keys[platform::PathHelper::fileNameKey(m_paths.at(i))];
 }
 
 void OLEClass::forget(const QString& path)
 {
-    const auto it = m_lowered.find(path.toLower());
-    if (it != m_lowered.end() && --it.value() <= 0)
-        m_lowered.erase(it);
+    const auto it = m_keys.find(platform::PathHelper::fileNameKey(path));
+    if (it != m_keys.end() && --it.value() <= 0)
+        m_keys.erase(it);
 }
 
 void OLEClass::DelOLE(const QString& sStr)
@@ -52,12 +53,14 @@ void OLEClass::DelOLE(const QString& sStr)
 
 void OLEClass::AddOLE(const QString& sStr, const QString& sStrAlias)
 {
-    const QString lowered = sStr.toLower();
-    if (!foundation::lib<foundation::HostModes>().DMSModus && m_lowered.contains(lowered))
+    // Two paths that differ only in case are two files on this platform,
+    // and each must be attached.
+    const QString key = platform::PathHelper::fileNameKey(sStr);
+    if (!foundation::lib<foundation::HostModes>().DMSModus && m_keys.contains(key))
         return;
     if (Count() >= kMaxItems)
         return;
-    ++m_lowered[lowered];
+    ++m_keys[key];
     m_paths.last() = sStr;
     m_paths << QString();
     m_aliases.last() = sStrAlias.isEmpty() ? sStr : sStrAlias;

@@ -23,7 +23,8 @@ public:
     /// Removes the first attachment whose path equals sStr exactly.
     void DelOLE(const QString& sStr);
     /// Appends an attachment (alias = path when sStrAlias is empty); a path
-    /// already present (ignoring case) is not added again unless
+    /// already present (compared as the file system compares names) is not
+    /// added again unless
     /// document-management links are in use. Beyond kMaxItems nothing is
     /// added.
     void AddOLE(const QString& sStr, const QString& sStrAlias);
@@ -37,9 +38,10 @@ private:
     // Both lists end with one empty tail slot.
     QStringList m_paths{QString()};
     QStringList m_aliases{QString()};
-    // How often each path (lower case) is in the list: a report file may
-    // bring thousands, and each one is checked against all before it.
-    QHash<QString, int> m_lowered;
+    // How often each path (as PathHelper::fileNameKey gives it) is in the
+    // list: a report file may bring thousands, and each one is checked
+    // against all before it.
+    QHash<QString, int> m_keys;
     void forget(const QString& path);
 };
 

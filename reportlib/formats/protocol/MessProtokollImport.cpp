@@ -135,8 +135,9 @@ QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, c
     };
     bool anders = false;
     for (const char* sym : {"sollwert", "ot", "ut"}) {
-        // A reader writes 0 for what its file does not give (a DFQ file
-        // without nominal value or limits): that says nothing of the line.
+        // A reader writes 0 or nothing for what its file does not give (a
+        // DFQ file without nominal value or limits): that says nothing of
+        // the line.
         const QString n = feld(neu, sym);
         if (sollZahl(n) != 0.0 && !gleicherSollwert(n, feld(alt, sym)))
             anders = true;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,16 +43,34 @@ std::optional<double> dfqZahl(QStringView text)
 /// afresh at its K2001 line, so a characteristic never takes a value of the
 /// one before.
 struct Merkmal {
+    int index = 0;  // the characteristic's index in the file; slot index-1 of a value line
+    bool begonnen = false;  // its K2001 line was read
     QString nummer;
     QString bezeichnung;
     double soll = 0;  // rounded to 3 places
-    double ot = 0;    // upper deviation from the nominal, rounded to 5 places
-    double ut = 0;    // lower deviation
+    // Deviations from the nominal, rounded to 5 places. A side the file
+    // gives no limit or allowance for stays unset: it is an open side, not
+    // a tolerance of 0.
+    std::optional<double> ot, ut;
     bool otVonGrenze = false, utVonGrenze = false;  // the deviation came from a limit
     QString einheit;
     std::vector<QString> werte;  // samples of the first subgroup, by value line
     bool hatWerte = false;
 };
+
+/// The index a key field carries after a slash ("K2002/3"); 0 for a field
+/// without one.
+int feldIndex(QStringView zeile)
+{
+    if (zeile.size() < 7 || zeile[5] != u'/')
+        return 0;
+    qsizetype ende = 6;
+    while (ende < zeile.size() && zeile[ende].isDigit())
+        ++ende;
+    bool ok = false;
+    const int i = zeile.mid(6, ende - 6).toInt(&ok);
+    return ok && i > 0 ? i : 0;
+}
 
 /// Attributes of a value that is no measurement: 255 not valid, 256
 /// deleted in the measuring program. Such a value leaves its sample empty,
@@ -108,48 +127,60 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
     if (gelesen != ProtocolStatus::Ok)
         return beenden(gelesen, vorher);
 
-    // The key fields of one characteristic stand together after its K2001
-    // line; the index a field may carry ("K2002/3") is not read.
-    std::vector<Merkmal> merkmale;
-    std::optional<Merkmal> offen;  // begun by the last K2001, not yet closed
-    double stichprobe = 0;         // K8500: subgroup size
-    QString zweitwert;             // K3301: values go to "ist2" in the VDA "P" types
+    // A field with an index ("K2002/3") belongs to the characteristic of
+    // that index, wherever it stands; one without belongs to the
+    // characteristic begun by the last K2001 line. A characteristic's index
+    // is the one its K2001 line gives, else its place in the file.
+    std::vector<Merkmal> merkmale;  // in file order
+    std::map<int, size_t> nachIndex;
+    std::optional<size_t> offen;    // begun by the last K2001
+    double stichprobe = 0;          // K8500: subgroup size
+    QString zweitwert;              // K3301: values go to "ist2" in the VDA "P" types
     QStringList wertZeilen;
-    const auto schliessen = [&] {
-        if (offen)
-            merkmale.push_back(std::move(*offen));
-        offen.reset();
+    const auto neuesMerkmal = [&](int index) {
+        merkmale.emplace_back().index = index;
+        nachIndex[index] = merkmale.size() - 1;
+        return merkmale.size() - 1;
     };
 
     // A file may hold several parts one after the other, each with its own
     // part fields, characteristics and values. Only the first is read, so
     // that no value of another part becomes a sample of its
-    // characteristics: it ends at a key field after its value lines, or at
-    // the part fields (K0100, K1001) of the next part once its own
-    // characteristics began.
+    // characteristics: it ends at the part fields (K0100, K1001) of the next
+    // part once its own characteristics began, and after its value lines
+    // at a part field or a new characteristic. Fields of its own
+    // characteristics after the values still count.
     bool partStarted = false;
     qsizetype partEnd = zeilen.size();
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QString& zeile = zeilen[i];
         if (!zeile.startsWith(u'K')) {
-            if (!vb::Trim(zeile).isEmpty()) {
-                schliessen();
+            if (!vb::Trim(zeile).isEmpty())
                 wertZeilen.append(zeile);
-            }
             continue;
         }
         const QStringView key = QStringView(zeile).left(5);
-        if (!wertZeilen.isEmpty() || (partStarted && (key == u"K0100" || key == u"K1001"))) {
+        const bool teilFeld = key.startsWith(u"K0") || key.startsWith(u"K1");
+        if ((!wertZeilen.isEmpty() && (teilFeld || key == u"K2001")) || (partStarted && (key == u"K0100" || key == u"K1001"))) {
             partEnd = i;
             break;
         }
         const qsizetype blank = zeile.indexOf(u' ');
         const QString text = blank >= 0 ? zeile.mid(blank + 1) : zeile;
+        const int index = feldIndex(zeile);
         if (key == u"K2001") {
-            schliessen();
-            if (qsizetype(merkmale.size()) >= ProtocolFile::kMaxLines)
-                return beenden(ProtocolStatus::TooLarge, vorher);
-            offen.emplace().nummer = text;
+            const int eigener = index > 0 ? index : int(merkmale.size()) + 1;
+            const auto da = nachIndex.find(eigener);
+            // Fields given before their K2001 line already made it.
+            if (da != nachIndex.end() && !merkmale[da->second].begonnen) {
+                offen = da->second;
+            } else {
+                if (qsizetype(merkmale.size()) >= ProtocolFile::kMaxLines)
+                    return beenden(ProtocolStatus::TooLarge, vorher);
+                offen = neuesMerkmal(eigener);
+            }
+            merkmale[*offen].nummer = text;
+            merkmale[*offen].begonnen = true;
             partStarted = true;
         } else if (key == u"K8500") {
             const auto n = dfqZahl(text);
@@ -158,9 +189,21 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             stichprobe = *n;
         } else if (key == u"K3301") {
             zweitwert = zeile.mid(6);
-        } else if (offen) {
+        } else if (key.startsWith(u"K2")) {
+            std::optional<size_t> ziel = offen;
+            if (index > 0) {
+                if (const auto da = nachIndex.find(index); da != nachIndex.end()) {
+                    ziel = da->second;
+                } else {
+                    if (qsizetype(merkmale.size()) >= ProtocolFile::kMaxLines)
+                        return beenden(ProtocolStatus::TooLarge, vorher);
+                    ziel = neuesMerkmal(index);
+                }
+            }
+            if (!ziel)
+                continue;
             // The limits become deviations from the nominal given so far.
-            Merkmal& m = *offen;
+            Merkmal& m = merkmale[*ziel];
             if (key == u"K2002") {
                 m.bezeichnung = QString(text).replace(u'^', u' ');
             } else if (key == u"K2101") {
@@ -178,7 +221,7 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                 }
             } else if (key == u"K2112" || key == u"K2113") {
                 // Many files give a side's tolerance only as its allowance,
-                // the deviation itself; without it that side would read 0.
+                // the deviation itself; without it that side would be open.
                 // A limit of the same side goes first.
                 const bool unten = key == u"K2112";
                 if (const auto v = dfqZahl(text); v && !(unten ? m.utVonGrenze : m.otVonGrenze))
@@ -188,7 +231,6 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
             }
         }
     }
-    schliessen();
 
     // Told only when a value was left out: a key field after the values
     // that no value follows loses nothing.
@@ -215,7 +257,11 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                     return beenden(ProtocolStatus::BadValue, vorher);
                 probe = zahlText(common::MessModule::Runden(*v, 5));
             }
-            Merkmal& m = merkmale[size_t(b)];
+            // Slot b holds the values of the characteristic of index b + 1.
+            const auto da = nachIndex.find(int(b) + 1);
+            if (da == nachIndex.end())
+                continue;
+            Merkmal& m = merkmale[da->second];
             if (m.werte.size() < size_t(z))
                 m.werte.resize(size_t(z), QString());  // value lines that lacked its slot
             m.werte.push_back(probe);
@@ -250,8 +296,8 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
         setze(posPos, QString(m.nummer).replace(u'^', u'_'));
         setze(bezPos, m.bezeichnung);
         setze(sollPos, zahlText(m.soll));
-        setze(otPos, zahlText(m.ot));
-        setze(utPos, zahlText(m.ut));
+        setze(otPos, m.ot ? zahlText(*m.ot) : QString());
+        setze(utPos, m.ut ? zahlText(*m.ut) : QString());
         setze(massPos, vb::Trim(m.einheit).replace(u'^', u'_'));
         const QStringList werte(m.werte.begin(), m.werte.end());
         setze(istPos, werte.join(u';'));

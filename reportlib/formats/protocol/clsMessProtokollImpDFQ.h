@@ -25,12 +25,13 @@ public:
     const com::ClassInfo& classInfo() const override { return staticClassInfo(); }
 
     /// Reads the DFQ file and appends one line per characteristic with
-    /// values. The key fields of a characteristic stand together after its
-    /// K2001 line, and all of them before the value lines; a field's index
-    /// ("K2002/3") is not read. A side without a limit takes its allowance
-    /// (K2112, K2113). Values written as key fields (K0001) are
-    /// not read either: such a file gives no line. Of a file with several
-    /// parts one after the other only the first is read
+    /// values. A key field with an index ("K2002/3") belongs to the
+    /// characteristic of that index and slot 3 of the value lines, wherever
+    /// it stands; one without belongs to the characteristic begun by the
+    /// last K2001 line. A side without a limit takes its allowance (K2112,
+    /// K2113); with neither it stays empty, an open side. Values written as
+    /// key fields (K0001) are not read: such a file gives no line. Of a file
+    /// with several parts one after the other only the first is read
     /// (furtherPartsLeftOut). False, adding no line, for a measured value
     /// or K8500 that is not a number, a missing report or part report, or
     /// a missing, unreadable or too large file.

@@ -34,22 +34,33 @@ TEST_F(Containers, HistoryAppendsAndCancels)
     EXPECT_EQ(hist.HistItem(2), QStringLiteral("3^"));
 }
 
-TEST_F(Containers, AttachmentsAddOnceIgnoringCase)
+// Names that differ only in case are two files on this file system: both
+// are attached, the same path only once.
+TEST_F(Containers, AttachmentsAddOncePerFile)
 {
     OLEClass ole;
-    ole.AddOLE(QStringLiteral("c:\\a.pdf"), QString());
-    ole.AddOLE(QStringLiteral("C:\\A.PDF"), QString());
+    ole.AddOLE(QStringLiteral("/daten/a.pdf"), QString());
+    ole.AddOLE(QStringLiteral("/daten/a.pdf"), QString());
     EXPECT_EQ(ole.Count(), 1);
-    EXPECT_EQ(ole.OLEItemAlias(1), QStringLiteral("c:\\a.pdf"));
-    ole.AddOLE(QStringLiteral("c:\\b.dwg"), QStringLiteral("Drawing"));
-    EXPECT_EQ(ole.OLEItemAlias(2), QStringLiteral("Drawing"));
-    EXPECT_EQ(ole.OLEItem(3), QString());  // the empty tail
-    EXPECT_THROW(ole.OLEItem(4), vb::VbError);
+    EXPECT_EQ(ole.OLEItemAlias(1), QStringLiteral("/daten/a.pdf"));
+    ole.AddOLE(QStringLiteral("/daten/A.PDF"), QString());
+    EXPECT_EQ(ole.Count(), 2);
+    EXPECT_EQ(ole.OLEItem(2), QStringLiteral("/daten/A.PDF"));
+    ole.AddOLE(QStringLiteral("/daten/b.dwg"), QStringLiteral("Drawing"));
+    EXPECT_EQ(ole.OLEItemAlias(3), QStringLiteral("Drawing"));
+    EXPECT_EQ(ole.OLEItem(4), QString());  // the empty tail
+    EXPECT_THROW(ole.OLEItem(5), vb::VbError);
     EXPECT_THROW(ole.OLEItemAlias(0), vb::VbError);
+    // Once removed, a path can be attached again; its twin in other case stays.
+    ole.DelOLE(QStringLiteral("/daten/a.pdf"));
+    ole.AddOLE(QStringLiteral("/daten/A.PDF"), QString());
+    EXPECT_EQ(ole.Count(), 2);
+    ole.AddOLE(QStringLiteral("/daten/a.pdf"), QString());
+    EXPECT_EQ(ole.Count(), 3);
 
     foundation::lib<foundation::HostModes>().DMSModus = true;
-    ole.AddOLE(QStringLiteral("C:\\A.PDF"), QString());
-    EXPECT_EQ(ole.Count(), 3);
+    ole.AddOLE(QStringLiteral("/daten/a.pdf"), QString());
+    EXPECT_EQ(ole.Count(), 4);
 }
 
 TEST_F(Containers, DelOLERemovesTheFirstExactPath)

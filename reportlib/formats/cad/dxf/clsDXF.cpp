@@ -227,7 +227,8 @@ QString cleanText(QString t)
         qsizetype n = at;
         for (qsizetype i = at; i < size; ++i) {
             if (d[i] == u'%' && i + 2 < size && d[i + 1] == u'%') {
-                const char16_t k = d[i + 2];
+                // Drawing programs write these codes in either case.
+                const char16_t k = QChar(d[i + 2]).toLower().unicode();
                 const char16_t sign = k == u'p' ? u'±' : k == u'd' ? u'°' : k == u'c' ? u'ø' : 0;
                 if (sign) {
                     d[n++] = sign;
@@ -267,11 +268,14 @@ QString cleanText(QString t)
     t = cad::formats::dxfMTextPlain(t, u' ', [](const cad::formats::MTextStack& s) -> QString {
         if (s.kind == u'^') {
             QString stacked;
-            stacked.reserve(s.upper.size() + s.lower.size() + 2);
+            stacked.reserve(s.upper.size() + s.lower.size() + 3);
             stacked += u'§';
             stacked += s.upper;
             stacked += u'§';
             stacked += s.lower;
+            // The stack ends here: text after it (a note, a new paragraph)
+            // is no part of the lower tolerance.
+            stacked += u'§';
             return stacked;
         }
         return s.kind.isNull() ? s.upper.toString() : s.upper.toString() + u'/' + s.lower.toString();
@@ -984,11 +988,8 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
     } else {
         r.Einheit = QStringLiteral("mm");
     }
-    const auto blankParts = [](QString s) {
-        s = s.trimmed();
-        s += u' ';
-        return s.split(u' ');
-    };
+    // The words of a text: a run of blanks parts two words as one blank does.
+    const auto blankParts = [](const QString& s) { return s.split(u' ', Qt::SkipEmptyParts); };
     if (const qsizetype p = t.indexOf(u'±'); p >= 0) {
         r.sollwert = t.left(p);
         r.ot = t.mid(p + 1);

@@ -49,13 +49,14 @@ constexpr int kCadTextAngle = 2490;        // "Angle"
 constexpr int kTextDrawingOutside = 2886;  // "The test plan names the drawing %s ... Attach it?"
 constexpr int kTextNoDrawingLayout = 2887;  // "The part report '%1' is not laid out for drawings ... %2 ... Nothing was imported."
 constexpr int kTextLayoutColumn = 2889;     // "column %1: %2 (here: %3)"
+constexpr int kTextNoArchivePicture = 2895; // "The picture copy %1 of the stamped drawing could not be written ..."
 /// A characteristic line of the CAD-control import has this many cells.
 constexpr int kZellen = 31;
 /// Preset result of the IGES window: its close box then counts as Cancel.
 constexpr int16_t kOhneErgebnis = -9999;
-/// The drawing window's imports key a drawing by its exact file name: on
-/// this platform "Teil.dxf" and "teil.dxf" are two drawings.
-constexpr Qt::CaseSensitivity kExakt = Qt::CaseSensitive;
+/// The drawing window's imports key a drawing by its file name as the file
+/// system compares names: "Teil.dxf" and "teil.dxf" are two drawings.
+constexpr Qt::CaseSensitivity kExakt = platform::PathHelper::kFileNameCase;
 /// The CAD control hands its drawing names back in lower case; its import
 /// finds the lines of a drawing stamped under any case again.
 constexpr Qt::CaseSensitivity kOhneFall = Qt::CaseInsensitive;
@@ -529,23 +530,26 @@ void CadImport::importZeichnung(const QString& sFile, const QString& sTeilberich
             return;
         }
         gespeichert << sFile << smf;
+        QString ohneTif;  // the archive picture that could not be written
         if (m_cad.tifCopy() && art != Art::Bild) {
             QString tifName = StempelName(sFile);
             int16_t tifZaehler = 1;
             const QString tif = w.Save(tifName, tifZaehler, QStringLiteral("tif"));
-            if (tif.isEmpty()) {
-                fenster.schliessen();
-                busy.aus();
-                fehler(QString());
-                return;
-            }
-            if (art == Art::Iges)
+            // The lines and the stamped drawing are written by now: they
+            // keep their drawing as attachments even when the picture copy
+            // cannot be made (a page too large to rasterize), and the user
+            // learns which copy is missing.
+            if (tif.isEmpty())
+                ohneTif = tifName + u'_' + QString::number(tifZaehler) + QStringLiteral(".tif");
+            else if (art == Art::Iges)
                 gespeichert << tif;
         }
         if (m_cad.attachmentsOn())
             anhaengen(gespeichert);
         fenster.schliessen();
         busy.aus();
+        if (!ohneTif.isEmpty())
+            tell(ResText(kTextNoArchivePicture).arg(ohneTif), int(Prompter::Icon::Warning));
         m_file.opening().cadImport = false;
         fertig(n);
     } catch (const std::exception& e) {

@@ -77,24 +77,62 @@ const QString kThreeValues = valueLine({slot(QStringLiteral("10.01")), slot(QStr
 
 const QStringList kThreeLines{
     QStringLiteral("1^Bohrung^10^0.05^-0.02^mm^10.01;9.99^"),
-    // Without K2110 of its own the lower deviation is 0, not that of the
+    // Without K2110 of its own the lower side is open, not that of the
     // characteristic before.
-    QStringLiteral("2^Nut^5^0.1^0^^5.02;5.03^"),
+    QStringLiteral("2^Nut^5^0.1^^^5.02;5.03^"),
     QStringLiteral("3^Winkel^45^0.5^-0.5^Grad^45.1;44.9^"),
 };
 
-TEST_F(DfqReader, TheFieldsOfACharacteristicFollowItsNumberWhateverTheirIndex)
+struct DfqCase {
+    const char* name;
+    QString file;
+    QStringList expected;
+};
+
+TEST_F(DfqReader, TheFieldsOfACharacteristicFollowItsNumberWithOrWithoutIndex)
 {
-    // With or without the index the format may write after a slash, the
-    // fields belong to the characteristic begun by the last K2001 line.
+    // Written in order, with or without the index the format may write
+    // after a slash, the fields belong to the characteristic begun by the
+    // last K2001 line.
     const std::pair<const char*, Layout> layouts[] = {{"grouped", Layout::Grouped}, {"grouped with indexes", Layout::Indexed}};
     for (const auto& [name, layout] : layouts) {
         SCOPED_TRACE(name);
         EXPECT_EQ(read(keyFields(kThree, layout) + kThreeValues), kThreeLines);
     }
-    const QString text = QStringLiteral("K2001/1 1\nK2001/2 2\nK2002/1 Bohrung\nK2101/1 10\n")
-                         + valueLine({slot(QStringLiteral("10.01")), slot(QStringLiteral("5.02"))}) + u'\n';
-    EXPECT_EQ(read(text), (QStringList{QStringLiteral("1^^0^0^0^^10.01^"), QStringLiteral("2^Bohrung^10^0^0^^5.02^")}));
+}
+
+// An index says which characteristic a key field, and which slot of the
+// value lines, belongs to, wherever the field stands in the file.
+TEST_F(DfqReader, AnIndexedFieldBelongsToTheCharacteristicOfItsIndex)
+{
+    const QString values = valueLine({slot(QStringLiteral("148.021")), slot(QStringLiteral("95.981"))}) + u'\n'
+                           + valueLine({slot(QStringLiteral("148.022")), slot(QStringLiteral("95.982"))}) + u'\n';
+    const QString first = QStringLiteral("K2001/1 1\nK2002/1 Laenge\nK2101/1 148\nK2110/1 147.9\nK2111/1 148.1\n");
+    const QString second = QStringLiteral("K2001/2 2\nK2002/2 Breite\nK2101/2 96\nK2110/2 95.8\nK2111/2 96.2\nK2142/2 mm\n");
+    const QStringList inOrder{QStringLiteral("1^Laenge^148^0.1^-0.1^^148.021;148.022^"), QStringLiteral("2^Breite^96^0.2^-0.2^mm^95.981;95.982^")};
+    const QStringList reversed{inOrder[1], inOrder[0]};
+    const DfqCase cases[] = {
+        {"blocks in index order", first + second + values, inOrder},
+        {"the second block first", second + first + values, reversed},
+        {"fields sorted by key", QStringLiteral("K2001/1 1\nK2001/2 2\nK2002/1 Laenge\nK2002/2 Breite\nK2101/1 148\nK2101/2 96\n"
+                                                "K2110/1 147.9\nK2110/2 95.8\nK2111/1 148.1\nK2111/2 96.2\nK2142/2 mm\n") + values,
+         inOrder},
+        {"a field before its number", QStringLiteral("K2002/2 Breite\nK2001/1 1\nK2002/1 Laenge\nK2101/1 148\nK2110/1 147.9\nK2111/1 148.1\n"
+                                                    "K2001/2 2\nK2101/2 96\nK2110/2 95.8\nK2111/2 96.2\nK2142/2 mm\n") + values,
+         reversed},
+        {"fields after the values", first + QStringLiteral("K2001/2 2\nK2002/2 Breite\nK2101/2 96\nK2110/2 95.8\n") + values
+                                        + QStringLiteral("K2111/2 96.2\nK2142/2 mm\n"),
+         inOrder},
+    };
+    for (const DfqCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.file), c.expected);
+        EXPECT_FALSE(std::dynamic_pointer_cast<clsMessProtokollImpDFQ>(reader)->furtherPartsLeftOut());
+    }
+    // A field without an index after the values still belongs to the
+    // characteristic begun last.
+    EXPECT_EQ(read(QStringLiteral("K2001 1\nK2101 10\n") + valueLine({slot(QStringLiteral("10.01"))}) + QStringLiteral("\nK2111 10.05\nK2142 mm\n")),
+              QStringList{QStringLiteral("1^^10^0.05^^mm^10.01^")});
 }
 
 // Samples written as key fields (value K0001, attribute K0002) are beyond
@@ -108,12 +146,6 @@ TEST_F(DfqReader, ValuesGivenAsKeyFieldsGiveNoLine)
     EXPECT_EQ(read(QStringLiteral("K2001 1\nK0001 1.5\nK0001 1.6\n")), QStringList{});
 }
 
-struct DfqCase {
-    const char* name;
-    QString file;
-    QStringList expected;
-};
-
 TEST_F(DfqReader, KeyFieldsAndValues)
 {
     const auto lines25 = [] {
@@ -125,11 +157,15 @@ TEST_F(DfqReader, KeyFieldsAndValues)
     const DfqCase cases[] = {
         {"limits become deviations", QStringLiteral("K2001 1\nK2101 10\nK2110 9.98\nK2111 10.05\n") + valueLine({slot(QStringLiteral("10"))}),
          {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
+        // An empty tolerance is an open side: 0 would put the upper limit on
+        // the nominal and fail every value above it.
+        {"a side without limit or allowance stays open",
+         QStringLiteral("K2001 1\nK2101 10\nK2110 9.95\n") + valueLine({slot(QStringLiteral("10.02"))}), {QStringLiteral("1^^10^^-0.05^^10.02^")}},
         {"a limit before the nominal deviates from the nominal given so far",
          QStringLiteral("K2001 1\nK2110 9.98\nK2101 10\nK2111 10.05\n") + valueLine({slot(QStringLiteral("10"))}),
          {QStringLiteral("1^^10^0.05^9.98^^10^")}},
         {"other key fields have no effect", QStringLiteral("K2001 1\nK2101 10\nK2120 1\nK2130 5\n") + valueLine({slot(QStringLiteral("10"))}),
-         {QStringLiteral("1^^10^0^0^^10^")}},
+         {QStringLiteral("1^^10^^^^10^")}},
         {"allowances give the deviations where no limit is given",
          QStringLiteral("K2001 1\nK2101 10\nK2112 -0.02\nK2113 0.05\n") + valueLine({slot(QStringLiteral("10"))}),
          {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
@@ -138,14 +174,14 @@ TEST_F(DfqReader, KeyFieldsAndValues)
          {QStringLiteral("1^^10^0.05^-0.02^^10^")}},
         {"nominal rounded to 3 places, deviation to 5",
          QStringLiteral("K2001 1\nK2101 12.34567\nK2111 12.3460049\n") + valueLine({slot(QStringLiteral("12.345674"))}),
-         {QStringLiteral("1^^12.346^0^0^^12.34567^")}},
-        {"subgroup size 5 of 25 lines", QStringLiteral("K2001 1\nK8500 5\n") + lines25, {QStringLiteral("1^^0^0^0^^1;2;3;4;5^")}},
+         {QStringLiteral("1^^12.346^0^^^12.34567^")}},
+        {"subgroup size 5 of 25 lines", QStringLiteral("K2001 1\nK8500 5\n") + lines25, {QStringLiteral("1^^0^^^^1;2;3;4;5^")}},
         {"without subgroup size all lines", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1"))}) + u'\n' + valueLine({slot(QStringLiteral("2"))}),
-         {QStringLiteral("1^^0^0^0^^1;2^")}},
+         {QStringLiteral("1^^0^^^^1;2^")}},
         {"attribute 255 leaves an empty sample",
          QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("12.345"))}) + u'\n' + valueLine({slot(QStringLiteral("12.3"), QStringLiteral("255"))}) + u'\n'
              + valueLine({slot(QStringLiteral("12.351"))}),
-         {QStringLiteral("1^^0^0^0^^12.345;;12.351^")}},
+         {QStringLiteral("1^^0^^^^12.345;;12.351^")}},
         // 256 marks a value deleted in the measuring program: it is no
         // measurement, and an out-of-tolerance one must not rate the row.
         {"attribute 256 (deleted) leaves an empty sample",
@@ -153,17 +189,17 @@ TEST_F(DfqReader, KeyFieldsAndValues)
              + valueLine({slot(QStringLiteral("148.5"), QStringLiteral("256"))}) + u'\n' + valueLine({slot(QStringLiteral("12.351"))}),
          {QStringLiteral("1^^12.35^0.05^-0.05^^12.345;;12.351^")}},
         {"empty value leaves an empty sample", QStringLiteral("K2001 1\n") + valueLine({slot(QString())}) + u'\n' + valueLine({slot(QStringLiteral("1"))}),
-         {QStringLiteral("1^^0^0^0^^;1^")}},
-        {"caret in the description", QStringLiteral("K2001 1\nK2002 a^b\n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^a b^0^0^0^^1^")}},
-        {"unit trimmed", QStringLiteral("K2001 1\nK2142  mm \n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^^0^0^0^mm^1^")}},
+         {QStringLiteral("1^^0^^^^;1^")}},
+        {"caret in the description", QStringLiteral("K2001 1\nK2002 a^b\n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^a b^0^^^^1^")}},
+        {"unit trimmed", QStringLiteral("K2001 1\nK2142  mm \n") + valueLine({slot(QStringLiteral("1"))}), {QStringLiteral("1^^0^^^mm^1^")}},
         {"non-numeric nominal changes nothing", QStringLiteral("K2001 1\nK2101 abc\nK2111 1\n") + valueLine({slot(QStringLiteral("1"))}),
-         {QStringLiteral("1^^0^1^0^^1^")}},
+         {QStringLiteral("1^^0^1^^^1^")}},
         {"key fields without values give no line", QStringLiteral("K2001 1\nK2002 Bohrung\nK2101 10\n"), {}},
         {"a line with a slot too many ends the values",
          QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("1"))}) + u'\n' + valueLine({slot(QStringLiteral("2")), slot(QStringLiteral("9"))}) + u'\n'
              + valueLine({slot(QStringLiteral("3"))}),
-         {QStringLiteral("1^^0^0^0^^1;2^")}},
-        {"small values in exponent form", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("0.00001"))}), {QStringLiteral("1^^0^0^0^^1E-05^")}},
+         {QStringLiteral("1^^0^^^^1;2^")}},
+        {"small values in exponent form", QStringLiteral("K2001 1\n") + valueLine({slot(QStringLiteral("0.00001"))}), {QStringLiteral("1^^0^^^^1E-05^")}},
     };
     for (const DfqCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +216,7 @@ TEST_F(DfqReader, OnlyTheFirstOfSeveralPartsIsRead)
     const QString part2 = QStringLiteral("K0100 1\nK1001 B\nK2001 1\nK2101 500\n");
     const QString value1 = valueLine({slot(QStringLiteral("148.01"))}) + u'\n';
     const QString value2 = valueLine({slot(QStringLiteral("500.101"))}) + u'\n';
-    const QStringList first{QStringLiteral("1^^148^0^0^^148.01^")};
+    const QStringList first{QStringLiteral("1^^148^^^^148.01^")};
     const struct {
         const char* name;
         QString file;
@@ -209,10 +245,10 @@ TEST_F(DfqReader, SecondValueColumnForTheVdaPTypes)
         const char* expected;
     };
     const Case cases[] = {
-        {"P type with K3301 text", "VDA25P", true, 0, "1^^0^0^0^^^7^"},
-        {"P type in buyer mode", "vda23p", false, 1, "1^^0^0^0^^^7^"},
-        {"P type, supplier, no text", "vda24p", false, 0, "1^^0^0^0^^7^"},
-        {"other type with K3301 text", "vda25", true, 1, "1^^0^0^0^^7^"},
+        {"P type with K3301 text", "VDA25P", true, 0, "1^^0^^^^^7^"},
+        {"P type in buyer mode", "vda23p", false, 1, "1^^0^^^^^7^"},
+        {"P type, supplier, no text", "vda24p", false, 0, "1^^0^^^^7^"},
+        {"other type with K3301 text", "vda25", true, 1, "1^^0^^^^7^"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +275,7 @@ TEST_F(DfqReader, UnreadableInputFailsWithoutLines)
     EXPECT_FALSE(importPath(tmp.filePath(QStringLiteral("missing.dfq"))));
     reader->invoke(u"m_iTeilberichtsNr", com::MemberKind::PropertyLet, {vb::Variant(int16_t(0))});
     EXPECT_FALSE(import(good));
-    EXPECT_EQ(lines(), QStringList{QStringLiteral("1^^0^0^0^^1^")});
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("1^^0^^^^1^")});
 }
 
 }  // namespace

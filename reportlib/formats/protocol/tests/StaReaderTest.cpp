@@ -73,7 +73,7 @@ TEST_F(StaReader, ACaretInATextFieldLeavesEveryColumnInItsPlace)
         {"sta", "13;Bohrung^X;10;0,028;0,013;mm;10,03", "13^Bohrung X^10^0.028^0.013^mm^10.03^"},
         {"sta", "1^3;Nut;10;0;0;m^m;10", "1_3^Nut^10^0^0^m_m^10^"},
         {"dfq sta", "13;Bohrung^X;10;0,028;0,013;mm;10,03", "13^Bohrung X^10^0.028^0.013^mm^10.03^"},
-        {"dfq", "K2001 1^3\nK2002 Bohrung^X\nK2101 10\nK2142 m^m\n10.03\n", "1_3^Bohrung X^10^0^0^m_m^10.03^"},
+        {"dfq", "K2001 1^3\nK2002 Bohrung^X\nK2101 10\nK2142 m^m\n10.03\n", "1_3^Bohrung X^10^^^m_m^10.03^"},
         {"clp", "Teil\tBez\tSoll\tOT\tUT\tEinheit\tIst\nP1\tBohrung^X\t10\t0,028\t0,013\tm^m\t10,03\n",
          "1^Bohrung_X^10^0.028^0.013^m_m^10.03^"},
     };

@@ -2,8 +2,9 @@
 
 // Small drawings written with ezdxf (fixtures/make_text_cases.py) of texts
 // whose nominal value, tolerances or place depend on how they are read: a
-// word before the nominal value, a multi-line text stored in pieces, a
-// dimension inside an inserted block. Each case names what its text gives;
+// word before the nominal value, a multi-line text stored in pieces,
+// tolerances as drawing programs write them, a dimension inside an inserted
+// block. Each case names what its text gives;
 // where ezdxf places the text is in fixtures/text_cases.json.
 
 #include <QFile>
@@ -37,6 +38,12 @@ inline constexpr TextCase kTextCases[] = {
     {"pieces cut inside a font code", "long_mtext.dxf", 0, "Ø 16 ", "0.1", "-0.05", ""},
     {"a piece ending in the blank between the tolerances", "long_mtext.dxf", 1, "Ø 16 ", "0.1", "-0.05", ""},
     {"the last piece starting with that blank", "long_mtext.dxf", 2, "Ø 16 ", "0.1", "-0.05", ""},
+    {"a run of blanks between the tolerances", "tolerance_forms.dxf", 0, "25 ", "0.1", "-0.05", "mm"},
+    {"a note after a stacked tolerance", "tolerance_forms.dxf", 1, "30", "0.2", "-0.1", "mm"},
+    {"a paragraph after a stacked tolerance", "tolerance_forms.dxf", 2, "30", "0.2", "-0.1", "mm"},
+    {"the diameter code in capitals", "tolerance_forms.dxf", 3, "ø16", "", "", ""},
+    {"the plus-minus code in capitals", "tolerance_forms.dxf", 4, "16 ", "0.1", "-0.1", "mm"},
+    {"the degree code in capitals", "tolerance_forms.dxf", 5, "16", "", "", "°"},
     {"a dimension in an inserted block (R12)", "dimension_in_block_r12.dxf", 0, "3000", "", "", "mm"},
     {"a dimension in an inserted block", "dimension_in_block_r2000.dxf", 0, "3000", "", "", "mm"},
 };

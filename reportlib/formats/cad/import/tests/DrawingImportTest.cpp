@@ -283,6 +283,9 @@ TEST_F(DrawingImport, DrawingsWhoseNamesDifferOnlyInCaseKeepTheirOwnLines)
     EXPECT_EQ(linesOf(lines(), QStringLiteral("Teil.dxf")), upperLines.mid(1));
     EXPECT_EQ(linesOf(lines(), QStringLiteral("teil.dxf")), lowerLines);
     EXPECT_EQ(stampRecords().filter(QRegularExpression(QStringLiteral("@teil\\.dxf$"))).size(), lowerRecords);
+    // Each drawing and its stamped copy are attachments of their own.
+    EXPECT_EQ(attachments(), (QStringList{upper, tmp(QStringLiteral("Teil_stempel_1.smf")), lower, tmp(QStringLiteral("teil_stempel_1.smf")),
+                                          tmp(QStringLiteral("Teil_stempel_2.smf"))}));
 }
 
 // A line of the drawing whose number was cleared in the grid is shown with
@@ -512,6 +515,31 @@ TEST_F(DrawingImport, WithFlag21AnIgesDrawingAttachesItsTifCopyAndAPictureDoesNo
     }
     EXPECT_EQ(attachments(), (QStringList{iges, tmp(QStringLiteral("Halter_stempel_1.smf")), tmp(QStringLiteral("Halter_stempel_1.tif")),
                                           picture, tmp(QStringLiteral("Foto_stempel_1.smf"))}));
+}
+
+// A page too large for a raster copy at 200 dpi: its lines and stamped
+// drawing are written and keep their drawing as attachments; the user is
+// told which picture copy is missing.
+TEST_F(DrawingImport, WithFlag21APageTooLargeForItsTifCopyStillAttachesTheDrawing)
+{
+    cad.tif = true;  // host flag 21
+    const QString drawing = copy(QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/cad/import/tests/fixtures/wide_page.dxf"),
+                                 QStringLiteral("Breit.dxf"));
+    user = [](cadimport::frmCAD& w) {
+        readAllBalloons(w);
+        w.btnOK_Click();
+    };
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QString());  // the save's own message
+    prompter.answerMessage(Answer::Ok, QStringLiteral("The picture copy %1 of the stamped drawing could not be written; the characteristics "
+                                                      "and the stamped drawing were imported without it.")
+                                           .arg(tmp(QStringLiteral("Breit_stempel_1.tif"))));
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
+    importFile(drawing);
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(drawingsOfLines().filter(QStringLiteral("@Breit.dxf")), QStringList{QStringLiteral("1@Breit.dxf")});
+    EXPECT_EQ(attachments(), (QStringList{drawing, tmp(QStringLiteral("Breit_stempel_1.smf"))}));
+    EXPECT_FALSE(QFileInfo::exists(tmp(QStringLiteral("Breit_stempel_1.tif"))));
 }
 
 // X and Y are written with "." whatever the locale, so a coordinate with a
