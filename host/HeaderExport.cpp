@@ -177,7 +177,7 @@ void HeaderExport::exec(clsData& db, const QString& sql, const QVariantList& val
 }
 
 QString HeaderExport::findOrAdd(clsData& db, const QString& table, const QString& numberColumn, const QStringList& columns,
-                                const QStringList& values, bool numericNumber)
+                                const QStringList& values, bool numericNumber, const QString& zeroWhenEmpty)
 {
     QStringList conditions;
     QVariantList bound;
@@ -199,8 +199,8 @@ QString HeaderExport::findOrAdd(clsData& db, const QString& table, const QString
     db.CloseRecordset(n);
     const QString number = QString::number(highest(db, table, numberColumn) + 1);
     QVariantList insert;
-    for (const QString& v : values)
-        insert << v;
+    for (int i = 0; i < columns.size(); ++i)
+        insert << (values[i].isEmpty() && columns[i] == zeroWhenEmpty ? QVariant(0) : QVariant(values[i]));
     insert << (numericNumber ? QVariant(number.toLongLong()) : QVariant(number));
     QStringList marks;
     for (int i = 0; i <= columns.size(); ++i)
@@ -352,7 +352,7 @@ void HeaderExport::exportTo(clsData& db)
     const QString supplier = findOrAdd(db, QStringLiteral("Lieferant"), QStringLiteral("nummer"),
                                        {QStringLiteral("l_name1"), QStringLiteral("l_nr"), QStringLiteral("l_strasse"), QStringLiteral("l_adr1"),
                                         QStringLiteral("l_adr2"), QStringLiteral("l_adr3")},
-                                       values({"l_name1", "l_nr", "l_strasse", "l_adr1", "l_adr2", "l_adr3"}), false);
+                                       values({"l_name1", "l_nr", "l_strasse", "l_adr1", "l_adr2", "l_adr3"}), false, QStringLiteral("l_nr"));
     findOrAdd(db, QStringLiteral("Sachnummer"), QStringLiteral("Laufnr"),
               {QStringLiteral("Sachnr"), QStringLiteral("Zeichnungsnr"), QStringLiteral("Stand"), QStringLiteral("Datum1"), QStringLiteral("Aenderungsnr"),
                QStringLiteral("Benennung")},

@@ -119,8 +119,11 @@ private:
     struct Failure {
         QString text;
     };
+    /// The number of the row holding the given values, else of a row added
+    /// with the next number; empty when no value is given. The insert writes
+    /// an empty value of column zeroWhenEmpty as 0.
     QString findOrAdd(clsData& db, const QString& table, const QString& numberColumn, const QStringList& columns, const QStringList& values,
-                      bool numericNumber);
+                      bool numericNumber, const QString& zeroWhenEmpty = {});
     void contacts(clsData& db, const QString& table, const QString& numberColumn, const QString& number, const QStringList& syms);
     void addName(clsData& db, const QString& table, const QString& name, bool alsoEmpty);
     void exportTo(clsData& db);

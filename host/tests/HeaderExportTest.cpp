@@ -49,7 +49,8 @@ TEST_F(SupplierDatabase, AHostileHeaderValueIsStoredAsText)
     ASSERT_TRUE(e.ExportHeaderData(&error)) << error.toStdString();
     // A second export of the same cover sheet finds every party again.
     ASSERT_TRUE(e.ExportHeaderData(&error)) << error.toStdString();
-    EXPECT_EQ(sql(QStringLiteral("SELECT l_name1 || '|' || l_nr || '|' || nummer FROM Lieferant")), hostile + QStringLiteral("||1"));
+    // The quality suite keeps a supplier without number as number 0.
+    EXPECT_EQ(sql(QStringLiteral("SELECT l_name1 || '|' || l_nr || '|' || nummer FROM Lieferant")), hostile + QStringLiteral("|0|1"));
     EXPECT_EQ(sql(QStringLiteral("SELECT a_name1 || '|' || Nr FROM Abnehmer")), QStringLiteral("Musterwerke AG|1"));
     EXPECT_EQ(sql(QStringLiteral("SELECT Lieferantennr || '|' || Name || '|' || Abteilung || '|' || Telefon FROM Ansprechpartner")),
               QStringLiteral("1|Vogt|QS|0631"));
