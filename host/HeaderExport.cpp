@@ -1,14 +1,11 @@
 #include "host/HeaderExport.h"
 
-#include "host/DeskSettings.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace zarp::host {
 
@@ -100,6 +97,11 @@ bool clsData::HasRow(int nNr) const
     return nNr >= 0 && nNr < int(m_sets.size()) && m_sets[size_t(nNr)] && m_sets[size_t(nNr)]->isValid();
 }
 
+bool clsData::MoveNext(int nNr)
+{
+    return HasRow(nNr) && m_sets[size_t(nNr)]->next();
+}
+
 bool clsData::CloseRecordset(int nNr)
 {
     if (nNr < 0 || nNr >= int(m_sets.size()) || !m_sets[size_t(nNr)])
@@ -175,7 +177,7 @@ void HeaderExport::exec(clsData& db, const QString& sql, const QVariantList& val
 }
 
 QString HeaderExport::findOrAdd(clsData& db, const QString& table, const QString& numberColumn, const QStringList& columns,
-                                const QStringList& values, bool numericNumber)
+                                const QStringList& values, bool numericNumber, const QString& zeroWhenEmpty)
 {
     QStringList conditions;
     QVariantList bound;
@@ -195,15 +197,10 @@ QString HeaderExport::findOrAdd(clsData& db, const QString& table, const QString
         return number;
     }
     db.CloseRecordset(n);
-    // The next number after the highest one in use.
-    n = db.AddRecordset(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) AS top FROM %2").arg(numberColumn, table));
-    if (n < 0)
-        throw Failure{db.lastError()};
-    const QString number = QString::number(db.ReadRecordset(n, QStringLiteral("top")).toLongLong() + 1);
-    db.CloseRecordset(n);
+    const QString number = QString::number(highest(db, table, numberColumn) + 1);
     QVariantList insert;
-    for (const QString& v : values)
-        insert << v;
+    for (int i = 0; i < columns.size(); ++i)
+        insert << (values[i].isEmpty() && columns[i] == zeroWhenEmpty ? QVariant(0) : QVariant(values[i]));
     insert << (numericNumber ? QVariant(number.toLongLong()) : QVariant(number));
     QStringList marks;
     for (int i = 0; i <= columns.size(); ++i)
@@ -259,6 +256,21 @@ void HeaderExport::addName(clsData& db, const QString& table, const QString& nam
         exec(db, QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(table), {name});
 }
 
+qlonglong HeaderExport::highest(clsData& db, const QString& table, const QString& column)
+{
+    // The highest number in use, whatever order the rows come in; read here,
+    // as casts and aggregates over text columns are spelt differently by
+    // each data source.
+    const int n = db.AddRecordset(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+    if (n < 0)
+        throw Failure{db.lastError()};
+    qlonglong top = 0;
+    for (bool row = db.HasRow(n); row; row = db.MoveNext(n))
+        top = std::max(top, db.ReadRecordset(n, column).trimmed().toLongLong());
+    db.CloseRecordset(n);
+    return top;
+}
+
 void HeaderExport::registerReport(clsData& db, const QString& table, const QString& numberColumn, const QString& reportNo, const QString& firm)
 {
     if (reportNo.isEmpty() || exists(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, numberColumn), {reportNo}))
@@ -272,80 +284,97 @@ void HeaderExport::registerReport(clsData& db, const QString& table, const QStri
         db.CloseRecordset(n);
     } else {
         db.CloseRecordset(n);
-        n = db.AddRecordset(QStringLiteral("SELECT MAX(ID) AS top FROM Dateien"));
-        if (n < 0)
-            throw Failure{db.lastError()};
-        fileId = db.ReadRecordset(n, QStringLiteral("top")).toLongLong() + 1;
-        db.CloseRecordset(n);
+        fileId = highest(db, QStringLiteral("Dateien"), QStringLiteral("ID")) + 1;
     }
     exec(db, QStringLiteral("INSERT INTO %1 (%2,Datei_ID,Firma) VALUES (?,?,?)").arg(table, numberColumn), {reportNo, fileId, firm});
 }
 
-bool HeaderExport::ExportHeaderData(clsData& db, QString* error)
+bool HeaderExport::ConnectTessaro(clsData& db, QString* error)
 {
+    if (db.Connect_ODBC(QStringLiteral("tessaro"), QString(), QString()))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+bool HeaderExport::ExportHeaderData(QString* error)
+{
+    clsData db;
+    if (!ConnectTessaro(db, error))
+        return false;
     auto& conn = db.datconn();
-    if (!conn.transaction()) {
+    // A data source without transactions keeps what was written before a failure.
+    const bool atomic = conn.driver()->hasFeature(QSqlDriver::Transactions);
+    if (atomic && !conn.transaction()) {
         if (error)
             *error = conn.lastError().text();
         return false;
     }
     try {
-        const auto values = [&](std::initializer_list<const char*> syms) {
-            QStringList out;
-            for (const char* s : syms)
-                out << value(QString::fromLatin1(s));
-            return out;
-        };
-        const QString customer =
-            findOrAdd(db, QStringLiteral("Abnehmer"), QStringLiteral("Nr"),
-                      {QStringLiteral("a_name1"), QStringLiteral("a_nr"), QStringLiteral("a_strasse"), QStringLiteral("a_adr1"), QStringLiteral("a_adr3")},
-                      values({"a_name1", "a_nr", "a_strasse", "a_adr1", "a_adr3"}), false);
-        if (!customer.isEmpty())
-            contacts(db, QStringLiteral("Abn_Ansprechpartner"), QStringLiteral("Abnehmernr"), customer,
-                     {QStringLiteral("a_zch"), QStringLiteral("a_abt_name"), QStringLiteral("a_abt_tel"), QStringLiteral("a_abt_fax"),
-                      QStringLiteral("a_abt_mail"), QStringLiteral("a_ansprech"), QStringLiteral("a_abteilung")});
-        addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("a_abt_name")), true);
-        addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("a_abteilung")), true);
-        addName(db, QStringLiteral("Land"), value(QStringLiteral("a_adr1")), false);
-        const QString supplier = findOrAdd(db, QStringLiteral("Lieferant"), QStringLiteral("nummer"),
-                                           {QStringLiteral("l_name1"), QStringLiteral("l_nr"), QStringLiteral("l_strasse"), QStringLiteral("l_adr1"),
-                                            QStringLiteral("l_adr2"), QStringLiteral("l_adr3")},
-                                           values({"l_name1", "l_nr", "l_strasse", "l_adr1", "l_adr2", "l_adr3"}), false);
-        findOrAdd(db, QStringLiteral("Sachnummer"), QStringLiteral("Laufnr"),
-                  {QStringLiteral("Sachnr"), QStringLiteral("Zeichnungsnr"), QStringLiteral("Stand"), QStringLiteral("Datum1"), QStringLiteral("Aenderungsnr"),
-                   QStringLiteral("Benennung")},
-                  values({"l_sach_nr", "l_zeichnr", "l_stand", "l_datum", "l_aend_nr", "l_ben"}), true);
-        if (!supplier.isEmpty())
-            contacts(db, QStringLiteral("Ansprechpartner"), QStringLiteral("Lieferantennr"), supplier,
-                     {QStringLiteral("l_zch"), QStringLiteral("l_abt_name"), QStringLiteral("l_abt_tel"), QStringLiteral("l_abt_fax"),
-                      QStringLiteral("l_abt_mail"), QStringLiteral("l_ansprech"), QStringLiteral("l_abteilung")});
-        addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("l_abt_name")), true);
-        addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("l_abteilung")), true);
-        const QString lm = value(QStringLiteral("l_lm_einheit"));
-        const QString me = value(QStringLiteral("l_meinheit"));
-        if (!exists(db, QStringLiteral("SELECT * FROM Einheit WHERE Name = ? OR Name = ?"), {lm, me})) {
-            if (!me.isEmpty())
-                exec(db, QStringLiteral("INSERT INTO Einheit (Name) VALUES (?)"), {me});
-            if (!lm.isEmpty() && lm != me)
-                exec(db, QStringLiteral("INSERT INTO Einheit (Name) VALUES (?)"), {lm});
-        }
-        addName(db, QStringLiteral("Benennung"), value(QStringLiteral("l_ben")), false);
-        addName(db, QStringLiteral("Land"), value(QStringLiteral("l_adr1")), false);
-        registerReport(db, QStringLiteral("zarp"), QStringLiteral("l_b_nr"), value(QStringLiteral("l_b_nr")), value(QStringLiteral("l_name1")));
-        registerReport(db, QStringLiteral("Abn_zarp"), QStringLiteral("a_b_nr"), value(QStringLiteral("a_b_nr")), value(QStringLiteral("a_name1")));
+        exportTo(db);
     } catch (const Failure& f) {
-        conn.rollback();
+        if (atomic)
+            conn.rollback();
         if (error)
             *error = f.text;
         return false;
     }
-    if (!conn.commit()) {
+    if (atomic && !conn.commit()) {
         if (error)
             *error = conn.lastError().text();
         conn.rollback();
         return false;
     }
+    db.Disconnect();
     return true;
+}
+
+void HeaderExport::exportTo(clsData& db)
+{
+    const auto values = [&](std::initializer_list<const char*> syms) {
+        QStringList out;
+        for (const char* s : syms)
+            out << value(QString::fromLatin1(s));
+        return out;
+    };
+    const QString customer =
+        findOrAdd(db, QStringLiteral("Abnehmer"), QStringLiteral("Nr"),
+                  {QStringLiteral("a_name1"), QStringLiteral("a_nr"), QStringLiteral("a_strasse"), QStringLiteral("a_adr1"), QStringLiteral("a_adr3")},
+                  values({"a_name1", "a_nr", "a_strasse", "a_adr1", "a_adr3"}), false);
+    if (!customer.isEmpty())
+        contacts(db, QStringLiteral("Abn_Ansprechpartner"), QStringLiteral("Abnehmernr"), customer,
+                 {QStringLiteral("a_zch"), QStringLiteral("a_abt_name"), QStringLiteral("a_abt_tel"), QStringLiteral("a_abt_fax"),
+                  QStringLiteral("a_abt_mail"), QStringLiteral("a_ansprech"), QStringLiteral("a_abteilung")});
+    addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("a_abt_name")), true);
+    addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("a_abteilung")), true);
+    addName(db, QStringLiteral("Land"), value(QStringLiteral("a_adr1")), false);
+    const QString supplier = findOrAdd(db, QStringLiteral("Lieferant"), QStringLiteral("nummer"),
+                                       {QStringLiteral("l_name1"), QStringLiteral("l_nr"), QStringLiteral("l_strasse"), QStringLiteral("l_adr1"),
+                                        QStringLiteral("l_adr2"), QStringLiteral("l_adr3")},
+                                       values({"l_name1", "l_nr", "l_strasse", "l_adr1", "l_adr2", "l_adr3"}), false, QStringLiteral("l_nr"));
+    findOrAdd(db, QStringLiteral("Sachnummer"), QStringLiteral("Laufnr"),
+              {QStringLiteral("Sachnr"), QStringLiteral("Zeichnungsnr"), QStringLiteral("Stand"), QStringLiteral("Datum1"), QStringLiteral("Aenderungsnr"),
+               QStringLiteral("Benennung")},
+              values({"l_sach_nr", "l_zeichnr", "l_stand", "l_datum", "l_aend_nr", "l_ben"}), true);
+    if (!supplier.isEmpty())
+        contacts(db, QStringLiteral("Ansprechpartner"), QStringLiteral("Lieferantennr"), supplier,
+                 {QStringLiteral("l_zch"), QStringLiteral("l_abt_name"), QStringLiteral("l_abt_tel"), QStringLiteral("l_abt_fax"),
+                  QStringLiteral("l_abt_mail"), QStringLiteral("l_ansprech"), QStringLiteral("l_abteilung")});
+    addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("l_abt_name")), true);
+    addName(db, QStringLiteral("Abteilung"), value(QStringLiteral("l_abteilung")), true);
+    const QString lm = value(QStringLiteral("l_lm_einheit"));
+    const QString me = value(QStringLiteral("l_meinheit"));
+    if (!exists(db, QStringLiteral("SELECT * FROM Einheit WHERE Name = ? OR Name = ?"), {lm, me})) {
+        if (!me.isEmpty())
+            exec(db, QStringLiteral("INSERT INTO Einheit (Name) VALUES (?)"), {me});
+        if (!lm.isEmpty() && lm != me)
+            exec(db, QStringLiteral("INSERT INTO Einheit (Name) VALUES (?)"), {lm});
+    }
+    addName(db, QStringLiteral("Benennung"), value(QStringLiteral("l_ben")), false);
+    addName(db, QStringLiteral("Land"), value(QStringLiteral("l_adr1")), false);
+    registerReport(db, QStringLiteral("zarp"), QStringLiteral("l_b_nr"), value(QStringLiteral("l_b_nr")), value(QStringLiteral("l_name1")));
+    registerReport(db, QStringLiteral("Abn_zarp"), QStringLiteral("a_b_nr"), value(QStringLiteral("a_b_nr")), value(QStringLiteral("a_name1")));
 }
 
 QString HeaderExport::FileNameById(clsData& db, const QString& id)
@@ -356,59 +385,6 @@ QString HeaderExport::FileNameById(clsData& db, const QString& id)
     const QString name = db.ReadRecordset(n, QStringLiteral("Dateiname"));
     db.CloseRecordset(n);
     return name;
-}
-
-bool HeaderExport::ConnectConfigured(clsData& db, QString* error)
-{
-    const DeskSettings::Database d = DeskSettings::database();
-    QString password;
-    if (!d.passwordFile.isEmpty()) {
-        QFile f(d.passwordFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("The password file %1 cannot be read.").arg(d.passwordFile);
-            return false;
-        }
-        password = QString::fromUtf8(f.readLine()).trimmed();
-    }
-    const bool sqlite = d.driver == u"QSQLITE";
-    if (sqlite)
-        QDir().mkpath(QFileInfo(d.name).absolutePath());
-    const QString source = d.port > 0 ? d.host + u':' + QString::number(d.port) : d.host;
-    if (!db.Connect_OLEDB(d.driver, source, d.name, d.user, password)) {
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    return !sqlite || CreateTables(db, error);
-}
-
-bool HeaderExport::CreateTables(clsData& db, QString* error)
-{
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS Abnehmer (a_name1 TEXT, a_nr TEXT, a_strasse TEXT, a_adr1 TEXT, a_adr3 TEXT, Nr TEXT)",
-        "CREATE TABLE IF NOT EXISTS Abn_Ansprechpartner (Abnehmernr TEXT, Name TEXT, Abteilung TEXT, Telefon TEXT, Fax TEXT, E_Mail TEXT)",
-        "CREATE TABLE IF NOT EXISTS Lieferant (l_name1 TEXT, l_nr TEXT, l_strasse TEXT, l_adr1 TEXT, l_adr2 TEXT, l_adr3 TEXT, nummer TEXT)",
-        "CREATE TABLE IF NOT EXISTS Ansprechpartner (Lieferantennr TEXT, Name TEXT, Abteilung TEXT, Telefon TEXT, Fax TEXT, E_Mail TEXT)",
-        "CREATE TABLE IF NOT EXISTS Sachnummer (Sachnr TEXT, Zeichnungsnr TEXT, Stand TEXT, Datum1 TEXT, Aenderungsnr TEXT, Benennung TEXT, "
-        "Laufnr INTEGER)",
-        "CREATE TABLE IF NOT EXISTS Abteilung (Name TEXT)",
-        "CREATE TABLE IF NOT EXISTS Land (Name TEXT)",
-        "CREATE TABLE IF NOT EXISTS Einheit (Name TEXT)",
-        "CREATE TABLE IF NOT EXISTS Benennung (Name TEXT)",
-        "CREATE TABLE IF NOT EXISTS zarp (l_b_nr TEXT, Datei_ID INTEGER, Firma TEXT)",
-        "CREATE TABLE IF NOT EXISTS Abn_zarp (a_b_nr TEXT, Datei_ID INTEGER, Firma TEXT)",
-        "CREATE TABLE IF NOT EXISTS Dateien (ID INTEGER PRIMARY KEY, Dateiname TEXT)",
-    };
-    for (const char* s : statements) {
-        QSqlQuery q(db.datconn());
-        if (!q.exec(QString::fromLatin1(s))) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace zarp::host

@@ -41,6 +41,8 @@ public:
     QString ReadRecordset(int nNr, const QString& field) const;
     /// The result set holds a current row.
     bool HasRow(int nNr) const;
+    /// Moves result set nNr to its next row; false past the last one.
+    bool MoveNext(int nNr);
     bool CloseRecordset(int nNr);
     /// Closes every result set, then the connection.
     bool Disconnect();
@@ -90,9 +92,10 @@ public:
     /// values ("KOPFDATA=") of one report-file line; other lines are ignored.
     void CollectHeaderLine(const QString& line);
 
-    /// Writes the collected cover sheet in one transaction: on any failure
-    /// nothing stays written and the reason is in `error`.
-    bool ExportHeaderData(clsData& db, QString* error = nullptr);
+    /// Writes the collected cover sheet into the "tessaro" data source, in
+    /// one transaction where its driver has them: on any failure nothing
+    /// stays written and the reason is in `error`.
+    bool ExportHeaderData(QString* error = nullptr);
 
     /// The file registered under an identifier in "Dateien" (empty when none).
     static QString FileNameById(clsData& db, const QString& id);
@@ -101,16 +104,9 @@ public:
     /// is 20yy, above 19yy; empty when day, month or year is not a number.
     static QString ToDbDate(const QString& date);
 
-    /// Connects to the supplier database of the settings (DeskSettings), the
-    /// program's "tessaro" data source: the SQLite file by default, whose
-    /// folder and tables are created when missing, or PostgreSQL or ODBC;
-    /// the password comes from the password file the settings name, never
-    /// from the program.
-    static bool ConnectConfigured(clsData& db, QString* error = nullptr);
-
-    /// Creates the tables of the supplier database where they are missing
-    /// (the program's own SQLite database starts empty).
-    static bool CreateTables(clsData& db, QString* error = nullptr);
+    /// Opens the supplier database: the ODBC data source "tessaro" with an
+    /// empty user name and password (the data source holds any login).
+    static bool ConnectTessaro(clsData& db, QString* error = nullptr);
 
     /// Path of the open report file (registration of the report).
     QString m_sFile;
@@ -123,10 +119,15 @@ private:
     struct Failure {
         QString text;
     };
+    /// The number of the row holding the given values, else of a row added
+    /// with the next number; empty when no value is given. The insert writes
+    /// an empty value of column zeroWhenEmpty as 0.
     QString findOrAdd(clsData& db, const QString& table, const QString& numberColumn, const QStringList& columns, const QStringList& values,
-                      bool numericNumber);
+                      bool numericNumber, const QString& zeroWhenEmpty = {});
     void contacts(clsData& db, const QString& table, const QString& numberColumn, const QString& number, const QStringList& syms);
     void addName(clsData& db, const QString& table, const QString& name, bool alsoEmpty);
+    void exportTo(clsData& db);
+    qlonglong highest(clsData& db, const QString& table, const QString& column);
     void registerReport(clsData& db, const QString& table, const QString& numberColumn, const QString& reportNo, const QString& firm);
     bool exists(clsData& db, const QString& sql, const QVariantList& values);
     void exec(clsData& db, const QString& sql, const QVariantList& values);

@@ -816,7 +816,7 @@ void MainWindow::OpenReportById(const QString& id)
     QString file;
     {
         clsData db;
-        if (HeaderExport::ConnectConfigured(db))
+        if (HeaderExport::ConnectTessaro(db))
             file = HeaderExport::FileNameById(db, id);
         db.Disconnect();
     }

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build ccache pkg-config lld
-  qt6-base-dev qt6-5compat-dev qt6-svg-dev qt6-pdf-dev qt6-serialport-dev qt6-translations-l10n libqt6sql6-sqlite libquazip1-qt6-dev libgl-dev
+  qt6-base-dev qt6-5compat-dev qt6-svg-dev qt6-pdf-dev qt6-serialport-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc odbcinst libsqliteodbc libquazip1-qt6-dev libgl-dev
   fonts-liberation2 fonts-noto-core fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libbenchmark-dev python3 python3-numpy
   xvfb xauth

@@ -1,13 +1,9 @@
 #include "host/CFileInfo.h"
 #include "host/HeaderExport.h"
-#include "platform/registry/UserSettings.h"
+#include "host/tests/TessaroSource.h"
 #include "platform/testsupport/IsolatedTest.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QSqlQuery>
-#include <QStandardPaths>
 
 using zarp::host::CFileInfo;
 using zarp::host::clsData;
@@ -21,25 +17,10 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        dbFile = path(QStringLiteral("tessaro.sqlite"));
+        dbFile = zarp::testing::TessaroSource::fresh();
     }
 
-    /// Connects to the test's SQLite file and creates the tables.
-    void open(clsData& db)
-    {
-        ASSERT_TRUE(db.Connect_OLEDB(QStringLiteral("QSQLITE"), QString(), dbFile, QString(), QString())) << db.lastError().toStdString();
-        QString error;
-        ASSERT_TRUE(HeaderExport::CreateTables(db, &error)) << error.toStdString();
-    }
-
-    /// The rows of a query, read back by the sqlite3 command.
-    QString sqlite3(const QString& sql)
-    {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {dbFile, sql});
-        EXPECT_TRUE(p.waitForFinished(10000));
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString sql(const QString& statements) { return zarp::testing::sqlite3(dbFile, statements); }
 
     static HeaderExport collected(const QString& syms, const QString& data)
     {
@@ -60,96 +41,81 @@ const QString kSyms = QStringLiteral(
 
 TEST_F(SupplierDatabase, AHostileHeaderValueIsStoredAsText)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "the sqlite3 command is not installed";
     const QString hostile = QStringLiteral("'); DROP TABLE Lieferant;--");
     HeaderExport e = collected(kSyms, hostile + QStringLiteral("^^Hauptstr. 1^EMPB-1^Vogt^QS^0631^4G0 301^Z-301^Lagergehäuse^mm^mm^Deutschland^"
                                                                "Musterwerke AG^K-77^AB-9^Bauer^Einkauf^Deutschland^Krause^"));
     e.m_sFile = QStringLiteral("/r/a.bfr");
-    {
-        clsData db;
-        open(db);
-        QString error;
-        ASSERT_TRUE(e.ExportHeaderData(db, &error)) << error.toStdString();
-        // A second export of the same cover sheet finds every party again.
-        ASSERT_TRUE(e.ExportHeaderData(db, &error)) << error.toStdString();
-    }
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT l_name1 || '|' || l_nr || '|' || nummer FROM Lieferant")), hostile + QStringLiteral("||1"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT a_name1 || '|' || Nr FROM Abnehmer")), QStringLiteral("Musterwerke AG|1"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Lieferantennr || '|' || Name || '|' || Abteilung || '|' || Telefon FROM Ansprechpartner")),
+    QString error;
+    ASSERT_TRUE(e.ExportHeaderData(&error)) << error.toStdString();
+    // A second export of the same cover sheet finds every party again.
+    ASSERT_TRUE(e.ExportHeaderData(&error)) << error.toStdString();
+    // The quality suite keeps a supplier without number as number 0.
+    EXPECT_EQ(sql(QStringLiteral("SELECT l_name1 || '|' || l_nr || '|' || nummer FROM Lieferant")), hostile + QStringLiteral("|0|1"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT a_name1 || '|' || Nr FROM Abnehmer")), QStringLiteral("Musterwerke AG|1"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Lieferantennr || '|' || Name || '|' || Abteilung || '|' || Telefon FROM Ansprechpartner")),
               QStringLiteral("1|Vogt|QS|0631"));
     // One contact value alone is not enough; the further contact is added.
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Name || '|' || IFNULL(Abteilung, '-') FROM Abn_Ansprechpartner ORDER BY Name")),
+    EXPECT_EQ(sql(QStringLiteral("SELECT Name || '|' || IFNULL(Abteilung, '-') FROM Abn_Ansprechpartner ORDER BY Name")),
               QStringLiteral("Bauer|Einkauf\nKrause|-"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Sachnr || '|' || Laufnr FROM Sachnummer")), QStringLiteral("4G0 301|1"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT COUNT(*) FROM Einheit")), QStringLiteral("1"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Name FROM Land")), QStringLiteral("Deutschland"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Sachnr || '|' || Benennung || '|' || Laufnr FROM Sachnummer")), QStringLiteral("4G0 301|Lagergehäuse|1"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Einheit")), QStringLiteral("1"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Name FROM Land")), QStringLiteral("Deutschland"));
     // The empty department once.
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT COUNT(*) || '|' || group_concat(Name, ',') FROM (SELECT Name FROM Abteilung ORDER BY Name)")),
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) || '|' || group_concat(Name, ',') FROM (SELECT Name FROM Abteilung ORDER BY Name)")),
               QStringLiteral("3|,Einkauf,QS"));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT l_b_nr || '|' || Datei_ID || '|' || Firma FROM zarp")), QStringLiteral("EMPB-1|1|") + hostile);
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT a_b_nr || '|' || Firma FROM Abn_zarp")), QStringLiteral("AB-9|Musterwerke AG"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT l_b_nr || '|' || Datei_ID || '|' || Firma FROM zarp")), QStringLiteral("EMPB-1|1|") + hostile);
+    EXPECT_EQ(sql(QStringLiteral("SELECT a_b_nr || '|' || Firma FROM Abn_zarp")), QStringLiteral("AB-9|Musterwerke AG"));
 }
 
 TEST_F(SupplierDatabase, AFailingStatementLeavesNothingBehind)
 {
     HeaderExport e = collected(kSyms, QStringLiteral("Hallberg^^^EMPB-1^^^^^^^^^^Musterwerke AG^^^^^^^"));
-    clsData db;
-    open(db);
-    QSqlQuery(db.datconn()).exec(QStringLiteral("DROP TABLE Einheit"));
+    sql(QStringLiteral("DROP TABLE Einheit"));
     QString error;
-    EXPECT_FALSE(e.ExportHeaderData(db, &error));
+    EXPECT_FALSE(e.ExportHeaderData(&error));
     EXPECT_FALSE(error.isEmpty());
-    QSqlQuery q(db.datconn());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Abnehmer")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Abnehmer")), QStringLiteral("0"));
 }
 
 TEST_F(SupplierDatabase, NewNumbersFollowTheHighestAndTheFileIsLookedUp)
 {
-    clsData db;
-    open(db);
-    QSqlQuery q(db.datconn());
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Lieferant (l_name1, nummer) VALUES ('Alt', '7')")));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Lieferant (l_name1, nummer) VALUES ('Älter', '3')")));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Dateien (ID, Dateiname) VALUES (12, '/r/a.bfr')")));
-    HeaderExport e = collected(QStringLiteral("l_name1^l_b_nr^"), QStringLiteral("Neu^EMPB-2^"));
+    // Numbers kept as text, the highest neither last nor first as text.
+    sql(QStringLiteral("INSERT INTO Lieferant (l_name1, nummer) VALUES ('Alt', '7'), ('Älter', '10'), ('Ältest', '3');"
+                       "INSERT INTO Dateien (ID, Dateiname) VALUES (12, '/r/a.bfr'), (4, '/r/b.bfr');"));
+    HeaderExport e = collected(QStringLiteral("l_name1^l_b_nr^a_name1^a_b_nr^"), QStringLiteral("Neu^EMPB-2^Musterwerke AG^AB-3^"));
     e.m_sFile = QStringLiteral("/r/a.bfr");
     QString error;
-    ASSERT_TRUE(e.ExportHeaderData(db, &error)) << error.toStdString();
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT nummer FROM Lieferant WHERE l_name1 = 'Neu'")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("8"));
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Datei_ID FROM zarp WHERE l_b_nr = 'EMPB-2'")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 12);
+    ASSERT_TRUE(e.ExportHeaderData(&error)) << error.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT nummer FROM Lieferant WHERE l_name1 = 'Neu'")), QStringLiteral("11"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Datei_ID FROM zarp WHERE l_b_nr = 'EMPB-2'")), QStringLiteral("12"));
+    // A file the registry does not hold gets the number after the highest.
+    HeaderExport other = collected(QStringLiteral("l_name1^l_b_nr^"), QStringLiteral("Neu^EMPB-3^"));
+    other.m_sFile = QStringLiteral("/r/c.bfr");
+    ASSERT_TRUE(other.ExportHeaderData(&error)) << error.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Datei_ID FROM zarp WHERE l_b_nr = 'EMPB-3'")), QStringLiteral("13"));
+
+    clsData db;
+    ASSERT_TRUE(HeaderExport::ConnectTessaro(db, &error)) << error.toStdString();
     EXPECT_EQ(HeaderExport::FileNameById(db, QStringLiteral("12")), QStringLiteral("/r/a.bfr"));
     EXPECT_EQ(HeaderExport::FileNameById(db, QStringLiteral("12 OR 1=1")), QString());
 }
 
-TEST_F(SupplierDatabase, TheConfiguredDatabaseIsCreatedInItsFolder)
+TEST_F(SupplierDatabase, AMissingDataSourceIsReportedAndNothingIsWritten)
 {
-    const QString file = path(QStringLiteral("daten/zarp/lieferanten.sqlite"));
-    zarp::platform::UserSettings().save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Database"), QStringLiteral("Database"), file);
-    {
-        clsData db;
-        QString error;
-        ASSERT_TRUE(HeaderExport::ConnectConfigured(db, &error)) << error.toStdString();
+    zarp::testing::expectWithoutTessaro([] {
         HeaderExport e = collected(QStringLiteral("l_name1^"), QStringLiteral("Hallberg^"));
-        ASSERT_TRUE(e.ExportHeaderData(db, &error)) << error.toStdString();
-    }
-    dbFile = file;
-    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        EXPECT_EQ(sqlite3(QStringLiteral("SELECT l_name1 FROM Lieferant")), QStringLiteral("Hallberg"));
-    }
-    // A password file that cannot be read stops the connection.
-    zarp::platform::UserSettings().save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Database"), QStringLiteral("PasswordFile"),
-                                        path(QStringLiteral("fehlt")));
-    clsData db;
-    QString error;
-    EXPECT_FALSE(HeaderExport::ConnectConfigured(db, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("password file")));
+        QString error;
+        if (e.ExportHeaderData(&error) || error.isEmpty()) {
+            std::fprintf(stderr, "the export succeeded or gave no reason\n");
+            return false;
+        }
+        clsData db;
+        if (HeaderExport::ConnectTessaro(db) || db.AddRecordset(QStringLiteral("SELECT 1")) != -1) {
+            std::fprintf(stderr, "a connection opened\n");
+            return false;
+        }
+        return true;
+    });
 }
 
 TEST(HeaderDates, ToDbDate)

@@ -3,32 +3,22 @@
 // named, and the identifier never becomes part of the statement.
 #include "host/HeaderExport.h"
 #include "host/tests/DeskTestEnv.h"
+#include "host/tests/TessaroSource.h"
 
-#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
 
-#include <QSqlQuery>
-
 using zarp::host::clsData;
-using zarp::host::HeaderExport;
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
 using zarp::testing::TestPrompter;
 
 TEST_F(DeskWindowTest, AReportOpensByTheIdentifierTheSupplierDatabaseRegistersItUnder)
 {
-    const QString dbFile = path(QStringLiteral("tessaro.sqlite"));
-    zarp::platform::UserSettings().save(QStringLiteral("ZARP Varir-Edition"), QStringLiteral("Database"), QStringLiteral("Database"), dbFile);
+    const QString dbFile = zarp::testing::TessaroSource::fresh();
     const QString report = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
-    {
-        clsData db;
-        ASSERT_TRUE(HeaderExport::ConnectConfigured(db));
-        QSqlQuery q(db.datconn());
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Dateien (ID, Dateiname) VALUES (7, '") + report + QStringLiteral("')")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Dateien (ID, Dateiname) VALUES (8, '/tmp/bericht.txt')")));
-    }
+    zarp::testing::sqlite3(dbFile, QStringLiteral("INSERT INTO Dateien (ID, Dateiname) VALUES (7, '%1'), (8, '/tmp/bericht.txt');").arg(report));
     MainWindow w;
     w.Form_Load();
     const struct {
@@ -58,6 +48,25 @@ TEST_F(DeskWindowTest, AReportOpensByTheIdentifierTheSupplierDatabaseRegistersIt
     w.mnuFileClose_Click();
 }
 
+TEST_F(DeskWindowTest, WithoutTheDataSourceNoReportOpens)
+{
+    // Registered where a "tessaro" would serve it: the child has none.
+    const QString report = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    zarp::testing::sqlite3(zarp::testing::TessaroSource::fresh(), QStringLiteral("INSERT INTO Dateien (ID, Dateiname) VALUES (7, '%1')").arg(report));
+    zarp::testing::expectWithoutTessaro([] {
+        MainWindow w;
+        w.Form_Load();
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("File not found!"));
+        w.OpenReportById(QStringLiteral("7"));
+        if (!prompter.allAnswered() || w.docOpen()) {
+            std::fprintf(stderr, "no \"File not found!\", or a report opened\n");
+            return false;
+        }
+        return true;
+    });
+}
+
 TEST(ClsData, ConnectionsByTheirKindOpenOrSayNo)
 {
     QTemporaryDir dir;
@@ -72,6 +81,6 @@ TEST(ClsData, ConnectionsByTheirKindOpenOrSayNo)
     EXPECT_TRUE(db.Disconnect());
     // A provider that is no driver, and a data source no ODBC driver serves.
     EXPECT_FALSE(db.Connect_OLEDB(QStringLiteral("SQLOLEDB"), QStringLiteral("server"), QStringLiteral("tessaro"), QStringLiteral("sa"), QString()));
-    EXPECT_FALSE(db.Connect_ODBC(QStringLiteral("DSN=tessaro"), QString(), QString()));
+    EXPECT_FALSE(db.Connect_ODBC(QStringLiteral("DSN=zarp-nowhere"), QString(), QString()));
     EXPECT_EQ(db.AddRecordset(QStringLiteral("SELECT 1")), -1);
 }
