@@ -27,7 +27,6 @@
 #include "reportlib/formats/iqs/ui/IqsDialog.h"
 #include "reportlib/export/ui/ExportDialog.h"
 #include "reportlib/export/ui/LoginDialog.h"
-#include "reportlib/foundation/ui/DownloadDialog.h"
 #include "reportlib/foundation/ui/MerkKopieDialog.h"
 #include "reportlib/export/ui/MapiDialog.h"
 #include "reportlib/printform/view/ui/VollBildDialog.h"
@@ -49,7 +48,6 @@ const bool g_dialogsInstalled = [] {
     dialogs::FormatDialog::install();
     dialogs::ExtraCharInputDialog::install();
     dialogs::WaitingDialog::install();
-    foundation::DownloadDialog::install();
     dialogs::FormularDialog::install();
     dialogs::TitelDialog::install();
     dialogs::UpdateDialog::install();

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <algorithm>
-
 namespace zarp::control::AutoSaveFiles {
 
 namespace {
@@ -47,16 +45,13 @@ QString folderWithSlash(QString dir)
 
 }  // namespace
 
-QString fileName(const QString& typeKey, const QString& reportId)
+QString fileName(const QString& typeKey)
 {
     if (!model::Bericht::IstTypSchluessel(typeKey))
         return {};
-    // Type keys are matched ignoring case: one file per report whatever
-    // the case the report file gave its type in.
-    QString name = kPrefix + typeKey.toLower();
-    if (!reportId.isEmpty())
-        name += u'.' + plainPart(reportId);
-    return name;
+    // Type keys are matched ignoring case: one file per type whatever the
+    // case the report file gave its type in.
+    return kPrefix + typeKey.toLower();
 }
 
 QString folder()
@@ -68,25 +63,6 @@ QString folder()
     const QString fallback = own.isEmpty() ? folderWithSlash(platform::Installation::userDir()) : folderWithSlash(own) + QStringLiteral("tmp/");
     QDir().mkpath(fallback);
     return fallback;
-}
-
-QStringList candidates(const QString& dir, const QString& typeKey)
-{
-    if (!model::Bericht::IstTypSchluessel(typeKey))
-        return {};
-    const QString base = kPrefix + typeKey.toLower();
-    QFileInfoList found;
-    for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
-        const QString n = fi.fileName();
-        // Live files only: kept ones carry "_" after the id.
-        if ((n == base || (n.startsWith(base + u'.') && n.size() > base.size() + 1)) && !n.mid(base.size()).contains(u'_'))
-            found << fi;
-    }
-    std::stable_sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
-    QStringList out;
-    for (const QFileInfo& fi : found)
-        out << fi.absoluteFilePath();
-    return out;
 }
 
 QString keptName(const QString& path, const QString& user, const QDateTime& now)

@@ -128,10 +128,9 @@ class HostEvents {
 public:
     virtual void raise(com::DispId id, com::Args& args) = 0;
     virtual void raise(com::DispId id) = 0;
-    /// Raises VarCommand and performs the wait that follows the code;
-    /// false when the user abandoned the wait.
-    virtual bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) = 0;
-    bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
+    /// Raises VarCommand and performs the wait that follows the code.
+    virtual void raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) = 0;
+    void raiseCommand(int16_t nNr, const QString& sStr) { raiseCommand(nNr, sStr, waitFormOf(nNr)); }
     virtual HostWait& hostWait() = 0;
     /// What the host's version allows (the auto-save restore needs no type acceptance).
     virtual HostVersionGate& hostVersionGate() = 0;

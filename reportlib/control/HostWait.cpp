@@ -1,18 +1,9 @@
 #include "reportlib/control/HostWait.h"
 
-#include "common/CommonState.h"
-#include "platform/registry/UserSettings.h"
-#include "platform/text/ResourceModule.h"
-#include "platform/ui/Prompter.h"
-
 #include <QEventLoop>
 #include <QTimer>
 
 namespace zarp::control {
-
-namespace {
-constexpr int kTextHostSilent = 2560;  // "The host program has not answered for % seconds. ..."
-}
 
 WaitForm waitFormOf(int16_t code)
 {
@@ -53,19 +44,10 @@ void HostWait::finish()
         loop->quit();
 }
 
-std::chrono::milliseconds HostWait::configuredPatience()
-{
-    bool ok = false;
-    const int seconds = platform::UserSettings()
-                            .get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("300"))
-                            .toInt(&ok);
-    return std::chrono::seconds(ok && seconds > 0 ? seconds : 0);
-}
-
-bool HostWait::wait(WaitForm form)
+void HostWait::wait(WaitForm form)
 {
     if (form == WaitForm::None || !m_bServerWait)
-        return true;
+        return;
     const bool sync = form == WaitForm::Full || form == WaitForm::FullWithBar || form == WaitForm::Plain;
     const bool lock = form == WaitForm::Full || form == WaitForm::FullWithBar || form == WaitForm::Locked;
     const bool bar = form == WaitForm::FullWithBar;
@@ -76,7 +58,6 @@ bool HostWait::wait(WaitForm form)
     if (bar && m_surface.showBar)
         m_surface.showBar(true);
 
-    bool abandoned = false;
     const unsigned finishesBefore = m_finishes;
     if (!m_bServerFinish) {
         QEventLoop loop;
@@ -89,27 +70,9 @@ bool HostWait::wait(WaitForm form)
             });
             barTimer.start(10);
         }
-        QTimer patienceTimer;
-        patienceTimer.setSingleShot(true);
-        QObject::connect(&patienceTimer, &QTimer::timeout, [&] {
-            const QString text = platform::ResourceModule::ResText(kTextHostSilent)
-                                     .replace(u'%', QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_patience).count()));
-            const auto answer = m_prompter.message(text, common::commonState().AppTitle, platform::Prompter::Buttons::YesNo,
-                                                   platform::Prompter::Icon::Question);
-            if (m_bServerFinish || m_finishes != finishesBefore) {
-                loop.quit();  // the host answered while the question was open
-            } else if (answer == platform::Prompter::Yes) {
-                patienceTimer.start(m_patience);
-            } else {
-                abandoned = true;
-                loop.quit();
-            }
-        });
-        if (m_patience.count() > 0)
-            patienceTimer.start(m_patience);
         m_loops.push_back(&loop);
         // A finish seen by an inner wait ends this one too.
-        while (!m_bServerFinish && m_finishes == finishesBefore && !abandoned)
+        while (!m_bServerFinish && m_finishes == finishesBefore)
             loop.exec();
         m_loops.pop_back();
     }
@@ -121,7 +84,6 @@ bool HostWait::wait(WaitForm form)
         m_surface.setEditLock(false);
     if (sync && m_surface.setSync)
         m_surface.setSync(false);
-    return !abandoned;
 }
 
 }  // namespace zarp::control

@@ -4,15 +4,10 @@
 
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
 class QEventLoop;
-
-namespace zarp::platform {
-class Prompter;
-}
 
 namespace zarp::control {
 
@@ -20,11 +15,6 @@ namespace zarp::control {
 /// raising operation keeps processing window messages in a nested event
 /// loop until the host calls ServerFinish_Event. Waits started inside a
 /// wait end on the same finish as the outer one.
-///
-/// A host that never answers would keep the operation waiting for ever:
-/// after `patience` the user is asked whether to keep waiting; "No"
-/// abandons the step (the wait returns false) instead of going on as if the
-/// host had answered.
 class HostWait {
 public:
     /// What a wait touches on the control.
@@ -35,8 +25,7 @@ public:
         std::function<void(int)> setBar;
     };
 
-    /// prompter asks the user whether to keep waiting.
-    HostWait(Surface surface, platform::Prompter& prompter) : m_surface(std::move(surface)), m_prompter(prompter) {}
+    explicit HostWait(Surface surface) : m_surface(std::move(surface)) {}
     ~HostWait();
     HostWait(const HostWait&) = delete;
     HostWait& operator=(const HostWait&) = delete;
@@ -48,27 +37,17 @@ public:
     void finish();
     bool finishPending() const { return m_bServerFinish; }
 
-    /// Waits in the given form. True when the host finished (or nothing was
-    /// to wait for); false when the user abandoned the wait.
-    bool wait(WaitForm form);
+    /// Waits in the given form until the host has finished.
+    void wait(WaitForm form);
     /// Number of waits running (nested ones included).
     int depth() const { return int(m_loops.size()); }
 
-    /// Time without an answer after which the user is asked; zero never asks.
-    void setPatience(std::chrono::milliseconds patience) { m_patience = patience; }
-    std::chrono::milliseconds patience() const { return m_patience; }
-    /// The patience from the per-user setting "HostWaitSeconds" of "Zarp",
-    /// section "Settings" (default 300; 0 never asks).
-    static std::chrono::milliseconds configuredPatience();
-
 private:
     Surface m_surface;
-    platform::Prompter& m_prompter;
     bool m_bServerWait = false;
     bool m_bServerFinish = false;
     unsigned m_finishes = 0;  // finishes so far: a nested wait's finish ends the outer too
     std::vector<QEventLoop*> m_loops;
-    std::chrono::milliseconds m_patience{300000};
 };
 
 }  // namespace zarp::control

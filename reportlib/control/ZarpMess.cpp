@@ -90,8 +90,7 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
       m_mask(mask),
       m_menue(menue),
       m_wait(HostWait::Surface{[this](bool b) { SetEditLock(b); }, [this](bool b) { m_bSync = b; },
-                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }},
-             m_prompter),
+                               [this](bool b) { emit progressChanged(b, 1); }, [this](int v) { emit progressChanged(true, v); }}),
       m_parts(std::make_unique<ControlParts>(m_ctx, m_ctx, m_ctx, m_ctx, m_ctx, m_prompter))
 {
     m_typHost = std::make_unique<BerichtHost>(*this);
@@ -101,7 +100,6 @@ ZarpMess::ZarpMess(model::IMaskControl* mask, IMenueControl* menue)
     m_file = std::make_unique<model::ReportFileEngine>(*m_typ, *m_fileHost, m_prompter);
     m_typ->m_pMask = m_mask;
     m_typ->m_pLanguage = m_languages.get();
-    m_wait.setPatience(HostWait::configuredPatience());
     construct();
 }
 
@@ -457,11 +455,11 @@ void ZarpMess::CloseBericht()
 
 // --- host commands and the edit lock --------------------------------------------------
 
-bool ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
+void ZarpMess::raiseCommand(int16_t nNr, const QString& sStr, WaitForm form)
 {
     com::Args args{vb::Variant(nNr), vb::Variant(sStr)};
     raise(events::VarCommand, args);
-    return m_wait.wait(form);
+    m_wait.wait(form);
 }
 
 void ZarpMess::SetEditLock(bool bLock) { m_parts->editLock.SetEditLock(bLock); }

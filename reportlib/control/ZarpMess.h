@@ -26,6 +26,7 @@ class Bericht;
 class Zarp;
 class BerichtstypEngine;
 class IMaskControl;
+class IPrintForm;
 class ReportFileEngine;
 }  // namespace zarp::model
 
@@ -229,8 +230,8 @@ public:
 
     /// Raises VarCommand and performs the wait that follows the code.
     /// False when the user abandoned the wait.
-    bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
-    bool raiseCommand(int16_t nNr, const QString& sStr) { return raiseCommand(nNr, sStr, waitFormOf(nNr)); }
+    void raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
+    void raiseCommand(int16_t nNr, const QString& sStr) { raiseCommand(nNr, sStr, waitFormOf(nNr)); }
 
     /// Locks editing (true) or unlocks it: see EditLock.
     void SetEditLock(bool bLock);
@@ -304,6 +305,8 @@ public:
     /// The header text block of the strip PaSpec (columns layout, on its
     /// own picture); null before set-up and after the report closed.
     foundation::DisplayText* headerBlock() const { return m_paSpec.get(); }
+    /// The screen form sheet the set-up made.
+    const model::IPrintForm* ownSheet() const { return m_ownSheet.get(); }
     /// The output languages of the open report and the selected one (-1: none).
     QStringList outputLanguages() const;
     int outputLanguage() const;
@@ -382,6 +385,9 @@ private:
     std::unique_ptr<model::BerichtstypEngine> m_typ;
     std::unique_ptr<model::ReportFileEngine> m_file;
     std::shared_ptr<foundation::DisplayText> m_paSpec;
+    /// The screen form sheet the set-up makes: the view's sheet until a
+    /// report brings its own, and the one AddFormPos fills meanwhile.
+    std::shared_ptr<model::IPrintForm> m_ownSheet;
     HostWait m_wait;
     HostVersionGate m_version;
     HostSettings m_host;

@@ -157,7 +157,7 @@ public:
     // --- HostEvents ---
     void raise(com::DispId id, com::Args& args) override { m_c.raise(id, args); }
     void raise(com::DispId id) override { m_c.raise(id); }
-    bool raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) override { return m_c.raiseCommand(nNr, sStr, form); }
+    void raiseCommand(int16_t nNr, const QString& sStr, WaitForm form) override { m_c.raiseCommand(nNr, sStr, form); }
     HostWait& hostWait() override { return m_c.m_wait; }
     HostVersionGate& hostVersionGate() override { return m_c.m_version; }
     const HostSettings& hostSettings() const override { return m_c.m_host; }

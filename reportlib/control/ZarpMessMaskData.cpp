@@ -165,15 +165,12 @@ MaskEventRows<ZarpMess> ZarpMess::maskEventRows()
          }},
         {"GetSperrMode",
          [](Z& c, A& a) {
-             // An area the report does not have answers "not locked" rather than
-             // leaving the mask with the answer to an earlier question.
+             // An area the report does not have gets no answer: the mask
+             // keeps the one to its previous question.
              const int16_t i = argInt(a, 0);
              model::Bericht* b = c.bericht();
-             bool locked = false;
-             if (b && i >= 1 && i <= b->GetBereichsArrayUbound())
-                 locked = b->GetBereichsArray(int16_t(i - 1))->m_bGesperrt;
-             if (c.m_menue)
-                 c.m_menue->SetSperre(locked);
+             if (b && c.m_menue && i >= 1 && i <= b->GetBereichsArrayUbound())
+                 c.m_menue->SetSperre(b->GetBereichsArray(int16_t(i - 1))->m_bGesperrt);
          }},
         {"Assistent", [](Z& c, A&) { c.m_parts->wizard.run(); }},
         {"GetMerkMal", [](Z& c, A& a) { c.m_parts->testplan.run(argString(a, 0)); }},
@@ -216,14 +213,14 @@ void ZarpMess::SetRights_Event(const QString& strRights)
     logLine(QStringLiteral(".SetRights_Event ") + foundation::quotedArg(strRights));
     if (!strRights.contains(u'$'))
         return;
-    // One entry per field name whatever its case: the lookup ignores case,
-    // so a second spelling would only hide the rights of the first.
+    // The store tells spellings apart; the lookup, which ignores case,
+    // answers from the later entry.
     const QString field = strRights.section(u'$', 0, 0);
     auto& table = lib<foundation::FieldRights>().FeldRechte;
     if (table.isEmpty())
         table.append(foundation::clsRechte());
     for (qsizetype i = 0; i + 1 < table.size(); ++i)
-        if (table[i].GetField().compare(field, Qt::CaseInsensitive) == 0) {
+        if (table[i].GetField() == field) {
             table[i].SetRights(strRights);
             return;
         }
@@ -445,8 +442,9 @@ void ZarpMess::AddFormPos(const QString& sSym, const QString& sDel, int32_t lngP
 {
     logLine(QStringLiteral(".AddFormPos = ") + foundation::quotedArg(sSym) + QStringLiteral(", ") + foundation::quotedArg(sDel) + QStringLiteral(", ") + numText(lngPos) +
         QStringLiteral(", ") + numText(lngWidth) + QStringLiteral(", ") + numText(lngYp) + QStringLiteral(", ") + numText(nMode));
+    // The view's sheet: the open report's, else the control's own.
     model::Bericht* b = bericht();
-    auto* sheet = sheetOf(b ? b->frdFormular() : nullptr);
+    auto* sheet = sheetOf(b && b->frdFormular() ? b->frdFormular() : m_ownSheet);
     if (!sheet)
         noObject();
     if (nMode == 1)

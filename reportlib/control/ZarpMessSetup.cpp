@@ -14,6 +14,7 @@
 #include "reportlib/foundation/DisplayText.h"
 #include "common/modTextFile.h"
 #include "reportlib/model/BerichtstypEngine.h"
+#include "reportlib/printform/layout/PrintForm.h"
 
 #include <QFileInfo>
 
@@ -56,6 +57,13 @@ void ZarpMess::LoadSyntaxFiles()
     // The Excel schemas: read once per control, unless the host feeds them.
     m_parts->excel.readSchemaFiles(bibliotheksDatei);
     LeseMessProtokolle();
+    // The control's own screen form sheet, bound to the view's controls.
+    auto sheet = std::make_shared<printform::PrintForm>(m_prompter);
+    sheet->set_m_zrpAktZarp(m_typ->m_zrpZarp);
+    sheet->set_m_pVmsDialog(m_typ->m_pMask);
+    sheet->setControls(m_typ->m_controls);
+    sheet->setPelmoraPath(PathName());
+    m_ownSheet = std::move(sheet);
     if (m_menue)
         try {
             m_menue->setGridMinColWidth(100);

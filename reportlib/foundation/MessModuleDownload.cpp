@@ -22,12 +22,6 @@ int g_timeoutMs = 60000;
 // What the network layer may hold of a body before it is handed on.
 constexpr qint64 kReadBuffer = 256 * 1024;
 
-DownloadProgress::Shower& progressShower()
-{
-    static DownloadProgress::Shower s;
-    return s;
-}
-
 // Codes of the system's internet library, so that logs read as before.
 constexpr int ERROR_INTERNET_TIMEOUT = 12002;
 constexpr int ERROR_INTERNET_INTERNAL_ERROR = 12004;
@@ -111,11 +105,10 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // The network layer stops reading from the server while this much waits.
     reply->setReadBufferSize(kReadBuffer);
-    enum class Stop { None, TooLarge, Cancelled, Late, WriteFailed, Status };
+    enum class Stop { None, TooLarge, Late, WriteFailed, Status };
     Stop stop = Stop::None;
     int stoppedStatus = 0;
     qint64 received = 0;
-    DownloadProgress* progress = ziel.fortschritt;
     // Aborted from the event loop, not from inside the reply's own signal.
     const auto halt = [&](Stop why) {
         stop = why;
@@ -154,14 +147,7 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
                 return;
             }
         }
-        if (progress)
-            progress->setReceived(received, known ? total : -1);
     };
-    if (progress)
-        progress->onCancel = [&] {
-            if (stop == Stop::None)
-                halt(Stop::Cancelled);
-        };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, take);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, take);
     QTimer deadline;
@@ -176,15 +162,12 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // The callers expect a blocking call: no user input meanwhile, but
-        // for the Cancel of a shown (application-modal) progress window.
-        loop.exec(progress && progress->shown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        // The callers expect a blocking call: no user input meanwhile.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     deadline.stop();
     take();
     QObject::disconnect(reply.get(), nullptr, nullptr, nullptr);
-    if (progress)
-        progress->onCancel = nullptr;
 
     if (stop == Stop::Status) {
         answer.status = stoppedStatus;
@@ -195,7 +178,6 @@ UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel)
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.error = QStringLiteral("error");
         answer.zuGross = stop == Stop::TooLarge;
-        answer.abgebrochen = stop == Stop::Cancelled;
         answer.zuSpaet = stop == Stop::Late;
         return answer;
     }
@@ -229,44 +211,6 @@ UrlAntwort UrlHolen(const QString& sUrl)
     if (answer.ok())
         answer.body = std::move(body);
     return answer;
-}
-
-void DownloadProgress::setShower(Shower shower) { progressShower() = std::move(shower); }
-
-DownloadProgress::~DownloadProgress()
-{
-    // The window closes before the object it shows goes.
-    changed = nullptr;
-    m_window.reset();
-}
-
-void DownloadProgress::begin(const QString& label)
-{
-    m_label = label;
-    m_received = 0;
-    m_total = -1;
-    if (!m_window && progressShower())
-        m_window = progressShower()(*this);
-    notify();
-}
-
-void DownloadProgress::setReceived(qint64 received, qint64 total)
-{
-    m_received = received;
-    m_total = total;
-    notify();
-}
-
-void DownloadProgress::Cancel()
-{
-    if (onCancel)
-        onCancel();
-}
-
-void DownloadProgress::notify()
-{
-    if (changed)
-        changed();
 }
 
 QString UrlLesen(const QString& sUrl)

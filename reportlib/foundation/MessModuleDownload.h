@@ -28,15 +28,12 @@ struct UrlAntwort {
     int status = 0;
     QByteArray body;
     QString error;  ///< empty on success
-    bool zuGross = false;      ///< the body was larger than allowed
-    bool abgebrochen = false;  ///< the user cancelled the transfer
-    bool zuSpaet = false;      ///< the body had not arrived by the deadline
+    bool zuGross = false;  ///< the body was larger than allowed
+    bool zuSpaet = false;  ///< the body had not arrived by the deadline
     bool ok() const { return error.isEmpty(); }
 };
 /// As UrlLesen, with the body kept as bytes (files are fetched unchanged).
 UrlAntwort UrlHolen(const QString& sUrl);
-
-class DownloadProgress;
 
 /// Where UrlSpeichern puts a body, piece by piece as it arrives, so that
 /// no more than a small buffer of it is ever held in memory.
@@ -50,60 +47,11 @@ struct UrlZiel {
     /// deadline): a server that keeps the line alive with a trickle of
     /// bytes, which the transfer timeout never ends, cannot hold it longer.
     qint64 deadlineMs = 0;
-    /// Shows the transfer and lets the user cancel it; may be null.
-    DownloadProgress* fortschritt = nullptr;
 };
 /// As UrlHolen, with the body handed to ziel instead of kept (answer.body
-/// stays empty). A refused, cancelled, late or unwritten body is a failure
-/// ("error", with zuGross, abgebrochen or zuSpaet set where that was the
-/// cause).
+/// stays empty). A refused, late or unwritten body is a failure ("error",
+/// with zuGross or zuSpaet set where that was the cause).
 UrlAntwort UrlSpeichern(const QString& sUrl, const UrlZiel& ziel);
-
-/// The window a download shows while it runs: what is fetched, how much of
-/// it arrived, and Cancel. It is headless like the library's other windows:
-/// the dialog layer shows it without waiting (application-modal, so that
-/// only Cancel takes input meanwhile) and closes it when the object goes;
-/// without a dialog layer nothing is shown and nothing cancels.
-class DownloadProgress {
-public:
-    /// Shows the window for progress and returns what keeps it open.
-    using Shower = std::function<std::shared_ptr<void>(DownloadProgress&)>;
-    /// Installs the dialog layer (an empty function removes it).
-    static void setShower(Shower shower);
-
-    explicit DownloadProgress(QString title) : m_title(std::move(title)) {}
-    ~DownloadProgress();
-    DownloadProgress(const DownloadProgress&) = delete;
-    DownloadProgress& operator=(const DownloadProgress&) = delete;
-
-    /// Starts the next file: shows the window unless it is shown.
-    void begin(const QString& label);
-    /// Bytes of the current file so far, of total (-1 when not announced).
-    void setReceived(qint64 received, qint64 total);
-    /// The user's Cancel: the running transfer stops at once.
-    void Cancel();
-
-    const QString& title() const { return m_title; }
-    const QString& label() const { return m_label; }
-    qint64 received() const { return m_received; }
-    qint64 total() const { return m_total; }
-    /// A dialog layer shows the window (user input reaches Cancel).
-    bool shown() const { return bool(m_window); }
-
-    /// The window follows the label and the bytes through this.
-    std::function<void()> changed;
-    /// Set by the running transfer: stops it.
-    std::function<void()> onCancel;
-
-private:
-    void notify();
-
-    QString m_title;
-    QString m_label;
-    qint64 m_received = 0;
-    qint64 m_total = -1;
-    std::shared_ptr<void> m_window;
-};
 
 /// The transfer timeout of UrlLesen in milliseconds (60 s unless changed).
 void setUrlLesenTimeout(int milliseconds);

@@ -8,7 +8,7 @@
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/MessModulePaths.h"
 #include "common/MessModuleDocuments.h"
-#include "common/Registry.h"
+#include "platform/text/TextFile.h"
 #include "common/modTextFile.h"
 
 #include <QDeadlineTimer>
@@ -29,6 +29,7 @@ constexpr int kTextTooSlow = 2982;         // "... %s1 did not arrive within %s2
 constexpr qsizetype kMaxDataChars = 32766;
 // Server paths longer than this are cut in messages.
 constexpr qsizetype kMaxShownPath = 260;
+qint64 g_fileSeconds = FormServerExchange::kFileSeconds;
 
 /// Folder of a path as the library writes it, with "/" and a closing "/".
 QString folderWithSlash(QString s)
@@ -67,9 +68,6 @@ bool isFormFileName(const QString& name)
 }
 
 }  // namespace
-
-const QString FormServerExchange::kMaxFileMBSetting = QStringLiteral("FormServerMaxFileMB");
-const QString FormServerExchange::kFileSecondsSetting = QStringLiteral("FormServerFileSeconds");
 
 FormServerExchange::FormServerExchange(Host& host) : m_host(host) {}
 
@@ -119,6 +117,15 @@ std::optional<QString> FormServerExchange::localPath(const QString& sServerPath)
     if (!target || !platform::PathHelper::isInside(base, *target))
         return std::nullopt;
     return target;
+}
+
+void FormServerExchange::setFileSecondsForTesting(qint64 seconds) { g_fileSeconds = seconds > 0 ? seconds : kFileSeconds; }
+
+void FormServerExchange::advance()
+{
+    if (m_nProgress >= m_nProgressMax)
+        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+    m_host.setProgress(++m_nProgress);
 }
 
 bool FormServerExchange::closeBinary()
@@ -195,7 +202,7 @@ void FormServerExchange::SendFileStr(const QString& sStr)
                 throw vb::VbError(75, QStringLiteral("Path/File access error"));
             m_binary = std::move(file);
             m_host.setFileLabel(*local);
-            m_host.setProgress(++m_nProgress);
+            advance();
         } else if (sStr.startsWith(u"AFILE")) {
             // The file before is complete; the lines that follow belong to
             // this one, or to none when it is refused.
@@ -210,7 +217,7 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             m_sCurrentLocal = *local;
             m_host.setFileLabel(*local);
             m_text = common::modTextFile::CreateTextFile(*local);
-            m_host.setProgress(++m_nProgress);
+            advance();
         } else if (sStr.startsWith(u"ENDE")) {
             const bool stored = closeBinary();
             if (m_text)
@@ -223,7 +230,8 @@ void FormServerExchange::SendFileStr(const QString& sStr)
             // "UPDATE 12" and "UPDATE12" announce 12, "UPDATE=12" none.
             const double n = vb::Val(sStr.mid(6));
             m_nProgress = 1;
-            m_host.showPanel(m_sCaption, (n > 0 && n < 30000 ? int(n) : 0) + 2);
+            m_nProgressMax = (n > 0 && n < 30000 ? int(n) : 0) + 2;
+            m_host.showPanel(m_sCaption, m_nProgressMax);
             m_host.setProgress(m_nProgress);
         } else if (sStr.startsWith(u"CLOSE")) {
             // The pushed binary file is complete once the panel closes.
@@ -241,44 +249,14 @@ void FormServerExchange::SendFileStr(const QString& sStr)
     fail(sStr, failure);
 }
 
-namespace {
-
-/// A machine setting of the exchange: the administrator decides, not the
-/// user or the server.
-QString machineSetting(const QString& name)
-{
-    return common::Registry::RegLesen(common::Registry::Root::LocalMachine, QStringLiteral("Software\\Tarvenwerk\\Quellwerk\\Settings"), name)
-        .toString()
-        .trimmed();
-}
-
-}  // namespace
-
-qint64 FormServerExchange::maxFileBytes()
-{
-    bool ok = false;
-    const qint64 mb = machineSetting(kMaxFileMBSetting).toLongLong(&ok);
-    // Beyond a terabyte is no cap but a typing error.
-    return (ok && mb > 0 && mb <= 1024 * 1024 ? mb : kDefaultMaxFileMB) * 1024 * 1024;
-}
-
-qint64 FormServerExchange::fileSeconds()
-{
-    bool ok = false;
-    const qint64 seconds = machineSetting(kFileSecondsSetting).toLongLong(&ok);
-    // Beyond a day is no deadline but a typing error.
-    return ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : kDefaultFileSeconds;
-}
-
 void FormServerExchange::refuse(int nText, const QString& sServerPath, const QString& sLine)
 {
-    m_progress.reset();
     m_host.hourglass(false);
     QString text = platform::ResourceModule::ResText(nText);
     if (nText == kTextTooLarge)
-        text.replace(QStringLiteral("%s2"), QString::number(maxFileBytes() / (1024 * 1024))).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
+        text.replace(QStringLiteral("%s2"), QString::number(kMaxFileMB)).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
     else if (nText == kTextTooSlow)
-        text.replace(QStringLiteral("%s2"), QString::number(fileSeconds())).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
+        text.replace(QStringLiteral("%s2"), QString::number(g_fileSeconds)).replace(QStringLiteral("%s1"), sServerPath.left(kMaxShownPath));
     else
         text.replace(QStringLiteral("%s"), sServerPath.left(kMaxShownPath));
     m_host.message(text, true);
@@ -298,21 +276,17 @@ void FormServerExchange::httpTransfer()
         ~Hourglass() { host.hourglass(false); }
     } hourglass{m_host};
     m_nProgress = 1;
-    m_host.showPanel(m_sCaption, int(files.size()) + 2);
+    m_nProgressMax = int(files.size()) + 2;
+    m_host.showPanel(m_sCaption, m_nProgressMax);
     m_host.setProgress(m_nProgress);
     if (files.isEmpty()) {
         finishTransfer();
         return;
     }
 
-    m_progress = std::make_unique<foundation::MessModule::DownloadProgress>(m_sCaption);
-    struct CloseProgress {
-        FormServerExchange& x;
-        ~CloseProgress() { x.m_progress.reset(); }
-    } closeProgress{*this};
     const QString line = QStringLiteral("HTTP_ENDE");
-    const qint64 maxBytes = maxFileBytes();
-    const qint64 fileMs = fileSeconds() * 1000;
+    const qint64 maxBytes = kMaxFileMB * 1024 * 1024;
+    const qint64 fileMs = g_fileSeconds * 1000;
     for (const QString& serverPath : files) {
         const auto local = localPath(serverPath);
         if (!local) {
@@ -321,7 +295,6 @@ void FormServerExchange::httpTransfer()
         }
         m_sCurrentLocal = *local;
         m_host.setFileLabel(baseFolder() + QString(serverPath.mid(1)).replace(u'/', u'\\'));
-        m_progress->begin(*local);
         const QString name = serverPath.mid(serverPath.lastIndexOf(u'/') + 1);
         // The server is asked by name; a name is one segment of the path.
         const auto urlOf = [&](const char* folder) {
@@ -335,22 +308,27 @@ void FormServerExchange::httpTransfer()
             // Each try starts a new temporary file; the old file stays
             // until the body has arrived whole.
             writer = std::make_unique<platform::AtomicFile::Writer>(*local);
+            // A body that begins with "error" is the server's failure, not
+            // the file: it is kept whole to be shown.
+            QByteArray start;
             foundation::MessModule::UrlZiel ziel;
             ziel.maxBytes = maxBytes;
             ziel.deadlineMs = std::max<qint64>(1, due.remainingTime());
-            ziel.fortschritt = m_progress.get();
-            ziel.schreiben = [&](QByteArrayView piece) { return writer->append(piece); };
-            return foundation::MessModule::UrlSpeichern(url, ziel);
+            ziel.schreiben = [&](QByteArrayView piece) {
+                if (start.size() < 5 || start.startsWith("error"))
+                    start.append(piece);
+                return writer->append(piece);
+            };
+            foundation::MessModule::UrlAntwort answer = foundation::MessModule::UrlSpeichern(url, ziel);
+            if (answer.ok() && start.startsWith("error"))
+                answer.error = platform::TextFile::decodeAnsi(start);
+            return answer;
         };
         QString used = urlOf("/zrp_kunde/");
         foundation::MessModule::UrlAntwort answer = fetch(used);
-        if (!answer.ok() && !answer.zuGross && !answer.abgebrochen && !answer.zuSpaet && writer->ok()) {
+        if (!answer.ok() && !answer.zuGross && !answer.zuSpaet && writer->ok()) {
             used = urlOf("/zrp_install/");
             answer = fetch(used);
-        }
-        if (answer.abgebrochen) {
-            fail(line, QString(), false);
-            return;
         }
         if (answer.zuGross) {
             refuse(kTextTooLarge, serverPath, line);
@@ -363,7 +341,6 @@ void FormServerExchange::httpTransfer()
         if (!writer->ok())
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
         if (!answer.ok()) {
-            m_progress.reset();
             m_host.hourglass(false);
             m_host.message(answer.error + QStringLiteral(" --> ") + used, true);
             fail(line, QStringLiteral("0="));
@@ -388,7 +365,6 @@ void FormServerExchange::finishTransfer()
 
 void FormServerExchange::fail(const QString& sLine, const QString& sFailure, bool tell)
 {
-    m_progress.reset();
     if (m_bTransfer) {
         m_host.hourglass(false);
         m_sHost.clear();

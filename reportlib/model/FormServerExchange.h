@@ -33,14 +33,9 @@ namespace zarp::model {
 /// streams into a temporary file beside its target, which then replaces
 /// the old file), so a failure keeps the files stored before it and leaves
 /// the failing one and those after it as they were. A file larger than
-/// the machine value FormServerMaxFileMB under
-/// Software\Tarvenwerk\Quellwerk\Settings (kDefaultMaxFileMB when not
-/// set) is refused as soon as its size shows, and one that has not arrived
-/// within the machine value FormServerFileSeconds (same key;
-/// kDefaultFileSeconds when not set) when its time is up. While files
-/// arrive, a progress window shows each with its bytes and offers Cancel.
-/// A failed transfer leaves the update panel shown until the host sends
-/// "CLOSE". A pushed binary file replaces the old one only when it is
+/// kMaxFileBytes is refused as soon as its size shows, and one that has not
+/// arrived within kFileSeconds when its time is up. A failed transfer leaves
+/// the update panel shown until the host sends "CLOSE". A pushed binary file replaces the old one only when it is
 /// complete (at the next "FILE", at "ENDE" or at "CLOSE"); a failure drops
 /// it.
 class FormServerExchange {
@@ -82,21 +77,16 @@ public:
     std::optional<QString> localPath(const QString& sServerPath) const;
     QString baseFolder() const;
 
-    /// Name of the machine setting with the largest file a transfer takes,
-    /// in MB, and the size taken when it is not set (form files are small;
-    /// drawings and templates stay well below it).
-    static const QString kMaxFileMBSetting;
-    static constexpr qint64 kDefaultMaxFileMB = 64;
-    /// The largest file a transfer takes, in bytes.
-    static qint64 maxFileBytes();
-    /// Name of the machine setting with the longest a transfer waits for
-    /// one file, in seconds, and the time taken when it is not set: a
-    /// server that trickles a file holds the update no longer, and a file
-    /// of the default size cap still arrives over a line of 2 Mbit/s.
-    static const QString kFileSecondsSetting;
-    static constexpr qint64 kDefaultFileSeconds = 300;
-    /// The longest a transfer waits for one file, in seconds.
-    static qint64 fileSeconds();
+    /// The largest file a transfer takes, in MB: form files are small, and
+    /// drawings and templates stay well below it; a server cannot fill the
+    /// disk with one answer.
+    static constexpr qint64 kMaxFileMB = 64;
+    /// The longest a transfer waits for one file, in seconds: a server that
+    /// trickles a file holds the update no longer, and a file of the size
+    /// cap still arrives over a line of 2 Mbit/s.
+    static constexpr qint64 kFileSeconds = 300;
+    /// Tests shorten the wait for one file (0: back to kFileSeconds).
+    static void setFileSecondsForTesting(qint64 seconds);
 private:
     void httpTransfer();
     void finishTransfer();
@@ -108,10 +98,11 @@ private:
     void fail(const QString& sLine, const QString& sFailure, bool tell = true);
     /// Puts the pushed binary file in place; false when that failed.
     bool closeBinary();
+    /// One more file on the progress bar, which takes no value past its
+    /// maximum.
+    void advance();
 
     Host& m_host;
-    /// The progress window of the HTTP transfer running, closed before any message.
-    std::unique_ptr<foundation::MessModule::DownloadProgress> m_progress;
     QString m_sPathName;
     QString m_sCaption;
     QString m_sHost, m_sPort;
@@ -119,6 +110,7 @@ private:
     std::unique_ptr<platform::AtomicFile::Writer> m_binary;
     std::unique_ptr<common::TextStream> m_text;
     int m_nProgress = 0;
+    int m_nProgressMax = 100;  // a progress bar's maximum until a panel sets it
     bool m_bTransfer = false;   // this call runs an HTTP transfer
     QString m_sCurrentLocal;    // local path the transfer was handling
 };

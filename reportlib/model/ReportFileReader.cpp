@@ -25,7 +25,7 @@
 #include "reportlib/model/IReportFileHost.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportFileFormat.h"
-#include "reportlib/model/ReportFileRefusal.h"
+#include "reportlib/model/ModelErrors.h"
 #include "reportlib/model/ReportModelState.h"
 #include "reportlib/model/ReportSession.h"
 
@@ -56,14 +56,6 @@ constexpr int kTextCannotLoad = 2002;      // "Cannot load the file"
 constexpr int kTextTypeMissing = 2323;        // "Report type not installed."
 constexpr int kTextChecksum = 2457;      // "Checksums not identical. ..."
 constexpr int kTextTypeQuestion = 2492;     // "Import form type'%s1' into form type '%s2' ?"
-constexpr int kTextTypeKeyTooLong = 2784;  // "Report type key too long:"
-constexpr int kTextTooManyLines = 2794;    // "Too many characteristic lines in part report %1 (limit %2)"
-constexpr int kTextNoSuchPart = 2795;      // "The file holds part report %1, but report type '%2' has %3 ..."
-constexpr int kTextLineBeforePart = 2796;  // "... characteristic lines before its first part report"
-constexpr int kTextDataBeforeType = 2797;  // "... report data before its report type"
-constexpr int kTextEnclosures = 2798;      // "The number of enclosure pages is out of range (at most %1)"
-constexpr int kTextTooManyAttachments = 2799;  // "The file holds more than %1 attachments"
-constexpr int kTextDamaged = 2800;         // "The file is damaged at line %1 and cannot be read"
 
 // Whether the line begins with the key, compared in place: every line of a
 // file is tested for its key, and the general prefix test costs a call
@@ -274,11 +266,6 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             m_ctx.closeReport();
         return 0;
     };
-    // A refused file is a file that cannot be loaded; the refusal's words
-    // are the description of why.
-    auto refuse = [&](const ReportFileRefusal& r) -> int16_t {
-        return fail(kTextCannotLoad, QStringLiteral(" = ") + r.description(), Prompter::Icon::Critical);
-    };
     try {
         if (auto* m = m_ctx.mask())
             m->setToolmode(4);
@@ -298,15 +285,7 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
             // runs clear of what that left.
             platform::clearUpperVectorHalves();
             ++lineNumber;
-            int16_t stop = 0;
-            try {
-                stop = takeLine(text, marked, line);
-            } catch (const ReportFileRefusal&) {
-                throw;
-            } catch (const vb::VbError&) {
-                // A line this reader has no clearer word for.
-                throw ReportFileRefusal(kTextDamaged, {QString::number(lineNumber)});
-            }
+            const int16_t stop = takeLine(text, marked, line);
             if (stop != 0) {
                 stoppedEarly = true;
                 break;
@@ -321,15 +300,13 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
                 return fail(kTextCannotLoad, QStringLiteral(" = "), Prompter::Icon::Critical);
         }
         handOverRows();
-        if (m_keyTooLong)
-            return fail(kTextTypeKeyTooLong, QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'',
-                        Prompter::Icon::Critical);
         if (m_cancelled) {
             m_cancelled = false;
             outcome = {ReportFileOutcome::Status::Cancelled, 0, lineNumber};
             return 0;
         }
-        const QString missingType = QStringLiteral(" '") + m_fileType + u'\'';
+        // An over-long key is named by its beginning.
+        const QString missingType = QStringLiteral(" '") + Bericht::TypSchluesselAnfang(m_fileType) + u'\'';
         if (stoppedEarly) {
             if (m_ctx.typeAccepted)
                 return fail(kTextNotAReportFile, QString(), Prompter::Icon::Critical);
@@ -344,8 +321,6 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         // Saved as it came: a UTF-16 report stays one.
         report().setUnicodeDatei(source.utf16());
         return -1;
-    } catch (const ReportFileRefusal& r) {
-        return refuse(r);
     } catch (const std::exception& e) {
         // A failure without a description names the file instead.
         const QString why = errorText(e);
@@ -357,7 +332,7 @@ Bericht& ReportFileReader::report() const
 {
     Bericht* b = m_ctx.typ.bericht();
     if (!b)
-        throw ReportFileRefusal(kTextDataBeforeType);
+        throw objectNotSet();
     return *b;
 }
 
@@ -438,7 +413,7 @@ int16_t ReportFileReader::TransData(QString& sStr)
         m_changed = true;
         const double pages = vb::Val(valueFrom(4));
         if (!(pages <= std::numeric_limits<int16_t>::max()))
-            throw ReportFileRefusal(kTextEnclosures, {QString::number(std::numeric_limits<int16_t>::max())});
+            throw vb::VbError::overflow();
         report().setAnlagen(vb::CInt(pages));
         m_ctx.host.setAnlagenText(valueFrom(4));
     } else if (sStr.startsWith(u"TYP=")) {
@@ -490,14 +465,15 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
 {
     Bericht& b = report();
     if (m_nAktTeilbericht <= 0)
-        throw ReportFileRefusal(kTextLineBeforePart);
+        throw vb::VbError::subscript();
     const int16_t parts = b.zrpZarp()->m_nAnzTeilberichte;
     TeilBericht* tb = m_nAktTeilbericht <= parts ? b.zrpZarp()->teilBericht(m_nAktTeilbericht) : nullptr;
     if (!tb)
-        throw ReportFileRefusal(kTextNoSuchPart, {QString::number(m_nAktTeilbericht), b.BerTyp(), QString::number(parts)});
-    // More lines than a part report holds: refused rather than dropped.
+        throw vb::VbError::subscript();
+    // More lines than a part report holds: refused before the 16-bit line
+    // number runs over, rather than dropped.
     if (m_nAktZeile > TeilBericht::kMaxLines)
-        throw ReportFileRefusal(kTextTooManyLines, {QString::number(m_nAktTeilbericht), QString::number(TeilBericht::kMaxLines)});
+        throw vb::VbError::overflow();
     const int16_t art = tb->SymPosi(QStringLiteral("art"));
     // The one copy of the line's text, in the room the lines before used:
     // the steps below hand it on shared where they change nothing. Under a
@@ -678,9 +654,9 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
 
 int16_t ReportFileReader::applyType(const QString& sWert)
 {
-    // Refused before it is asked about, shown or looked up.
-    m_keyTooLong = Bericht::IstTypSchluesselZuLang(sWert);
-    if (m_keyTooLong) {
+    // A key too long for any type is not asked about, shown whole or looked
+    // up: the load ends as for a type that is not installed.
+    if (Bericht::IstTypSchluesselZuLang(sWert)) {
         m_fileType = sWert;
         m_ctx.typeAccepted = false;
         return -1;
@@ -760,7 +736,7 @@ void ReportFileReader::applyAttachment(const QString& sWert)
     // empties with the report.
     const int shownBefore = m_ctx.host.attachmentMenuCount();
     if (shownBefore >= OLEClass::kMaxItems)
-        throw ReportFileRefusal(kTextTooManyAttachments, {QString::number(OLEClass::kMaxItems)});
+        throw vb::VbError::overflow();
     const QStringList fields = sWert.split(u';');
     QString shown = sWert;
     if (fields.size() >= 5) {
@@ -808,8 +784,7 @@ void ReportFileReader::applyPartReport(const QString& sWert)
         m_nAktTeilbericht = found;
     } else {
         if (counter >= std::numeric_limits<int16_t>::max())
-            throw ReportFileRefusal(kTextNoSuchPart, {QString::number(int(counter) + 1), b.BerTyp(),
-                                                      QString::number(b.zrpZarp()->m_nAnzTeilberichte)});
+            throw vb::VbError::overflow();
         counter = int16_t(counter + 1);
         m_nAktTeilbericht = counter;
     }

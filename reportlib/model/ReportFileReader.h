@@ -37,8 +37,8 @@ public:
     /// Applies one report line; its line breaks are restored in place.
     /// -1 when the type question ended the load, else 0. A line the report
     /// cannot take (one that needs an open report, a part report that does
-    /// not exist, more lines or attachments than a report holds) throws a
-    /// ReportFileRefusal to the caller.
+    /// not exist, more lines or attachments than a report holds) throws its
+    /// runtime error to the caller.
     int16_t TransData(QString& sStr);
 
     /// Shows the report as locked or unlocked.
@@ -91,7 +91,6 @@ private:
     QString m_drawingSymbols;
     bool m_drawingColumns = false;
     bool m_cancelled = false;    // the type question was cancelled
-    bool m_keyTooLong = false;   // TYP= held an over-long key
     bool m_changed = false;      // this load changed the open report
     bool m_endRead = false;      // this load saw the END line
     bool m_closed = false;       // a checksum mismatch closed the report

@@ -3,7 +3,6 @@
 #include "common/CommonState.h"
 #include "reportlib/model/ReportFileContext.h"
 #include "reportlib/model/ReportFileReader.h"
-#include "reportlib/model/ReportFileRefusal.h"
 #include "reportlib/model/ReportFileWriter.h"
 
 #include "platform/text/AtomicFile.h"
@@ -143,9 +142,6 @@ int16_t ReportFileXml::xmllesen(const QString& sFile)
             return 0;
         for (qsizetype i = 1; i < lines.size(); ++i)
             m_reader.TransData(lines[i]);
-    } catch (const ReportFileRefusal& r) {
-        m_ctx.showText(r.forFile(sFile), int(platform::Prompter::Icon::Critical));
-        return 0;
     } catch (const std::exception&) {
         return wrongFormat();
     }

@@ -89,8 +89,6 @@ public:
     const QString& vorschauPfad() const { return m_sVorschauPfad; }
     /// The preview is shown in place of the form view.
     bool vorschau() const { return m_bVorschau; }
-    /// A new report starts without the preview.
-    void forgetPreview() { m_bVorschau = false; }
     /// The drawing viewer's controls while a drawing is previewed through
     /// them (closed otherwise: the surface shows its own preview).
     const DrawingAttachmentViewer& drawingViewer() const { return m_drawingViewer; }

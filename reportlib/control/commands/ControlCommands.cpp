@@ -106,8 +106,11 @@ void ControlCommands::runCommand(int16_t nNr)
             if (m_maskRole.mask())
                 m_maskRole.mask()->set_m_bBerichtOpen(false);
         });
-        // The attachment viewer closes with its own issue; it is never shown yet.
-        m_attachments.forgetPreview();
+        // The new report starts with the form view, not the old one's preview.
+        guardedStep([this] {
+            if (controlState().SpicerVorhanden && m_attachments.vorschau())
+                m_attachments.btnVorschauClose_Click();
+        });
         guardedStep([this] { buyerField(); });
         break;
     case 30:
@@ -226,7 +229,7 @@ bool ControlCommands::customerType() const
     return key == u"tulvor" || key == u"tulvor_neu" || key == u"hxvda";
 }
 
-bool ControlCommands::sendKatFelder()
+void ControlCommands::sendKatFelder()
 {
     QString list = m_maskRole.menue() ? m_maskRole.menue()->GetKatFelder() : QString();
     while (list.size() > kKatChunk) {
@@ -236,7 +239,7 @@ bool ControlCommands::sendKatFelder()
     }
     com::Args args{vb::Variant(list)};
     m_host.raise(events::SendData, args);
-    return m_host.raiseCommand(703, QString(), WaitForm::Bare);
+    m_host.raiseCommand(703, QString(), WaitForm::Bare);
 }
 
 // --- the commands -----------------------------------------------------------------------

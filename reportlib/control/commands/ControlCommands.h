@@ -42,8 +42,8 @@ public:
     void ReklamationAnlegen();
     /// The move of the open report to the session's client (mask event MandantenUmbuchen).
     void MandantenUmbuchen();
-    /// Sends the mask's catalog fields to the host; false when its wait was abandoned.
-    bool sendKatFelder();
+    /// Sends the mask's catalog fields to the host and waits for it.
+    void sendKatFelder();
     /// A history line of kind nKind stamped now by the report's user.
     QString historyEntry(int16_t nKind, const QString& sRemark) const;
     /// A new report is being set up by the New command.

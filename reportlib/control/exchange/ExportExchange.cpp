@@ -197,14 +197,12 @@ bool ExportExchange::ExportQDX(const QString& path)
             m_prompter.message(ResText(kTextOverwrite), QString(), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
             return false;
         m_steps.SendMessWerte(QString());
-        if (!m_host.raiseCommand(717, path))
-            return exportFehler(QStringLiteral("(717)"));
+        m_host.raiseCommand(717, path);
         // The companion file: only the extension itself is replaced.
         const QString companion =
             path.endsWith(QStringLiteral(".qdx")) ? path.left(path.size() - 4) + QStringLiteral(".extension.qdx") : path;
         m_steps.SendMessWerte(QString());
-        if (!m_host.raiseCommand(718, companion))
-            return exportFehler(QStringLiteral("(718)"));
+        m_host.raiseCommand(718, companion);
         return true;
     } catch (const std::exception& e) {
         return exportFehler(QString::fromUtf8(e.what()));
@@ -216,9 +214,7 @@ QString ExportExchange::ExportDFQ(const QString& sFile, int16_t nTeilbericht)
     logCall(QStringLiteral("x = .ExportDFQ (") + foundation::quotedArg(sFile) + QStringLiteral(", ") + QString::number(nTeilbericht) + u')');
     m_steps.SendMessWerte(QString());
     const QString sStr = sFile + u'^' + QString::number(nTeilbericht) + u'^';
-    // An abandoned wait is a failed export: the caller tells the user.
-    if (!m_host.raiseCommand(712, sStr))
-        return {};
+    m_host.raiseCommand(712, sStr);
     return sStr;
 }
 
@@ -228,8 +224,7 @@ bool ExportExchange::ZipBericht(const QString& path)
     try {
         m_steps.SendMessWerte(QString());
         if (!controlState().ZusatzDateien) {
-            if (!m_host.raiseCommand(708, path))
-                return exportFehler(QStringLiteral("(708)"));
+            m_host.raiseCommand(708, path);
             return true;
         }
         // The XML and the PDF only go into the archive: they are made under
@@ -239,8 +234,7 @@ bool ExportExchange::ZipBericht(const QString& path)
         if (!work.isValid())
             return exportFehler(work.errorString());
         const QString xml = work.filePath(QFileInfo(path).fileName());
-        if (!m_host.raiseCommand(708, xml))
-            return exportFehler(QStringLiteral("(708)"));
+        m_host.raiseCommand(708, xml);
         const QString pdf = zipexport::mitEndung(xml, QStringLiteral(".xml"), QStringLiteral(".pdf"));
         const QString zfs = zipexport::mitEndung(path, QStringLiteral(".xml"), QStringLiteral(".zfs"));
         if (!m_printing.CreatePDFFile(pdf))

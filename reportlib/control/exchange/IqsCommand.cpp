@@ -32,10 +32,6 @@ using common::commonState;
 using foundation::lib;
 using platform::Prompter;
 
-namespace {
-constexpr int kTextNoFile = 2071;  // "No file selected."
-}  // namespace
-
 IqsCommand::IqsCommand(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, platform::Prompter& prompter,
                        ImportExchange& imports) : m_report(report), m_steps(steps), m_maskRole(maskRole), m_prompter(prompter), m_imports(imports)
 {
@@ -80,14 +76,6 @@ void IqsCommand::run()
         teil = dialog.m_iTeilBericht;
         result = dialog.m_iResult;
         dialog.m_berBericht = nullptr;
-    }
-    if (result != 1 && result != 2)
-        return;
-    // Without a file nothing is asked or marked: the user chooses one first.
-    const auto& mm = lib<foundation::DialogMemory>();
-    if ((result == 1 ? mm.IqsImportPfad : mm.IqsExportPfad).isEmpty()) {
-        m_prompter.message(platform::ResourceModule::ResText(kTextNoFile), commonState().AppTitle, Prompter::Buttons::OkOnly, Prompter::Icon::Information);
-        return;
     }
     if (result == 1)
         importInto(teil);

@@ -69,7 +69,7 @@ TEST_F(ControlAutoSave, HundredTicksWriteTheReportAsSendMessWerteDoes)
 {
     openExample();
     const QString file = c->autoSave().AutoSaveFile();
-    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("autosave.vda25.") + QString(c->bericht()->Id()).replace(u'_', u'-'));
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("autosave.vda25"));
     EXPECT_TRUE(file.startsWith(foundation::lib<foundation::LibraryPaths>().LogPfad));
     ticks(99);
     EXPECT_FALSE(QFile::exists(file));
@@ -146,7 +146,6 @@ TEST_F(ControlAutoSave, TheRestoreQuestionLoadsTheFileOnYes)
     // Kept under a new name, never offered again.
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QDir(folder).entryList().filter(QStringLiteral("_030526_0907")).size() == 1);
-    EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
 }
 
 TEST_F(ControlAutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
@@ -154,7 +153,7 @@ TEST_F(ControlAutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
     for (const bool released : {false, true}) {
         SCOPED_TRACE(released);
         controlState().AutoSaveFreigabe = released;
-        const QString file = folder + QStringLiteral("autosave.vda25.4711");
+        const QString file = folder + QStringLiteral("autosave.vda25");
         ASSERT_TRUE(platform::AtomicFile::write(file, "TYP=VDA25\r\n"));
         c->setBerichtstyp(QStringLiteral("vda25"));
         events.clear();
@@ -164,37 +163,27 @@ TEST_F(ControlAutoSave, NoOrTheHostsReleaseOnlyRenamesTheFile)
         EXPECT_TRUE(c->autoSave().RestoreAutoSave());
         EXPECT_FALSE(events.contains(QStringLiteral("VarCommand(205, )")));
         EXPECT_FALSE(QFile::exists(file));
-        EXPECT_TRUE(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")).isEmpty());
-        for (const QString& kept : QDir(folder).entryList({QStringLiteral("autosave.vda25.4711_*")}))
+        for (const QString& kept : QDir(folder).entryList({QStringLiteral("autosave.vda25_*")}))
             QFile::remove(folder + kept);
     }
 }
 
-TEST_F(ControlAutoSave, EveryFileOfTheTypeIsOfferedNewestFirst)
+TEST_F(ControlAutoSave, OnlyTheFileOfTheTypeItselfIsOffered)
 {
     c->setBerichtstyp(QStringLiteral("vda25"));
-    const QString older = folder + QStringLiteral("autosave.vda25.111");
-    const QString newer = folder + QStringLiteral("autosave.vda25.222");
-    ASSERT_TRUE(platform::AtomicFile::write(older, "TYP=VDA25\r\n"));
-    ASSERT_TRUE(platform::AtomicFile::write(newer, "TYP=VDA25\r\n"));
-    QFile f(older);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
-    f.close();
-    ASSERT_TRUE(platform::AtomicFile::write(folder + QStringLiteral("autosave.vda25eng"), "x"));  // another type
-    EXPECT_EQ(AutoSaveFiles::candidates(folder, QStringLiteral("vda25")), (QStringList{newer, older}));
-
+    // Another type's file, and names the type's own file never has.
+    for (const char* other : {"autosave.vda25eng", "autosave.vda25.111", "autosave.vda25_kvogt_030426_0815"})
+        ASSERT_TRUE(platform::AtomicFile::write(folder + QString::fromLatin1(other), "TYP=VDA25\r\n"));
     TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::No, QStringLiteral("222")).answerMessage(platform::Prompter::No, QStringLiteral("111"));
     EXPECT_TRUE(c->autoSave().RestoreAutoSave());
-    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(prompter.seen().isEmpty());
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("autosave.*")}).size(), 3);
 }
 
-TEST_F(ControlAutoSave, FileNamesComeFromCheckedKeysAndIds)
+TEST_F(ControlAutoSave, FileNamesComeFromCheckedKeys)
 {
-    EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QString()), QStringLiteral("autosave.vda25"));
-    EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("vda25"), QStringLiteral("../x_1/2")), QStringLiteral("autosave.vda25.---x-1-2"));
-    EXPECT_TRUE(AutoSaveFiles::fileName(QStringLiteral("../etc"), QStringLiteral("1")).isEmpty());
+    EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("VDA25")), QStringLiteral("autosave.vda25"));
+    EXPECT_TRUE(AutoSaveFiles::fileName(QStringLiteral("../etc")).isEmpty());
     EXPECT_EQ(AutoSaveFiles::keptName(QStringLiteral("/t/autosave.a"), QStringLiteral("an/na"), QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
               QStringLiteral("/t/autosave.a_an-na_030526_0907"));
 }

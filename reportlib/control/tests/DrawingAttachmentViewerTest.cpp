@@ -225,6 +225,23 @@ TEST_F(DrawingAttachments, NormalViewShowsDrawingsInTheViewerAndOtherKindsAsBefo
     EXPECT_FALSE(surface->frameZeichnung()->isVisible());
 }
 
+TEST_F(DrawingAttachments, ANewReportFromTheMaskClosesThePreviewOfTheOldOne)
+{
+    const QString dxf = path(QStringLiteral("plan.dxf"));
+    writeBytes(dxf, lineDxf(QPointF(0, 0), QPointF(200, 100)));
+    attach({dxf});
+    choose(dxf);
+    ASSERT_TRUE(c->attachments().drawingViewer().isOpen());
+    ASSERT_TRUE(surface->frameZeichnung()->isVisible());
+
+    com::Args newReport{Variant(int16_t(3))};
+    c->maskEvent(QStringLiteral("VarCommand"), newReport);
+    EXPECT_FALSE(c->attachments().vorschau());
+    EXPECT_FALSE(c->attachments().drawingViewer().isOpen());
+    EXPECT_FALSE(surface->frameZeichnung()->isVisible());
+    EXPECT_TRUE(c->attachments().vorschauPfad().isEmpty());
+}
+
 TEST_F(DrawingAttachments, PrintGoesThroughTheViewersPrintDialogWithAndWithoutThePreview)
 {
     const QString dxf = path(QStringLiteral("plan.dxf"));

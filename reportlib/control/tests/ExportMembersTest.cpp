@@ -44,7 +44,6 @@ protected:
     /// The host's side: commands seen with the SendData lines before each.
     QStringList host;
     int sendData = 0;
-    bool answer = true;
     bool writeXml = true;
     QString bin;
 
@@ -80,8 +79,7 @@ protected:
             sendData = 0;
             if (code == 708 && writeXml)
                 writeBytes(text, "<HxZarp/>");
-            if (answer)
-                c->ServerFinish_Event();
+            c->ServerFinish_Event();
         });
         c->ServerVersion_Event();
     }
@@ -174,29 +172,6 @@ TEST_F(ExportMembers, DfqRaises712WithThePathThePartNumberAndCarets)
     const int lines = reportLines();
     EXPECT_EQ(exports().ExportDFQ(QStringLiteral("c:\\out\\r1.dfq"), 2), QStringLiteral("c:\\out\\r1.dfq^2^"));
     EXPECT_EQ(host, QStringList{QStringLiteral("%1 lines, 712 c:\\out\\r1.dfq^2^").arg(lines)});
-}
-
-TEST_F(ExportMembers, AHostThatNeverAnswersEndsTheExportWith2287AndUnlocksEditing)
-{
-    answer = false;
-    c->hostWait().setPatience(std::chrono::milliseconds(20));
-    using Export = bool (exchange::ExportExchange::*)(const QString&);
-    const struct {
-        const char* name;
-        Export member;
-        QString target;
-    } cases[] = {{"ExportQDX", &exchange::ExportExchange::ExportQDX, path(QStringLiteral("r.qdx"))},
-                 {"ZipBericht", &exchange::ExportExchange::ZipBericht, path(QStringLiteral("r.xml"))}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        prompter->answerMessage(Prompter::No, QStringLiteral("has not answered"));
-        prompter->answerMessage(Prompter::Ok, QStringLiteral("Export failed"));
-        EXPECT_FALSE((exports().*k.member)(k.target));
-        EXPECT_TRUE(prompter->allAnswered());
-        EXPECT_FALSE(model::controlSession().EditLocked);
-        EXPECT_TRUE(c->editLock().surface().maskEnabled);
-        EXPECT_FALSE(c->m_bSync);
-    }
 }
 
 TEST_F(ExportMembers, WithoutFlag21ZipBerichtIsTheHostsXmlAlone)

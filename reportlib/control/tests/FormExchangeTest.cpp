@@ -5,6 +5,7 @@
 #include "platform/text/AtomicFile.h"
 #include "reportlib/control/tests/HostedLibrary.h"
 #include "reportlib/foundation/LibraryPaths.h"
+#include "reportlib/model/FormServerExchange.h"
 #include "reportlib/model/tests/LocalFormServer.h"
 #include "reportlib/control/exchange/FormServerPanel.h"
 
@@ -154,19 +155,66 @@ TEST_F(FormExchange, FetchesFromTheCustomerFolderElseTheInstallFolderAndKeepsThe
     server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "TYP=typ1\r\nkunde\r\n";
     server.files[QStringLiteral("/zrp_install/typ1.zrp")] = "TYP=typ1\r\ninstall\r\n";
     server.files[QStringLiteral("/zrp_install/typ1.svg")] = binary;
-    // A file whose content begins with "error" is still a file (status 200).
+    // An answer whose body begins with "error" is a failed request, even
+    // with status 200: the install folder is asked next.
     server.files[QStringLiteral("/zrp_kunde/fehler.txt")] = "error codes of the gauge list\r\n";
+    server.files[QStringLiteral("/zrp_install/fehler.txt")] = "codes of the gauge list\r\n";
     transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg"),
               QStringLiteral("/data/fehler.txt")});
 
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("TYP=typ1\r\nkunde\r\n"));
     EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/typ1.svg"))), binary);
-    EXPECT_EQ(read(dataFile(QStringLiteral("daten/fehler.txt"))), QByteArray("error codes of the gauge list\r\n"));
+    EXPECT_EQ(read(dataFile(QStringLiteral("daten/fehler.txt"))), QByteArray("codes of the gauge list\r\n"));
     EXPECT_EQ(server.requests, (QStringList{QStringLiteral("/zrp_kunde/typ1.zrp"), QStringLiteral("/zrp_kunde/typ1.svg"),
-                                            QStringLiteral("/zrp_install/typ1.svg"), QStringLiteral("/zrp_kunde/fehler.txt")}));
+                                            QStringLiteral("/zrp_install/typ1.svg"), QStringLiteral("/zrp_kunde/fehler.txt"),
+                                            QStringLiteral("/zrp_install/fehler.txt")}));
     EXPECT_EQ(events, (QStringList{QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
     EXPECT_FALSE(c->formServer().shown());
     EXPECT_TRUE(temporaryFiles(dataFile(QStringLiteral("daten"))).isEmpty());
+}
+
+TEST_F(FormExchange, AnErrorBodyInBothFoldersFailsTheTransferAndShowsTheAnswer)
+{
+    write(dataFile(QStringLiteral("daten/typ1.zrp")), "old");
+    server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "error: no such type";
+    server.files[QStringLiteral("/zrp_install/typ1.zrp")] = "error: no such type either";
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("error: no such type either --> http://127.0.0.1:"));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Error: 0= in the directory"));
+        transfer({QStringLiteral("/data/typ1.zrp")});
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_TRUE(prompter.seen()[0].text.endsWith(QStringLiteral("/zrp_install/typ1.zrp")));
+    }
+    EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("old"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
+    EXPECT_TRUE(temporaryFiles(dataFile(QStringLiteral("daten"))).isEmpty());
+}
+
+TEST_F(FormExchange, AFileThatTricklesIsRefusedWhenItsTimeIsUp)
+{
+    // A byte every tenth of a second keeps the line alive for ever; the
+    // file's deadline ends it.
+    model::FormServerExchange::setFileSecondsForTesting(1);
+    ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("daten"))));
+    StreamingServer stream;
+    stream.size = 1000;
+    stream.trickleMs = 100;
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp did not arrive within 1 seconds"));
+        c->SendFileStr(stream.hostPort());
+        c->SendFileStr(QStringLiteral("HTTP_START"));
+        c->SendFileStr(QStringLiteral("HTTP_FILE=/data/typ1.zrp"));
+        c->SendFileStr(QStringLiteral("HTTP_ENDE"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    model::FormServerExchange::setFileSecondsForTesting(0);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("VarCommand(299, )"), QStringLiteral("MessEnd()"), QStringLiteral("ende()")}));
+    EXPECT_FALSE(QFile::exists(dataFile(QStringLiteral("daten/typ1.zrp"))));
+    EXPECT_TRUE(temporaryFiles(dataFile(QStringLiteral("daten"))).isEmpty());
+    EXPECT_GT(stream.sent, 1);
+    EXPECT_LT(stream.sent, stream.size);
 }
 
 TEST_F(FormExchange, AFailedThirdFileKeepsTheFilesStoredBeforeIt)
@@ -264,6 +312,29 @@ TEST_F(FormExchange, PushedFilesAreWrittenByteForByteAndLineByLine)
     EXPECT_FALSE(c->formServer().shown());
     EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/logo.bin"))), QByteArray("\x0a\xff\x00", 3));
     EXPECT_EQ(read(dataFile(QStringLiteral("daten/typ2.zrp"))), QByteArray("TYP=typ2\r\nNAME=Zwei\r\n"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(FormExchange, APushPastTheAnnouncedCountAndTwoFails)
+{
+    // One file announced: the bar runs from 1 to 3, so the third file is one too many.
+    c->SendFileStr(QStringLiteral("UPDATE 1"));
+    c->SendFileStr(QStringLiteral("FILE /pcx/a.bin"));
+    c->SendFileStr(QStringLiteral("DATA 41"));
+    c->SendFileStr(QStringLiteral("AFILE /data/b.zrp"));
+    c->SendFileStr(QStringLiteral("LINE B"));
+    c->SendFileStr(QStringLiteral("ENDE"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Transmission error: FILE /pcx/c.bin Error: 380="));
+        c->SendFileStr(QStringLiteral("FILE /pcx/c.bin"));
+        c->SendFileStr(QStringLiteral("DATA 43"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    c->SendFileStr(QStringLiteral("CLOSE"));
+    EXPECT_EQ(read(dataFile(QStringLiteral("vorlagen/a.bin"))), QByteArray("A"));
+    EXPECT_EQ(read(dataFile(QStringLiteral("daten/b.zrp"))), QByteArray("B\r\n"));
+    EXPECT_FALSE(QFile::exists(dataFile(QStringLiteral("vorlagen/c.bin"))));
     EXPECT_TRUE(events.isEmpty());
 }
 
@@ -566,7 +637,6 @@ TEST_F(FormExchangeHosted, APlainHttpServerUpdatesTheFormsOfAType)
 
 TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
 {
-    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerMaxFileMB"), QStringLiteral("1"));
     constexpr qint64 kMB = 1024 * 1024;
     for (bool announced : {true, false}) {
         SCOPED_TRACE(announced ? "size announced" : "size not announced");
@@ -577,7 +647,7 @@ TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
         events.clear();
         {
             TestPrompter prompter;
-            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp is larger than 1 MB"));
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp is larger than 64 MB"));
             transfer({QStringLiteral("/data/typ1.zrp")}, stream.hostPort());
             EXPECT_TRUE(prompter.allAnswered());
         }
@@ -585,63 +655,11 @@ TEST_F(FormExchangeHosted, AFileOverTheSizeCapIsRefusedWithoutBeingHeld)
         EXPECT_EQ(snapshot(), before) << "no file changed, no temporary file left";
         // The transfer stopped at the cap: what was ever sent bounds what
         // the program could hold.
-        EXPECT_LT(stream.sent, 32 * kMB);
+        EXPECT_LT(stream.sent, 96 * kMB);
         if (!announced) {
-            EXPECT_GT(stream.sent, kMB);
+            EXPECT_GT(stream.sent, 64 * kMB);
         }
     }
-}
-
-TEST_F(FormExchangeHosted, AFileThatTricklesIsRefusedWhenItsTimeIsUp)
-{
-    // A byte every tenth of a second keeps the line alive for ever; the
-    // file's deadline ends it.
-    platform::RegistryStore::machine().setString(kSettings, QStringLiteral("FormServerFileSeconds"), QStringLiteral("1"));
-    StreamingServer stream;
-    stream.size = 1000;
-    stream.trickleMs = 100;
-    const auto before = snapshot();
-    {
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("/data/typ1.zrp did not arrive within 1 seconds"));
-        transfer({QStringLiteral("/data/typ1.zrp")}, stream.hostPort());
-        EXPECT_TRUE(prompter.allAnswered());
-    }
-    EXPECT_EQ(events, failed());
-    EXPECT_EQ(snapshot(), before) << "no file changed, no temporary file left";
-    EXPECT_GT(stream.sent, 1);
-    EXPECT_LT(stream.sent, stream.size);
-}
-
-TEST_F(FormExchangeHosted, TheProgressWindowShowsTheFileAndItsCancelStopsTheTransfer)
-{
-    StreamingServer stream;
-    stream.size = 48 * 1024 * 1024;
-    stream.announceSize = false;
-    QString shownLabel;
-    bool modal = false;
-    stream.onChunk = [&] {
-        if (stream.sent < 2 * 1024 * 1024 || !shownLabel.isEmpty())
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != u"frmDownload" || !w->isVisible())
-                continue;
-            shownLabel = w->findChild<QLabel*>(QStringLiteral("lblDatei"))->text();
-            modal = w->isModal();
-            w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-        }
-    };
-    const auto before = snapshot();
-    // A user's Cancel is no error: nothing more to confirm.
-    TestPrompter prompter;
-    transfer({QStringLiteral("/data/typ1.zrp"), QStringLiteral("/pcx/typ1.svg")}, stream.hostPort());
-    EXPECT_EQ(shownLabel, root + QStringLiteral("daten/typ1.zrp"));
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(events, failed());
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_LT(stream.sent, stream.size);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->objectName() == u"frmDownload" && w->isVisible()) << "the window closes with the transfer";
 }
 
 TEST_F(FormExchangeHosted, ASecondFileMissingOnTheServerKeepsTheFirstStored)

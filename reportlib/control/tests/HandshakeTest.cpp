@@ -1,6 +1,5 @@
 #include "ControlTestEnv.h"
 
-#include "platform/registry/UserSettings.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/ReportSession.h"
@@ -54,7 +53,7 @@ TEST_F(HostHandshake, EachWaitFormWaitsForTheHostsFinish)
                 c->ServerFinish_Event();
             });
         }, Qt::SingleShotConnection);
-        EXPECT_TRUE(c->raiseCommand(708, QStringLiteral("x.zip"), r.form));
+        c->raiseCommand(708, QStringLiteral("x.zip"), r.form);
         EXPECT_EQ(sawSync, r.sync);
         EXPECT_EQ(sawLock, r.locked);
         EXPECT_FALSE(c->m_bSync);
@@ -66,13 +65,13 @@ TEST_F(HostHandshake, EachWaitFormWaitsForTheHostsFinish)
 TEST_F(HostHandshake, WithoutTheHandshakeNothingWaitsAndNoneNeverTouchesTheFlags)
 {
     auto c = makeControl();
-    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));  // handshake off: goes on at once
+    c->raiseCommand(709, QStringLiteral("a.qdx"));  // handshake off: goes on at once
     c->ServerVersion_Event();
     c->ServerFinish_Event();  // early finish stays pending for the next wait
-    EXPECT_TRUE(c->raiseCommand(704, QString()));
+    c->raiseCommand(704, QString());
     EXPECT_TRUE(c->hostWait().finishPending());
     EXPECT_FALSE(c->m_bSync);
-    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));  // ends at once on the early finish
+    c->raiseCommand(709, QStringLiteral("a.qdx"));  // ends at once on the early finish
     EXPECT_FALSE(c->hostWait().finishPending());
 }
 
@@ -89,46 +88,13 @@ TEST_F(HostHandshake, NestedWaitsEndOnOneFinish)
             depthSeen = c->hostWait().depth();
             c->ServerFinish_Event();
         });
-        innerDone = c->raiseCommand(713, QStringLiteral("vda25"));
+        c->raiseCommand(713, QStringLiteral("vda25"));
+        innerDone = true;
     });
-    EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));
+    c->raiseCommand(709, QStringLiteral("a.qdx"));
     EXPECT_TRUE(innerDone);
     EXPECT_EQ(depthSeen, 2);
     EXPECT_EQ(c->hostWait().depth(), 0);
-}
-
-TEST_F(HostHandshake, ASilentHostLeadsToTheQuestionAfterThePatience)
-{
-    auto c = makeControl();
-    c->ServerVersion_Event();
-    c->hostWait().setPatience(std::chrono::milliseconds(40));
-    {
-        // "No" abandons the step.
-        TestPrompter prompter;
-        prompter.answerMessage(platform::Prompter::No);
-        EXPECT_FALSE(c->raiseCommand(709, QStringLiteral("a.qdx")));
-        ASSERT_EQ(prompter.seen().size(), 1);
-        EXPECT_TRUE(prompter.seen()[0].text.contains(QStringLiteral("has not answered")));
-        EXPECT_FALSE(c->m_bSync);
-        EXPECT_FALSE(model::session().EditLocked);
-    }
-    {
-        // "Yes" keeps waiting; the host's late finish ends the wait.
-        struct PatientUser : TestPrompter {
-            ZarpMess* control = nullptr;
-            int asked = 0;
-            Answer message(const QString&, const QString&, Buttons, Icon, int) override
-            {
-                ++asked;
-                control->hostWait().setPatience(std::chrono::hours(1));
-                QTimer::singleShot(20, control, [c = control] { c->ServerFinish_Event(); });
-                return Yes;
-            }
-        } user;
-        user.control = c.get();
-        EXPECT_TRUE(c->raiseCommand(709, QStringLiteral("a.qdx")));
-        EXPECT_EQ(user.asked, 1);
-    }
 }
 
 TEST_F(HostHandshake, TheFileEnginesWaitsUseTheControlsHandshake)
@@ -185,14 +151,4 @@ TEST_F(HostHandshake, EditLockGivesBackTheStatesFromBeforeTheLock)
     EXPECT_TRUE(c->editLock().surface().enclosureEnabled);
     EXPECT_EQ(calls.calls.filter(QStringLiteral("Control_Enabled")),
               (QStringList{QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=false"), QStringLiteral("Control_Enabled=true")}));
-}
-
-TEST_F(HostHandshake, ThePatienceComesFromTheUsersSettings)
-{
-    platform::UserSettings settings;
-    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(300000));
-    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("7"));
-    EXPECT_EQ(makeControl()->hostWait().patience(), std::chrono::milliseconds(7000));
-    settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("HostWaitSeconds"), QStringLiteral("0"));
-    EXPECT_EQ(makeControl()->hostWait().patience().count(), 0);  // never ask
 }

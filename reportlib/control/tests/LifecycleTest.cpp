@@ -9,6 +9,7 @@
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/control/values/AutoSave.h"
 #include "reportlib/model/MessProtokollDefinitionen.h"
+#include "reportlib/printform/layout/PrintForm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,28 @@ TEST_F(ReportLifecycle, TheFirstReportTypeRunsTheDeferredSetUpAndClearDropsTheRe
     EXPECT_TRUE(c->m_bInit);  // the first report type ran the deferred set-up
     c->Clear();
     EXPECT_EQ(c->bericht(), nullptr);
+}
+
+TEST_F(ReportLifecycle, AddFormPosWithoutAnOpenReportFillsTheControlsOwnSheet)
+{
+    auto c = makeControl();
+    desktopStart(*c);
+    c->setBerichtstyp(QStringLiteral("vda25"));  // runs the set-up
+    c->Clear();
+    ASSERT_EQ(c->bericht(), nullptr);
+    const auto add = [&](const char* sym, int16_t mode) {
+        c->invoke(u"AddFormPos", com::MemberKind::Method,
+                  {vb::Variant(QString::fromLatin1(sym)), vb::Variant(QString()), vb::Variant(int32_t(100)), vb::Variant(int32_t(200)),
+                   vb::Variant(int32_t(300)), vb::Variant(mode)});
+    };
+    add("l_b_nr", 0);
+    add("pos", 1);
+    const auto* sheet = dynamic_cast<const printform::PrintForm*>(c->ownSheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->definition().m_nAnzPos, 1);
+    ASSERT_EQ(sheet->definition().m_nAnzScrollPos, 1);
+    EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, QStringLiteral("l_b_nr"));
+    EXPECT_EQ(sheet->definition().m_aScrollPos[0]->sSym, QStringLiteral("pos"));
 }
 
 TEST_F(ReportLifecycle, AReportThatIsGoneLeavesNoFormSheetHeld)

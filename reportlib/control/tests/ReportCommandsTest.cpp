@@ -528,19 +528,20 @@ TEST_F(ReportCommands, RowsAndHeaderDataFromTheMaskReachTheReport)
     EXPECT_FALSE(model::session().ZiziGrafik);
 }
 
-TEST_F(ReportCommands, RightsAreOneEntryPerFieldWhateverItsCase)
+TEST_F(ReportCommands, RightsAreStoredPerSpellingAndAnsweredByTheLaterEntry)
 {
     c->SetRights_Event(QStringLiteral("ohne dollar"));
     c->SetRights_Event(QStringLiteral("L_SACHNR$write"));
     c->SetRights_Event(QStringLiteral("l_sachnr$read"));
     c->SetRights_Event(QStringLiteral("bereich1$read:write$egal"));
     const auto& table = foundation::lib<foundation::FieldRights>().FeldRechte;
-    ASSERT_EQ(table.size(), 3);  // two fields and the spare slot
+    ASSERT_EQ(table.size(), 4);  // two spellings, one area and the spare slot
+    // The later spelling answers for both: its read right, no write right.
     const struct {
         const char* field;
         const char* right;
         bool answer;
-    } cases[] = {{"l_sachnr", "write", true}, {"L_SACHNR", "read", true}, {"bereich1", "write", true},
+    } cases[] = {{"l_sachnr", "write", false}, {"L_SACHNR", "write", false}, {"L_SACHNR", "read", true}, {"bereich1", "write", true},
                  {"bereich2", "write", false}, {"l_sachnr", "delete", false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field);
@@ -551,11 +552,15 @@ TEST_F(ReportCommands, RightsAreOneEntryPerFieldWhateverItsCase)
     }
 }
 
-TEST_F(ReportCommands, LockStateOfAnAreaTheReportLacksIsNotLocked)
+TEST_F(ReportCommands, LockStateOfAnAreaTheReportLacksIsNotAnswered)
 {
-    com::Args a{vb::Variant(int16_t(7))};
-    c->maskEvent(QStringLiteral("GetSperrMode"), a);
-    EXPECT_EQ(calls.calls.last(), QStringLiteral("SetSperre=false"));
+    calls.calls.clear();
+    for (int16_t area : {int16_t(0), int16_t(7)}) {
+        com::Args a{vb::Variant(area)};
+        c->maskEvent(QStringLiteral("GetSperrMode"), a);
+    }
+    EXPECT_FALSE(calls.calls.contains(QStringLiteral("SetSperre=false")));
+    EXPECT_FALSE(calls.calls.contains(QStringLiteral("SetSperre=true")));
     // Without the write right on the area nothing happens.
     com::Args block{vb::Variant(int16_t(1)), vb::Variant(int16_t(1))};
     mask.block = false;

@@ -33,7 +33,6 @@ namespace zarp::control {
 
 namespace {
 constexpr int kTextRestore = 1609;
-constexpr int kTextRestoreWhich = 2561;  // "Report %1 of %2"
 }  // namespace
 
 AutoSave::AutoSave(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
@@ -67,14 +66,11 @@ void AutoSave::removeFiles()
     const QString file = AutoSaveFile();
     if (!file.isEmpty() && QFile::exists(file))
         QFile::remove(file);
-    if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != file && QFile::exists(m_sLastAutoSave))
-        QFile::remove(m_sLastAutoSave);
 }
 
 QString AutoSave::AutoSaveFile() const
 {
-    const model::Bericht* b = m_report.bericht();
-    const QString name = AutoSaveFiles::fileName(m_report.berichtstyp(), b ? b->Id() : QString());
+    const QString name = AutoSaveFiles::fileName(m_report.berichtstyp());
     return name.isEmpty() ? QString() : AutoSaveFiles::folder() + name;
 }
 
@@ -138,67 +134,54 @@ void AutoSave::writeAutoSave()
     const QString path = AutoSaveFile();
     if (path.isEmpty() || !m_report.bericht())
         return;
-    if (!m_sLastAutoSave.isEmpty() && m_sLastAutoSave != path && QFile::exists(m_sLastAutoSave))
-        QFile::remove(m_sLastAutoSave);  // the report got another id: one file per report
     // Only this library reads it back: it keeps every character as UTF-16.
-    if (m_report.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode))
-        m_sLastAutoSave = path;
+    m_report.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode);
     m_bLblAutoBold = false;
 }
 
 bool AutoSave::RestoreAutoSave()
 {
+    const QString file = AutoSaveFile();
+    if (file.isEmpty() || !QFile::exists(file))
+        return true;
     bool result = true;
-    const QStringList files = AutoSaveFiles::candidates(AutoSaveFiles::folder(), m_report.berichtstyp());
-    bool restored = false;
-    for (const QString& file : files) {
-        bool load = false;
-        if (!restored && !controlState().AutoSaveFreigabe) {
-            const QFileInfo fi(file);
-            const QString id = fi.fileName().section(u'.', 2);
-            const QString which = platform::ResourceModule::ResText(kTextRestoreWhich)
-                                      .replace(QStringLiteral("%1"), id.isEmpty() ? QStringLiteral("-") : id)
-                                      .replace(QStringLiteral("%2"), fi.lastModified().toString(QStringLiteral("dd.MM.yy hh:mm")));
-            load = m_prompter.message(platform::ResourceModule::ResText(kTextRestore) + u'\n' + which, common::commonState().AppTitle,
-                                          platform::Prompter::Buttons::YesNo,
-                                          platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
-        }
-        if (load) {
-            m_host.raiseCommand(205, QString(), WaitForm::None);
-            HostVersionGate& version = m_host.hostVersionGate();
-            const bool oldHost = version.oldHost;
-            version.oldHost = true;  // the file's type needs no acceptance
-            m_bLaden = true;
-            m_steps.Clear();
-            if (m_steps.InitState() > 0) {
-                m_bLaden = false;
-                version.oldHost = oldHost;
-                return true;  // the file stays under its name
-            }
-            try {
-                m_steps.LoadMessWerte(file);
-            } catch (...) {
-            }
+    const bool load = !controlState().AutoSaveFreigabe &&
+                      m_prompter.message(platform::ResourceModule::ResText(kTextRestore), common::commonState().AppTitle,
+                                         platform::Prompter::Buttons::YesNo, platform::Prompter::Icon::Warning) == platform::Prompter::Yes;
+    if (load) {
+        m_host.raiseCommand(205, QString(), WaitForm::None);
+        HostVersionGate& version = m_host.hostVersionGate();
+        const bool oldHost = version.oldHost;
+        version.oldHost = true;  // the file's type needs no acceptance
+        m_bLaden = true;
+        m_steps.Clear();
+        if (m_steps.InitState() > 0) {
             m_bLaden = false;
-            result = false;
-            restored = true;
-            try {
-                if (model::Bericht* b = m_report.bericht()) {
-                    const QDateTime now = common::SystemClock::now();
-                    b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
-                                      now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
-                }
-                if (m_maskRole.mask())
-                    m_maskRole.mask()->setChangeMode(true);
-            } catch (...) {
-            }
             version.oldHost = oldHost;
+            return true;  // the file stays under its name
         }
-        // Kept under a new name, whichever the answer; a failed move leaves
-        // the file to be offered again.
-        const model::Bericht* b = m_report.bericht();
-        QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), common::SystemClock::now()));
+        try {
+            m_steps.LoadMessWerte(file);
+        } catch (...) {
+        }
+        m_bLaden = false;
+        result = false;
+        try {
+            if (model::Bericht* b = m_report.bericht()) {
+                const QDateTime now = common::SystemClock::now();
+                b->hist().AddHist(QStringLiteral("11^") + now.toString(QStringLiteral("dd.MM.yy")) + u'^' +
+                                  now.toString(QStringLiteral("hh:mm:ss")) + u'^' + b->User() + QStringLiteral("^^"));
+            }
+            if (m_maskRole.mask())
+                m_maskRole.mask()->setChangeMode(true);
+        } catch (...) {
+        }
+        version.oldHost = oldHost;
     }
+    // Kept under a new name, whichever the answer; a failed move leaves the
+    // file to be offered again.
+    const model::Bericht* b = m_report.bericht();
+    QFile::rename(file, AutoSaveFiles::keptName(file, b ? b->User() : QString(), common::SystemClock::now()));
     return result;
 }
 

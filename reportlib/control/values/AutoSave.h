@@ -39,7 +39,7 @@ public:
     void start();
     /// Stops the timer (the report closes).
     void stop() { m_timer.stop(); }
-    /// Deletes the report's auto-save files (the report closed normally).
+    /// Deletes the auto-save file (the report closed normally).
     void removeFiles();
 
     /// Interval of the auto-save timer in ms; 0 while it is off.
@@ -50,7 +50,7 @@ public:
     bool labelBold() const { return m_bLblAutoBold; }
     /// One tick of the auto-save timer (Timer1).
     void Timer1_Timer();
-    /// The auto-save file of the open report.
+    /// The auto-save file of the open report's type.
     QString AutoSaveFile() const;
     /// The restore offer at the start of work; true when nothing was restored.
     bool RestoreAutoSave();
@@ -74,7 +74,6 @@ private:
     int32_t m_nAutoSaveMinuten = 0;
     int32_t m_nAutoSaveTicks = 0;
     QString m_sAutoSaveWerte;
-    QString m_sLastAutoSave;
     bool m_bLblAuto = false;
     bool m_bLblAutoBold = false;
 };

@@ -356,17 +356,17 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
     const QString mb(1024 * 1024, u'x');
     const Case cases[] = {
         {"line before any part report", {"TYP=VDA25", "ID=1", "MERK=1^a^", "END"},
-         "Cannot load the file = The file holds characteristic lines before its first part report"},
+         "Cannot load the file = Subscript out of range"},
         {"more part reports than the type", {"TYP=VDA25", "BERICHT=1", "BERICHT=2", "BERICHT=3", "BERICHT=4", "BERICHT=5", "MERK=1^", "END"},
-         "Cannot load the file = The file holds part report 5, but report type 'VDA25' has 4 part reports"},
+         "Cannot load the file = Subscript out of range"},
         {"enclosure count beyond 16 bits", {"TYP=VDA25", "ANL=40000", "END"},
-         "Cannot load the file = The number of enclosure pages is out of range (at most 32767)"},
+         "Cannot load the file = Overflow"},
         {"truncated file", {"TYP=VDA25", "ID=1", "BERICHT=Ergebnisse", "MERK=1^a^"}, "File is not a correct ZARP data file"},
         {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
          "Report type not installed. ''", false},
         {"type not installed", {"TYP=nothere", "END"}, "'nothere' Report type not installed."},
-        // Refused before the type question: the message shows only its start.
-        {"over-long type key", {QStringLiteral("TYP=") + mb, "END"}, "Report type key too long: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'",
+        // Not asked about or looked up: the message shows only its start.
+        {"over-long type key", {QStringLiteral("TYP=") + mb, "END"}, "Report type not installed. 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'",
          false},
     };
     for (const Case& c : cases) {
@@ -469,11 +469,11 @@ TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
         };
         {
             TestPrompter prompter;
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Report type key too long: 'vvvv"));
+            prompter.answerMessage(Answer::Ok, QStringLiteral("Report type not installed. 'vvvv"));
             EXPECT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=") + key, QStringLiteral("END")})), 0);
             EXPECT_TRUE(prompter.allAnswered());
         }
-        EXPECT_EQ(engine.outcome().textNumber, 2784);
+        EXPECT_EQ(engine.outcome().textNumber, 2323);
         ASSERT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=VDA25"), QStringLiteral("KOPFDATA=") + cover + u'^', QStringLiteral("END")})), -1);
         EXPECT_TRUE(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")) == cover);
     }

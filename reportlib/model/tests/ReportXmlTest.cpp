@@ -397,12 +397,11 @@ TEST_F(ReportXmlFileTest, WhatIsNoReportXmlFileIsRefusedBeforeItIsRead)
     }
 }
 
-TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsRefusedWithWhatIsWrong)
+TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsAWrongXmlFile)
 {
     struct Case {
         const char* name;
         QStringList lines;
-        const char* message;  // followed by ": " and the file
     };
     const QStringList head{"TYP=VDA25", "VERSION=2.2", "SEP=;", "ANL=0", "PROPS=^^", "SPERRE=", "KOPFSYM=l_b_nr^", "KOPFDATA=1^"};
     QStringList lines = head + QStringList{QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("TBSYM=pos^merkbez^")};
@@ -411,10 +410,8 @@ TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsRefusedWithWhatIsWrong)
     const Case cases[] = {
         {"a fifth part report in a type of four",
          head + QStringList{"BERICHT=1", "TBSYM=pos^", "MERK=1^", "BERICHT=2", "TBSYM=pos^", "MERK=1^", "BERICHT=3", "TBSYM=pos^", "MERK=1^",
-                            "BERICHT=4", "TBSYM=pos^", "MERK=1^", "BERICHT=5", "TBSYM=pos^", "MERK=1^", "END"},
-         "The file holds part report 5, but report type 'VDA25' has 4 part reports"},
-        {"more characteristic lines than a part report holds", lines + QStringList{"END"},
-         "Too many characteristic lines in part report 1 (limit 32500)"},
+                            "BERICHT=4", "TBSYM=pos^", "MERK=1^", "BERICHT=5", "TBSYM=pos^", "MERK=1^", "END"}},
+        {"more characteristic lines than a part report holds", lines + QStringList{"END"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,7 +419,7 @@ TEST_F(ReportXmlFileTest, AReportTheTypeCannotHoldIsRefusedWithWhatIsWrong)
         const QString path = tmp(QStringLiteral("refused.xml"));
         writeBytes(path, convert(c.lines).toUtf8());
         TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message) + QStringLiteral(": ") + path);
+        prompter.answerMessage(Answer::Ok, QStringLiteral("File contains wrong XML-format"));
         EXPECT_EQ(engine.xmllesen(path), 0);
         EXPECT_TRUE(prompter.allAnswered());
     }

@@ -142,7 +142,10 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureKeepsThoseStoredBefore
     server.files[QStringLiteral("/zrp_kunde/typ1.zrp")] = "INDEX=4A\r\n";
     server.files[QStringLiteral("/zrp_kunde/typ1.msk")] = "mask";
     server.files[QStringLiteral("/zrp_install/typ1.svg")] = binary;
+    // A body that begins with "error" is a failed fetch whatever its
+    // status: the install folder's file is taken.
     server.files[QStringLiteral("/zrp_kunde/typ1.txt")] = "error codes of the gauges\r\n";
+    server.files[QStringLiteral("/zrp_install/typ1.txt")] = "codes of the gauges\r\n";
     server.files[QStringLiteral("/zrp_kunde/typ1.frm")] = "form";
     const QStringList five = {QStringLiteral("/data/typ1.zrp"), QStringLiteral("/data/typ1.msk"),
                               QStringLiteral("/pcx/typ1.svg"), QStringLiteral("/data/typ1.txt"),
@@ -150,7 +153,7 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureKeepsThoseStoredBefore
     transfer(five);
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("INDEX=4A\r\n"));
     EXPECT_EQ(sha(bytesOf(dataFile(QStringLiteral("vorlagen/typ1.svg")))), sha(binary));
-    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.txt"))), QByteArray("error codes of the gauges\r\n"));
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.txt"))), QByteArray("codes of the gauges\r\n"));
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.frm"))), QByteArray("form"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
     EXPECT_TRUE(buttonsWork());
@@ -175,7 +178,7 @@ TEST_F(SettingsUpdate, FilesArriveFromTheServerAndAFailureKeepsThoseStoredBefore
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.zrp"))), QByteArray("INDEX=5A\r\n"));
     EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.msk"))), QByteArray("mask 5A"));
     EXPECT_EQ(sha(bytesOf(dataFile(QStringLiteral("vorlagen/typ1.svg")))), sha(binary));
-    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.txt"))), QByteArray("error codes of the gauges\r\n"));
+    EXPECT_EQ(bytesOf(dataFile(QStringLiteral("daten/typ1.txt"))), QByteArray("codes of the gauges\r\n"));
     EXPECT_EQ(events, QStringList{QStringLiteral("ende()")});
     EXPECT_TRUE(ctl(QStringLiteral("fraUpdate")).visible);
     EXPECT_FALSE(buttonsWork());
