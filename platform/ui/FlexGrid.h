@@ -39,8 +39,19 @@ public:
     virtual void gridDestroyed() {}
 };
 
-/// How a cell's picture sits in it (4: centred, as the check cells use it).
-enum class PictureAlignment : int8_t { LeftTop = 0, LeftCenter = 1, LeftBottom = 2, CenterTop = 3, CenterCenter = 4 };
+/// How a cell's picture sits in it (4: centred, as the check cells use it),
+/// numbered as the column alignments are.
+enum class PictureAlignment : int8_t {
+    LeftTop = 0,
+    LeftCenter = 1,
+    LeftBottom = 2,
+    CenterTop = 3,
+    CenterCenter = 4,
+    CenterBottom = 5,
+    RightTop = 6,
+    RightCenter = 7,
+    RightBottom = 8,
+};
 
 /// How the texts of a column sit in their cells, numbered as the grids'
 /// ColAlignment numbers them; General: texts left, centred vertically.

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <cmath>
@@ -17,6 +18,26 @@
 namespace zarp::platform {
 
 namespace {
+
+/// Puts a cell's picture where the grid says: on the right for the right
+/// alignments, at the top or bottom for those.
+class PictureDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant a = index.data(FlexGridItemModel::PictureAlignmentRole);
+        if (!a.isValid())
+            return;
+        const auto alignment = Qt::Alignment(a.toInt());
+        option->decorationAlignment = alignment;
+        if (alignment & Qt::AlignRight)
+            option->decorationPosition = QStyleOptionViewItem::Right;
+    }
+};
 
 /// &H00BBGGRR, or a system colour (&H800000nn) from the palette.
 QColor toQColor(int32_t c, const QPalette& pal)
@@ -87,6 +108,14 @@ QVariant FlexGridItemModel::cellRole(int row, int col, int role) const
         if (pic != 0 && m_pictures)
             return m_pictures(pic);
         return {};
+    }
+    case PictureAlignmentRole: {
+        if (m_grid.cellPicture(row, col) == 0)
+            return {};
+        const auto a = int(m_grid.cellPictureAlignment(row, col));
+        static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        return int(horizontal[a / 3] | vertical[a % 3]);
     }
     case Qt::BackgroundRole: {
         const int32_t c = m_grid.cellBackColor(row, col);
@@ -198,6 +227,7 @@ FlexGridView::FlexGridView(FlexGrid& grid, FlexGridInput* input, QWidget* parent
     : QTableView(parent), m_grid(grid), m_input(input), m_model(new FlexGridItemModel(grid, this))
 {
     setModel(m_model);
+    setItemDelegate(new PictureDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);

@@ -34,6 +34,8 @@ class FlexGridItemModel : public QAbstractTableModel, private FlexGridObserver {
     Q_OBJECT
 public:
     explicit FlexGridItemModel(FlexGrid& grid, QObject* parent = nullptr);
+    /// The Qt alignment of a cell's picture (data role).
+    static constexpr int PictureAlignmentRole = Qt::UserRole + 1;
     ~FlexGridItemModel() override;
 
     /// The picture shown for a cell's picture index.

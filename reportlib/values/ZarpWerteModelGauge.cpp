@@ -2,6 +2,7 @@
 // the entry of a taken-over value with the cursor moves.
 #include "reportlib/values/ZarpWerteModel.h"
 
+#include "common/MessModuleValues.h"
 #include "platform/gauge/GaugeServer.h"
 #include "reportlib/foundation/SettingsSave.h"
 #include "platform/registry/UserSettings.h"
@@ -22,6 +23,19 @@ using vb::step;
 namespace {
 const QString kApp = QStringLiteral("Zarp");
 const QString kSection = QStringLiteral("Settings");
+
+/// The gauge sends "." as its decimal sign; the reading is read and written
+/// again in the user's number format, so '12.3400' enters '12.34'.
+std::optional<QString> gaugeReading(const QString& strEvent)
+{
+    const QString sign = common::MessModule::LocaleInfo(14);
+    QString local = strEvent;
+    local.replace(u'.', sign);
+    const std::optional<double> value = vb::parseLocaleNumber(local);
+    if (!value)
+        return std::nullopt;
+    return vb::formatNumber(*value).replace(sign, QStringLiteral("."));
+}
 }  // namespace
 
 QString ZarpWerteModel::caption(int textNumber)
@@ -120,11 +134,11 @@ void ZarpWerteModel::gaugeEvent(int32_t nEventID, const QString& strEvent)
         case 1007: status = QString::fromUtf8("Reset ausgeführt"); break;
         case 1200: status = QStringLiteral("MUX Timeout"); break;
         case 2000: {
-            // The value gets its shortest decimal text, with the digits as
-            // sent; a text that is no number enters nothing.
-            const std::optional<QString> reading = platform::gauge::shortestDecimal(strEvent);
+            // A text that is no number enters nothing: a 0 in its place would
+            // stand in the report as a value the gauge never measured.
+            const std::optional<QString> reading = gaugeReading(strEvent);
             if (!reading) {
-                status = QString::fromUtf8("Kein gültiger Meßwert");
+                status = QStringLiteral("Fehler");
                 break;
             }
             status = QString::fromUtf8("Meßwert übernommen");

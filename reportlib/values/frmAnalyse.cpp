@@ -35,9 +35,6 @@ std::function<void(frmAnalyse&)>& showHook()
     return h;
 }
 
-/// A value cell the comparison can judge: not empty and a number ("," read as ".").
-bool readable(const QString& s) { return !s.trimmed().isEmpty() && vb::IsNumeric(common::MessModule::KommaZuPunkt(s), QLocale::c()); }
-
 }  // namespace
 
 /// Runs the current-cell painting whenever the grid's current cell moves.
@@ -224,7 +221,6 @@ void frmAnalyse::FillGrid(int16_t option)
     m_grid.setFixedCols(1);
     m_grid.setFixedRows(1);
     m_marks.clear();
-    m_unread.clear();
     const bool defectColumn = cavityMode() && cols == 14;
 
     int32_t w = 0;
@@ -272,7 +268,7 @@ void frmAnalyse::FillGrid(int16_t option)
         }
         if (defectColumn) {
             m_grid.setCellPicture(r, 7, kDefectPicture);
-            m_grid.setCellPictureAlignment(r, 7, platform::PictureAlignment::LeftTop);
+            m_grid.setCellPictureAlignment(r, 7, platform::PictureAlignment::RightTop);
         }
         m_grid.setRowHeight(r, kRowHeight);
         h += kRowHeight;
@@ -518,36 +514,25 @@ void frmAnalyse::btnErgebnis_Click()
     }
     if (nominal <= 0 || upper <= 0 || lower <= 0 || approved <= 0)
         return;
-    m_unread.clear();
     for (int r = 1; r < m_grid.rows(); ++r) {
         const double n = vb::Val(m_grid.textMatrix(r, nominal));
         const double u = vb::Val(m_grid.textMatrix(r, upper));
         const double l = vb::Val(m_grid.textMatrix(r, lower));
-        // An empty or unreadable value is no measurement: it neither passes
-        // nor fails, and the row is flagged so that nobody takes it as judged.
-        bool fails = false, unread = false;
-        for (QString v : m_grid.textMatrix(r, 1).split(u';')) {
-            // A cavity value keeps its rating marks ("°..."): the number is
-            // what stands before them.
-            if (const qsizetype marks = v.indexOf(QChar(0x00B0)); marks >= 0)
-                v.truncate(marks);
-            if (!readable(v)) {
-                unread = true;
-                continue;
-            }
-            const double x = common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(v.trimmed()));
+        // An empty or unreadable value counts as 0; a cavity value's rating
+        // marks stand behind its number and are not read. A value written
+        // with a decimal comma is read as the number it is, and one on a limit
+        // passes despite binary fractions, as in the part report's evaluation.
+        bool fails = false;
+        for (const QString& v : m_grid.textMatrix(r, 1).split(u';')) {
+            const double x = common::MessModule::ZahlWert(common::MessModule::KommaZuPunkt(v));
             if (x < n + l - 1e-8 || x > n + u + 1e-8)
                 fails = true;
-        }
-        if (unread) {
-            m_unread.insert(r);
-            m_grid.setCellBackColor(r, 1, kUnread);
         }
         if (fails) {
             m_grid.setTextMatrix(r, approved, QString());
             if (rejected >= 0)
                 m_grid.setTextMatrix(r, rejected, QStringLiteral("x"));
-        } else if (!unread) {
+        } else {
             if (rejected >= 0)
                 m_grid.setTextMatrix(r, rejected, QString());
             m_grid.setTextMatrix(r, approved, QStringLiteral("x"));

@@ -44,8 +44,6 @@ public:
     static constexpr int32_t kRed = analyseRgb(255, 0, 0);
     static constexpr int32_t kNearWhite = analyseRgb(241, 255, 255);
     static constexpr int32_t kBlack = 0;
-    /// Back colour of a value cell the comparison could not read.
-    static constexpr int32_t kUnread = analyseRgb(255, 200, 120);
     /// The mouse pointer over the defect-type picture.
     static constexpr int16_t kCustomPointer = 99;
     /// The picture index of the defect-type cells.
@@ -149,8 +147,6 @@ public:
     void setScreen(int32_t width, int32_t height) { m_screenW = width, m_screenH = height; }
     /// Text width in twips (default: Arial 8.25 pt at 96 dpi).
     void setTextWidth(std::function<int32_t(const QString&)> f) { m_textWidth = std::move(f); }
-    /// Grid rows whose values the last comparison could not all read.
-    const std::set<int>& unreadRows() const { return m_unread; }
     /// The mark of a grid row (the hidden last field of its row string).
     QString rowMark(int row) const { return row >= 1 && row < int(m_marks.size()) + 1 ? m_marks[size_t(row - 1)] : QString(); }
 
@@ -200,7 +196,6 @@ private:
     platform::FlexGrid m_grid{1, 1};
     std::unique_ptr<Painter> m_painter;
     std::vector<QString> m_marks;  // per data row
-    std::set<int> m_unread;
     bool m_bLoaded = false;
     bool m_bHidden = false;
     bool m_bGesperrt = false;

@@ -5,6 +5,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/ControlState.h"
 #include "reportlib/control/ZarpMess.h"
+#include "reportlib/control/exchange/ImportExchange.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IPrintForm.h"
 #include "reportlib/model/ReportModelState.h"
@@ -157,6 +158,35 @@ TEST_F(Analysis, CavityAnalysisListsEveryCavityOfTheCustomerLayout)
     EXPECT_EQ(saved(), before);  // cancel: nothing written
 }
 
+// The cavity values of a measuring machine's ".wrt" protocol reach the
+// analysis as values: each cavity item carries its rating fields.
+TEST_F(Analysis, CavityValuesImportedFromAWrtProtocolShowInTheAnalysis)
+{
+    const QString wrt = dir.filePath(QStringLiteral("lauf.wrt"));
+    {
+        QFile f(wrt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a^b^c^d^e^f^7^h^i^j^k^l^3.3^3.7^\r\n");
+    }
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Answer::Ok, QStringLiteral("Data imported successfully."));
+        c->imports().ImportMessProtokoll(wrt, c->bericht()->zrpZarp()->teilBericht(1)->Name());
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    showPart(1);
+    QStringList values;
+    frmAnalyse::setShowHook([&](frmAnalyse& d) {
+        for (int r = 1; r < d.grid().rows(); ++r)
+            if (d.grid().textMatrix(r, 1) == u"7")
+                values << d.grid().textMatrix(r, 3);
+        d.ButtonAbbrechen_Click();
+    });
+    AnalysisAccess::button(*c);
+    ASSERT_GE(values.size(), 2);
+    EXPECT_EQ(values.mid(0, 2), (QStringList{"3.3", "3.7"}));
+}
+
 TEST_F(Analysis, AcceptedRatingsGoIntoTheCavityCellAndTheSummaryAndNothingElse)
 {
     struct Case {
@@ -263,12 +293,12 @@ TEST_F(Analysis, CharacteristicAnalysisListsEachValueAndWritesTheChosenMarks)
         for (int r = 1; r < d.grid().rows(); ++r)
             marks << d.rowMark(r);
         EXPECT_EQ(marks, (QStringList{"", "", "", "x", "nx", "x", "", "", "", "", "", ""}));
-        // The comparison rejects the cavity below its limit, approves the
-        // others and leaves the unreadable "n.M." unjudged.
+        // The comparison rejects the cavity below its limit and approves the
+        // others; the unreadable "n.M." counts as 0 and is rejected too.
         EXPECT_EQ(gridColumn(d, 3).mid(6, 3), (QStringList{"54.5", "54.5", "54.5"}));  // the line's own decimals
         d.btnErgebnis_Click();
         EXPECT_EQ(gridColumn(d, 8).mid(3, 3), (QStringList{"", "x", ""}));
-        EXPECT_EQ(d.unreadRows(), (std::set<int>{11, 12}));
+        EXPECT_EQ(gridColumn(d, 8).mid(10, 2), (QStringList{"x", "x"}));
         // Line 6 by hand: qualified acceptance.
         d.grid().setRow(12);
         d.grid().setCol(7);
@@ -277,7 +307,7 @@ TEST_F(Analysis, CharacteristicAnalysisListsEachValueAndWritesTheChosenMarks)
     });
     AnalysisAccess::merkmalAnalyse(*c);
     // The last row of a line decides: line 2's third cavity is approved.
-    const QStringList expected[] = {{"x", "", ""}, {"x", "", ""}, {"x", "", ""}, {"x", "", ""}, {"", "", ""}, {"", "x", ""}};
+    const QStringList expected[] = {{"x", "", ""}, {"x", "", ""}, {"x", "", ""}, {"x", "", ""}, {"", "", "x"}, {"", "x", ""}};
     for (int16_t line = 1; line <= 6; ++line) {
         SCOPED_TRACE(line);
         EXPECT_EQ((QStringList{cell(1, line, 10), cell(1, line, 18), cell(1, line, 19)}), expected[line - 1]);

@@ -307,7 +307,7 @@ QString captionOf(QWidget& window, QWidget* box)
 
 }  // namespace
 
-TEST_F(MeasuredValues, TheWindowSpeaksTheProgramsLanguageAndNamesEachToleranceOneWay)
+TEST_F(MeasuredValues, TheWindowSpeaksTheProgramsLanguageAndTheScaleItsFixedAbbreviations)
 {
     const struct {
         const char* name;
@@ -316,7 +316,7 @@ TEST_F(MeasuredValues, TheWindowSpeaksTheProgramsLanguageAndNamesEachToleranceOn
         const char* lower;
         std::vector<const char*> foreign;
     } cases[] = {
-        {"English", 1033, "UT", "LT", {"Werteverlauf", "Histogramm", "SOLL", "Kanal", "Stecker", "Eingabe", "Abbruch", "Übernehmen"}},
+        {"English", 1033, "UT", "LT", {"Werteverlauf", "Histogramm", "SOLL", "Kanal", "Stecker", "Abbruch", "Übernehmen"}},
         {"German", 1031, "OT", "UT", {"Value chart", "Histogram", "Channel", "Plug", "Cancel", "Accept"}},
     };
     // Single values: the raw-value display is shown.
@@ -343,12 +343,13 @@ TEST_F(MeasuredValues, TheWindowSpeaksTheProgramsLanguageAndNamesEachToleranceOn
             const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(QString::fromUtf8(word))));
             EXPECT_TRUE(shown.texts.filter(whole).isEmpty()) << word << " in " << shown.texts.filter(whole).join(u'|').toStdString();
         }
-        // The header boxes and the ends of the scale use the same words.
+        // The navigation label and the channel's tool tip are German in every language.
+        EXPECT_TRUE(shown.texts.contains(QStringLiteral("Navigation:")));
+        EXPECT_TRUE(shown.texts.contains(QStringLiteral("Eingabe des MUX Kanals")));
+        // The header boxes speak the language; the scale runs from "UT"
+        // through "SOLL" to "OT" in every language.
         EXPECT_EQ(upperBox, QString::fromLatin1(c0.upper));
         EXPECT_EQ(lowerBox, QString::fromLatin1(c0.lower));
-        ASSERT_EQ(scale.size(), 3);
-        EXPECT_EQ(scale.value(0), QString::fromLatin1(c0.lower));
-        EXPECT_EQ(scale.value(2), QString::fromLatin1(c0.upper));
-        EXPECT_FALSE(scale.value(1).isEmpty());
+        EXPECT_EQ(scale, (QStringList{"UT", "SOLL", "OT"}));
     }
 }

@@ -40,19 +40,21 @@ void CadReader::failTooLarge(const QString& path, qint64 maxBytes)
     throw vb::VbError(7, platform::ResourceModule::ResText(2814).arg(path).arg(maxBytes / (1024 * 1024)));
 }
 
-QByteArray CadReader::readDrawingFile(const QString& path, qint64 maxBytes)
+QByteArray CadReader::readDrawingFile(const QString& path, std::optional<qint64> maxBytes)
 {
     const QString native = platform::PathHelper::toSlashes(path);
     if (!QFileInfo(native).isFile())
         throw vb::VbError(53, platform::ResourceModule::ResText(2263));
     QFile file(native);
-    if (file.size() > maxBytes)
-        failTooLarge(path, maxBytes);
+    if (maxBytes && file.size() > *maxBytes)
+        failTooLarge(path, *maxBytes);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::VbError(75, QStringLiteral("Path/File access error"));
-    auto bytes = platform::TextFile::readAtMost(file, maxBytes);
+    if (!maxBytes)
+        return file.readAll();
+    auto bytes = platform::TextFile::readAtMost(file, *maxBytes);
     if (!bytes)
-        failTooLarge(path, maxBytes);
+        failTooLarge(path, *maxBytes);
     return *std::move(bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zarp::vb {
 class Variant;
@@ -86,11 +87,11 @@ protected:
     /// besides (ZKoordinate, merkbez, Zeichnung, AddCADMerkmal, Clear, ...).
     static com::RowList commonRows();
 
-    /// The bytes of a drawing file of at most `maxBytes`. Fails with the
-    /// runtime's errors: 53 when there is no such file, 75 when it cannot be
-    /// read, 7 (text 2814, naming the file and the limit) when it is larger,
-    /// also when it grew while it was read.
-    static QByteArray readDrawingFile(const QString& path, qint64 maxBytes);
+    /// The bytes of a drawing file, of at most `maxBytes` when given. Fails
+    /// with the runtime's errors: 53 when there is no such file, 75 when it
+    /// cannot be read, 7 (text 2814, naming the file and the limit) when it
+    /// is larger, also when it grew while it was read.
+    static QByteArray readDrawingFile(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
     /// The failure of a drawing larger than `maxBytes`.
     [[noreturn]] static void failTooLarge(const QString& path, qint64 maxBytes);
 

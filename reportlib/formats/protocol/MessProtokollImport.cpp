@@ -45,6 +45,10 @@ constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
 constexpr int kTextOtherNominal = 2888;  // "... differ from those of the line with the same number ... %1 ... Merge ...?"
 constexpr int kTextFirstPartOnly = 2894; // "The file holds more than one part: only the first part was read ..."
 
+/// What ".wrt" puts after each nest value: seven empty rating fields and
+/// the nest's ":".
+const QString kNestTrenner = QString(7, QChar(0x00B0)) + u':';
+
 /// The line of a ".3dz", ".prn" or ".clp" protocol row that held no value.
 bool leereZehnerZeile(const QString& z) { return z.size() == 10 && z.count(u'^') == 10; }
 
@@ -298,11 +302,10 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                     if (format == MachineFormat::Wrt) {
                         ProtocolRecord mitWerten;
                         QString werte;
-                        // Each nest value ends with ":", as in every nest
-                        // cell; rating marks would become part of the number
-                        // for the verdict and every export.
+                        // Each nest value carries its empty rating fields, so
+                        // the cavity analysis finds a value in every item.
                         for (const QString& w : r.nestWerte)
-                            werte += w + u':';
+                            werte += w + kNestTrenner;
                         mitWerten.set(QStringLiteral("pos"), r.value(QStringLiteral("pos")));
                         mitWerten.set(QStringLiteral("ist1"), u'*' + werte);
                         if (merge.merge(zeile(tb, mitWerten), modus))

@@ -215,6 +215,7 @@ TEST_F(AnalyseDialog, TogglingMarksInEitherMode)
         c.OptionButton_Click(0);
         ASSERT_EQ(c.grid().cols(), 14);
         EXPECT_EQ(c.grid().cellPicture(1, 7), frmAnalyse::kDefectPicture);
+        EXPECT_EQ(c.grid().cellPictureAlignment(1, 7), zarp::platform::PictureAlignment::RightTop);
         c.grid().setCol(8);
         c.FlexGridAnalyse_DblClick();
         c.grid().setCol(9);
@@ -286,19 +287,17 @@ TEST_F(AnalyseDialog, CompareButtonJudgesTheValuesAgainstTheTolerances)
         const char* values;
         const char* approved;
         const char* rejected;
-        bool unread;
     } cases[] = {
-        {"inside", "9.95;10.05", "x", "", false},
-        {"above", "10.2", "", "x", false},
-        {"below", "9.8", "", "x", false},
-        {"on the limit within the slack", "10.100000001", "x", "", false},
-        {"comma as decimal point", "10,05", "x", "", false},
-        {"empty: not judged, flagged", "", "", "", true},
-        {"text: not judged, flagged", "n.M.", "", "", true},
-        {"a failing value beside an unreadable one", "10.3;abc", "", "x", true},
-        {"a passing value beside an empty one", "10.0;", "", "", true},
-        {"a cavity value with its rating marks", "10.05\u00b0\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0", "x", "", false},
-        {"a failing cavity value with its rating marks", "10.2\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0", "", "x", false},
+        {"inside", "9.95;10.05", "x", ""},
+        {"above", "10.2", "", "x"},
+        {"below", "9.8", "", "x"},
+        {"on the limit within the slack", "10.100000001", "x", ""},
+        {"comma as decimal point", "10,15", "", "x"},
+        {"empty: the value 0 fails", "", "", "x"},
+        {"text: the value 0 fails", "n.M.", "", "x"},
+        {"a passing value beside an empty one fails", "10.0;", "", "x"},
+        {"a cavity value with its rating marks", "10.05\u00b0\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0", "x", ""},
+        {"a failing cavity value with its rating marks", "10.2\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0", "", "x"},
     };
     QStringList texts;
     for (const Case& c : cases)
@@ -314,8 +313,7 @@ TEST_F(AnalyseDialog, CompareButtonJudgesTheValuesAgainstTheTolerances)
         SCOPED_TRACE(c.name);
         const int r = int(k) + 1;
         EXPECT_EQ(d.grid().textMatrix(r, 5), QString::fromLatin1(c.approved));
-        EXPECT_EQ(d.grid().textMatrix(r, 7), c.unread && !*c.rejected ? QStringLiteral("?") : QString::fromLatin1(c.rejected));
-        EXPECT_EQ(d.unreadRows().count(r) == 1, c.unread);
+        EXPECT_EQ(d.grid().textMatrix(r, 7), QString::fromLatin1(c.rejected));
         EXPECT_EQ(d.grid().textMatrix(r, 6), QString());  // "qual. acc." untouched
     }
     EXPECT_FALSE(d.geaendert());

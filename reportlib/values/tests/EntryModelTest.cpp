@@ -408,10 +408,11 @@ TEST_F(EntryModel, AGaugeFillsTheCellsValueByValueWithTheNavigationChoice)
     EXPECT_EQ(m->regel().values, QList<double>{2});  // the charts show the current column
     EXPECT_EQ(m->controls().statusColour, ZarpWerteModel::StatusColour::Black);
 
-    // A text that is no number enters nothing and says so.
+    // A text that is no number enters nothing and shows the failure.
     m->gaugeEvent(2000, QStringLiteral("n/a"));
     EXPECT_EQ(mask.GetScrollCell(1, 2, 3), QString());
-    EXPECT_EQ(m->controls().txtStatus, QString::fromUtf8("Kein gültiger Meßwert"));
+    EXPECT_EQ(m->controls().txtStatus, QStringLiteral("Fehler"));
+    EXPECT_EQ(m->controls().statusColour, ZarpWerteModel::StatusColour::Red);
     struct Event {
         int32_t id;
         const char* status;
@@ -437,7 +438,34 @@ TEST_F(EntryModel, AGaugeFillsTheCellsValueByValueWithTheNavigationChoice)
     EXPECT_TRUE(sim->closed());
 }
 
-TEST_F(EntryModel, AGaugeValueKeepsItsDigitsAndTheServerKnowsTheCharacteristicsUnit)
+
+TEST_F(EntryModel, AGaugeReadingIsWrittenAgainInTheUsersNumberFormatWithADot)
+{
+    const struct {
+        const char* name;
+        QLocale locale;
+        const char* sent;
+        const char* entered;
+    } cases[] = {
+        {"trailing zeros go", QLocale::c(), "12.3400", "12.34"},
+        {"a whole number", QLocale::c(), "5.000", "5"},
+        {"a decimal comma user", QLocale(QLocale::German, QLocale::Germany), "5.000", "5"},
+        {"a comma user keeps the fraction", QLocale(QLocale::German, QLocale::Germany), "-0.250", "-0.25"},
+        {"fifteen significant digits", QLocale::c(), "0.12345678901234567", "0.123456789012346"},
+        {"a tiny value in exponent form", QLocale::c(), "0.00001", "1E-05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(c.locale);
+        auto m = open(1, 8, QString());
+        m->gaugeEvent(2000, QString::fromLatin1(c.sent));
+        EXPECT_EQ(m->mask()->GetScrollCell(1, 1, 1), QString::fromLatin1(c.entered));
+        EXPECT_EQ(m->controls().txtStatus, QString::fromUtf8("Meßwert übernommen"));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(EntryModel, AGaugeValueGoesThroughANumberAndTheServerKnowsTheCharacteristicsUnit)
 {
     auto sim = std::make_shared<platform::gauge::SimulatedGaugeServer>();
     auto gauge = std::make_unique<SharedGauge>(sim);
@@ -454,8 +482,8 @@ TEST_F(EntryModel, AGaugeValueKeepsItsDigitsAndTheServerKnowsTheCharacteristicsU
     m->btnMux_Click();
     EXPECT_EQ(sim->deliverAll(), 2);
     WerteMask& mask = *m->mask();
-    EXPECT_EQ(mask.GetScrollCell(1, 1, 2), QStringLiteral("0.00005"));
-    EXPECT_EQ(mask.GetScrollCell(1, 1, 3), QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(mask.GetScrollCell(1, 1, 2), QStringLiteral("5E-05"));
+    EXPECT_EQ(mask.GetScrollCell(1, 1, 3), QStringLiteral("1.23456789012346E+21"));
 }
 
 TEST_F(EntryModel, ASettingTheStoreDoesNotTakeIsNamed)

@@ -1,7 +1,6 @@
 #include "reportlib/values/ui/DisplayUrwert.h"
 
 #include "common/MessModuleValues.h"
-#include "platform/text/ResourceModule.h"
 #include "reportlib/values/ui/PictureBox.h"
 
 #include <QFontMetricsF>
@@ -14,9 +13,6 @@ namespace zarp::values {
 
 namespace {
 constexpr double kTw = PictureBox::kTwipsPerPixel;
-// The ends of the scale carry the same abbreviations as the entry window's
-// tolerance boxes (English "LT"/"UT", German "UT"/"OT").
-constexpr int kTextUpper = 1614, kTextLower = 1615, kTextNominal = 2811;
 
 QFont arial(int pt, bool bold)
 {
@@ -98,8 +94,8 @@ void DisplayUrwert::Display()
     const double x0 = w + xw, L = pEdge - 2 * xw;
     const double top = textHeight(caption, img, QStringLiteral("1"));
     const double bottom = m_picBox->scaleHeight() - 70;
-    using platform::ResourceModule::ResText;
-    const QString lower = ResText(kTextLower), upper = ResText(kTextUpper), nominal = ResText(kTextNominal);
+    // The scale speaks the shop floor's abbreviations in every language.
+    const QString lower = QStringLiteral("UT"), upper = QStringLiteral("OT"), nominal = QStringLiteral("SOLL");
     print(caption, Qt::black, x0, 0, lower);
     print(caption, Qt::black, x0 + L - textWidth(caption, img, upper), 0, upper);
     print(caption, Qt::black, x0 + L / 2 - textWidth(caption, img, nominal) / 2, 0, nominal);

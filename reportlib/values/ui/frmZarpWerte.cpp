@@ -32,8 +32,7 @@ using vb::step;
 
 namespace {
 constexpr int kTw = PictureBox::kTwipsPerPixel;
-constexpr int kTextValueChart = 2804, kTextHistogram = 2805, kTextNavigation = 2806, kTextChannelTip = 2807;
-constexpr int kTextBackgroundStyle = 2808, kTextOrientation = 2809, kTextAppearance = 2810;
+constexpr int kTextValueChart = 2804, kTextHistogram = 2805;
 
 std::function<void(frmZarpWerte&)>& showHook()
 {
@@ -185,7 +184,7 @@ void frmZarpWerte::buildWidgets()
     // mode and sample size no longer takes input.
     auto* navArea = new QWidget(m_frmBedien);
     auto* nav = new QGridLayout(navArea);
-    m_labelNavigation = new QLabel(ResText(kTextNavigation), navArea);
+    m_labelNavigation = new QLabel(QStringLiteral("Navigation:"), navArea);
     nav->addWidget(m_labelNavigation, 0, 0, 1, 2);
     auto* navGroup = new QWidget(navArea);
     auto* navLayout = new QVBoxLayout(navGroup);
@@ -209,7 +208,7 @@ void frmZarpWerte::buildWidgets()
     auto* mux = new QGridLayout(m_frmMux);
     auto* label7 = new QLabel(ResText(1043), m_frmMux);
     m_txtKanal = new QLineEdit(m_frmMux);
-    m_txtKanal->setToolTip(ResText(kTextChannelTip));
+    m_txtKanal->setToolTip(QStringLiteral("Eingabe des MUX Kanals"));
     auto* label8 = new QLabel(ResText(1044), m_frmMux);
     m_comStecker = new QComboBox(m_frmMux);
     m_comStecker->setEditable(true);
@@ -287,9 +286,11 @@ void frmZarpWerte::bindDisplays()
         if (showHook())
             return;  // no popup while the user is simulated
         QMenu menu(this);
-        const int texts[3] = {kTextBackgroundStyle, kTextOrientation, kTextAppearance};
+        // The histogram's look menu has no entries in the string table.
+        const QString texts[3] = {QStringLiteral("Hintergrundstil ändern"), QStringLiteral("Orientierung ändern"),
+                                  QStringLiteral("Aussehen ändern")};
         for (int i = 0; i < 3; ++i)
-            menu.addAction(ResText(texts[i]), this, [this, i] { m_nPopup = int16_t(i); });
+            menu.addAction(texts[i], this, [this, i] { m_nPopup = int16_t(i); });
         menu.exec(QCursor::pos());
         selection = m_nPopup;
     };

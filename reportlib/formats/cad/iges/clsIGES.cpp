@@ -32,10 +32,8 @@ QString resText(int32_t id) { return platform::ownStringTable().ResText(id); }
 // Texts of the failures that end an import; the caller shows them after
 // "Error while importing data.".
 constexpr int32_t kTextTruncated = 2815;
-constexpr int32_t kTextSectionTooLong = 2816;
-// The runtime's numbers for the same kinds of failure.
+// The runtime's number for the same kind of failure.
 constexpr int kErrPastEnd = 62;
-constexpr int kErrTooLarge = 7;
 
 /// Entities whose parameter record arms the taking of the next note: line,
 /// the dimensions, flag note, general label and leader. A note never arms
@@ -145,16 +143,9 @@ private:
         return s;
     }
 
-    void checkSection(qsizetype size) const
-    {
-        if (size > kMaxSectionChars)
-            throw VbError(kErrTooLarge, resText(kTextSectionTooLong).arg(m_name).arg(kMaxSectionChars).arg(m_pos / 80));
-    }
-
     void global(const QString& rec)
     {
         m_global += vb::Trim(QStringView(rec).left(72));
-        checkSection(m_global.size());
         m_parsed.reset();
     }
 
@@ -193,17 +184,20 @@ private:
         if (p.contains(u';'))
             return p;
         p = cutTail(p);
-        while (!p.contains(u';') && !atEnd()) {
+        // Only the record just added can bring the ";", so only it is looked at.
+        bool ended = p.contains(u';');
+        while (!ended && !atEnd()) {
             QString c = next(80);
             if (c.contains(QLatin1String("\r\n")))
                 c = c.mid(2) + next(2);
             else if (c.contains(u'\n') || c.contains(u'\r'))
                 c = c.mid(1) + next(1);
             const qsizetype semi = c.indexOf(u';');
-            p += semi >= 0 ? c.left(semi + 1) : cutTail(c);
-            checkSection(p.size());
+            const QString added = semi >= 0 ? c.left(semi + 1) : cutTail(c);
+            ended = added.contains(u';');
+            p += added;
         }
-        if (!p.contains(u';'))  // the file ended inside the note
+        if (!ended)  // the file ended inside the note
             throw VbError(kErrPastEnd, resText(kTextTruncated).arg(m_name).arg(m_pos / 80 + 1));
         return p;
     }
@@ -482,14 +476,12 @@ bool clsIGES::IGES_Import(const Variant& File) { return importFile(File.toString
 
 bool clsIGES::importFile(const QString& path)
 {
-    const QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
+    const QByteArray bytes = readDrawingFile(path);
     return importBytes(bytes, path);
 }
 
 bool clsIGES::importBytes(const QByteArray& bytes, const QString& name)
 {
-    if (bytes.size() > kMaxFileBytes)
-        failTooLarge(name, kMaxFileBytes);
     Import(*this, platform::TextFile::decodeAnsi(bytes), name).run();
     return true;
 }

@@ -73,13 +73,6 @@ public:
     int16_t Stempeln(int16_t MerkmalNr);
     bool WriteEnd() { return true; }
 
-    /// A larger file is refused before it is read: the limit every drawing
-    /// reader keeps.
-    static constexpr qint64 kMaxFileBytes = cad::formats::kMaxFileBytes;
-    /// The global section, and the parameters of one note, may not grow
-    /// beyond this many characters (the limit the viewer's reader keeps too).
-    static constexpr qsizetype kMaxSectionChars = cad::formats::kMaxIgesSectionChars;
-
 private:
     class Import;
 

@@ -214,7 +214,7 @@ void frmCAD::Form_Load()
     }
     m_bNodeZoom = true;
     m_caption = ResText(2141);
-    m_nodeWurzel = m_tree->Add(nullptr, TreeRelationship::Last, QString(), ResText(2953), ImageRef::byIndex(kImageRoot));
+    m_nodeWurzel = m_tree->Add(nullptr, TreeRelationship::Last, QString(), QStringLiteral("Merkmale"), ImageRef::byIndex(kImageRoot));
     m_nodeWurzel->setExpanded(true);
     command(QStringLiteral("mdelete")).visible = false;
     command(QStringLiteral("mrestore")).visible = false;
@@ -362,18 +362,8 @@ void frmCAD::ZeichneStempel(double x, double y, QString text)
         L2 = layer(2);
         let(SpicerMarkup, u"ActiveLayer", {L2});
     });
-    double X = (x - m_dExtentX1) / kMmPerInch;
-    double Y = (m_dExtentY2 - y) / kMmPerInch;
-    // The balloon (its circle of 0.15", the leader reaching 0.2" right and
-    // 0.3" down, and a margin for the lines) stays on the page, so that a
-    // characteristic at the drawing's edge does not get a balloon cut off in
-    // the view and in the saved picture.
-    constexpr double margin = 0.05;
-    const double pageWidth = (m_dExtentX2 - m_dExtentX1) / kMmPerInch, pageHeight = (m_dExtentY2 - m_dExtentY1) / kMmPerInch;
-    if (pageWidth >= 0.35 + 2 * margin && pageHeight >= 0.45 + 2 * margin) {
-        X = std::clamp(X, 0.15 + margin, pageWidth - 0.2 - margin);
-        Y = std::clamp(Y, 0.15 + margin, pageHeight - 0.3 - margin);
-    }
+    const double X = (x - m_dExtentX1) / kMmPerInch;
+    const double Y = (m_dExtentY2 - y) / kMmPerInch;
     tolerant([&] {
         method(SpicerMarkup, u"PlacePolygon",
                {L2, L(20), L(m_lObjektNr), L(0), D(X + 0.15), D(Y), I(2), D(0.1), I(5), L(kRed), L(0), I(1), I(1), I(4), I(1), I(1)});
@@ -899,10 +889,7 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
     if (!probe.open()) {
         message(QStringLiteral("Fehler: ") + probe.errorString() + QStringLiteral("\r\nDatei wird im aktuellem Temp Verzeichnis erstellt."),
                 int(platform::Prompter::Icon::Information));
-        // The library's temporary folder; without a control that set one,
-        // the user-only folder, never the shared current folder.
-        const QString temp = foundation::lib<foundation::LibraryPaths>().LogPfad;
-        m_sFileName = (temp.isEmpty() ? platform::PathHelper::folderForm(platform::Installation::userDir()) : temp) + m_sFileName.mid(at + 1);
+        m_sFileName = foundation::lib<foundation::LibraryPaths>().LogPfad + m_sFileName.mid(at + 1);
     } else {
         probe.remove();
     }
@@ -941,7 +928,8 @@ QString frmCAD::Save(QString& m_sFileName, int16_t& m_iCount, const QString& m_s
             method(SpicerDoc, u"ConsolidateLayersDialog", {pageOne()});
             return saveThroughViewer(L(529), path);
         }
-        message(ResText(2817).arg(m_sFileType), int(platform::Prompter::Icon::None));
+        // No failure has happened here, so the message has no text.
+        message(QString(), int(platform::Prompter::Icon::None));
         return QString();
     } catch (const std::exception& e) {
         message(description(e), int(platform::Prompter::Icon::None));

@@ -1,11 +1,10 @@
 #include "reportlib/formats/cad/window/frmCADFreiStempeln.h"
 
 #include "common/MessModuleValues.h"
-#include "platform/text/ResourceModule.h"
 
 namespace zarp::cadimport {
 
-QString frmCADFreiStempeln::caption() { return platform::ResourceModule::ResText(2951); }
+QString frmCADFreiStempeln::caption() { return QString::fromUtf8("Selbstdefinierter Stempel"); }
 
 namespace {
 frmCADFreiStempeln::Presenter& freeBalloonPresenter()

@@ -179,15 +179,12 @@ void frmCADSkalierung::filterFactorKey(const QString& box, int16_t& KeyAscii)
     if (KeyAscii == ',')
         KeyAscii = '.';
     if (KeyAscii == '.') {
-        if (box.contains(u'.') || box.size() >= kMaxFactorChars)
+        if (box.contains(u'.'))
             KeyAscii = 0;
         return;
     }
     // Factors are never negative.
     if (KeyAscii == '-' || common::MessModule::TasteGanzzahl(KeyAscii))
-        KeyAscii = 0;
-    // A full box takes only Backspace.
-    if (KeyAscii != 8 && box.size() >= kMaxFactorChars)
         KeyAscii = 0;
 }
 

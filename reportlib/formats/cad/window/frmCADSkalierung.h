@@ -32,9 +32,6 @@ namespace zarp::cadimport {
 class frmCADSkalierung : public QObject {
     Q_OBJECT
 public:
-    /// Longest factor text the boxes take: a factor is a few digits.
-    static constexpr int kMaxFactorChars = 20;
-
     /// prompter: what the dialog and its file and folder choices ask the user
     /// through. host: the report control's CAD settings; null works on the
     /// user's settings directly.

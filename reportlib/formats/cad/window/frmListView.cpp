@@ -1,12 +1,11 @@
 #include "reportlib/formats/cad/window/frmListView.h"
 
-#include "platform/text/ResourceModule.h"
 
 #include <algorithm>
 
 namespace zarp::cadimport {
 
-QString frmListView::caption() const { return QStringLiteral("CAD ") + platform::ResourceModule::ResText(2953); }
+QString frmListView::caption() const { return QStringLiteral("CAD Merkmale"); }
 
 namespace {
 frmListView::Presenter& listPresenter()

@@ -70,8 +70,9 @@ protected:
 
 // The cavity values of a ".wrt" line go into the nests of their position:
 // a nest cell takes them as a new sample, a cell of plain samples becomes a
-// nest cell whose samples hold their value in the first cavity. No mark
-// follows a value, and a cavity value out of tolerance fails its row.
+// nest cell whose samples hold their value in the first cavity. Each value
+// carries its empty rating fields, and a cavity value out of tolerance still
+// fails its row.
 TEST_F(SampleProtocolImport, AWrtProtocolAddsItsCavityValuesToTheNestsOfItsPosition)
 {
     open(kSample);
@@ -81,12 +82,15 @@ TEST_F(SampleProtocolImport, AWrtProtocolAddsItsCavityValuesToTheNestsOfItsPosit
     importProtocol(kFixtures + QStringLiteral("cavities.wrt"), {QStringLiteral("Data imported successfully.")});
     const QStringList after = saved(QStringLiteral("after.bfr"));
     const QString gesamt = lineOf(after, QStringLiteral("Gesamtl"));
-    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01:147.99:^"))) << gesamt.toStdString();
+    const QString sep = QString(7, QChar(0x00B0)) + u':';
+    EXPECT_TRUE(gesamt.contains(QStringLiteral("^*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01") + sep + QStringLiteral("147.99") + sep +
+                                u'^'))
+        << gesamt.toStdString();
     const QString bohrung = lineOf(after, QStringLiteral("Zentrierbohrung"));
-    EXPECT_TRUE(bohrung.contains(QStringLiteral("^*3/2*10.022::;10.017::;10.019::;10.020::;10.022::;10.020:10.050:^"))) << bohrung.toStdString();
+    EXPECT_TRUE(bohrung.contains(QStringLiteral("^*3/2*10.022::;10.017::;10.019::;10.020::;10.022::;10.020") + sep + QStringLiteral("10.050") +
+                                 sep + u'^'))
+        << bohrung.toStdString();
     EXPECT_TRUE(bohrung.contains(QStringLiteral("^n.i.O.^"))) << bohrung.toStdString();
-    for (const QString& l : {gesamt, bohrung})
-        EXPECT_FALSE(l.contains(QChar(0x00B0))) << l.toStdString();
     // The other lines stay as they were, in their order.
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(lineOf(after, QStringLiteral("Gesamtbreite")), lineOf(before, QStringLiteral("Gesamtbreite")));

@@ -235,59 +235,79 @@ TEST(IgesReader, FailuresEndTheImportAndKeepTheRecordsBefore)
     }
 }
 
-TEST(IgesReader, OversizedInputIsRefused)
+// Size is no reason to refuse a drawing: a file beyond 64 MB, a long global
+// section and a note whose parameters run over many records are read like
+// any other; a note that never ends fails as a truncated file.
+TEST(IgesReader, LargeInputIsReadLikeAnyOther)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile worked(test::fixture("iges", "worked_example_lf.igs"));
     ASSERT_TRUE(worked.open(QIODevice::ReadOnly));
-    const QByteArrayList lines = worked.readAll().split('\n');
+    const QByteArray example = worked.readAll();
+    const QByteArrayList lines = example.split('\n');
+    Reader small;
+    small.importFixture("worked_example_lf.igs");
+    ASSERT_GT(small.count(), 0);
 
-    // A sparse file just above the limit: refused before it is read.
+    // The worked example behind start records that take it beyond 64 MB.
     const QString big = dir.filePath(QStringLiteral("big.igs"));
     {
         QFile f(big);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(clsIGES::kMaxFileBytes + 1));
+        const QByteArray start = QByteArray(72, ' ') + "S      1\n";
+        const QByteArray block = start.repeated(1024);
+        while (f.size() <= 64LL * 1024 * 1024)
+            f.write(block);
+        f.write(example);
     }
-    // A global section beyond the limit.
+    const QByteArray terminate = QByteArray(72, ' ') + "T      1\n";
+    // A global section of some megabytes.
     const QString longGlobal = dir.filePath(QStringLiteral("global.igs"));
     {
         QFile f(longGlobal);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(lines[0] + '\n');
-        const int records = int(clsIGES::kMaxSectionChars / 72) + 2;
-        for (int i = 1; i <= records; ++i)
+        for (int i = 1; i <= 40000; ++i)
             f.write(QByteArray(72, 'X') + 'G' + QByteArray::number(i).rightJustified(7, ' ') + '\n');
+        f.write(terminate);
     }
-    // A note whose parameters never end.
-    const QString longNote = dir.filePath(QStringLiteral("note.igs"));
-    {
-        QFile f(longNote);
+    // A note whose parameters run over many records, with and without an end.
+    const auto longNote = [&](const QString& path, bool ends) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("216,1,0,0,0,0;").leftJustified(64, ' ') + "       1P      1\n");
         f.write(QByteArray("212,1,4,").leftJustified(64, ' ') + "       3P      2\n");
-        const int records = int(clsIGES::kMaxSectionChars / 64) + 2;
+        const int records = 20000;
         for (int i = 0; i < records; ++i)
             f.write(QByteArray("1.,").repeated(21) + ',' + "       3P" + QByteArray::number(i + 3).rightJustified(7, ' ') + '\n');
-    }
+        if (ends)
+            f.write(QByteArray("1.;").leftJustified(64, ' ') + "       3P" + QByteArray::number(records + 3).rightJustified(7, ' ') + '\n' +
+                    terminate);
+    };
+    const QString endedNote = dir.filePath(QStringLiteral("note.igs")), openNote = dir.filePath(QStringLiteral("open.igs"));
+    longNote(endedNote, true);
+    longNote(openNote, false);
+
     struct Case {
         const char* name;
         QString path;
-        const char* message;
+        int error;
+        int count;
     };
     const Case cases[] = {
-        {"file", big, "larger than 64 MB"},
-        {"global section", longGlobal, "longer than 262144 characters"},
-        {"note", longNote, "longer than 262144 characters"},
+        {"file beyond 64 MB", big, 0, small.count()},
+        {"global section", longGlobal, 0, 0},
+        {"note over many records", endedNote, 0, 1},
+        {"note without an end", openNote, 62, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r;
-        QString description;
-        EXPECT_EQ(failure([&] { r.import(c.path); }, &description), 7);
-        EXPECT_TRUE(description.contains(QString::fromLatin1(c.message))) << description.toStdString();
-        EXPECT_EQ(r.count(), 0);
+        EXPECT_EQ(failure([&] { r.import(c.path); }), c.error);
+        EXPECT_EQ(r.count(), c.count);
+        if (c.path == big)
+            EXPECT_EQ(r.text("sollwert", 0), small.text("sollwert", 0));
     }
 }
 

@@ -39,7 +39,7 @@ TEST(frmListView, AddValuesAddsOneRowWithItsValuesAndTheirCount)
     EXPECT_EQ(r.subItem(4), u"");
     EXPECT_EQ(r.tag, u"3");
     EXPECT_FALSE(r.checked);
-    EXPECT_EQ(l.caption(), QStringLiteral("CAD ") + zarp::platform::ResourceModule::ResText(2953));
+    EXPECT_EQ(l.caption(), u"CAD Merkmale");  // in every language
 }
 
 TEST(frmListView, AtMostOneRowIsTickedAndATickedRowStaysTicked)

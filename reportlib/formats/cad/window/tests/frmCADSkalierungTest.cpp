@@ -256,7 +256,7 @@ TEST_F(CadOptions, ScaleBoxesTakeDigitsAndOnePoint)
         {"letters and blanks dropped", "", "a1 b", "1"},
         {"backspace taken", "12", "\b", "1"},
         {"point after the point was deleted", "1.", "\b,5", "1.5"},
-        {"a full box takes only backspace", "1234567890.123456789", "5.\b", "1234567890.12345678"},
+        {"a long factor takes more digits", "1234567890.123456789", "55", "1234567890.12345678955"},
     };
     options([&](frmCADSkalierung& d) {
         for (const auto& c : cases) {

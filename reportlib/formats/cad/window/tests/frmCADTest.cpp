@@ -160,7 +160,7 @@ TEST_F(CadWindow, WorkCreatesTheControlsOpensTheFileAndDrawsTheMarkers)
                   letLine(QStringLiteral("SpicerViewCtrl.ZoomLevel"), {I(0)}, I(3)),
               }));
     EXPECT_EQ(window->caption(), u"Import");
-    EXPECT_EQ(node(1)->Text(), u"Characteristics");
+    EXPECT_EQ(node(1)->Text(), u"Merkmale");
     EXPECT_EQ(node(1)->Image().index, 10);
 }
 
@@ -323,6 +323,15 @@ TEST_F(CadWindow, BalloonsAndMarkersLandOnTheirTextsOnShiftedExtents)
     viewer->state.calls.clear();
     add(line(QStringLiteral("7"), QStringLiteral("200"), QStringLiteral("100")));
     EXPECT_EQ(drawn(), balloon(1, 195, 110, QStringLiteral("7"), 0.2, 100, 347));
+}
+
+// A text in the sheet's top left corner: its balloon keeps its place 5 mm
+// left of and 10 mm above the text, beyond the sheet's edges.
+TEST_F(CadWindow, ABalloonKeepsItsPlaceBesideATextInTheSheetsCorner)
+{
+    startStamping();
+    add(line(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("295")));
+    EXPECT_EQ(drawn(), balloon(1, -2, 305, QStringLiteral("1"), 0.2));
 }
 
 // --- tree -------------------------------------------------------------------------------------
@@ -698,13 +707,17 @@ TEST_F(CadWindowSave, CalWritesTheNameItselfAndTifRasterizesFirst)
     EXPECT_EQ(savedType(), u"623%");
 }
 
-TEST_F(CadWindowSave, UnknownFormatIsNamed)
+// A format name in capitals is none of the four: a message with the empty
+// error text, and nothing is written.
+TEST_F(CadWindowSave, UnknownFormatShowsTheEmptyErrorText)
 {
     testing::TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("\"SMF\""));
+    prompter.answerMessage(platform::Prompter::Ok);
     QString name = folder + QStringLiteral("/Welle_stempel");
     int16_t count = 1;
     EXPECT_EQ(save(name, count, QStringLiteral("SMF")), QString());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen().first().text, QString());
     EXPECT_TRUE(viewer->state.of(QStringLiteral("DocCtrl.Save")).isEmpty());
 }
 
@@ -725,6 +738,19 @@ TEST_F(CadWindowSave, UnwritableFolderFallsBackToTheTemporaryFolder)
     EXPECT_EQ(written, temp + QStringLiteral("Welle_stempel_1.smf"));
     EXPECT_TRUE(QFileInfo::exists(written));
     EXPECT_EQ(name, temp + QStringLiteral("Welle_stempel"));
+
+    // Without a temporary folder the name stands alone, relative to the
+    // current folder.
+    testing::TestPrompter again;
+    again.answerMessage(platform::Prompter::Ok, QStringLiteral("Datei wird im aktuellem Temp Verzeichnis erstellt."));
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp));
+    name = path(QStringLiteral("missing/Welle_stempel"));
+    count = 1;
+    const QString relative = save(name, count, QStringLiteral("smf"));
+    QDir::setCurrent(current);
+    EXPECT_EQ(name, QStringLiteral("Welle_stempel"));
+    EXPECT_EQ(relative, QStringLiteral("Welle_stempel_2.smf"));
 }
 
 TEST_F(CadWindowSave, StampedFileFollowsTheUmask)

@@ -135,7 +135,7 @@ TEST_F(CadToolbar, DeleteAnsweredYesLeavesTheRootAndKeepsRecordsAndMarkers)
     prompter.answerMessage(Prompter::Yes, QStringLiteral("Wollen Sie alle gestempelten Merkmale löschen?"));
     window->Toolbar1_ButtonClick(QStringLiteral("delete"), 0);
     ASSERT_EQ(window->tree().Count(), 1);
-    EXPECT_EQ(window->tree().Item(1)->Text(), u"Characteristics");
+    EXPECT_EQ(window->tree().Item(1)->Text(), u"Merkmale");
     EXPECT_EQ(window->lblAnzahl, 0);
     EXPECT_FALSE(window->command(QStringLiteral("newnum")).enabled);
     EXPECT_EQ(reader->Count(), 5);

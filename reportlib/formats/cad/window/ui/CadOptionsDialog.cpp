@@ -67,7 +67,6 @@ CadOptionsDialog::CadOptionsDialog(frmCADSkalierung& model, QWidget* parent)
     const QRegularExpression factor(QStringLiteral("[0-9]*\\.?[0-9]*"));
     for (QLineEdit* box : {m_igs, m_dxf}) {
         box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(frmCADSkalierung::kMaxFactorChars);
         box->setValidator(new QRegularExpressionValidator(factor, box));
         box->installEventFilter(this);
     }

@@ -142,19 +142,19 @@ struct BoxRow {
     int top;
     int labelLeft;
     int labelWidth;
-    int label;  // text number
-    const char* colon;  // added to a label text that has none of its own
+    const char* label;  // UTF-8
     QString frmCADFreiStempeln::*text;
     bool decimal;
 };
-// Row tops and label places in twips; the labels in the report's language.
+// Row tops and label places in twips. The labels are the same in every
+// language.
 const BoxRow kRows[] = {
-    {"txtStempelNr", 270, 120, 2130, 2952, "", &frmCADFreiStempeln::txtStempelNr, false},
-    {"txtSollwert", 675, 120, 2130, 1033, "", &frmCADFreiStempeln::txtSollwert, true},
-    {"txtOT", 1080, 120, 2130, 1034, "", &frmCADFreiStempeln::txtOT, true},
-    {"txtUT", 1440, 120, 2130, 1035, "", &frmCADFreiStempeln::txtUT, true},
-    {"txtEinheit", 1845, 120, 2130, 1616, ":", &frmCADFreiStempeln::txtEinheit, false},
-    {"txtMerkBez", 2250, 120, 2130, 1032, "", &frmCADFreiStempeln::txtMerkBez, false},
+    {"txtStempelNr", 270, 495, 1140, "StempelNr.::", &frmCADFreiStempeln::txtStempelNr, false},
+    {"txtSollwert", 675, 585, 1050, "Nennmaß:", &frmCADFreiStempeln::txtSollwert, true},
+    {"txtOT", 1080, 1215, 420, "OT:", &frmCADFreiStempeln::txtOT, true},
+    {"txtUT", 1440, 1215, 420, "UT:", &frmCADFreiStempeln::txtUT, true},
+    {"txtEinheit", 1845, 855, 780, "Einheit:", &frmCADFreiStempeln::txtEinheit, false},
+    {"txtMerkBez", 2250, 270, 1365, "Bezeichnung:", &frmCADFreiStempeln::txtMerkBez, false},
 };
 }  // namespace
 
@@ -165,7 +165,7 @@ FreeBalloonDialog::FreeBalloonDialog(frmCADFreiStempeln& model, QWidget* parent)
     setObjectName(QStringLiteral("frmCADFreiStempeln"));
     setModal(true);
     setWindowTitle(frmCADFreiStempeln::caption());
-    setFixedSize(px(*this, 4035), py(*this, 3495));
+    setFixedSize(px(*this, 3405), py(*this, 3495));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     font.setBold(true);
@@ -174,7 +174,7 @@ FreeBalloonDialog::FreeBalloonDialog(frmCADFreiStempeln& model, QWidget* parent)
     QPalette boxColours = palette();
     boxColours.setColor(QPalette::Text, QColor(0, 0, 255));
     for (const BoxRow& r : kRows) {
-        auto* label = new QLabel(ResText(r.label) + QLatin1String(r.colon), this);
+        auto* label = new QLabel(QString::fromUtf8(r.label), this);
         label->setWordWrap(false);
         label->setFont(font);
         label->setPalette(labelColours);
@@ -185,14 +185,14 @@ FreeBalloonDialog::FreeBalloonDialog(frmCADFreiStempeln& model, QWidget* parent)
         box->setFont(font);
         box->setPalette(boxColours);
         box->setAlignment(Qt::AlignCenter);
-        box->setGeometry(px(*this, 2340), py(*this, r.top), px(*this, 1455), py(*this, 285));
+        box->setGeometry(px(*this, 1710), py(*this, r.top), px(*this, 1455), py(*this, 285));
         if (r.decimal)
             box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, text = r.text](const QString& t) { m_model.*text = t; });
     }
     m_ok->setDefault(true);
-    m_ok->setGeometry(px(*this, 540), py(*this, 2835), px(*this, 1335), py(*this, 350));
-    m_cancel->setGeometry(px(*this, 2160), py(*this, 2835), px(*this, 1335), py(*this, 350));
+    m_ok->setGeometry(px(*this, 315), py(*this, 2835), px(*this, 1335), py(*this, 350));
+    m_cancel->setGeometry(px(*this, 1890), py(*this, 2835), px(*this, 1335), py(*this, 350));
     connect(m_ok, &QPushButton::clicked, &m_model, &frmCADFreiStempeln::btnOK_Click);
     connect(m_cancel, &QPushButton::clicked, &m_model, &frmCADFreiStempeln::btnCancel_Click);
     connect(&m_model, &frmCADFreiStempeln::hideRequested, this, [this] { done(m_model.m_iResult == 1 ? Accepted : Rejected); });

@@ -154,7 +154,12 @@ TEST_F(PickOnScreen, AClickBesideTheTextsPlacesAFreeBalloonTypedInItsDialog)
         FreeBalloonDialog dialog(model, window.get());
         dialog.show();
         shown = QTest::qWaitForWindowExposed(&dialog);
-        EXPECT_EQ(dialog.windowTitle(), u"Self-defined balloon");
+        // Caption and labels are the same in every language.
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Selbstdefinierter Stempel"));
+        QStringList labels;
+        for (const QLabel* l : dialog.findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_EQ(labels, QString::fromUtf8("StempelNr.::|Nennmaß:|OT:|UT:|Einheit:|Bezeichnung:").split(u'|'));
         EXPECT_EQ(dialog.box("txtStempelNr")->text(), u"1");
         // A comma becomes a point, a letter is dropped in the value boxes...
         QTest::keyClicks(dialog.box("txtSollwert"), QStringLiteral("1,5x"));
@@ -201,7 +206,7 @@ TEST_F(PickOnScreen, ANewOriginComesFromTheClickedTextAndTheCharacteristicChosen
         dialog.show();
         shown = QTest::qWaitForWindowExposed(&dialog);
         QTreeWidget* list = dialog.list();
-        EXPECT_EQ(dialog.windowTitle(), u"CAD Characteristics");
+        EXPECT_EQ(dialog.windowTitle(), u"CAD Merkmale");
         EXPECT_EQ(list->headerItem()->text(1), u"Characteristic");
         ASSERT_EQ(list->topLevelItemCount(), 3);
         // Tick the bore ("12"), then sort by the Y column: the choice stays with the bore.

@@ -166,62 +166,6 @@ TEST_F(CadWindowOnScreen, AnEditedNodeLabelLeavesTheBalloonsNumber)
     EXPECT_EQ(number(3), u"12");
 }
 
-// A characteristic in the corner of the sheet: its balloon would stand left
-// of and above the page; it is drawn whole on the page in the view and in
-// the stamped drawing the window saves.
-TEST_F(CadWindowOnScreen, ABalloonAtTheDrawingsEdgeIsDrawnWhole)
-{
-    using namespace dxftest;
-    const Pairs frame{{"0", "LWPOLYLINE"}, {"100", "AcDbEntity"}, {"8", "0"}, {"100", "AcDbPolyline"}, {"90", "4"}, {"70", "1"},
-                      {"10", "0.0"},       {"20", "0.0"},         {"10", "200.0"}, {"20", "0.0"},     {"10", "200.0"}, {"20", "100.0"},
-                      {"10", "0.0"},       {"20", "100.0"}};
-    const QString drawing = writeFile(path(QStringLiteral("edge.dxf")),
-                                      dxfBytes(header(QStringLiteral("AC1015")) + blocks(block("A", text("5", "3.0", "97.0"))) + entities(frame)));
-    open(drawing, QSize(1000, 700));
-    if (HasFatalFailure())
-        return;
-    engine->invoke(u"AddStempelExtern", MemberKind::Method, {Variant(QStringLiteral("1^Edge^5^^^mm^edge.dxf^3^97^")), Variant(int16_t(0))});
-
-    // The balloon's red lies on the page, none of it on the grey around it,
-    // and it is whole: as high as its circle (0.3") and the leader below
-    // it (0.15") on a page of 200 x 100 mm.
-    const auto checkBalloonOnPage = [](QWidget* surface) {
-        auto* view = qobject_cast<QGraphicsView*>(surface);
-        ASSERT_NE(view, nullptr);
-        QApplication::processEvents();
-        const QImage img = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect page = view->mapFromScene(view->sceneRect()).boundingRect();
-        const double pixelsPerInch = page.width() / 200.0 * 25.4;
-        QRect red;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb p = img.pixel(x, y);
-                if (qRed(p) > 200 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60)
-                    red |= QRect(x, y, 1, 1);
-            }
-        ASSERT_FALSE(red.isEmpty());
-        EXPECT_TRUE(page.adjusted(1, 1, -1, -1).contains(red));
-        EXPECT_GE(red.height(), qRound(0.4 * pixelsPerInch)) << red.height() << " of " << page.height();
-    };
-    checkBalloonOnPage(window->viewWidget());
-
-    QTest::mouseClick(window->okButton(), Qt::LeftButton);
-    Variant name(path(QStringLiteral("edge_stempel")));
-    Variant count(int16_t(1));
-    com::Args args{name, count, Variant(QStringLiteral("smf"))};
-    const QString smf = engine->invoke(u"Save", MemberKind::Method, args).toString();
-    ASSERT_TRUE(QFileInfo::exists(smf));
-    engine->Form_Unload();
-
-    auto viewer = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
-    CadWindowWidget preview(*viewer);
-    showViewOnly(*viewer, preview, smf, QSize(1000, 700));
-    if (HasFatalFailure())
-        return;
-    checkBalloonOnPage(preview.viewWidget());
-    viewer->Form_Unload();
-}
-
 TEST_F(CadWindowOnScreen, TheSplitterIsStoredWhereItWasLetGo)
 {
     openForStamping(QSize(1000, 700));
