@@ -7,6 +7,7 @@
 #include "reportlib/dialogs/ui/frmAboutNew.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -1190,8 +1190,11 @@ void MainWindow::mnuHelpContents_Click() { ShowDocument(helpDocument()); }
 
 void MainWindow::ShowDocument(const QString& path)
 {
-    // The desktop's opener reads the file itself; a file it cannot read is
-    // found out first, so that the user learns why.
+    if (platform::DocumentOpener::open(path))
+        return;
+    // The opener does not say why; a look at the file tells a missing or
+    // locked one apart from a file no program on the desktop shows (whose
+    // message then has no text).
     QFile probe(path);
     if (!probe.exists()) {
         m_prompter.inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
@@ -1203,10 +1206,7 @@ void MainWindow::ShowDocument(const QString& path)
         return;
     }
     probe.close();
-    // No program for the file's type: the probe found nothing wrong, so
-    // there is no description to give.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        m_prompter.inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
+    m_prompter.inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
 }
 
 void MainWindow::mnuHelpSearch_Click()
