@@ -2,6 +2,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/text/PathHelper.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "common/CommonState.h"
@@ -9,7 +10,6 @@
 
 #include <QColorSpace>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +27,6 @@
 namespace zarp::common::MessModule {
 
 namespace {
-
-DokumentOeffner& openerSlot()
-{
-    static DokumentOeffner s;
-    return s;
-}
 
 // Pictures decoded once: every sheet of a report type names the same logo,
 // and a decoded picture costs far more than its file (a sheet's drawn form
@@ -188,8 +182,6 @@ QImage sharedPicture(const QString& path)
     return holdingPicture(decoded);
 }
 
-bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
 // The system's result when no program is associated with the file: the
 // desktop opener reports only success or failure, and a missing
 // association is by far the most common reason.
@@ -225,13 +217,6 @@ const QStringList& programMimeTypes()
 }
 
 }  // namespace
-
-DokumentOeffner setDokumentOeffner(DokumentOeffner opener)
-{
-    DokumentOeffner previous = openerSlot();
-    openerSlot() = std::move(opener);
-    return previous;
-}
 
 QString ShellFehlerText(int32_t nErgebnis)
 {
@@ -294,9 +279,7 @@ void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter)
                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    const bool opened = openerSlot() ? openerSlot()(url) : openWithDesktop(url);
-    if (!opened)
+    if (!platform::DocumentOpener::open(info.absoluteFilePath()))
         prompter.message(ShellFehlerText(SE_ERR_NOASSOC), title, platform::Prompter::Buttons::OkOnly);
 }
 

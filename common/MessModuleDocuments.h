@@ -13,8 +13,8 @@ class Prompter;
 
 namespace zarp::common::MessModule {
 
-/// Opens a document with the program the desktop associates with it (by
-/// file URL, never through a shell). A missing file is ignored silently.
+/// Opens a document with the program the desktop associates with it
+/// (platform::DocumentOpener). A missing file is ignored silently.
 /// Programs and scripts are refused with a message; a failed open shows the
 /// fixed English text of the failure; both through prompter.
 void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter);
@@ -36,13 +36,6 @@ bool IstProgrammDatei(const QString& sPfad);
 /// versioned one such as "libx.so.1"), script or desktop launcher, judged
 /// by the name alone (for files that do not exist yet).
 bool IstProgrammName(const QString& sName);
-
-/// The seam through which DateiOeffnen hands a file URL to the desktop;
-/// returns false when the desktop could not open it.
-using DokumentOeffner = std::function<bool(const QUrl&)>;
-/// Replaces the opener (tests); an empty function restores the desktop's.
-/// Returns the previous one.
-DokumentOeffner setDokumentOeffner(DokumentOeffner opener);
 
 /// Loads a picture file (BMP, PNG, JPEG, GIF, ICO ... as the image plugins
 /// offer); a null image for the empty path or a file that does not load.

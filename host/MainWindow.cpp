@@ -7,6 +7,7 @@
 #include "reportlib/dialogs/ui/frmAboutNew.h"
 #include "platform/registry/UserSettings.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/VbError.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -62,6 +62,7 @@ constexpr int kTextFileNotFound = 2017;
 constexpr int kTextWrongType = 2016;
 constexpr int kTextBadFormat = 2022;
 constexpr int kTextNoPrinter = 2023;
+constexpr int kTextQuitDocument = 2034;
 constexpr int kTextExtension = 2008;
 constexpr int kTextCreateTitle = 2013;
 constexpr int kTextTypeFilter = 2004;
@@ -611,7 +612,7 @@ bool MainWindow::releaseReport()
         callOrThrow(QStringLiteral("ESC_event"), Method);
     } catch (const std::exception&) {
         // Without the control's handshake the program asks itself.
-        if (m_prompter.message(text(2034), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
+        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Yes)
             OnReportQuit();
     }
     m_bReleasing = false;
@@ -670,6 +671,32 @@ void MainWindow::mnuFileNew_Click()
 
 void MainWindow::mnuFileOpen_Click()
 {
+    // A new report would be dropped without a word: it leaves through the
+    // control's quit handshake, where the mask offers to save it.
+    if (m_nDocState == 1 && !m_bDocOpen && !releaseReport())
+        return;
+    RemoveExplorerControl();
+    m_toolbar->hide();
+    if (!CreateReportControl()) {
+        m_toolbar->show();
+        return;
+    }
+    call(QStringLiteral("DoWork"), Method);
+    SetMenuState(2);
+    item(QStringLiteral("mnuFileSave"))->setEnabled(true);
+    if (m_bDocOpen) {
+        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
+            m_ctlZarpTmp->show();
+            return;
+        }
+        SetMenuState(0);
+        setNoReportLook(false);
+        call(QStringLiteral("Clear"), Method);
+        m_sFile.clear();
+        m_nDocState = 0;
+    }
+    SetMenuState(2);
+
     QString path;
     QString nameToTest;
     if (m_bFromRecent) {
@@ -680,28 +707,21 @@ void MainWindow::mnuFileOpen_Click()
         // The command line's extension is taken in any case.
         nameToTest = m_sOpenPath.right(4).toLower();
     } else {
-        // Asked before the open report goes: a cancelled dialog leaves it open.
         readInstallPath();
         const QString chosen =
             m_prompter.openFiles(text(kTextOpenTitle), m_sInstallPath + QStringLiteral("/daten"), text(kTextOpenFilter), false).value(0);
-        if (chosen.isEmpty() || chosen == u"*.bfr")
+        if (chosen.isEmpty() || chosen == u"*.bfr") {
+            item(QStringLiteral("mnuFileOpen"))->setEnabled(true);
+            m_bDocOpen = false;
+            SetMenuState(0);
+            m_toolbar->show();
+            RemoveReportControl();
+            m_nDocState = 0;
             return;
+        }
         path = chosen;
         nameToTest = QFileInfo(chosen).fileName();
     }
-    // The open report goes first, through the control's handshake.
-    if (!releaseReport())
-        return;
-    RemoveExplorerControl();
-
-    m_toolbar->hide();
-    if (!CreateReportControl()) {
-        m_toolbar->show();
-        return;
-    }
-    call(QStringLiteral("DoWork"), Method);
-    SetMenuState(2);
-    item(QStringLiteral("mnuFileSave"))->setEnabled(true);
     setNoReportLook(false);
     try {
         if (!nameToTest.contains(QLatin1String(".bfr"))) {
@@ -1008,9 +1028,16 @@ bool MainWindow::mnuFileSaveAs_Click()
     return true;
 }
 
+bool MainWindow::printerInstalled() const
+{
+    // The report control's "PDF file" printer is this platform's
+    // print-to-file printer: with the control there is always one.
+    return m_ctlZarp || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 void MainWindow::mnuFilePrint_Click()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (!printerInstalled()) {
         m_prompter.inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::Information);
         return;
     }
@@ -1019,7 +1046,7 @@ void MainWindow::mnuFilePrint_Click()
 
 void MainWindow::mnuFilePageSetup_Click()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (!printerInstalled()) {
         m_prompter.inform(text(kTextNoPrinter), text(kTextTitle), Prompter::Icon::None);
         return;
     }
@@ -1190,8 +1217,11 @@ void MainWindow::mnuHelpContents_Click() { ShowDocument(helpDocument()); }
 
 void MainWindow::ShowDocument(const QString& path)
 {
-    // The desktop's opener reads the file itself; a file it cannot read is
-    // found out first, so that the user learns why.
+    if (platform::DocumentOpener::open(path))
+        return;
+    // The opener does not say why; a look at the file tells a missing or
+    // locked one apart from a file no program on the desktop shows (whose
+    // message then has no text).
     QFile probe(path);
     if (!probe.exists()) {
         m_prompter.inform(text(kTextNotFound).replace(QLatin1String("%s"), path), text(kTextTitle), Prompter::Icon::Warning);
@@ -1203,10 +1233,7 @@ void MainWindow::ShowDocument(const QString& path)
         return;
     }
     probe.close();
-    // No program for the file's type: the probe found nothing wrong, so
-    // there is no description to give.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        m_prompter.inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
+    m_prompter.inform(QString(), text(kTextTitle), Prompter::Icon::Critical);
 }
 
 void MainWindow::mnuHelpSearch_Click()

@@ -121,6 +121,8 @@ private:
     bool releaseReport();
     /// Closes the report without asking.
     void closeDocument();
+    /// A system printer, or the report control's "PDF file" printer.
+    bool printerInstalled() const;
     /// Late-bound call; a failure is recorded (lastError), logged as a
     /// warning and gives Empty.
     vb::Variant call(const QString& name, com::MemberKind kind, com::Args args = {});

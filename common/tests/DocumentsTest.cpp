@@ -2,6 +2,8 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "common/MessModuleDocuments.h"
+#include "platform/ui/DocumentOpener.h"
+#include "platform/testsupport/FakeDesktopOpener.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -21,14 +23,14 @@ protected:
     void SetUp() override
     {
         CommonTest::SetUp();
-        m_previous = MessModule::setDokumentOeffner([this](const QUrl& url) {
+        m_previous = zarp::platform::DocumentOpener::replace([this](const QUrl& url) {
             opened << url;
             return openSucceeds;
         });
     }
     void TearDown() override
     {
-        MessModule::setDokumentOeffner(m_previous);
+        zarp::platform::DocumentOpener::replace(m_previous);
         CommonTest::TearDown();
     }
 
@@ -36,7 +38,7 @@ protected:
     bool openSucceeds = true;
 
 private:
-    MessModule::DokumentOeffner m_previous;
+    zarp::platform::DocumentOpener::Handler m_previous;
 };
 
 using MessModuleUtilities = testenv::CommonTest;
@@ -64,6 +66,29 @@ TEST_F(DateiOeffnenTest, OpensDocumentsByFileUrl)
     prompter.answerMessage(Prompter::Ok, QStringLiteral("No association for file extension"));
     MessModule::DateiOeffnen(doc, prompter);
     EXPECT_EQ(prompter.seen().value(0).title, QStringLiteral("HxZarp"));
+}
+
+TEST_F(DateiOeffnenTest, AnOpenerThatFindsNoProgramIsAFailingStart)
+{
+    // The desktop's own opener process: it starts, finds no program for the
+    // type and ends with an error, which the user is told.
+    const auto mine = zarp::platform::DocumentOpener::replace({});
+    const QString doc = path(QStringLiteral("zeichnung.qxd"));
+    writeBytes(doc, "QXD");
+    {
+        zarp::testing::FakeDesktopOpener desktop(3, "xdg-open: no method available for opening");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("No association for file extension"));
+        MessModule::DateiOeffnen(doc, prompter);
+        EXPECT_EQ(desktop.opened(), QStringList{doc});
+    }
+    {
+        zarp::testing::FakeDesktopOpener desktop;
+        TestPrompter prompter;  // opened: nothing to say
+        MessModule::DateiOeffnen(doc, prompter);
+        EXPECT_EQ(desktop.opened(), QStringList{doc});
+    }
+    zarp::platform::DocumentOpener::replace(mine);
 }
 
 TEST_F(DateiOeffnenTest, RefusesProgramsAndScripts)

@@ -4,9 +4,9 @@
 #include "host/tests/DeskTestEnv.h"
 
 #include "platform/testsupport/EachModalDialog.h"
+#include "platform/testsupport/FakeDesktopOpener.h"
 #include "platform/testsupport/TestPrompter.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QAbstractButton>
@@ -22,18 +22,6 @@ using zarp::platform::Prompter;
 using zarp::testing::TestPrompter;
 
 namespace {
-
-/// Stands in for the desktop's opener of files: notes the file it was
-/// asked to open and opens nothing.
-class AttachmentOpener : public QObject {
-    Q_OBJECT
-public:
-    AttachmentOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~AttachmentOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class AttachmentsReachTest : public DeskWindowTest {
 protected:
@@ -77,7 +65,7 @@ TEST_F(AttachmentsReachTest, TheSampleReportsAttachmentsAreFilesOfTheInstallatio
 
 TEST_F(AttachmentsReachTest, TheDesktopShowsNoAttachmentBarAndItsDialogOffersOnlyCancel)
 {
-    AttachmentOpener opener;
+    zarp::testing::FakeDesktopOpener opener;
     MainWindow w;
     openShown(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr")));
     QToolButton* bar = attachmentButton(w);
@@ -111,8 +99,7 @@ TEST_F(AttachmentsReachTest, TheDesktopShowsNoAttachmentBarAndItsDialogOffersOnl
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(opener.opened().isEmpty());
     EXPECT_EQ(menuEntries(w), (QStringList{QStringLiteral("1) anlagen\\Z-301-117_C.pdf"), QStringLiteral("2) anlagen\\KMG-Protokoll_EMPB-2026-1142.pdf")}));
 }
 
-#include "AttachmentsReachTest.moc"

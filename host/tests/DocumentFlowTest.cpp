@@ -1,5 +1,6 @@
 #include "host/tests/DeskTestEnv.h"
 
+#include "platform/testsupport/EachModalDialog.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QPrinterInfo>
 
 using zarp::com::MemberKind;
 using zarp::host::MainWindow;
@@ -189,23 +191,18 @@ TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
     }
     ASSERT_TRUE(w.docOpen());
 
-    // A cancelled Open dialog leaves the report as it was.
+    // Opening another report asks first; No keeps the open one, shown,
+    // without a file dialog.
     {
         TestPrompter prompter;
-        prompter.answerOpen({});
+        prompter.answerMessage(Prompter::No, QStringLiteral("Quit the document?"));
         w.mnuFileOpen_Click();
     }
     EXPECT_TRUE(w.docOpen());
     EXPECT_EQ(w.fileName(), first);
-
-    // Opening another report asks first; No keeps the open one.
-    {
-        TestPrompter prompter;
-        prompter.answerOpen({second}).answerMessage(Prompter::No);
-        w.mnuFileOpen_Click();
-    }
-    EXPECT_EQ(w.fileName(), first);
     ASSERT_NE(w.reportControl(), nullptr);
+    EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));
+    EXPECT_FALSE(headerValue(w, "l_b_nr").isEmpty());
 
     // The window's close box asks too; No keeps the window and the report.
     w.show();
@@ -220,7 +217,7 @@ TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
     // Yes to the other report: it replaces the first one.
     {
         TestPrompter prompter;
-        prompter.answerOpen({second}).answerMessage(Prompter::Yes);
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?")).answerOpen({second});
         w.mnuFileOpen_Click();
     }
     EXPECT_EQ(w.fileName(), second);
@@ -230,6 +227,80 @@ TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
         prompter.answerMessage(Prompter::Yes);
         EXPECT_TRUE(w.close());
     }
+}
+
+TEST_F(DeskWindowTest, FileOpenOverAReportAsksOnlyForAnOpenedOne)
+{
+    const QString first = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("a.bfr"));
+    {
+        SCOPED_TRACE("opened report, Yes, then the dialog is cancelled");
+        MainWindow w;
+        openThroughFileMenu(w, first);
+        ASSERT_TRUE(w.docOpen());
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?")).answerOpen({});
+        w.mnuFileOpen_Click();
+        EXPECT_FALSE(w.docOpen());
+        EXPECT_EQ(w.reportControl(), nullptr);
+        EXPECT_TRUE(w.fileName().isEmpty());
+        EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
+        EXPECT_TRUE(enabled(w, "mnuFileOpen"));
+    }
+    {
+        // A new report is not asked about by the program; it leaves through
+        // the mask, which asks its own question.
+        SCOPED_TRACE("new report: replaced after the mask's question");
+        MainWindow w;
+        newThroughFileMenu(w, QStringLiteral("vda25.zrp"));
+        ASSERT_NE(w.reportControl(), nullptr);
+        {
+            TestPrompter prompter;
+            prompter.answerMessage(Prompter::No, QStringLiteral("Cancel processing?"));
+            w.mnuFileOpen_Click();
+        }
+        EXPECT_NE(w.reportControl(), nullptr);
+        EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?")).answerOpen({first});
+        w.mnuFileOpen_Click();
+        EXPECT_TRUE(w.docOpen());
+        EXPECT_EQ(w.fileName(), first);
+    }
+    {
+        SCOPED_TRACE("new report, the dialog is cancelled");
+        MainWindow w;
+        newThroughFileMenu(w, QStringLiteral("vda25.zrp"));
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?")).answerOpen({});
+        w.mnuFileOpen_Click();
+        EXPECT_EQ(w.reportControl(), nullptr);
+        EXPECT_FALSE(w.docOpen());
+    }
+}
+
+TEST_F(DeskWindowTest, WithoutASystemPrinterTheReportPrintsOnThePdfFilePrinter)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a system printer";
+    MainWindow w;
+    w.Form_Load();
+    {
+        SCOPED_TRACE("no report: no printer at all");
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok, QStringLiteral("No printer installed."));
+        w.mnuFilePageSetup_Click();
+    }
+    openThroughFileMenu(w, sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("a.bfr")));
+    ASSERT_TRUE(w.docOpen());
+    QStringList shown;
+    zarp::testing::EachModalDialog answer([&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    TestPrompter prompter;  // no "No printer installed."
+    w.item(QStringLiteral("mnuFilePrint"))->trigger();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("zarp::printform::frmPrint")});
 }
 
 TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)

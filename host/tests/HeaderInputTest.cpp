@@ -151,11 +151,12 @@ TEST_F(HeaderInputTest, AWrongDateInAReportThatGoesAwayIsNotChecked)
         const char* name;
         void (*leave)(MainWindow&);
         bool save;  ///< the answer to "Save changes?"
+        const char* question;  ///< what the leaving asks
     } cases[] = {
-        {"File > Close, not saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, false},
-        {"File > Close, saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, true},
-        {"File > Open of another report, saved", [](MainWindow& w) { w.mnuFileOpen_Click(); }, true},
-        {"closing the window, saved", [](MainWindow& w) { w.close(); }, true},
+        {"File > Close, not saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, false, "Save changes"},
+        {"File > Close, saved", [](MainWindow& w) { w.mnuFileClose_Click(); }, true, "Save changes"},
+        {"File > Open of another report", [](MainWindow& w) { w.mnuFileOpen_Click(); }, true, "Quit the document?"},
+        {"closing the window, saved", [](MainWindow& w) { w.close(); }, true, "Save changes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +190,7 @@ TEST_F(HeaderInputTest, AWrongDateInAReportThatGoesAwayIsNotChecked)
         ASSERT_EQ(date->text(), QStringLiteral("31.04.26"));
         c.leave(w);
         QTest::qWait(200);
-        EXPECT_EQ(told.filter(QStringLiteral("Save changes")).size(), 1) << told.join(u'|').toStdString();
+        EXPECT_EQ(told.filter(QString::fromLatin1(c.question)).size(), 1) << told.join(u'|').toStdString();
         EXPECT_TRUE(told.filter(QStringLiteral("Wrong date format")).isEmpty()) << told.join(u'|').toStdString();
     }
 }

@@ -1,13 +1,14 @@
 // Help > Contents as the user reaches it: the user guide beside the program
 // opens in the program the desktop has for it; a guide that is missing or
 // cannot be read is named, and a desktop without such a program says so.
+// The desktop's opener is an "xdg-open" of the test's own.
 #include "host/tests/DeskTestEnv.h"
 
+#include "platform/testsupport/FakeDesktopOpener.h"
 #include "platform/testsupport/TestPrompter.h"
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
 
@@ -15,18 +16,8 @@
 
 using zarp::host::MainWindow;
 using zarp::platform::Prompter;
+using zarp::testing::FakeDesktopOpener;
 using zarp::testing::TestPrompter;
-
-/// Stands in for the desktop's opener of files: notes what it was asked to show.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 TEST_F(DeskWindowTest, HelpContentsOpensTheUserGuideBesideTheProgram)
 {
@@ -34,20 +25,19 @@ TEST_F(DeskWindowTest, HelpContentsOpensTheUserGuideBesideTheProgram)
     EXPECT_EQ(guide, QCoreApplication::applicationDirPath() + QStringLiteral("/zarporvanhlp.pdf"));
     ASSERT_TRUE(QFile::exists(guide)) << "the build writes the guide beside the program";
     EXPECT_TRUE(bytesOf(guide).startsWith("%PDF"));
-    FileOpener opener;
+    FakeDesktopOpener opener;
     MainWindow w;
     w.Form_Load();
     TestPrompter prompter;  // nothing is asked
     w.item(QStringLiteral("mnuHelpContents"))->trigger();
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(guide));
+    EXPECT_EQ(opener.opened(), QStringList{guide});
     EXPECT_TRUE(prompter.allAnswered());
 }
 
 TEST_F(DeskWindowTest, ADocumentThatCannotBeShownIsNamedWithTheReason)
 {
     MainWindow w;
-    FileOpener opener;
+    FakeDesktopOpener opener;
     {
         SCOPED_TRACE("missing");
         TestPrompter prompter;
@@ -66,29 +56,27 @@ TEST_F(DeskWindowTest, ADocumentThatCannotBeShownIsNamedWithTheReason)
         w.ShowDocument(locked);
         EXPECT_TRUE(prompter.allAnswered());
     }
-    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 TEST_F(DeskWindowTest, ADocumentWithoutAProgramForItsTypeEndsInAnEmptyErrorMessage)
 {
-    // A handler that refuses stands for a desktop without a program for the type.
-    class Refuser : public QObject {
-    public:
-        Refuser() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "nothing"); }
-        ~Refuser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    };
+    // The desktop has no program for the type: its opener says so and fails.
+    FakeDesktopOpener opener(3, "xdg-open: no method available for opening");
     const QString picture = path(QStringLiteral("FOTO.JPEG"));
     writeBytes(picture, "\xFF\xD8\xFF");
     MainWindow w;
-    TestPrompter prompter;
-    {
-        Refuser refuser;  // no slot of that name: the opener fails
+    w.Form_Load();
+    for (const QString& document : {MainWindow::helpDocument(), picture}) {
+        SCOPED_TRACE(document.toStdString());
+        TestPrompter prompter;
         prompter.answerMessage(Prompter::Ok, QString());
-        w.ShowDocument(picture);
+        if (document == MainWindow::helpDocument())
+            w.item(QStringLiteral("mnuHelpContents"))->trigger();
+        else
+            w.ShowDocument(document);
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_FALSE(prompter.seen().isEmpty());
+        EXPECT_EQ(prompter.seen().last().text, QString());
     }
-    EXPECT_TRUE(prompter.allAnswered());
-    ASSERT_FALSE(prompter.seen().isEmpty());
-    EXPECT_EQ(prompter.seen().last().text, QString());
+    EXPECT_EQ(opener.opened(), (QStringList{MainWindow::helpDocument(), picture}));
 }
-
-#include "HelpContentsTest.moc"

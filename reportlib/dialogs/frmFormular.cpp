@@ -28,7 +28,6 @@ void frmFormular::AddSprache(int row, const QString& name, const QString& code)
 
 void frmFormular::SetValues(const QString& sStr)
 {
-    m_sVorher = sStr;
     if (sStr.isEmpty())
         return;
     // Every item ends with its separator; what follows the last one is no item.
@@ -64,7 +63,6 @@ void frmFormular::Work()
 
 void frmFormular::Show()
 {
-    m_bAbgebrochen = false;
     if (formularShower())
         formularShower()(*this);
     else
@@ -73,8 +71,6 @@ void frmFormular::Show()
 
 QString frmFormular::GetResult() const
 {
-    if (m_bAbgebrochen)
-        return m_sVorher;
     QString result;
     for (const Formular& f : m_formulare) {
         if (!f.checked)
@@ -157,13 +153,11 @@ void frmFormular::neu()
 void frmFormular::accept()
 {
     m_iResult = 1;
-    m_bAbgebrochen = false;
 }
 
 void frmFormular::cancel()
 {
     m_iResult = 0;
-    m_bAbgebrochen = true;
 }
 
 }  // namespace zarp::dialogs

@@ -61,9 +61,8 @@ public:
     void Work();
     /// Shows the dialog; without a dialog layer it ends as cancelled.
     void Show();
-    /// The release string of the dialog. After Cancel or the close box it is
-    /// the release handed to SetValues, so that a cancelled choice never
-    /// reaches the caller.
+    /// The release string of the dialog's present state, also after Cancel
+    /// or the close box (m_iResult tells the caller which).
     QString GetResult() const;
 
     // --- the lists as the dialog layer works them ---
@@ -101,9 +100,6 @@ private:
     int16_t m_iAktuell = -1;
     bool m_bListenAktiv = false;
     QString m_sLabel5;
-    /// The release handed in, given back after Cancel.
-    QString m_sVorher;
-    bool m_bAbgebrochen = false;
 };
 
 }  // namespace zarp::dialogs

@@ -7,6 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "reportlib/control/AttachmentBar.h"
 #include "common/MessModuleDocuments.h"
+#include "platform/ui/DocumentOpener.h"
 
 #include <QUrl>
 
@@ -64,7 +65,7 @@ protected:
 TEST_F(DrawingViewerMenu, ADrawingIsOfferedInTheViewMenuOnlyWithTheViewerInstalled)
 {
     QStringList opened;
-    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = zarp::platform::DocumentOpener::replace([&](const QUrl& u) {
         opened << u.toLocalFile();
         return true;
     });
@@ -78,7 +79,7 @@ TEST_F(DrawingViewerMenu, ADrawingIsOfferedInTheViewMenuOnlyWithTheViewerInstall
     // Also where no part report of the report names the drawing: the import
     // itself says so.
     EXPECT_TRUE(with.enabled[3]);
-    common::MessModule::setDokumentOeffner(previous);
+    zarp::platform::DocumentOpener::replace(previous);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "common/MessModuleDocuments.h"
+#include "platform/ui/DocumentOpener.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/OLEClass.h"
 #include "reportlib/model/ReportSession.h"
@@ -340,7 +341,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     EXPECT_FALSE(c->attachments().viewMenu().visible[0]);
     // Other files open at once; an upper-case .SMF is not a viewer kind.
     QStringList opened;
-    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = zarp::platform::DocumentOpener::replace([&](const QUrl& u) {
         opened << u.toLocalFile();
         return true;
     });
@@ -352,7 +353,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     }
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_EQ(opened, (QStringList{path(QStringLiteral("note.txt")), path(QStringLiteral("foto.png")), path(QStringLiteral("b.SMF"))}));
-    common::MessModule::setDokumentOeffner(previous);
+    zarp::platform::DocumentOpener::replace(previous);
 }
 
 TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
@@ -366,7 +367,7 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     ASSERT_GE(bar.count(), 1);
     const auto entry = bar.entry(bar.count());
     QStringList opened;
-    auto previous = common::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = zarp::platform::DocumentOpener::replace([&](const QUrl& u) {
         opened << u.toLocalFile();
         return true;
     });
@@ -377,7 +378,7 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
     c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
     EXPECT_EQ(opened, QStringList{doc});
     EXPECT_TRUE(prompter.allAnswered());
-    common::MessModule::setDokumentOeffner(previous);
+    zarp::platform::DocumentOpener::replace(previous);
 }
 
 TEST_F(SurfaceParts, CadFileEventAddsTheFilesBeforeTheLastCaret)

@@ -2,6 +2,7 @@
 #include "reportlib/dialogs/ui/AnhangDialog.h"
 
 #include "common/MessModuleDocuments.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/foundation/DialogMemory.h"
 #include "reportlib/foundation/HostModes.h"
@@ -260,7 +261,7 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
     const QString a = file(QStringLiteral("a.pdf"));
     report.ole().AddOLE(a, {});
     QList<QUrl> opened;
-    auto previous = zarp::common::MessModule::setDokumentOeffner([&](const QUrl& u) {
+    auto previous = zarp::platform::DocumentOpener::replace([&](const QUrl& u) {
         opened << u;
         return true;
     });
@@ -284,7 +285,7 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
     d.openTile(2, true);
     d.openTile(2, false);  // no viewer: the double click leaves it
     EXPECT_EQ(drawn, QStringList{drawing});
-    zarp::common::MessModule::setDokumentOeffner(previous);
+    zarp::platform::DocumentOpener::replace(previous);
 }
 
 }  // namespace

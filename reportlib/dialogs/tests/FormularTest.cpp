@@ -147,7 +147,7 @@ TEST(FormularDialogWindow, LanguageButtonsWorkOnTheCurrentReleasedTypeOnly)
     EXPECT_EQ(f.GetResult(), QStringLiteral("1:7:9:10:12:16:^2:9:^"));
 }
 
-TEST(FormularDialogWindow, CancelAndTheCloseBoxHandBackTheOldRelease)
+TEST(FormularDialogWindow, CancelAndTheCloseBoxLeaveTheChangedReleaseToRead)
 {
     const QString old = QStringLiteral("1:7:9:^3:12:9:^9:7:^");
     for (const bool closeBox : {false, true}) {
@@ -167,8 +167,11 @@ TEST(FormularDialogWindow, CancelAndTheCloseBoxHandBackTheOldRelease)
             button(&w, "cmdCancel")->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(f.m_iResult, 0);
-        // Exactly what the caller had, entries the lists lack included.
-        EXPECT_EQ(f.GetResult(), old);
+        // The state the user left: form 1 without languages, form 3
+        // unchecked (its languages kept for a later check), form 4 added.
+        EXPECT_EQ(f.GetResult(), QStringLiteral("1:^4:^"));
+        w.formList()->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(f.GetResult(), QStringLiteral("1:^3:12:9:^4:^"));
     }
 }
 

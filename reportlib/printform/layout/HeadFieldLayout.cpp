@@ -210,9 +210,11 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
             item.fontSize = kInvalidStampSize;
             item.bold = true;
             item.red = true;
+            item.stamp = true;
         } else if (qs9000te && qs9000teStamp(s, sym)) {
             item.fontSize = kQs9000teStampSize;
             item.bold = true;
+            item.stamp = true;
         }
         items.push_back(item);
     }

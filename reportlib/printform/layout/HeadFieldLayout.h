@@ -26,7 +26,8 @@ struct HeadFieldItem {
     QString fontName;
     double fontSize = 0;
     bool bold = false;
-    bool red = false;  ///< the invalid stamp
+    bool red = false;    ///< the invalid stamp, red on the screen
+    bool stamp = false;  ///< the invalid stamp or a qs9000te stamp (their own size and boldness)
 };
 
 /// What the head fields of the current page show: text, place, font and

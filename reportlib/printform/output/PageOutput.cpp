@@ -239,12 +239,7 @@ void PageOutput::showHeadText(const HeadFieldItem& item)
     if (pdf()) {
         if (item.y < 0)
             return;
-        pdf::PdfDocument* doc = m_unicode->PDF();
-        if (item.red)
-            doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 1, 0, 0, 0);
         m_unicode->ShowXY(item.text, float(targetX(item.x)), float(targetY(item.y)));
-        if (item.red)
-            doc->setcolor(QStringLiteral("both"), QStringLiteral("rgb"), 0, 0, 1, 0);
         return;
     }
     DrawingSurface& p = m_printer->surface();
@@ -252,11 +247,7 @@ void PageOutput::showHeadText(const HeadFieldItem& item)
     p.CurrentY = targetY(item.y);
     if (p.CurrentY < 0)
         return;
-    const QColor kept = p.ForeColor;
-    if (item.red)
-        p.ForeColor = QColor(255, 0, 0);
     p.Print(item.text);
-    p.ForeColor = kept;
 }
 
 // --- head fields -----------------------------------------------------------------------------------
@@ -294,7 +285,12 @@ void PageOutput::headFields(bool buyer)
             break;
         }
         case HeadFieldItem::Kind::Text:
-            setHeadFont(item.fontName, item.fontSize, item.bold);
+            // The PDF page shows the stamps at the sheet's base size, in its
+            // colour, not bold.
+            if (pdf() && item.stamp)
+                setHeadFont(item.fontName, s.m_def.m_dblFontSize, false);
+            else
+                setHeadFont(item.fontName, item.fontSize, item.bold);
             showHeadText(item);
             break;
         }

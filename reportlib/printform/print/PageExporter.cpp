@@ -123,7 +123,7 @@ ExportResult PageExporter::run(IPageOutput* target, bool document, const PrintSe
         vb::step([&] { output->setReportInfo(settings.documentInfo); });
 
     // The copies, each a job of its own on the printer.
-    for (int copy = 1; copy <= settings.copies && !stopped(progress); ++copy) {
+    for (int copy = 1; copy <= settings.copies && !stopped(); ++copy) {
         if (!document && output) {
             try {
                 output->beginCopy();
@@ -138,7 +138,7 @@ ExportResult PageExporter::run(IPageOutput* target, bool document, const PrintSe
         }
         runEntries(output, settings, progress, total);
         if (!document && output) {
-            if (stopped(progress))
+            if (stopped())
                 vb::step([&] { output->abortCopy(); });
             else
                 try {
@@ -149,7 +149,6 @@ ExportResult PageExporter::run(IPageOutput* target, bool document, const PrintSe
                 }
         }
     }
-    m_cancel = m_cancel || progress.cancelRequested();
     if (!output && !m_cancel) {
         // Nothing to print on: a failure, not a finished print.
         m_failed = true;
@@ -199,7 +198,7 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = m_report ? m_report->BerTyp().toLower() : QString();
     int pagesDone = 0;
-    for (qsizetype i = 0; i < settings.order.size() && !stopped(progress); ++i) {
+    for (qsizetype i = 0; i < settings.order.size() && !stopped(); ++i) {
         const PrintSettings::Entry& entry = settings.order.at(i);
         PrintForm* sheet = entry.sheet;
         if (!sheet)
@@ -313,8 +312,6 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
             progress.setValue(page);
             progress.setLabel(platform::ResourceModule::ResText(kTextPrints) + u' ' + sheet->Titel() + u' ' + u' ' + QString::number(page));
             progress.pump();
-            if (progress.cancelRequested())
-                break;
             sheet->setFormPrintPage(page);
             outputPage(output, *sheet, settings.withForm);
             if ((sheet->m_pag.m_bNurToleranzFail || sheet->m_pag.m_bDruckMerkmalAuswahl) && sheet->m_pag.m_nAnzPage == page)

@@ -61,7 +61,7 @@ struct ExportResult {
     QString device;
 };
 
-/// The progress display of a run and the user's cancel; by default none.
+/// The progress display of a run; by default none.
 class ExportProgress {
 public:
     virtual ~ExportProgress() = default;
@@ -70,9 +70,8 @@ public:
     virtual void setMaximum(int /*value*/) {}
     virtual int maximum() const { return 0; }
     virtual void setValue(int /*value*/) {}
-    /// The display shows what changed; the user may cancel meanwhile.
+    /// The display shows what changed.
     virtual void pump() {}
-    virtual bool cancelRequested() const { return false; }
 };
 
 /// Writes the pages of a report's paginated sheets to a target: the
@@ -96,7 +95,7 @@ private:
     ExportResult run(IPageOutput* output, bool document, const PrintSettings& settings, ExportProgress& progress);
     void runEntries(IPageOutput* output, const PrintSettings& settings, ExportProgress& progress, int16_t totalPages);
     void outputPage(IPageOutput* output, PrintForm& sheet, bool withForm);
-    bool stopped(const ExportProgress& progress) const { return m_failed || m_cancel || progress.cancelRequested(); }
+    bool stopped() const { return m_failed || m_cancel; }
 
     model::Bericht* m_report;
     platform::Prompter& m_prompter;

@@ -36,7 +36,6 @@ constexpr int kTextStretchMax = 2041;
 constexpr int kTextCountLabels = 2245;
 constexpr int kTextCountInitial = 2279;
 constexpr int kTextPrintFailed = 2781;
-constexpr int kTextPrintCancelled = 2782;
 
 QString text(int n) { return platform::ResourceModule::ResText(n); }
 
@@ -615,11 +614,21 @@ PrintSettings PrintDialogModel::currentSettings() const
 
 PrintSettings PrintDialogModel::gatherSettings()
 {
+    rememberNumbering();
+    return readOptions();
+}
+
+void PrintDialogModel::rememberNumbering()
+{
     // The numbering choice is remembered even when the run fails.
     step([&] {
         platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
                                       chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
+}
+
+PrintSettings PrintDialogModel::readOptions()
+{
     m_bRelPage = chkRel.checked;
     if (m_bPDFAusgabe && m_bPDF && !m_bBerichtsSeitenanzeige)
         m_bRelPage = true;
@@ -638,7 +647,6 @@ public:
     int maximum() const override { return m_dialog.pgsMax; }
     void setValue(int value) override { m_dialog.pgsValue = value; }
     void pump() override { m_dialog.pump(); }
-    bool cancelRequested() const override { return m_dialog.m_cancel; }
 
 private:
     PrintDialogModel& m_dialog;
@@ -649,14 +657,14 @@ void PrintDialogModel::btnPrint_Click()
     if (m_running)
         return;
     m_running = true;
-    m_cancel = false;
     m_error.clear();
     m_result = RunResult::None;
 
+    rememberNumbering();
     // The mask's pending edits reach the report before it is printed.
     if (m_bSpeichernBeimDruck && vmsDialogSave)
         step([&] { vmsDialogSave(); });
-    const PrintSettings settings = gatherSettings();
+    const PrintSettings settings = readOptions();
     pgsVisible = true;
     RunProgress progress(*this);
     const ExportResult done = PageExporter(m_berBericht, m_prompter).toPrinter(settings, progress);
@@ -669,7 +677,10 @@ void PrintDialogModel::btnPrint_Click()
         m_result = RunResult::Finished;
         break;
     case ExportResult::Outcome::Cancelled:
-        setProgressLabel(text(kTextPrintCancelled));
+        // The user did not name the PDF file: nothing went out, and there
+        // is nothing to report.
+        lblProgressVisible = false;
+        pgsVisible = false;
         m_result = RunResult::Cancelled;
         break;
     case ExportResult::Outcome::Failed:

@@ -202,8 +202,6 @@ public:
     /// on is ignored.
     void btnPrint_Click();
     bool running() const { return m_running; }
-    /// Asks the running print to stop before its next page.
-    void requestCancel() { m_cancel = true; }
     RunResult lastResult() const { return m_result; }
     const QString& lastError() const { return m_error; }
     /// The timer's tick: hides the progress display.
@@ -230,10 +228,13 @@ private:
     class RunProgress;
     /// The settings as the dialog holds them now.
     PrintSettings currentSettings() const;
+    /// Stores the relative-page-numbers box for the next dialog.
+    void rememberNumbering();
+    /// The run's options from the boxes (PDF mode forces relative numbers).
+    PrintSettings readOptions();
     int16_t sheetCount() const;
 
     bool m_running = false;
-    bool m_cancel = false;
     RunResult m_result = RunResult::None;
     QString m_error;
 };

@@ -2,6 +2,7 @@
 // choosing a row, and the search through its dialog.
 #include "ExplorerTestEnv.h"
 
+#include "platform/testsupport/StoreObstacles.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/settings/ui/frmSuche.h"
 
@@ -229,9 +230,38 @@ TEST_F(ExplorerList, TheDialogWritesItsKeysOnOkAndNotOnCancel)
     call(u"ButtonClick", MemberKind::Method, {Variant(QStringLiteral("Find"))});
 }
 
+// An OK whose keys the settings store does not take tells the user why,
+// and the search runs all the same. Another program holds the store's
+// lock, or its folder takes no files.
+TEST_F(ExplorerList, AnOkTheStoreDoesNotTakeIsToldAndTheSearchRuns)
+{
+    setEnv("ZARP_USER_CONFIG", path(QStringLiteral("config/user.reg")));
+    platform::RegistryStore::resetDefaults();
+    const QString store = platform::RegistryStore::user().filePath();
+    listQuantities({"1"});
+    for (const zarp::testing::StoreObstacle& k : zarp::testing::storeObstacles(store, path(QStringLiteral("config")))) {
+        SCOPED_TRACE(k.name);
+        onSearchDialog([](SucheDialog& d) {
+            static_cast<QComboBox*>(d.part(QStringLiteral("comBox(0)")))->setCurrentText(QStringLiteral("Town"));
+            static_cast<QLineEdit*>(d.part(QStringLiteral("txtSuche(0)")))->setText(QStringLiteral("Kiel"));
+            QTest::mouseClick(static_cast<QPushButton*>(d.part(QStringLiteral("btnOk"))), Qt::LeftButton);
+        });
+        {
+            const auto obstacle = k.obstruct();
+            zarp::testing::TestPrompter prompter;
+            prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("The settings were not saved."))
+                .answerMessage(platform::Prompter::Ok, QStringLiteral("No data found."));
+            call(u"ButtonClick", MemberKind::Method, {Variant(QStringLiteral("Find"))});
+            ASSERT_FALSE(prompter.seen().isEmpty());
+            EXPECT_TRUE(prompter.seen()[0].text.contains(QString::fromLatin1(k.why))) << prompter.seen()[0].text.toStdString();
+        }
+        EXPECT_EQ(stored(QStringLiteral("Suchbegriff1")), QString());
+    }
+}
+
 TEST_F(ExplorerList, TheFieldBoxesListTheLabelsSorted)
 {
-    frmSuche model;
+    frmSuche model(zarp::platform::Prompter::installed());
     model.AddItem(QStringLiteral("Teil"));
     model.AddItem(QStringLiteral("Bericht"));
     for (const QStringList& items : model.comBoxItems)

@@ -1,6 +1,7 @@
 #include "reportlib/settings/ui/SucheDialog.h"
 
 #include "platform/text/ResourceModule.h"
+#include "platform/ui/Prompter.h"
 #include "reportlib/settings/SettingsPages.h"
 #include "reportlib/settings/ZarpWahl.h"
 #include "reportlib/settings/ui/frmSuche.h"
@@ -221,7 +222,7 @@ void SucheDialog::done(int result)
 void SucheDialog::install()
 {
     ZarpWahl::setSearchDialog([](SearchDialogCall& call) {
-        frmSuche model;
+        frmSuche model(platform::Prompter::installed());
         for (const QString& label : call.labels)
             model.AddItem(label);
         // The explorer's own state first; the user's saved search replaces it.

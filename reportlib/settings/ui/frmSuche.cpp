@@ -1,6 +1,8 @@
 #include "reportlib/settings/ui/frmSuche.h"
 
 #include "platform/registry/UserSettings.h"
+#include "platform/text/ResourceModule.h"
+#include "reportlib/foundation/SettingsSave.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/modHelpUnicode.h"
 
@@ -9,6 +11,8 @@
 namespace zarp::settings {
 
 namespace {
+
+constexpr int kTextNichtGespeichert = 2990;  // "The settings were not saved."
 
 QString stored(const char* key, const char* defaultValue)
 {
@@ -91,23 +95,40 @@ void frmSuche::ReadSettings()
     check("AlleBegriffe", chkOr);
 }
 
-bool frmSuche::WriteSettings()
+platform::SaveOutcome frmSuche::WriteSettings()
 {
-    platform::UserSettings settings;
-    const auto put = [&](const char* key, const QString& value) {
-        return settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), QString::fromLatin1(key), value);
-    };
     const auto num = [](int16_t v) { return QString::number(v); };
-    return put("ExplorerAnzahl", num(chkAnzahl)) && put("Suchbegriff1_Feld", comBox[0]) && put("Suchbegriff1", txtSuche[0]) &&
-           put("Suchbegriff1_Wort", num(chkWort[0])) && put("Suchbegriff1_Case", num(chkCase[0])) && put("Suchbegriff2_Feld", comBox[1]) &&
-           put("Suchbegriff2", txtSuche[1]) && put("Suchbegriff2_Wort", num(chkWort[1])) && put("Suchbegriff2_Case", num(chkCase[1])) &&
-           put("Suchbegriff3_Feld", comBox[2]) && put("Suchbegriff3_von", txtSuche[2]) && put("Suchbegriff3_bis", txtSuche[3]) &&
-           put("Suchbegriff3_Datentyp", num(datentyp())) && put("AlleBegriffe", num(chkOr));
+    const QList<QPair<QString, QString>> keys = {
+        {QStringLiteral("ExplorerAnzahl"), num(chkAnzahl)},
+        {QStringLiteral("Suchbegriff1_Feld"), comBox[0]},
+        {QStringLiteral("Suchbegriff1"), txtSuche[0]},
+        {QStringLiteral("Suchbegriff1_Wort"), num(chkWort[0])},
+        {QStringLiteral("Suchbegriff1_Case"), num(chkCase[0])},
+        {QStringLiteral("Suchbegriff2_Feld"), comBox[1]},
+        {QStringLiteral("Suchbegriff2"), txtSuche[1]},
+        {QStringLiteral("Suchbegriff2_Wort"), num(chkWort[1])},
+        {QStringLiteral("Suchbegriff2_Case"), num(chkCase[1])},
+        {QStringLiteral("Suchbegriff3_Feld"), comBox[2]},
+        {QStringLiteral("Suchbegriff3_von"), txtSuche[2]},
+        {QStringLiteral("Suchbegriff3_bis"), txtSuche[3]},
+        {QStringLiteral("Suchbegriff3_Datentyp"), num(datentyp())},
+        {QStringLiteral("AlleBegriffe"), num(chkOr)},
+    };
+    platform::UserSettings settings;
+    for (const auto& key : keys)
+        if (platform::SaveOutcome saved =
+                settings.save(QStringLiteral("Zarp"), QStringLiteral("Settings"), {key}, platform::RegistryStore::kUserLockWait);
+            !saved)
+            return saved;
+    return {};
 }
 
 void frmSuche::btnOK_Click()
 {
-    WriteSettings();
+    // The search runs all the same; the user learns that it will not be
+    // offered again next time.
+    if (const platform::SaveOutcome saved = WriteSettings(); !saved)
+        foundation::tellSettingsNotSaved(m_prompter, saved, platform::ResourceModule::ResText(kTextNichtGespeichert));
     m_bOk = true;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/registry/RegistryStore.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+
+namespace zarp::platform {
+class Prompter;
+}
 
 namespace zarp::settings {
 
@@ -13,6 +19,9 @@ namespace zarp::settings {
 /// writes to the user's settings store ("Zarp", "Settings").
 class frmSuche {
 public:
+    /// prompter: where a failed save of the search keys is told.
+    explicit frmSuche(platform::Prompter& prompter) : m_prompter(prompter) {}
+
     /// True after OK, false after Cancel or the close box.
     bool m_bOk = false;
 
@@ -35,7 +44,7 @@ public:
     /// at the first saved value a control cannot take.
     void ReadSettings();
     /// OK: every key written in order (stopping at the first that cannot
-    /// be), then m_bOk.
+    /// be; the user is told why), then m_bOk.
     void btnOK_Click();
     void btnCancel_Click() { m_bOk = false; }
 
@@ -46,7 +55,9 @@ public:
     bool selectField(int k, const QString& label);
 
 private:
-    bool WriteSettings();
+    platform::SaveOutcome WriteSettings();
+
+    platform::Prompter& m_prompter;
 };
 
 }  // namespace zarp::settings

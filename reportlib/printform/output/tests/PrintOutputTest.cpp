@@ -369,7 +369,8 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
 TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
 {
     // The buyer's copy of an invalid report: the names change places, the
-    // buyer's second address line is left out, the stamp stands large.
+    // buyer's second address line is left out, the stamp stands large and
+    // red on the screen.
     auto cover = std::make_shared<model::Zarp>();
     auto symbols = std::make_shared<common::csvSep>();
     symbols->setQuellstring(QStringLiteral("zrp_verw^l_b_nr^l_sach_nr^l_grund_neuteil^l_name1^a_name1^a_adr2^"));
@@ -459,10 +460,32 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
         });
         ASSERT_TRUE(paper);
         ASSERT_TRUE(pdf);
-        // The stamp is as large on paper and in PDF as on screen.
+        // The stamp: as large on paper as on screen, but black; the PDF
+        // page keeps it at the sheet's base size, blue like its other texts.
         if (w.word == invalid) {
             EXPECT_GT(paper->yMax - paper->yMin, 40);
-            EXPECT_GT(pdf->yMax - pdf->yMin, 40);
+            EXPECT_LT(pdf->yMax - pdf->yMin, 20);
+            struct Ink {
+                int black = 0, red = 0, blue = 0;
+            };
+            auto inkOf = [&](const QString& file, const Word& word) {
+                const QImage page = render(file, 1, dir.path(), 144);
+                Ink ink;
+                for (int y = int(word.yMin * 2); y < int(word.yMax * 2); ++y)
+                    for (int x = int(word.xMin * 2); x < int(word.xMax * 2); ++x) {
+                        const QColor c = page.pixelColor(x, y);
+                        ink.black += c.red() < 80 && c.green() < 80 && c.blue() < 80;
+                        ink.red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+                        ink.blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+                    }
+                return ink;
+            };
+            const Ink onPaper = inkOf(printed, *paper);
+            EXPECT_GT(onPaper.black, 50);
+            EXPECT_EQ(onPaper.red, 0);
+            const Ink inPdf = inkOf(exported, *pdf);
+            EXPECT_GT(inPdf.blue, 10);
+            EXPECT_EQ(inPdf.red, 0);
         }
     }
     EXPECT_FALSE(find(paperWords, QStringLiteral("Nebenweg"), [](const Word&) { return true; }));

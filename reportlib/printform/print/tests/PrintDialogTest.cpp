@@ -250,21 +250,29 @@ TEST_F(PrintRun, WithoutAPrinterNothingIsRecorded)
     EXPECT_EQ(report().hist().Count(), before);
 }
 
-TEST_F(PrintRun, ACancelStopsBeforeTheNextPageAndDropsTheJob)
+TEST_F(PrintRun, CancelDuringARunHidesTheDialogAndThePrintGoesOn)
 {
     auto d = dialog();
+    d->btnPrint_Click();
+    const size_t whole = pages.size();
+    ASSERT_GT(whole, 1u);
+    pages.clear();
+    calls.clear();
+    frmPrint window(*d);
+    window.show();
     int pumped = 0;
     d->processEvents = [&] {
         if (++pumped == 3)
-            d->requestCancel();
+            window.btnCancel()->click();
     };
     const int16_t before = report().hist().Count();
-    d->btnPrint_Click();
-    EXPECT_EQ(d->lastResult(), Run::Cancelled);
-    EXPECT_EQ(d->lblProgress, QStringLiteral("Printing cancelled."));
-    EXPECT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(calls.contains(QStringLiteral("abort")));
-    EXPECT_EQ(report().hist().Count(), before);
+    window.btnPrint()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(d->lastResult(), Run::Finished);
+    EXPECT_EQ(d->lblProgress, QStringLiteral("Print finished."));
+    EXPECT_EQ(pages.size(), whole);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("begin"), QStringLiteral("end"), QStringLiteral("finish ok")}));
+    EXPECT_EQ(report().hist().Count(), before + 1);
 }
 
 TEST_F(PrintRun, EachCopyIsAJobWithTheSameNumbers)
@@ -338,10 +346,18 @@ TEST_F(PrintRun, ThePrinterRunSavesFirstWhenAskedTo)
 {
     auto d = dialog();
     d->m_bSpeichernBeimDruck = true;
+    d->chkRel.checked = true;
     int saves = 0;
-    d->vmsDialogSave = [&] { ++saves; };
+    QString numberingAtSave;
+    d->vmsDialogSave = [&] {
+        ++saves;
+        numberingAtSave = platform::UserSettings().get(QStringLiteral("Zarp"), QStringLiteral("Settings"), QStringLiteral("RelativeSeitennummern"));
+        EXPECT_TRUE(pages.empty());
+    };
     d->btnPrint_Click();
     EXPECT_EQ(saves, 1);
+    // The numbering choice is stored before the save.
+    EXPECT_EQ(numberingAtSave, QStringLiteral("1"));
 }
 
 TEST_F(PrintRun, TheTimerHidesTheProgressDisplay)

@@ -617,15 +617,6 @@ void frmPrint::runPrint()
                                    platform::Prompter::Icon::Critical);
 }
 
-void frmPrint::reject()
-{
-    if (m_model.running()) {
-        m_model.requestCancel();
-        return;
-    }
-    QDialog::reject();
-}
-
 void frmPrint::showInfo()
 {
     const model::Bericht* b = m_model.m_berBericht;

@@ -62,9 +62,6 @@ public:
     /// library's pick list frmKatalog in mode 2); tests replace the picker.
     std::function<int(const QStringList& kinds)> pickLabelKind;
 
-protected:
-    void reject() override;
-
 private:
     void build();
     void pushFields();

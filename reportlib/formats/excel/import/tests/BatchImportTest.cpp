@@ -4,6 +4,7 @@
 #include "reportlib/formats/excel/import/ExcelBerichteImport.h"
 
 #include "common/MessModuleDocuments.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/office/Workbook.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/testsupport/TestPrompter.h"
@@ -91,14 +92,14 @@ protected:
         settings.vorlage = QStringLiteral("gewaehlt.xltx");
         settings.exportPfad = path(QStringLiteral("gewaehlt")) + u'/';
         settings.logDatei = path(QStringLiteral("ExcelImport.log"));
-        common::MessModule::setDokumentOeffner([this](const QUrl& u) {
+        zarp::platform::DocumentOpener::replace([this](const QUrl& u) {
             opened << u;
             return true;
         });
     }
     void TearDown() override
     {
-        common::MessModule::setDokumentOeffner({});
+        zarp::platform::DocumentOpener::replace({});
         IsolatedTest::TearDown();
     }
     bool run(const QString& file)
