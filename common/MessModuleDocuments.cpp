@@ -5,10 +5,10 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "common/CommonState.h"
+#include "common/FileStamp.h"
 #include "common/modTextFile.h"
 
 #include <QColorSpace>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -38,12 +38,11 @@ DokumentOeffner& openerSlot()
 // and a decoded picture costs far more than its file (a sheet's drawn form
 // takes most of a report's first view to render). An entry lives while a
 // caller holds its picture or while it is among the last pictures used, so
-// the next report opened finds its forms drawn; the file's time and size
-// tell a picture written anew.
+// the next report opened finds its forms drawn; the file's stamp tells a
+// picture written anew, in place or renamed over the old one.
 struct PictureInUse {
     QString path;
-    QDateTime modified;
-    qint64 size = 0;
+    FileStamp stamp;
     std::weak_ptr<const QImage> decoded;
 };
 
@@ -156,16 +155,14 @@ QImage sharedPicture(const QString& path)
     static QMutex mutex;
     static std::vector<PictureInUse> inUse;
     static RecentPictures recent;
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const std::optional<FileStamp> stamp = FileStamp::of(absolute);
+    if (!stamp)
         return {};
-    const QString absolute = info.absoluteFilePath();
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
     const QMutexLocker lock(&mutex);
     std::erase_if(inUse, [](const PictureInUse& p) { return p.decoded.expired(); });
     for (const PictureInUse& p : inUse)
-        if (p.path == absolute && p.modified == modified && p.size == size)
+        if (p.path == absolute && p.stamp == *stamp)
             if (const auto decoded = p.decoded.lock()) {
                 recent.use(decoded);
                 return holdingPicture(decoded);
@@ -183,7 +180,7 @@ QImage sharedPicture(const QString& path)
     if (image.isNull())
         return image;
     const auto decoded = std::make_shared<const QImage>(std::move(image));
-    inUse.push_back({absolute, modified, size, decoded});
+    inUse.push_back({absolute, *stamp, decoded});
     recent.use(decoded);
     return holdingPicture(decoded);
 }

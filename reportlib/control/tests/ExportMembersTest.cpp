@@ -255,7 +255,7 @@ TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
     EXPECT_TRUE(QFile::exists(outbox() + QStringLiteral("/a_b_c.bfr")));
 }
 
-TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
+TEST_F(ExportMembers, TheReportsOwnAttachmentsGoWithoutAQuestionAndAMissingOneIsNamed)
 {
     auto& mm = foundation::lib<foundation::HostModes>();
     mm.EmailAnhang = true;
@@ -269,7 +269,6 @@ TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
     const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
     c->SendMessWerte(file);
     prompter->answerMessage(Prompter::Ok, QStringLiteral("File: '") + gone + QStringLiteral("' not found."));
-    prompter->answerMessage(Prompter::Yes, QStringLiteral("first.tif\n") + path(QStringLiteral("att/third.txt")));
     prompter->answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
     exports().SendMAPI(file);
     const QJsonObject o = parsedEml(onlyEml());
