@@ -255,6 +255,21 @@ TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
     EXPECT_TRUE(QFile::exists(outbox() + QStringLiteral("/a_b_c.bfr")));
 }
 
+// Commas separate nothing in the address box: an entry holding several
+// addresses is named and nothing leaves, rather than one of them silently.
+TEST_F(ExportMembers, AnEntryHoldingSeveralAddressesFailsTheMailNamingIt)
+{
+    installFakeClient();
+    foundation::lib<foundation::DialogMemory>().MailAdresse = QStringLiteral("\u00c4nne <a@x>, Bert <b@y>;c@z;");
+    const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
+    c->SendMessWerte(file);
+    prompter->answerMessage(Prompter::Ok, QStringLiteral("Failed to send message. Invalid address: \u00c4nne <a@x>, Bert <b@y>"));
+    exports().SendMAPI(file);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("client.txt"))));
+    EXPECT_TRUE(QDir(outbox()).entryList({QStringLiteral("*.eml")}).isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(ExportMembers, TheReportsOwnAttachmentsGoWithoutAQuestionAndAMissingOneIsNamed)
 {
     auto& mm = foundation::lib<foundation::HostModes>();
