@@ -22,6 +22,11 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 
+    /// Whether the last change lies far enough back that a later one must
+    /// show in the times: file systems with coarse times give two writes
+    /// within one tick of their clock the same times.
+    bool settled() const;
+
     /// The stamp of the regular file at path (a native path); nothing when
     /// there is none.
     static std::optional<FileStamp> of(const QString& path);

@@ -9,6 +9,7 @@
 #include "common/modTextFile.h"
 
 #include <QColorSpace>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -39,12 +40,23 @@ DokumentOeffner& openerSlot()
 // takes most of a report's first view to render). An entry lives while a
 // caller holds its picture or while it is among the last pictures used, so
 // the next report opened finds its forms drawn; the file's stamp tells a
-// picture written anew, in place or renamed over the old one.
+// picture written anew, in place or renamed over the old one, and while a
+// change could still hide from the stamp, the digest of its bytes does.
 struct PictureInUse {
     QString path;
     FileStamp stamp;
+    QByteArray digest;  ///< empty once the stamp is settled
     std::weak_ptr<const QImage> decoded;
 };
+
+QByteArray digestOf(const QString& path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return QByteArrayLiteral("unread");
+    return hash.result();
+}
 
 // A picture on the pixels of decoded that keeps them while it or a copy of
 // it lives: the last one let go frees them, so the pictures of a closed
@@ -161,16 +173,27 @@ QImage sharedPicture(const QString& path)
         return {};
     const QMutexLocker lock(&mutex);
     std::erase_if(inUse, [](const PictureInUse& p) { return p.decoded.expired(); });
-    for (const PictureInUse& p : inUse)
-        if (p.path == absolute && p.stamp == *stamp)
-            if (const auto decoded = p.decoded.lock()) {
-                recent.use(decoded);
-                return holdingPicture(decoded);
-            }
+    for (PictureInUse& p : inUse) {
+        if (p.path != absolute || !(p.stamp == *stamp))
+            continue;
+        if (!p.digest.isEmpty()) {
+            if (digestOf(absolute) != p.digest)
+                continue;
+            if (stamp->settled())
+                p.digest.clear();
+        }
+        if (const auto decoded = p.decoded.lock()) {
+            recent.use(decoded);
+            return holdingPicture(decoded);
+        }
+    }
     // A picture of a file since written anew is kept no longer for later.
     for (const PictureInUse& p : inUse)
         if (p.path == absolute)
             recent.forget(p.decoded.lock());
+    // Taken before the bytes are decoded: a change while they are read
+    // shows at the next use.
+    const QByteArray digest = stamp->settled() ? QByteArray() : digestOf(absolute);
     QImage image = greyDrawing(path);
     if (image.isNull()) {
         QImageReader reader(path);
@@ -180,7 +203,7 @@ QImage sharedPicture(const QString& path)
     if (image.isNull())
         return image;
     const auto decoded = std::make_shared<const QImage>(std::move(image));
-    inUse.push_back({absolute, *stamp, decoded});
+    inUse.push_back({absolute, *stamp, digest, decoded});
     recent.use(decoded);
     return holdingPicture(decoded);
 }
