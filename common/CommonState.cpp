@@ -2,6 +2,10 @@
 
 #include "platform/text/ResourceModule.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace zarp::common {
 
 CommonState& commonState()
@@ -22,12 +26,41 @@ QString reportLanguageText(int32_t nId)
     return language ? platform::ResourceModule::LadeResText(language, nId) : QString();
 }
 
+const QStringList& textInEveryLanguage(int32_t nId)
+{
+    // Asked for every line evaluated and printed: each number is looked up
+    // once per table, on each thread that asks.
+    thread_local struct {
+        uint64_t generation = ~uint64_t(0);
+        QHash<int32_t, QStringList> texts;
+    } cache;
+    const platform::StringTable& table = platform::ownStringTable();
+    if (cache.generation != table.generation()) {
+        cache.texts.clear();
+        cache.generation = table.generation();
+    }
+    auto it = cache.texts.constFind(nId);
+    if (it == cache.texts.cend()) {
+        QStringList words;
+        for (const int language : table.languages()) {
+            const QString word = table.LadeResText(language, nId);
+            if (!word.isEmpty() && !words.contains(word))
+                words << word;
+        }
+        it = cache.texts.insert(nId, words);
+    }
+    return *it;
+}
+
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs)
 {
     if (sText.compare(platform::ResourceModule::ResText(nId), cs) == 0)
         return true;
     const QString other = reportLanguageText(nId);
-    return !other.isEmpty() && sText.compare(other, cs) == 0;
+    if (!other.isEmpty() && sText.compare(other, cs) == 0)
+        return true;
+    const QStringList& words = textInEveryLanguage(nId);
+    return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return sText.compare(word, cs) == 0; });
 }
 
 }  // namespace zarp::common

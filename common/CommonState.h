@@ -3,6 +3,7 @@
 #include "platform/text/StringTable.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zarp::common {
 
@@ -30,9 +31,12 @@ void resetCommonState();
 /// Text nId in the language of the report type read last, empty while none
 /// is read: a word a reader also recognises.
 QString reportLanguageText(int32_t nId);
-/// Whether sText is text nId in the current language or in the language of
-/// the report type read last: a stored verdict keeps its meaning in a
-/// session of another language.
+/// Text nId in each language of the library's table, each spelling once:
+/// the words a verdict may have been written with, whoever wrote it.
+const QStringList& textInEveryLanguage(int32_t nId);
+/// Whether sText is text nId in the current language, in the language of
+/// the report type read last or in any other language the library ships: a
+/// stored verdict keeps its meaning in a session of another language.
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 }  // namespace zarp::common

@@ -6,10 +6,11 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
 #include "common/CommonState.h"
+#include "common/FileStamp.h"
 #include "common/modTextFile.h"
 
 #include <QColorSpace>
-#include <QDateTime>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,14 +33,24 @@ namespace {
 // and a decoded picture costs far more than its file (a sheet's drawn form
 // takes most of a report's first view to render). An entry lives while a
 // caller holds its picture or while it is among the last pictures used, so
-// the next report opened finds its forms drawn; the file's time and size
-// tell a picture written anew.
+// the next report opened finds its forms drawn; the file's stamp tells a
+// picture written anew, in place or renamed over the old one, and while a
+// change could still hide from the stamp, the digest of its bytes does.
 struct PictureInUse {
     QString path;
-    QDateTime modified;
-    qint64 size = 0;
+    FileStamp stamp;
+    QByteArray digest;  ///< empty once the stamp is settled
     std::weak_ptr<const QImage> decoded;
 };
+
+QByteArray digestOf(const QString& path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return QByteArrayLiteral("unread");
+    return hash.result();
+}
 
 // A picture on the pixels of decoded that keeps them while it or a copy of
 // it lives: the last one let go frees them, so the pictures of a closed
@@ -150,24 +161,33 @@ QImage sharedPicture(const QString& path)
     static QMutex mutex;
     static std::vector<PictureInUse> inUse;
     static RecentPictures recent;
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const std::optional<FileStamp> stamp = FileStamp::of(absolute);
+    if (!stamp)
         return {};
-    const QString absolute = info.absoluteFilePath();
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
     const QMutexLocker lock(&mutex);
     std::erase_if(inUse, [](const PictureInUse& p) { return p.decoded.expired(); });
-    for (const PictureInUse& p : inUse)
-        if (p.path == absolute && p.modified == modified && p.size == size)
-            if (const auto decoded = p.decoded.lock()) {
-                recent.use(decoded);
-                return holdingPicture(decoded);
-            }
+    for (PictureInUse& p : inUse) {
+        if (p.path != absolute || !(p.stamp == *stamp))
+            continue;
+        if (!p.digest.isEmpty()) {
+            if (digestOf(absolute) != p.digest)
+                continue;
+            if (stamp->settled())
+                p.digest.clear();
+        }
+        if (const auto decoded = p.decoded.lock()) {
+            recent.use(decoded);
+            return holdingPicture(decoded);
+        }
+    }
     // A picture of a file since written anew is kept no longer for later.
     for (const PictureInUse& p : inUse)
         if (p.path == absolute)
             recent.forget(p.decoded.lock());
+    // Taken before the bytes are decoded: a change while they are read
+    // shows at the next use.
+    const QByteArray digest = stamp->settled() ? QByteArray() : digestOf(absolute);
     QImage image = greyDrawing(path);
     if (image.isNull()) {
         QImageReader reader(path);
@@ -177,7 +197,7 @@ QImage sharedPicture(const QString& path)
     if (image.isNull())
         return image;
     const auto decoded = std::make_shared<const QImage>(std::move(image));
-    inUse.push_back({absolute, modified, size, decoded});
+    inUse.push_back({absolute, *stamp, digest, decoded});
     recent.use(decoded);
     return holdingPicture(decoded);
 }

@@ -12,6 +12,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <cstdio>
+#include <functional>
+
 using namespace zarp::common;
 using zarp::platform::Prompter;
 using zarp::testing::TestPrompter;
@@ -190,50 +193,59 @@ TEST_F(MessModuleUtilities, PicturesInUseAreDecodedOnce)
 }
 
 // The next report opened finds the pictures of the last one decoded, even
-// when nothing holds them any more; a file written anew, whether its size
-// or only its time tells, is read anew.
+// when nothing holds them any more; a file changed in any way is read anew:
+// written in place with its old time put back, another file renamed over
+// it, both at the same size and time, or only its size or time changed.
 TEST_F(MessModuleUtilities, PicturesLetGoAreKeptUntilTheirFileChanges)
 {
-    const QString logo = path(QStringLiteral("logo.png"));
-    const auto rewrite = [&](const QByteArray& bytes, const QDateTime& modified) {
-        writeBytes(logo, bytes);
-        QFile f(logo);
+    const QString logo = path(QStringLiteral("logo.bmp"));
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    const auto stamped = [](const QString& file, const QByteArray& bytes, const QDateTime& modified) {
+        writeBytes(file, bytes);
+        QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     };
-    const auto png = [](const QSize& size, Qt::GlobalColor colour) {
+    // Uncompressed: pictures of one size are files of one size.
+    const auto bmp = [](const QSize& size, Qt::GlobalColor colour) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        image.save(&buffer, "BMP");
         return bytes;
     };
-    const QByteArray red = png(QSize(4, 3), Qt::red);
-    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
-    rewrite(red, written);
+    stamped(logo, bmp(QSize(4, 3), Qt::red), written);
+    const uchar* const kept = MessModule::BildLaden(logo).constBits();
+    EXPECT_EQ(MessModule::BildLaden(logo).constBits(), kept);
     EXPECT_EQ(MessModule::BildLaden(logo).pixelColor(0, 0), QColor(Qt::red));
 
-    // Other bytes under the same size and time: the picture kept is served.
-    rewrite(QByteArray(red.size(), 'x'), written);
-    EXPECT_EQ(MessModule::BildLaden(logo).pixelColor(0, 0), QColor(Qt::red));
-
+    const QString other = path(QStringLiteral("other.bmp"));
     struct Case {
         const char* change;
-        QByteArray bytes;
-        QDateTime modified;
+        std::function<void()> make;
         QSize size;  // 0 x 0: the bytes are no picture
+        QColor colour;
     };
-    const QByteArray blue = png(QSize(5, 2), Qt::blue);
     const Case cases[] = {
-        {"size", blue, written, QSize(5, 2)},
-        {"time", QByteArray(blue.size(), 'x'), written.addSecs(2), QSize(0, 0)},
+        {"written in place, size and time kept", [&] { stamped(logo, bmp(QSize(4, 3), Qt::green), written); }, QSize(4, 3), Qt::green},
+        {"another file renamed over it, size and time kept",
+         [&] {
+             stamped(other, bmp(QSize(4, 3), Qt::blue), written);
+             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(logo).constData()), 0);
+         },
+         QSize(4, 3), Qt::blue},
+        {"size", [&] { stamped(logo, bmp(QSize(5, 2), Qt::red), written); }, QSize(5, 2), Qt::red},
+        {"time", [&] { stamped(logo, QByteArray(bmp(QSize(5, 2), Qt::red).size(), 'x'), written.addSecs(2)); }, QSize(0, 0), QColor()},
     };
     for (const Case& c : cases) {
-        rewrite(c.bytes, c.modified);
+        SCOPED_TRACE(c.change);
+        c.make();
         const QImage read = MessModule::BildLaden(logo);
-        EXPECT_EQ(read.size(), c.size) << c.change;
+        EXPECT_EQ(read.size(), c.size);
+        if (!read.isNull())
+            EXPECT_EQ(read.pixelColor(0, 0), c.colour);
     }
 }
 

@@ -139,22 +139,37 @@ TEST_F(ValuesTest, YesAndNoWords)
     EXPECT_FALSE(IstWahr(0));
 }
 
-TEST_F(ValuesTest, StoredWordsAreReadInTheCurrentLanguageAndInTheReportTypes)
+TEST_F(ValuesTest, StoredWordsAreReadInEveryLanguageTheLibraryShips)
 {
     zarp::platform::ownStringTable().LangNr = 1033;
     EXPECT_TRUE(reportLanguageText(1636).isEmpty());  // no report type read
-    EXPECT_FALSE(isReportText(QStringLiteral("i.O."), 1636));
     commonState().reportLanguage = 1031;
     EXPECT_EQ(reportLanguageText(1636), QStringLiteral("i.O."));
-    EXPECT_TRUE(isReportText(QStringLiteral("i.O."), 1636));
-    EXPECT_TRUE(isReportText(QStringLiteral("appr."), 1636));
-    EXPECT_FALSE(isReportText(QStringLiteral("rej."), 1636));
-    EXPECT_TRUE(isReportText(QStringLiteral("N.I.O."), 1637, Qt::CaseInsensitive));
-    // A French report's "OK" is a yes word only while the report is French.
-    EXPECT_FALSE(IstJa(QStringLiteral("OK")));
-    commonState().reportLanguage = 1036;
-    EXPECT_TRUE(IstJa(QStringLiteral("ok")));
-    EXPECT_FALSE(IstNein(QStringLiteral("ok")));
+    // Whichever language the session and the report type have: a word
+    // another session wrote keeps its meaning.
+    for (const int32_t reportLanguage : {0, 1031}) {
+        commonState().reportLanguage = reportLanguage;
+        const struct {
+            const char* word;
+            int32_t number;
+            bool is;
+        } cases[] = {
+            {"i.O.", 1636, true},  {"appr.", 1636, true},   {"OK", 1636, true},
+            {"zatw.", 1636, true}, {"rej.", 1636, false},   {"n.i.O.", 1637, true},
+            {"odrz.", 1637, true}, {"b.i.O.", 1636, false}, {"OK", 1637, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << reportLanguage << ' ' << c.word << ' ' << c.number);
+            EXPECT_EQ(isReportText(QString::fromUtf8(c.word), c.number), c.is);
+        }
+        EXPECT_TRUE(isReportText(QStringLiteral("N.I.O."), 1637, Qt::CaseInsensitive));
+        // Yes and no words beyond their first letters.
+        EXPECT_TRUE(IstJa(QStringLiteral("ok")));
+        EXPECT_FALSE(IstNein(QStringLiteral("ok")));
+        EXPECT_TRUE(IstJa(QStringLiteral("zatw.")));
+        EXPECT_TRUE(IstNein(QStringLiteral("odrz.")));
+        EXPECT_FALSE(IstJa(QStringLiteral("odrz.")));
+    }
 }
 
 TEST_F(ValuesTest, KeyFiltersHaveOppositeSenses)

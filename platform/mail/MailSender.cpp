@@ -45,13 +45,22 @@ QString oneLine(const QString& text)
 
 /// One address of an address header: a display name beyond ASCII
 /// ("Łukasz Wójcik <l@x>", quoted or not) as encoded words before the
-/// address, anything else as written.
+/// address, one with a comma or another special character ("Doe, John
+/// <j@x>") quoted, anything else as written.
 QByteArray addressField(const QString& entry)
 {
     static const QRegularExpression named(QStringLiteral("^\\s*(.*?)\\s*<([^<>]*)>\\s*$"));
+    static const QRegularExpression special(QStringLiteral("[()<>\\[\\]:;@\\\\,]"));
     const QRegularExpressionMatch m = named.match(entry);
-    if (!m.hasMatch() || plainAscii(m.captured(1)))
+    if (!m.hasMatch())
         return entry.toUtf8();
+    if (plainAscii(m.captured(1))) {
+        const QString name = m.captured(1);
+        if (name.startsWith(u'"') || !name.contains(special))
+            return entry.toUtf8();
+        return '"' + QString(name).replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).toUtf8() + "\" <" +
+               m.captured(2).trimmed().toUtf8() + '>';
+    }
     QString name = m.captured(1);
     if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
         name = name.mid(1, name.size() - 2).replace(QStringLiteral("\\\""), QStringLiteral("\""));
@@ -80,6 +89,31 @@ QString userAddress()
 }
 
 }  // namespace
+
+bool isOneRecipient(const QString& entry)
+{
+    const QString e = entry.trimmed();
+    if (e.isEmpty())
+        return false;
+    // A list of addresses: more than one address, or one beside a comma.
+    const auto namesOthers = [](const QString& text) {
+        return text.contains(u'<') || text.contains(u'>') || text.contains(u'"') || text.count(u'@') > 1 ||
+               (text.contains(u',') && text.contains(u'@'));
+    };
+    if (!e.endsWith(u'>'))
+        return !namesOthers(e);
+    const qsizetype open = e.lastIndexOf(u'<');
+    if (open < 0)
+        return false;
+    const QString address = e.mid(open + 1, e.size() - open - 2).trimmed();
+    if (address.isEmpty() || namesOthers(address) || address.contains(u',') || address.contains(u' '))
+        return false;
+    const QString name = e.left(open).trimmed();
+    // A quoted name may hold anything but its closing quote.
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        return !QStringView(name).mid(1, name.size() - 2).toString().replace(QStringLiteral("\\\""), QString()).contains(u'"');
+    return !namesOthers(name);
+}
 
 QStringList splitRecipients(const QString& list)
 {
@@ -263,8 +297,9 @@ SendResult MailSender::deliver(const MailMessage& message, bool memo)
 {
     SendResult result;
     for (const QString& a : message.to) {
-        // An address is never taken for an option of the mail program.
-        if (a.startsWith(u'-') || a.contains(u'\n') || a.contains(u'\r')) {
+        // An address is never taken for an option of the mail program, and
+        // no address of a list in one entry is dropped without a word.
+        if (a.startsWith(u'-') || a.contains(u'\n') || a.contains(u'\r') || !isOneRecipient(a)) {
             result.error = QStringLiteral("Invalid address: ") + oneLine(a);
             return result;
         }

@@ -19,6 +19,11 @@ struct MailMessage {
 /// The recipients of a ";"-separated list: empty entries dropped, blanks
 /// around an address trimmed.
 QStringList splitRecipients(const QString& list);
+/// Whether an entry of the list names one recipient: an address or a name,
+/// or a name (quoted or not) before an address in "<>". An entry that holds
+/// several ("a <x@y>, b <z@y>", "x@y, z@y"), as a list separated by commas
+/// does, is none.
+bool isOneRecipient(const QString& entry);
 
 /// A header value as RFC 2047 encoded words (UTF-8, base64), each at most
 /// 75 characters, folded onto continuation lines; plain ASCII without
@@ -74,7 +79,8 @@ struct SendResult {
 };
 
 /// Hands mails to the desktop mail program through "xdg-email", started
-/// with an argument list (no shell); without one, or when it fails, the
+/// with an argument list (no shell); a recipient entry that is not one
+/// recipient fails the mail, naming the entry. Without a program, or when it fails, the
 /// mail is written as an ".eml" file into the outbox. Attachments are
 /// copied into the outbox first, under names that cannot leave it.
 class MailSender {

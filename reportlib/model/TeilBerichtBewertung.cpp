@@ -78,6 +78,10 @@ QString failingCounterpart(const QString& evaluation)
     // A word of the report type's language keeps its spelling too.
     if (const QString own = common::reportLanguageText(TeilBericht::kTextInOrder); !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0)
         return common::reportLanguageText(TeilBericht::kTextNotInOrder);
+    // A pass in any other language the library ships fails in the words
+    // this session writes.
+    if (common::isReportText(word, TeilBericht::kTextInOrder, Qt::CaseInsensitive))
+        return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
     return {};
 }
 

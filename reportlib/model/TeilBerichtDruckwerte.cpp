@@ -224,13 +224,14 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     // starts with its x-bar value, printed in the standard format.
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
-    // A sample rated with a verdict word prints no value; the words of the
-    // report type's language count too, so that a sample rated in a session
-    // of that language is still recognised.
-    const QString verdicts[] = {platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder),
-                                common::reportLanguageText(kTextInOrder), common::reportLanguageText(kTextNotInOrder)};
+    // A sample rated with a verdict word prints no value; the words of
+    // every language count, so that a sample rated in a session of another
+    // language is still recognised.
+    const QStringList verdicts = QStringList{platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder),
+                                             common::reportLanguageText(kTextInOrder), common::reportLanguageText(kTextNotInOrder)}
+                                 + common::textInEveryLanguage(kTextInOrder) + common::textInEveryLanguage(kTextNotInOrder);
     const auto rated = [&](const QString& sample) {
-        return std::any_of(std::begin(verdicts), std::end(verdicts), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
+        return std::any_of(verdicts.cbegin(), verdicts.cend(), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
     };
     const common::csvSep sampleList = valueList(body, QStringLiteral(";"));
     const QStringList& samples = sampleList.items();

@@ -3,10 +3,6 @@
 #include "common/modTextFile.h"
 #include "platform/vb/VbError.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 namespace zarp::model {
 
 std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path) { return lines(path, nullptr); }
@@ -14,14 +10,12 @@ std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path) { r
 std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path, Entry** entry)
 {
     const QString native = common::modTextFile::nativePath(path);
-    struct stat st {};
-    if (::stat(QFile::encodeName(native).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::optional<common::FileStamp> stamp = common::FileStamp::of(native);
+    if (!stamp) {
         m_files.remove(native);
         return nullptr;
     }
-    const Stamp stamp{int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino),
-                      uint64_t(st.st_dev)};
-    if (auto it = m_files.find(native); it != m_files.end() && it->stamp == stamp) {
+    if (auto it = m_files.find(native); it != m_files.end() && it->stamp == *stamp) {
         if (entry)
             *entry = &*it;
         return it->lines;
@@ -38,7 +32,7 @@ std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path, Ent
         return nullptr;
     }
     stream->Close();
-    const auto it = m_files.insert(native, {stamp, read, {}});
+    const auto it = m_files.insert(native, {*stamp, read, {}});
     if (entry)
         *entry = &*it;
     return read;

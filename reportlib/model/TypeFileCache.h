@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileStamp.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,9 @@ namespace zarp::model {
 /// The lines of a report type's definition files (the type file, its mask
 /// file, its sheets' definitions and calibrations), kept between loads:
 /// every report opened reads its type again, mostly the type just used.
-/// A file is read again when its size, modification time or identity (a
-/// file saved in its place) is not what it was when it was read; a file
-/// that is gone is not served.
+/// A file is read again when its stamp (identity, size, modification and
+/// change time) is not what it was when it was read; a file that is gone is
+/// not served.
 class TypeFileCache {
 public:
     /// The lines of the text file at path (without line ends, in its
@@ -44,15 +46,8 @@ public:
     }
 
 private:
-    struct Stamp {
-        int64_t size = -1;
-        int64_t modifiedNs = 0;
-        uint64_t inode = 0;
-        uint64_t device = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Entry {
-        Stamp stamp;
+        common::FileStamp stamp;
         std::shared_ptr<const QStringList> lines;
         /// The parsed forms of the lines, one per type parsed into.
         std::vector<std::pair<std::type_index, std::shared_ptr<const void>>> parsed;

@@ -163,6 +163,45 @@ TEST_F(MailSenderTest, DisplayNamesBeyondAsciiAreEncodedWordsBeforeTheirAddresse
         EXPECT_LT(ch.unicode(), 0x80) << raw.toStdString();
 }
 
+// An entry of the ";" list that holds a list of its own (commas are no
+// separator here) fails the mail and is named: no address of it is dropped
+// without a word, neither by the mail program nor in the outbox.
+TEST_F(MailSenderTest, AnEntryHoldingSeveralAddressesFailsTheMailNamingIt)
+{
+    const char* lists[] = {
+        "\u00c4nne <a@x>, Bert <b@y>", "Anne <a@x>, Bert <b@y>", "a@x, b@y", "a@x b@y", "a@x, Bert <b@y>", "Anne <a@x, b@y>",
+    };
+    for (const bool client : {true, false}) {
+        if (client)
+            installFakeClient();
+        else
+            QFile::remove(bin + QStringLiteral("/xdg-email"));
+        for (const char* list : lists) {
+            SCOPED_TRACE(::testing::Message() << list << (client ? " with a mail program" : " to the outbox"));
+            const QString entry = QString::fromUtf8(list);
+            const SendResult r = MailSender(outbox).send({{QStringLiteral("c@z"), entry}, QStringLiteral("s"), QStringLiteral("t"), {}, {}});
+            EXPECT_EQ(r.kind, SendResult::Kind::Failed);
+            EXPECT_TRUE(r.error.contains(entry)) << r.error.toStdString();
+            EXPECT_FALSE(QFile::exists(record));
+            EXPECT_TRUE(QDir(outbox).entryList({QStringLiteral("*.eml")}).isEmpty());
+        }
+    }
+}
+
+// One recipient under a name that holds a comma or an address stays one.
+TEST_F(MailSenderTest, NamesWithCommasOrAddressesNameOneRecipient)
+{
+    MailMessage m{splitRecipients(QStringLiteral("Doe, John <j@x>;\"Roe, Jane\" <r@x>;a@x <a@x>;Doe, John")), QStringLiteral("s"), QStringLiteral("t"), {}, {}};
+    for (const QString& entry : m.to)
+        EXPECT_TRUE(isOneRecipient(entry)) << entry.toStdString();
+    m.to.removeLast();  // a name alone is for the mail program's address book
+    const SendResult r = MailSender(outbox).send(m);
+    ASSERT_EQ(r.kind, SendResult::Kind::Outboxed) << r.error.toStdString();
+    const QJsonObject o = parsed(r.where);
+    EXPECT_EQ(o[QStringLiteral("to")].toArray(), (QJsonArray{QStringLiteral("j@x"), QStringLiteral("r@x"), QStringLiteral("a@x")}));
+    EXPECT_EQ(o[QStringLiteral("names")].toArray(), (QJsonArray{QStringLiteral("Doe, John"), QStringLiteral("Roe, Jane"), QStringLiteral("a@x")}));
+}
+
 TEST_F(MailSenderTest, AFailingClientLeavesTheMessageInTheOutbox)
 {
     installFakeClient(3);

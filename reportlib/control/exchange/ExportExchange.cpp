@@ -57,7 +57,6 @@ constexpr int kTextExportFailed = 2287;
 constexpr int kTextPacked = 2441;
 constexpr int kTextNotFound = 2482;
 constexpr int kTextNoAccess = 2483;
-constexpr int kTextConfirmAttachments = 2842;
 constexpr int kTextInOutbox = 2843;
 
 using platform::Prompter;
@@ -363,12 +362,6 @@ QStringList ExportExchange::berichtsAnlagen()
             found << f;
         }
     }
-    // The report's files may have come from others: the user sees what
-    // leaves with the mail before it goes.
-    if (!found.isEmpty() &&
-        p.message(ResText(kTextConfirmAttachments).replace(QStringLiteral("%1"), found.join(u'\n')), QString(), Prompter::Buttons::YesNo,
-                  Prompter::Icon::Question) != Prompter::Yes)
-        found.clear();
     return found;
 }
 

@@ -73,7 +73,7 @@ private:
     /// Deletes what a mail leaves in the temporary folder.
     void mailAufraeumen(const QString& path);
     /// The report's attachment files for a mail: missing and unreadable
-    /// ones reported and left out, the rest confirmed by the user.
+    /// ones reported and left out.
     QStringList berichtsAnlagen();
     void exportMail();
     void exportTeilbericht();

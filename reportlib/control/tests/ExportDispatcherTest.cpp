@@ -291,7 +291,7 @@ TEST_F(HxZarpExport, AZfsTargetInAFolderNamedLikeAPdfGoesTheArchiveWayAndReplace
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.zfs")});
 }
 
-TEST_F(HxZarpExport, AMailedReportCarriesTheDialogsFieldsAndTheUsersChoiceOfTheReportsAttachments)
+TEST_F(HxZarpExport, AMailedReportCarriesTheDialogsFieldsAndTheReportsAttachments)
 {
     // The user's setting "mail the report's own attachments too" as the settings control stores it.
     call(u"AddInst_User", MemberKind::Method, {Variant(QStringLiteral("0^0^0^0^0^0^0^0^1^8^0^0^"))});
@@ -305,7 +305,6 @@ TEST_F(HxZarpExport, AMailedReportCarriesTheDialogsFieldsAndTheUsersChoiceOfTheR
 
     TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("File: '") + gone + QStringLiteral("' not found."));
-    prompter.answerMessage(Prompter::Yes, first + u'\n' + third);
     prompter.answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
     exportFromWizard([](QDialog& d) {
         part<QRadioButton>(d, "optionbuttonsenden")->click();

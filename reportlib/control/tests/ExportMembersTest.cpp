@@ -230,7 +230,22 @@ TEST_F(ExportMembers, AMailGoesToTheDesktopClientWithTheDialogsFields)
     EXPECT_TRUE(QFile::exists(outbox() + QStringLiteral("/a_b_c.bfr")));
 }
 
-TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
+// Commas separate nothing in the address box: an entry holding several
+// addresses is named and nothing leaves, rather than one of them silently.
+TEST_F(ExportMembers, AnEntryHoldingSeveralAddressesFailsTheMailNamingIt)
+{
+    installFakeClient();
+    foundation::lib<foundation::DialogMemory>().MailAdresse = QStringLiteral("\u00c4nne <a@x>, Bert <b@y>;c@z;");
+    const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
+    c->SendMessWerte(file);
+    prompter->answerMessage(Prompter::Ok, QStringLiteral("Failed to send message. Invalid address: \u00c4nne <a@x>, Bert <b@y>"));
+    exports().SendMAPI(file);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("client.txt"))));
+    EXPECT_TRUE(QDir(outbox()).entryList({QStringLiteral("*.eml")}).isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(ExportMembers, TheReportsOwnAttachmentsGoWithoutAQuestionAndAMissingOneIsNamed)
 {
     auto& mm = foundation::lib<foundation::HostModes>();
     mm.EmailAnhang = true;
@@ -244,7 +259,6 @@ TEST_F(ExportMembers, TheReportsOwnAttachmentsAreConfirmedAndAMissingOneIsNamed)
     const QString file = foundation::lib<foundation::LibraryPaths>().LogPfad + QStringLiteral("ZARP.bfr");
     c->SendMessWerte(file);
     prompter->answerMessage(Prompter::Ok, QStringLiteral("File: '") + gone + QStringLiteral("' not found."));
-    prompter->answerMessage(Prompter::Yes, QStringLiteral("first.tif\n") + path(QStringLiteral("att/third.txt")));
     prompter->answerMessage(Prompter::Ok, QStringLiteral("No mail program took the message."));
     exports().SendMAPI(file);
     const QJsonObject o = parsedEml(onlyEml());

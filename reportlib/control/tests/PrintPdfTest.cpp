@@ -165,7 +165,7 @@ TEST_F(PrintCommand, AMissingFolderGivesMessage2198AndNoFileAndTheNextCallWorks)
     EXPECT_TRUE(c->printing().CreatePDFFile(in(QStringLiteral("report.pdf"))));
 }
 
-TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
+TEST_F(PrintCommand, AFolderThatCannotBeWrittenGivesMessage2198WithTheFile)
 {
     c->SetFlag_Event(QString(), 12);
     // A folder without write permission binds every user but root; the
@@ -180,8 +180,7 @@ TEST_F(PrintCommand, AFolderThatCannotBeWrittenIsNamedAsSuch)
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QString file = folder + QStringLiteral("/report.pdf");
-        prompter.answerMessage(platform::Prompter::Ok,
-                               QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written, so ") + file + QStringLiteral(" cannot be created there."));
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Defective file. --> ") + file);
         EXPECT_FALSE(c->printing().CreatePDFFile(file));
         EXPECT_FALSE(QFile::exists(file));
     }

@@ -394,3 +394,33 @@ TEST_F(Bewertung, AReviewFailsOnlyAPassLeftOverValuesThatWentOut)
         EXPECT_EQ(written, k.verdict == std::string_view(k.ok) ? QString() : QString::fromLatin1(k.verdict));
     }
 }
+
+// A German session over a German report whose verdicts were written by
+// sessions of other languages: their passes go stale like its own, in the
+// session's words, and their fails mark the line.
+TEST_F(Bewertung, VerdictsOfEveryShippedLanguageAreJudgedAlike)
+{
+    platform::ownStringTable().LangNr = 1031;
+    common::commonState().reportLanguage = 1031;
+    const struct {
+        const char* language;
+        QString pass;
+        QString fail;
+    } words[] = {
+        {"English", QStringLiteral("appr."), QStringLiteral("rej.")},
+        {"Polish", QStringLiteral("zatw."), QStringLiteral("odrz.")},
+        {"Chinese", QStringLiteral("\u5408\u683c"), QStringLiteral("\u4e0d\u5408\u683c")},
+        {"Spanish, upper case", QStringLiteral("APR."), QStringLiteral("RECH.")},
+    };
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.language);
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("ok"), w.pass}, {QStringLiteral("ist1"), QStringLiteral("10.05")}});
+        const TeilBericht::EvaluationInputs before = tb.evaluationInputs(1);
+        ASSERT_TRUE(tb.SetSymString(1, QStringLiteral("ist1"), QStringLiteral("10.05;10.2")));
+        EXPECT_EQ(tb.reviewEvaluation(1, before), QStringLiteral("n.i.O."));
+        EXPECT_EQ(tb.GetSymString(1, QStringLiteral("ok")), QStringLiteral("n.i.O."));
+        EXPECT_TRUE(TeilBericht::isRejected(w.fail));
+        EXPECT_FALSE(TeilBericht::isRejected(w.pass));
+    }
+}

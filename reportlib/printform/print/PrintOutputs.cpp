@@ -5,9 +5,7 @@
 #include "reportlib/model/Zarp.h"
 #include "reportlib/printform/print/PdfDocumentOutput.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <exception>
 #include <utility>
@@ -59,16 +57,7 @@ void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info)
 QString pdfNotCreatedText(const QString& path)
 {
     using platform::ResourceModule::ResText;
-    // text numbers: begin
     constexpr int kTextDefectiveFile = 2198;
-    constexpr int kTextFolderNotWritable = 2950;
-    // text numbers: end
-    // The folder is tried with a file of its own: its mode bits do not tell
-    // (a read-only mount, or a user whom the bits do not bind).
-    const QString folder = QFileInfo(path).absolutePath();
-    QTemporaryFile probe(folder + QStringLiteral("/.zarp-probe-XXXXXX"));
-    if (QFileInfo(folder).isDir() && !probe.open())
-        return ResText(kTextFolderNotWritable).replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder)).replace(QStringLiteral("%2"), path);
     return ResText(kTextDefectiveFile) + QStringLiteral(" --> ") + path;
 }
 

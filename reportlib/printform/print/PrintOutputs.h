@@ -82,8 +82,8 @@ public:
 /// Writes the report's document information in the order Creator, Author,
 /// Title; a key that fails is skipped and the next one is written.
 void writeReportPdfInfo(IPdfDocument& doc, const ReportPdfInfo& info);
-/// The message for a PDF file that could not be created: a folder that
-/// cannot be written is named as such, any other failure names the file.
+/// The message for a PDF file that could not be opened, whatever the
+/// reason: text 2198, " --> " and the file.
 QString pdfNotCreatedText(const QString& path);
 
 /// The report library's print devices, library-wide as the forms runtime's

@@ -96,22 +96,15 @@ void ExcelExportWriter::composedRow(int16_t i)
         const QStringList values = tb.MerkStr(j).split(u'^');
         // The limits come from this line's own nominal and deviations,
         // wherever their columns stand (their leading numbers: "62 H7" is 62;
-        // 0 when the part report lacks one), with as many decimals as the
-        // finer of the two.
+        // 0 when the part report lacks one).
         double nominal = 0, upper = 0, lower = 0;
-        int nominalDecimals = 0, upperDecimals = 0, lowerDecimals = 0;
-        const auto read = [](const QString& text, double& number, int& decimals) {
-            const common::LeadingNumber parsed = common::leadingNumber(text);
-            number = parsed.value;
-            decimals = parsed.decimals;
-        };
         for (qsizetype m = 0; m < symbols.size() - 1; ++m) {
             if (symbols[m] == u"sollwert")
-                read(at(values, m), nominal, nominalDecimals);
+                nominal = common::leadingNumber(at(values, m)).value;
             else if (symbols[m] == u"ot")
-                read(at(values, m), upper, upperDecimals);
+                upper = common::leadingNumber(at(values, m)).value;
             else if (symbols[m] == u"ut")
-                read(at(values, m), lower, lowerDecimals);
+                lower = common::leadingNumber(at(values, m)).value;
         }
         const QString rowText = QString::number(row);
         for (const Entry& e : entries) {
@@ -136,10 +129,10 @@ void ExcelExportWriter::composedRow(int16_t i)
                                 m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
                             }
                         } else if (mode == u"2" || mode == u"3") {
-                            const bool low = mode == u"2";
-                            const double limit = nominal + (low ? lower : upper);
-                            text += common::MessModule::formatFixed(limit, std::max(nominalDecimals, low ? lowerDecimals : upperDecimals))
-                                    + e.separator;
+                            // The number's shortest text after rounding off the noise of
+                            // the sum, with "." whatever the user's decimal sign.
+                            const double limit = nominal + (mode == u"2" ? lower : upper);
+                            text += common::MessModule::KommaZuPunkt(vb::formatNumber(common::MessModule::Runden(limit, 5))) + e.separator;
                         } else if (mode == u"4") {
                             const QString& when = at(e.parts, 5);
                             if ((when == u"is_ok" && isOk(value)) || (when == u"is_nok" && isNotOk(value)))

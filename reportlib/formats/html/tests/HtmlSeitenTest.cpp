@@ -152,6 +152,24 @@ TEST_F(HtmlSeitenTest, PartPageChecksEveryValueButEmptyAndNein)
     EXPECT_FALSE(parse(path(QStringLiteral("teil")))[QStringLiteral("checked")].toObject()[QStringLiteral("_ok")].toBool());
 }
 
+// Each field of a bundled part-report template is filled, also where two
+// stand in one sentence.
+TEST_F(HtmlSeitenTest, BundledPartTemplatesFillEveryField)
+{
+    QFile::copy(testenv::sampleTemplates() + QStringLiteral("tulvor_neu_teilbericht.htm"), daten + QStringLiteral("vorlagen/tulvor_neu_teilbericht.htm"));
+    ReportFixture r({QStringLiteral("l_b_nr"), QStringLiteral("l_sach_nr")}, {QStringLiteral("EMPB-1142"), QStringLiteral("4G0 301 117 C")});
+    r.addPart(1, QStringLiteral("Ma\u00dfpr\u00fcfung"), QStringLiteral("pos^merkbez^"));
+    for (const char* type : {"vda25", "vda25eng", "tulvor_neu"}) {
+        SCOPED_TRACE(type);
+        HtmlSeiten s(r.zarp, QStringLiteral("1"), QLatin1String(type), daten, caption, platform::Prompter::installed());
+        const QString page = path(QStringLiteral("teil"));
+        ASSERT_TRUE(s.HtmlTeilberichtVorlage(page, 1, QStringLiteral("Ma\u00dfpr\u00fcfung")));
+        const QJsonObject ids = parse(page)[QStringLiteral("ids")].toObject();
+        EXPECT_EQ(ids[QStringLiteral("l_b_nr")].toString(), QStringLiteral("EMPB-1142"));
+        EXPECT_EQ(ids[QStringLiteral("l_sach_nr")].toString(), QStringLiteral("4G0 301 117 C"));
+    }
+}
+
 TEST_F(HtmlSeitenTest, PartTableHasAColumnPerSymbolButTheLastAndBandedRows)
 {
     ReportFixture r({QStringLiteral("l_b_nr")}, {QStringLiteral("B1")});

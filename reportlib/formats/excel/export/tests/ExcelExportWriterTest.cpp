@@ -335,7 +335,8 @@ TEST_F(ExcelExport, NumbersStayNumbersShowingTheReportsDecimalsWhicheverDecimalS
                               "MERK=1^Bohrung^L^202^54,5^+0,15^-0,15^54,52^^^^^^\r\n"
                               "MERK=2^L\xe4nge^L^202^148.00^+0.2^-0.2^148.1^^^^^^\r\n"
                               "MERK=3^Code^L^202^007^^^1.^^^^^^\r\n"));
-    // Plain values in A to D, the lower and upper limits composed in E and F.
+    // Plain values in A to D, the lower and upper limits composed in E and F
+    // (a limit with the decimals it needs: 148.00 - 0.2 is 147.8).
     schema(QStringLiteral("numbers"), QStringLiteral("vda25_ergebnisse.xltx"),
            {QStringLiteral("ROW=2:2::8:sollwert$A:ot$B:ut$C:ist1$D:sollwert$E$$2:sollwert$F$$3^1^1^2")});
     const QString target = path(QStringLiteral("numbers.xlsx"));
@@ -348,7 +349,7 @@ TEST_F(ExcelExport, NumbersStayNumbersShowingTheReportsDecimalsWhicheverDecimalS
     };
     for (const Case& k : {Case{"A8", 54.5, "0.0"}, Case{"B8", 0.15, "+0.00;-0.00;0.00"}, Case{"C8", -0.15, "0.00"}, Case{"D8", 54.52, "0.00"},
                           Case{"E8", 54.35, "0.00"}, Case{"F8", 54.65, "0.00"}, Case{"A9", 148, "0.00"}, Case{"B9", 0.2, "+0.0;-0.0;0.0"},
-                          Case{"C9", -0.2, "0.0"}, Case{"D9", 148.1, "0.0"}, Case{"E9", 147.8, "0.00"}, Case{"F9", 148.2, "0.00"}}) {
+                          Case{"C9", -0.2, "0.0"}, Case{"D9", 148.1, "0.0"}, Case{"E9", 147.8, "0.0"}, Case{"F9", 148.2, "0.0"}}) {
         SCOPED_TRACE(k.cell);
         const QString cell = QString::fromLatin1(k.cell);
         EXPECT_EQ(r.cell(2, cell), (QJsonArray{QStringLiteral("n"), k.value}));
@@ -412,6 +413,8 @@ TEST_F(ExcelExport, LimitsReadTheLeadingNumberOfTheNominalWithEitherDecimalSign)
         {"62 H7", "0.03", "0", 62, "General", 62.03, "0.00"},        {"10 mm", "+0.1", "-0.1", 9.9, "0.0", 10.1, "0.0"},
         {"54,5", "+0,15", "-0,15", 54.35, "0.00", 54.65, "0.00"},    {"-0,2", "+0,05", "-0,05", -0.25, "0.00", -0.15, "0.00"},
         {"30 E9", "+0.05", "0", 30, "General", 30.05, "0.00"},
+        // A limit carries the decimals it needs, not those its nominal is written with.
+        {"10.000", "+0.100", "-0.050", 9.95, "0.00", 10.1, "0.0"},
     };
     QString lines;
     int pos = 1;
