@@ -309,6 +309,10 @@ void ZarpMessSurface::build()
     m_auto = new QLabel(m_data);
     m_auto->setObjectName(QStringLiteral("lblAuto"));
     bar->addWidget(m_auto);
+    m_action = new QLabel(m_data);
+    m_action->setObjectName(QStringLiteral("lblAction"));
+    m_action->hide();
+    bar->addWidget(m_action);
     m_bar = new QProgressBar(m_data);
     m_bar->setObjectName(QStringLiteral("prgBar"));
     m_bar->setRange(0, 1000);
@@ -473,6 +477,8 @@ void ZarpMessSurface::build()
     view.m_lblAnzPage = m_anzPage;
     view.m_lblAnzMerk = m_anzMerk;
     view.m_lblFormName = m_formName;
+    view.m_prgBar = m_bar;
+    view.m_lblBar = m_action;
     c.formView().setFormView(view);
 
     connect(m_box.get(), &printform::PictureBox::changed, m_picture, qOverload<>(&QWidget::update));
@@ -851,6 +857,8 @@ void ZarpMessSurface::showProgress(bool visible, int value)
         return;
     }
     m_barValue = std::clamp(value, 0, 1000);
+    // A pagination leaves the bar on its own range (1 to its line count).
+    m_bar->setRange(0, 1000);
     if (m_bar->isHidden() || !m_barPainted.isValid() || m_barPainted.elapsed() >= kBarInterval) {
         paintProgress();
         m_bar->show();

@@ -137,6 +137,7 @@ private:
     QLabel* m_anzPage = nullptr;
     QLabel* m_aktPage = nullptr;
     QLabel* m_auto = nullptr;
+    QLabel* m_action = nullptr;  // lblAction, the caption of the progress bar
     QLabel* m_anhang = nullptr;
     QToolButton* m_toolbar = nullptr;
     QMenu* m_attachmentMenu = nullptr;
