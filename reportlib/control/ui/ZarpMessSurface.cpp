@@ -312,6 +312,7 @@ void ZarpMessSurface::build()
     m_action = new QLabel(m_data);
     m_action->setObjectName(QStringLiteral("lblAction"));
     m_action->hide();
+    m_action->installEventFilter(this);
     bar->addWidget(m_action);
     m_bar = new QProgressBar(m_data);
     m_bar->setObjectName(QStringLiteral("prgBar"));
@@ -319,6 +320,13 @@ void ZarpMessSurface::build()
     m_bar->setMaximumWidth(120);
     m_bar->hide();
     bar->addWidget(m_bar);
+    // A form sheet paginates without giving the event loop a turn: its
+    // caption is painted with the bar's next step rather than after the
+    // pagination (the bar paints its own steps).
+    connect(m_bar, &QProgressBar::valueChanged, m_action, [this] {
+        if (!m_actionPainted && m_action->isVisible())
+            m_action->repaint();
+    });
     m_importBar = new QProgressBar(m_data);
     m_importBar->setObjectName(QStringLiteral("ImportPrgbar"));
     m_importBar->setMaximumWidth(120);
@@ -765,6 +773,13 @@ void ZarpMessSurface::applyTexts()
 
 bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_action) {
+        if (event->type() == QEvent::Show)
+            m_actionPainted = false;
+        else if (event->type() == QEvent::Paint)
+            m_actionPainted = true;
+        return false;
+    }
     if (watched == m_splitter) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -138,6 +138,7 @@ private:
     QLabel* m_aktPage = nullptr;
     QLabel* m_auto = nullptr;
     QLabel* m_action = nullptr;  // lblAction, the caption of the progress bar
+    bool m_actionPainted = false;  // painted since it was last shown
     QLabel* m_anhang = nullptr;
     QToolButton* m_toolbar = nullptr;
     QMenu* m_attachmentMenu = nullptr;
