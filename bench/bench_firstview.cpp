@@ -3,16 +3,13 @@
 // right after opening (the sheet shown, its count and page chosen, as the
 // report control's tab click does, without the mask: bench_firstclick
 // measures the click through it), in CPU time, medians of the runs:
-//  - click_median_ms: from the click to the painted first page; goal: under 100 ms;
-//  - slice_median_ms: the longest turn of the event loop while the rest of the
-//    pages is numbered in the background (the window answers in between);
-//  - numbering_median_ms: all of those turns together;
-//  - at_once_median_ms: the same click when every sheet was numbered at once
-//    beforehand (the work the click used to wait for).
+//  - click_median_ms: from the click to the painted first page with its
+//    counts, the numbering owed over the report included;
+//  - at_once_median_ms: numbering every sheet first and then the same click.
 // Every iteration opens the report afresh (not timed). The counts the user
-// sees once the background numbering has ended (the page label, the sheets'
-// counts, totals and offsets, the page fields, the report's total) must be
-// those of numbering everything at once; the benchmark fails otherwise.
+// sees right after the click (the page label, the sheets' counts, totals and
+// offsets, the page fields, the report's total) must be those of numbering
+// everything first; the benchmark fails otherwise.
 #include "bench/BenchMain.h"
 #include "bench/DimensionsReport.h"
 #include "platform/registry/Installation.h"
@@ -101,8 +98,6 @@ struct OpenReport {
         shown.setFormPage(1);
     }
 
-    bool numbering() const { return report.numberingPending(); }
-
     Numbers numbers()
     {
         Numbers n;
@@ -121,32 +116,16 @@ struct OpenReport {
 
 static void BM_FirstDimensionsView(benchmark::State& state)
 {
-    std::vector<double> clickNs, sliceNs, numberingNs, atOnceNs;
+    std::vector<double> clickNs, atOnceNs;
     int16_t pages = 0;
     for (auto _ : state) {
         Numbers deferred, atOnce;
         {
             OpenReport r(kLines);
-            double t = threadCpuNs();
+            const double t = threadCpuNs();
             r.clickTab(kDimensionsPage);
             const double click = threadCpuNs() - t;
             clickNs.push_back(click);
-            // The event loop numbers the rest; its longest turn is what the
-            // user may wait for an answer.
-            double longest = 0, all = 0;
-            while (r.numbering()) {
-                t = threadCpuNs();
-                QCoreApplication::processEvents();
-                const double turn = threadCpuNs() - t;
-                longest = std::max(longest, turn);
-                all += turn;
-            }
-            // The page is painted again with its counts.
-            t = threadCpuNs();
-            QCoreApplication::processEvents();
-            all += threadCpuNs() - t;
-            sliceNs.push_back(longest);
-            numberingNs.push_back(all);
             state.SetIterationTime(click / 1e9);
             deferred = r.numbers();
             pages = r.sheet(2).AnzPages();
@@ -161,18 +140,15 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             atOnce = r.numbers();
         }
         if (!(deferred == atOnce) || deferred.pagesLabel.trimmed() != QString::number(pages) || pages < 100) {
-            state.SkipWithError("the counts shown after numbering in the background differ from numbering at once");
+            state.SkipWithError("the counts shown after the click differ from numbering every sheet first");
             return;
         }
     }
     using bench::median;
     state.counters["click_median_ms"] = median(clickNs) / 1e6;
-    state.counters["slice_median_ms"] = median(sliceNs) / 1e6;
-    state.counters["numbering_median_ms"] = median(numberingNs) / 1e6;
     state.counters["at_once_median_ms"] = median(atOnceNs) / 1e6;
     state.counters["pages"] = pages;
     state.counters["counts_equal"] = 1;
-    state.counters["goal_click_ms"] = 100;
 }
 BENCHMARK(BM_FirstDimensionsView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

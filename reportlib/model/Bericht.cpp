@@ -246,7 +246,6 @@ int16_t Bericht::GetMaxPages() const
 void Bericht::numberPagesOverReport()
 {
     m_owedNumbering.clear();
-    m_owedInBackground = false;
     const int16_t last = vb::CInt(double(m_nAnzForms) / double(sprachenZahl()) - 1);
     for (int16_t k = 0; k <= last; ++k) {
         if (const auto form = DruckForm(k)) {
@@ -256,7 +255,7 @@ void Bericht::numberPagesOverReport()
     }
 }
 
-void Bericht::paginateOwed(OwedSheet& owed, int16_t nPage)
+void Bericht::paginateOwed(OwedSheet& owed)
 {
     if (!owed.paginationOwed)
         return;
@@ -268,10 +267,7 @@ void Bericht::paginateOwed(OwedSheet& owed, int16_t nPage)
     const bool wasLoading = form.m_bFormLoad();
     form.set_m_bFormLoad(true);
     form.set_m_dblZoom(1);
-    if (nPage > 0)
-        form.paginateInBackground(1, nPage);
-    else
-        form.LocFormular(1);
+    form.LocFormular(1);
     form.set_m_bFormLoad(wasLoading);
 }
 
@@ -285,68 +281,11 @@ void Bericht::numberSheet(IPrintForm& sheet)
     }
 }
 
-void Bericht::numberSheetThrough(IPrintForm& sheet, int16_t nPage)
-{
-    for (OwedSheet& owed : m_owedNumbering) {
-        if (owed.sheet.get() == &sheet) {
-            paginateOwed(owed, std::max<int16_t>(nPage, 1));
-            // The other owed sheets follow it in the background.
-            if (sheet.paginationPending())
-                m_owedInBackground = true;
-            return;
-        }
-    }
-}
-
-void Bericht::numberPages()
-{
-    // Lines still placed in the background are placed now: what follows
-    // reads every sheet's pages.
-    for (const auto& form : m_forms)
-        if (form)
-            form->finishPagination();
-    numberOwedPages();
-}
-
-bool Bericht::numberingPending() const
-{
-    for (const auto& form : m_forms)
-        if (form && form->paginationPending())
-            return true;
-    if (m_owedInBackground)
-        for (const OwedSheet& owed : m_owedNumbering)
-            if (owed.paginationOwed)
-                return true;
-    return false;
-}
-
-void Bericht::sheetNumbered(IPrintForm& /*sheet*/)
-{
-    // A numbering over the report begun in the background goes on with the
-    // next sheet still owed, one at a time: numbering them all at once on
-    // the paint that follows would hold the window for each long part
-    // report.
-    if (m_owedInBackground) {
-        for (OwedSheet& owed : m_owedNumbering) {
-            if (!owed.paginationOwed)
-                continue;
-            paginateOwed(owed, 1);
-            if (owed.sheet->paginationPending())
-                return;
-        }
-        m_owedInBackground = false;
-    }
-    // The shown sheet left its page numbers out while they were not known.
-    if (m_shown && m_shown->active() && !numberingPending() && (!m_host || !m_host->formViewClosed()))
-        m_shown->Display();
-}
-
 void Bericht::numberOwedPages() const
 {
     if (m_owedNumbering.empty())
         return;
     std::vector<OwedSheet> sheets = std::exchange(m_owedNumbering, {});
-    m_owedInBackground = false;
     for (OwedSheet& owed : sheets)
         paginateOwed(owed);
     const int16_t total = GetMaxPages();
@@ -395,7 +334,6 @@ void Bericht::ClearZarpForms()
     }
     m_shown.reset();
     m_owedNumbering.clear();
-    m_owedInBackground = false;
 }
 
 }  // namespace zarp::model

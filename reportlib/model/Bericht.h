@@ -195,17 +195,9 @@ public:
     /// The owed numbering, done now: each sheet not paginated since is
     /// paginated at its form size, and every sheet gets the report's total
     /// and the pages of the sheets before it. Nothing when nothing is owed.
-    void numberPages() override;
+    void numberPages() override { numberOwedPages(); }
     /// The sheet's own owed pagination, done now.
     void numberSheet(IPrintForm& sheet) override;
-    /// The sheet's own owed pagination, started now: the pages up to
-    /// nPage at once, the rest on the event loop.
-    void numberSheetThrough(IPrintForm& sheet, int16_t nPage) override;
-    bool numberingPending() const override;
-    /// The next sheet whose numbering is owed is paginated, in the
-    /// background when long; when none is left the shown sheet is painted
-    /// again (its page numbers are known now).
-    void sheetNumbered(IPrintForm& sheet) override;
     /// Pages of the sheets 0 to n of the current print language, a sheet
     /// without pages counted as one page: what the pages of sheet n + 1
     /// are numbered after when the report counts its pages over all sheets.
@@ -223,13 +215,8 @@ private:
     };
     /// The sheets of an owed numbering in page order; empty when none is owed.
     mutable std::vector<OwedSheet> m_owedNumbering;
-    /// A sheet's owed numbering went to the background: the other owed
-    /// sheets follow it there, one after the other (sheetNumbered).
-    mutable bool m_owedInBackground = false;
     void numberOwedPages() const;
-    /// nPage 0: all pages at once; else the pages past nPage in the
-    /// background.
-    static void paginateOwed(OwedSheet& owed, int16_t nPage = 0);
+    static void paginateOwed(OwedSheet& owed);
     void AddSprache(const QString& sName);
     void ClearZarpForms();
     int16_t sprachenZahl() const;

@@ -26,16 +26,6 @@ public:
     /// Every sheet's pages, the report's total and the pages before each
     /// sheet are numbered.
     virtual void numberPages() = 0;
-    /// The sheet is about to show page nPage: when its numbering is owed it
-    /// starts now, with the pages up to nPage placed at once and the rest
-    /// left to the event loop.
-    virtual void numberSheetThrough(IPrintForm& sheet, int16_t nPage) = 0;
-    /// A sheet is still placing lines in the background: the report's page
-    /// count is not known yet.
-    virtual bool numberingPending() const = 0;
-    /// A sheet has placed its last line in the background: what shows page
-    /// numbers is shown again.
-    virtual void sheetNumbered(IPrintForm& sheet) = 0;
 };
 
 /// The controls of the report control's form view that every form sheet
@@ -104,12 +94,6 @@ public:
     virtual void set_m_dblZoom(double dblZoom) = 0;
     /// Paginates the sheet from characteristic line nStart.
     virtual void LocFormular(int16_t nStart) = 0;
-    /// The same, with the lines past page nPage placed on the event loop.
-    virtual void paginateInBackground(int16_t nStart, int16_t nPage) = 0;
-    /// Lines are still being placed in the background.
-    virtual bool paginationPending() const = 0;
-    /// The pagination under way, finished now.
-    virtual void finishPagination() = 0;
     /// Page count of the whole report, printed as "page x of n".
     virtual void setGesamtSeiten(int16_t nSeiten) = 0;
     /// Pages numbered per sheet (true) or over the report (false).

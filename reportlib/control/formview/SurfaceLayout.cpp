@@ -62,13 +62,11 @@ void SurfaceLayout::LayoutPass()
     m_layout.pass();
     m_formView.setPicSplitterTop(m_layout.rect(QStringLiteral("picSplitter")).top);
     model::Bericht* b = m_report.bericht();
-    // The form view changed its size: paginate again, draw, repaint. The
-    // lines past the page shown are placed on the event loop: a long part
-    // report does not hold the window.
+    // The form view changed its size: paginate again, draw, repaint.
     if (!cs.FormGeschlossen)
         vb::step([&] {
             if (b && b->frdFormular())
-                b->frdFormular()->paginateInBackground(0, 1);
+                b->frdFormular()->LocFormular(0);
         });
     vb::step([&] {
         if (b && b->frdFormular())

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProcess>
 
 #include <array>
@@ -143,26 +144,11 @@ protected:
             count();
         return n;
     }
-    /// The user clicks the mask's tab of a page and waits until the page
-    /// shows its counts (a long part report is numbered on the event loop).
+    /// The user clicks the mask's tab of a page.
     void clickTab(int16_t page)
-    {
-        clickTabOnly(page);
-        waitForNumbering();
-    }
-    /// The click alone: what the user sees at once.
-    void clickTabOnly(int16_t page)
     {
         com::Args tab{Variant(page)};
         control().maskEvent(QStringLiteral("TabClick"), tab);
-    }
-    void waitForNumbering()
-    {
-        for (int turns = 0; report().numberingPending() && turns < 100000; ++turns)
-            QApplication::processEvents();
-        ASSERT_FALSE(report().numberingPending());
-        // The page is painted again with the counts.
-        QApplication::processEvents();
     }
     QString largeReport()
     {
@@ -305,7 +291,14 @@ std::vector<std::array<int, 3>> placement(const PrintForm& sheet)
     return out;
 }
 
-TEST_F(HxZarpPageNumbering, ALongPartReportShowsItsFirstPageAtOnceAndItsCountOnlyWhenKnown)
+/// What the user sees of the surface each time the progress bar moves on
+/// a hundredth line: the bar, its caption and whether the mask takes input.
+struct ProgressSeen {
+    bool bar = false, caption = false, maskEnabled = false;
+    QString text;
+};
+
+TEST_F(HxZarpPageNumbering, ALongPartReportShowsProgressWhileItsTabOpensAndItsCountsRightAfter)
 {
     const QString file = largeReport();
     open(file, true);
@@ -316,34 +309,48 @@ TEST_F(HxZarpPageNumbering, ALongPartReportShowsItsFirstPageAtOnceAndItsCountOnl
     const auto atOnce = placement(*atOnceSheet);
     ASSERT_GT(atOnceSheet->AnzPages(), 50);
 
-    open(file, false);
-    PrintForm* dims = sheets()[2];
-    clickTabOnly(3);
-    // The first page is painted; the rest of the lines are still being placed.
-    ASSERT_TRUE(dims->paginationPending());
-    EXPECT_EQ(dims->FormPage(), 1);
-    EXPECT_EQ(report().frdFormular().get(), dims);
-    const model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
-    int onFirstPage = 0;
-    for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() == 1; ++i)
-        ++onFirstPage;
-    ASSERT_GT(onFirstPage, 0);
-    for (int i = 1; i <= onFirstPage; ++i) {
-        EXPECT_EQ(tb.Posi(i)->Page(), atOnce[size_t(i - 1)][0]) << i;
+    // A long and a short part report, opened right after the report.
+    for (const bool longReport : {true, false}) {
+        SCOPED_TRACE(longReport ? "3000 lines" : "the sample's few lines");
+        open(longReport ? file : QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr"), false);
+        auto* bar = surface->findChild<QProgressBar*>(QStringLiteral("prgBar"));
+        auto* caption = surface->findChild<QLabel*>(QStringLiteral("lblAction"));
+        auto* maskToolbar = surface->findChild<QWidget*>(QStringLiteral("Toolbar2"));
+        ASSERT_TRUE(bar && caption && maskToolbar);
+        ASSERT_TRUE(maskToolbar->isEnabled());
+        std::vector<ProgressSeen> seen;
+        const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+            if (value % 100 == 0)
+                seen.push_back({!bar->isHidden(), !caption->isHidden(), maskToolbar->isEnabled(), caption->text()});
+        });
+        clickTab(3);
+        QObject::disconnect(watch);
+        PrintForm* dims = sheets()[2];
+        EXPECT_EQ(report().frdFormular().get(), dims);
+        EXPECT_EQ(seen.empty(), !longReport);
+        for (const ProgressSeen& s : seen) {
+            EXPECT_TRUE(s.bar);
+            EXPECT_TRUE(s.caption);
+            EXPECT_EQ(s.text, QStringLiteral("Calculate form"));
+            EXPECT_FALSE(s.maskEnabled);
+        }
+        // Right after the click: the bar gone, the mask enabled again and the
+        // counts shown, the ones numbering at once gives.
+        EXPECT_TRUE(bar->isHidden());
+        EXPECT_TRUE(caption->isHidden());
+        EXPECT_TRUE(maskToolbar->isEnabled());
+        EXPECT_EQ(label("lblAktpage"), QStringLiteral("1"));
+        EXPECT_EQ(label("lblAnzpage"), QString::number(dims->AnzPages()));
+        EXPECT_EQ(dims->GetFieldText(QStringLiteral("anzb"), {}), u' ' + QString::number(report().GetMaxPages()));
+        if (longReport) {
+            EXPECT_EQ(label("lblAnzpage"), atOnceLabel);
+            EXPECT_EQ(report().GetMaxPages(), atOnceReport);
+            EXPECT_EQ(placement(*dims), atOnce);
+        }
     }
-    // No count is shown before it is known: neither the label nor the
-    // page fields of the painted page.
-    EXPECT_EQ(label("lblAnzpage"), QString());
-    EXPECT_TRUE(report().numberingPending());
-    waitForNumbering();
-    EXPECT_FALSE(dims->paginationPending());
-    EXPECT_EQ(label("lblAnzpage"), atOnceLabel);
-    EXPECT_EQ(report().GetMaxPages(), atOnceReport);
-    EXPECT_EQ(placement(*dims), atOnce);
-    EXPECT_EQ(dims->GetFieldText(QStringLiteral("anzb"), {}), u' ' + QString::number(atOnceReport));
 }
 
-TEST_F(HxZarpPageNumbering, APageChosenWhileTheRestIsNumberedIsTheOneNumberingAtOnceGives)
+TEST_F(HxZarpPageNumbering, APageChosenRightAfterTheClickIsTheOneNumberingAtOnceGives)
 {
     const QString file = largeReport();
     open(file, true);
@@ -354,28 +361,20 @@ TEST_F(HxZarpPageNumbering, APageChosenWhileTheRestIsNumberedIsTheOneNumberingAt
 
     open(file, false);
     PrintForm* dims = sheets()[2];
-    clickTabOnly(3);
-    ASSERT_TRUE(dims->paginationPending());
-    // A later page is chosen before the count is known: it shows with the
-    // lines numbering at once puts on it.
+    clickTab(3);
     dims->setFormPage(12);
     EXPECT_EQ(dims->FormPage(), 12);
     dims->Display();
-    const model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
-    int checked = 0;
-    for (int i = 1; i <= tb.anzmerk() && tb.Posi(i)->Page() <= 12 && tb.Posi(i)->Page() > 0; ++i, ++checked) {
-        EXPECT_EQ(tb.Posi(i)->Page(), atOnce[size_t(i - 1)][0]) << i;
-    }
-    EXPECT_GT(checked, 0);
-    // A page past the end is refused once the count is known.
+    EXPECT_EQ(label("lblAktpage"), QStringLiteral("12"));
+    EXPECT_EQ(dims->GetFieldText(QStringLiteral("aktb"), {}), u' ' + QString::number(12 + dims->OffsetSeite()));
+    // A page past the end is refused.
     dims->setFormPage(int16_t(atOncePages + 1));
     EXPECT_EQ(dims->FormPage(), 12);
-    EXPECT_FALSE(dims->paginationPending());
     EXPECT_EQ(dims->AnzPages(), atOncePages);
     EXPECT_EQ(placement(*dims), atOnce);
 }
 
-TEST_F(HxZarpPageNumbering, TheOtherLongPartReportsAreNumberedOneAfterTheOtherInTheBackground)
+TEST_F(HxZarpPageNumbering, TheOtherLongPartReportsAreNumberedWithTheClickEachShowingProgress)
 {
     // Four long part reports, the page fields counting over the report.
     const QString file = bench::writeDimensionsReportFile(dir.path(), 1500, false, 1500);
@@ -392,47 +391,51 @@ TEST_F(HxZarpPageNumbering, TheOtherLongPartReportsAreNumberedOneAfterTheOtherIn
     const auto atOnce = counts();
 
     open(file, false);
-    PrintForm* dims = sheets()[2];
-    clickTabOnly(3);
-    ASSERT_TRUE(dims->paginationPending());
-    // Once the shown sheet is placed, each other owed sheet is placed on the
-    // event loop too, one at a time.
-    int otherInBackground = 0;
-    for (int turns = 0; report().numberingPending() && turns < 100000; ++turns) {
-        QApplication::processEvents();
-        int pending = 0;
-        for (PrintForm* s : sheets())
-            pending += s->paginationPending() ? 1 : 0;
-        EXPECT_LE(pending, 1);
-        if (pending == 1 && !dims->paginationPending())
-            ++otherInBackground;
-    }
-    ASSERT_FALSE(report().numberingPending());
-    QApplication::processEvents();
-    EXPECT_GT(otherInBackground, 0);
+    auto* bar = surface->findChild<QProgressBar*>(QStringLiteral("prgBar"));
+    ASSERT_NE(bar, nullptr);
+    // Each long sheet paginated from its first line moves the shown bar
+    // past its hundredth line once.
+    int longPaginations = 0;
+    const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (value == 100 && !bar->isHidden())
+            ++longPaginations;
+    });
+    clickTab(3);
+    QObject::disconnect(watch);
+    int longSheets = 0;
+    for (PrintForm* s : sheets())
+        longSheets += s->pagination().m_tbTeilBericht && s->pagination().m_tbTeilBericht->anzmerk() > 500 ? 1 : 0;
+    EXPECT_GE(longSheets, 2);
+    EXPECT_GE(longPaginations, longSheets);
+    EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(label("lblAnzpage"), atOnceLabel);
     EXPECT_EQ(report().GetMaxPages(), atOnceReport);
     EXPECT_EQ(counts(), atOnce);
 }
 
-TEST_F(HxZarpPageNumbering, ALineChangedWhileTheRestIsNumberedIsNumberedAsItIsNow)
+TEST_F(HxZarpPageNumbering, ALineTheMaskSendsChangedIsNumberedAsItIsNow)
 {
     open(largeReport(), false);
     PrintForm* dims = sheets()[2];
-    clickTabOnly(3);
-    ASSERT_TRUE(dims->paginationPending());
-    // A line not placed yet becomes long enough to wrap over many form
-    // lines, outside the sheet (as an import writes lines).
+    clickTab(3);
+    const int16_t pagesBefore = dims->AnzPages();
+    // The mask sends a line near the end edited to wrap over many form
+    // lines: the lines from it are placed again at once.
     model::TeilBericht& tb = *dims->pagination().m_tbTeilBericht;
     const int16_t line = int16_t(tb.anzmerk() - 10);
-    ASSERT_TRUE(tb.SetSymString(line, QStringLiteral("merkbez"), QString(QStringLiteral("Bohrung mit sehr langer Bezeichnung ")).repeated(12)));
-    waitForNumbering();
-    const auto background = placement(*dims);
+    QStringList fields = tb.MerkStr(line).split(u'^');
+    const qsizetype at = tb.Symbols().split(u'^').indexOf(QStringLiteral("merkbez"));
+    ASSERT_TRUE(at >= 0 && at < fields.size());
+    fields[at] = QString(QStringLiteral("Bohrung mit sehr langer Bezeichnung ")).repeated(12);
+    com::Args row{Variant(dims->TeilNr()), Variant(line), Variant(fields.join(u'^'))};
+    control().maskEvent(QStringLiteral("SendScrollStr"), row);
+    const auto shown = placement(*dims);
     const int16_t pages = dims->AnzPages();
-    EXPECT_GT(background[size_t(line - 1)][2], 3);
-    // Numbering the same lines at once gives the same.
+    EXPECT_GT(shown[size_t(line - 1)][2], 3);
+    EXPECT_GE(pages, pagesBefore);
+    // Numbering the same lines from the first gives the same.
     dims->LocFormular(1);
-    EXPECT_EQ(placement(*dims), background);
+    EXPECT_EQ(placement(*dims), shown);
     EXPECT_EQ(dims->AnzPages(), pages);
 }
 

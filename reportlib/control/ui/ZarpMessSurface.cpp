@@ -309,12 +309,24 @@ void ZarpMessSurface::build()
     m_auto = new QLabel(m_data);
     m_auto->setObjectName(QStringLiteral("lblAuto"));
     bar->addWidget(m_auto);
+    m_action = new QLabel(m_data);
+    m_action->setObjectName(QStringLiteral("lblAction"));
+    m_action->hide();
+    m_action->installEventFilter(this);
+    bar->addWidget(m_action);
     m_bar = new QProgressBar(m_data);
     m_bar->setObjectName(QStringLiteral("prgBar"));
     m_bar->setRange(0, 1000);
     m_bar->setMaximumWidth(120);
     m_bar->hide();
     bar->addWidget(m_bar);
+    // A form sheet paginates without giving the event loop a turn: its
+    // caption is painted with the bar's next step rather than after the
+    // pagination (the bar paints its own steps).
+    connect(m_bar, &QProgressBar::valueChanged, m_action, [this] {
+        if (!m_actionPainted && m_action->isVisible())
+            m_action->repaint();
+    });
     m_importBar = new QProgressBar(m_data);
     m_importBar->setObjectName(QStringLiteral("ImportPrgbar"));
     m_importBar->setMaximumWidth(120);
@@ -473,6 +485,8 @@ void ZarpMessSurface::build()
     view.m_lblAnzPage = m_anzPage;
     view.m_lblAnzMerk = m_anzMerk;
     view.m_lblFormName = m_formName;
+    view.m_prgBar = m_bar;
+    view.m_lblBar = m_action;
     c.formView().setFormView(view);
 
     connect(m_box.get(), &printform::PictureBox::changed, m_picture, qOverload<>(&QWidget::update));
@@ -759,6 +773,13 @@ void ZarpMessSurface::applyTexts()
 
 bool ZarpMessSurface::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_action) {
+        if (event->type() == QEvent::Show)
+            m_actionPainted = false;
+        else if (event->type() == QEvent::Paint)
+            m_actionPainted = true;
+        return false;
+    }
     if (watched == m_splitter) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -851,6 +872,8 @@ void ZarpMessSurface::showProgress(bool visible, int value)
         return;
     }
     m_barValue = std::clamp(value, 0, 1000);
+    // A pagination leaves the bar on its own range (1 to its line count).
+    m_bar->setRange(0, 1000);
     if (m_bar->isHidden() || !m_barPainted.isValid() || m_barPainted.elapsed() >= kBarInterval) {
         paintProgress();
         m_bar->show();

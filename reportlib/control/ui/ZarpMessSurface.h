@@ -137,6 +137,8 @@ private:
     QLabel* m_anzPage = nullptr;
     QLabel* m_aktPage = nullptr;
     QLabel* m_auto = nullptr;
+    QLabel* m_action = nullptr;  // lblAction, the caption of the progress bar
+    bool m_actionPainted = false;  // painted since it was last shown
     QLabel* m_anhang = nullptr;
     QToolButton* m_toolbar = nullptr;
     QMenu* m_attachmentMenu = nullptr;

@@ -180,9 +180,6 @@ public:
     void set_m_bFormLoad(bool v) override { formLoad = v; }
     void set_m_dblZoom(double) override {}
     void LocFormular(int16_t) override { ++paginations; }
-    void paginateInBackground(int16_t n, int16_t) override { LocFormular(n); }
-    bool paginationPending() const override { return false; }
-    void finishPagination() override {}
     uint64_t paginationCount() const override { return uint64_t(paginations); }
     void setGesamtSeiten(int16_t n) override { gesamtSeiten = n; }
     void setRelPage(bool v) override { relPage = v; }

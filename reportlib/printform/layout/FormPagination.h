@@ -19,8 +19,8 @@ namespace zarp::printform {
 
 /// The pagination of one report on a sheet's definition: the part report
 /// placed, the grid geometry it is placed in, the pages it takes (with the
-/// continuation sheet and the offsets of the report's numbering), where each
-/// page begins, and a pagination still placing lines in the background.
+/// continuation sheet and the offsets of the report's numbering) and where
+/// each page begins.
 struct FormPagination {
     std::shared_ptr<model::Zarp> m_zrpAktZarp;
     int16_t m_nTeilNr = 0;             ///< part report shown; 0 = cover sheet only
@@ -66,14 +66,6 @@ struct FormPagination {
     /// uses its pages, which the report may not have numbered yet.
     model::IReportPages* m_reportPages = nullptr;
 
-    /// A pagination under way (LocFormular's state between two lines).
-    struct PaginationRun;
-    struct RunDeleter {
-        void operator()(PaginationRun* run) const;
-    };
-    std::unique_ptr<PaginationRun, RunDeleter> m_run;
-    /// Owns the queued slices of the pagination: they end with the sheet.
-    std::unique_ptr<QObject> m_runQueue;
     /// What a pagination from the first line depended on.
     struct PaginationInputs {
         double zoom = 0;

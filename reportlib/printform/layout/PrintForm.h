@@ -201,9 +201,6 @@ public:
     /// Zoom alone: nothing saved, paginated or painted.
     void SetSize(double z) { m_view.m_dblZoom = z; }
     void LoadForm();
-    /// The pagination the view needs at its zoom: in the background while
-    /// a page is painted, else at once.
-    void paginateForView();
     void SetupScrollbars();
     /// Scrolls to nPro percent of the part below the view and paints.
     void Scroll(int16_t nPro);
@@ -271,30 +268,9 @@ public:
     // --- pagination and page counts ------------------------------------------
 
     /// Places the lines of the part report from line nStart on (1 or less:
-    /// all) on form pages and counts the pages. A pagination still under
-    /// way is finished first.
+    /// all) on form pages and counts the pages, on the caller's thread; a
+    /// long part report shows its progress meanwhile.
     void LocFormular(int16_t nStart) override;
-    /// The pagination LocFormular(nStart) does, with only the lines up to
-    /// the end of page nPage placed at once: the rest is placed in short
-    /// slices on the event loop, and every reader of the pages or of their
-    /// count finishes it first, so that what it reads is what LocFormular
-    /// gives. A short part report (at most kBackgroundLines lines), a
-    /// report type whose pages depend on more than the lines (continuation
-    /// sheets, no page breaks, "dvi_new") or a program without an event
-    /// loop is paginated at once.
-    void paginateInBackground(int16_t nStart, int16_t nPage) override;
-    /// Lines a part report must have before its pagination is worth
-    /// leaving to the event loop.
-    static constexpr int16_t kBackgroundLines = 500;
-    /// A pagination is placing lines in the background: the page count is
-    /// not known yet.
-    bool paginationPending() const override { return m_pag.m_run != nullptr; }
-    /// The pagination under way, finished now.
-    void finishPagination() override;
-    /// The pagination under way has placed every line up to the end of
-    /// page nPage (or all of them): that page can be drawn. Advances it as
-    /// far as needed.
-    void paginateThrough(int16_t nPage);
     /// The first line the page outputs need to look at for page nPage of
     /// the current part report: the first line that starts on that page or
     /// runs on to it, as the last pagination placed them. 1 when no
@@ -484,45 +460,9 @@ private:
     QString fieldTextChecked(const QString& sSym, const QString& sDel);
 
     using PageStarts = FormPagination::PageStarts;
-    using PaginationRun = FormPagination::PaginationRun;
     using PaginationInputs = FormPagination::PaginationInputs;
-    /// The pages are read: the report's owed numbering of the sheet and a
-    /// pagination under way are finished.
+    /// The pages are read: the report's owed numbering of the sheet is done.
     void numberedByReport();
-    /// Page nPage is drawn or chosen: the owed numbering is started and
-    /// the pagination under way carried through that page; the rest may
-    /// go on in the background.
-    void numberedThrough(int16_t nPage);
-    /// The page count as the user may see it: nothing while a pagination
-    /// is under way.
-    bool pageCountKnown() const { return !m_pag.m_run && !(m_pag.m_reportPages && !m_pag.m_bRelPage && m_pag.m_reportPages->numberingPending()); }
-    /// Display and DisplayOn are painting: the page's head fields show page
-    /// numbers only once they are known rather than wait for them.
-    int m_painting = 0;
-
-    /// The lines of the part report whose pages are known: all but those a
-    /// pagination under way has not placed yet.
-    int16_t linesPlaced(const model::TeilBericht* part) const;
-    /// Sets up a pagination from line nStart; false when there is nothing
-    /// to paginate.
-    bool startPagination(int16_t nStart, bool background);
-    /// Places lines until page throughPage is complete (0: all) or, with a
-    /// deadline (thread CPU time, ns), until it passes; ends the run when
-    /// its last line is placed or a step fails.
-    void advancePagination(int16_t throughPage, double deadlineNs);
-    void endPagination();
-    void abortPagination();
-    /// One slice on the event loop, and the next queued while lines remain.
-    void paginationSlice();
-    void queuePaginationSlice();
-    /// Line nline is placed: a pagination under way goes on only that far.
-    void placeThroughLine(int16_t nline);
-    /// The lines from nline on are placed again, those of a long part
-    /// report past the page shown in the background.
-    void repaginateFrom(int16_t nline);
-    /// A pagination left to the event loop has ended: the view shows the
-    /// counts it could not show before.
-    void backgroundPaginationEnded();
     PaginationInputs paginationInputs() const;
     /// Notes the page starts from the lines' placement.
     void notePageStarts(const model::TeilBericht& tb);

@@ -92,8 +92,6 @@ DefinitionLines parseDefinitionLines(const QStringList& lines)
 
 void PrintForm::setSFileName(const QString& sPath)
 {
-    // The columns change: a pagination under way ends on the old ones.
-    finishPagination();
     m_loadedDef.m_nAnzScrollPos = 0;
     m_loadedDef.m_nAnzPos = 0;
     m_loadedDef.m_nFormat = 1;

@@ -30,17 +30,11 @@ QString PrintForm::GetFieldText(const QString& sSym, const QString& sDel)
 QString PrintForm::fieldTextChecked(const QString& sSym, const QString& sDel)
 {
     if (sSym == u"aktb" || sSym == u"anzb") {
-        // A page painted while pages are still placed in the background
-        // leaves out the numbers not known yet; the end of the placing
-        // paints the page again.
-        if (m_painting > 0 && !pageCountKnown()) {
-            if (sSym == u"anzb" || !m_pag.m_bRelPage)
-                return QString();
-        } else if (!m_pag.m_bRelPage && m_pag.m_reportPages) {
+        // A page number counted over the report needs every sheet numbered.
+        if (!m_pag.m_bRelPage && m_pag.m_reportPages)
             m_pag.m_reportPages->numberPages();
-        } else {
+        else
             numberedByReport();
-        }
     }
     if (sSym == u"aktb") {
         long long page = (long long)m_pag.m_nAktPage + m_pag.m_nOffsetSeite;

@@ -178,22 +178,13 @@ void PrintForm::setSize(double v)
     }
     try {
         if (!paginationCurrent())
-            paginateForView();
+            LocFormular(0);
     } catch (const std::exception&) {
     }
     try {
         paint();
     } catch (const std::exception&) {
     }
-}
-
-void PrintForm::paginateForView()
-{
-    // While a page is painted, only the lines up to it are placed at once.
-    if (m_painting > 0)
-        paginateInBackground(0, m_pag.m_nAktPage);
-    else
-        LocFormular(0);
 }
 
 void PrintForm::LoadForm()
@@ -207,7 +198,7 @@ void PrintForm::LoadForm()
         // The pages numbered when the report was opened still hold unless
         // something they depend on changed since.
         if (!paginationCurrent())
-            paginateForView();
+            LocFormular(0);
         SetupScrollbars();
         const QColor back = foundation::lib<foundation::FormSheetState>().g_bModernDesign ? QColor(204, 218, 226) : QColor(Qt::lightGray);
         FormViewAccess::set(m_view.m_controls.m_picBox, "BackColor", back);

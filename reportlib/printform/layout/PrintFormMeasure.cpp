@@ -409,10 +409,6 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
     QString failedText;
     bool roundingFailed = false;
     int16_t height = 0;
-    // The height is compared with the placed one: the lines up to this one
-    // are placed first.
-    if (bCheck)
-        placeThroughLine(nline);
     try {
         setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * m_view.m_dblZoom);
         const int16_t f = nestLineFactor(nline);
@@ -489,7 +485,7 @@ int16_t PrintForm::LocZeile(int16_t nline, bool bCheck)
                 if (bCheck) {
                     if (nline == 1)
                         posi->setPage(1);
-                    repaginateFrom(nline);
+                    LocFormular(nline);
                 }
             }
         }

@@ -49,10 +49,8 @@ model::ZarpPosi& lineOf(const model::TeilBericht& tb, int n)
 
 void PrintForm::setFormPage(int16_t p)
 {
-    // A page the pagination under way has placed may be chosen before the
-    // count is known.
-    numberedThrough(std::max<int16_t>(p, 1));
-    if ((!m_pag.m_run && p > m_pag.m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
+    numberedByReport();
+    if ((p > m_pag.m_nAnzPage && !foundation::lib<foundation::PageSwitches>().g_bFolgeblatt) || p < 1)
         return;
     m_pag.m_nAktPage = p;
 }
@@ -70,12 +68,7 @@ void PrintForm::setFormLine(int16_t n)
     int64_t sum = 0;
     if (m_pag.m_nTeilNr == 0)
         return;
-    // A line the pagination under way has placed shows at once (the rest
-    // goes on in the background); for any other every line is placed first.
-    if (m_pag.m_run && n >= 1 && linesPlaced(m_pag.m_tbTeilBericht) >= n)
-        placeThroughLine(n);
-    else
-        numberedByReport();
+    numberedByReport();
     const bool folgeblatt = foundation::lib<foundation::PageSwitches>().g_bFolgeblatt;
     int16_t last = 0;
     int16_t page = 0;
@@ -180,7 +173,7 @@ void PrintForm::setFormSym(const QString& s)
 void PrintForm::ShowCounts()
 {
     try {
-        numberedThrough(m_pag.m_nAktPage);
+        numberedByReport();
         if (m_pag.m_nTeilNr <= 0) {
             FormViewAccess::set(m_view.m_controls.m_lblAnzMerk, "text", QString::number(m_pag.m_nMerkGes));
             FormViewAccess::set(m_view.m_controls.m_lblAktPage, "text", QStringLiteral(" 1"));
@@ -190,9 +183,7 @@ void PrintForm::ShowCounts()
         const model::TeilBericht& tb = partReportOf(m_pag.m_zrpAktZarp, m_pag.m_nTeilNr);
         FormViewAccess::set(m_view.m_controls.m_lblAnzMerk, "text", u' ' + QString::number(tb.anzmerk()));
         FormViewAccess::set(m_view.m_controls.m_lblAktPage, "text", u' ' + QString::number(m_pag.m_nAktPage));
-        // The count shows once it is known: the end of the pagination
-        // under way shows it.
-        FormViewAccess::set(m_view.m_controls.m_lblAnzPage, "text", m_pag.m_run ? QString() : u' ' + QString::number(m_pag.m_nAnzPage));
+        FormViewAccess::set(m_view.m_controls.m_lblAnzPage, "text", u' ' + QString::number(m_pag.m_nAnzPage));
     } catch (const std::exception&) {
     }
 }

@@ -15,12 +15,7 @@
 #include "reportlib/printform/layout/FormViewAccess.h"
 #include "reportlib/model/ReportSession.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <QTimer>
 #include <cmath>
-#include <ctime>
-#include <optional>
 
 namespace zarp::printform {
 
@@ -86,215 +81,56 @@ bool keepsEmptyPage(const QString& name)
 
 }  // namespace
 
-/// LocFormular's state between two lines, and what the sheet paginated
-/// with, set again for each slice on the event loop (the view may change
-/// its zoom or part report in between).
-struct FormPagination::PaginationRun {
-    struct Basis {
-        double zoom = 0;
-        bool formLoad = false;
-        int16_t teilNr = 0;
-        model::TeilBericht* part = nullptr;
-        int16_t linesPerPage = 0;
-        int32_t rowHeight = 0, gridHeight = 0;
-        bool continuation = false, onlyDefective = false, onlySelected = false;
-        int16_t mode = 0;
-        QString font;
-        QString boxFont;
-        double boxFontSize = 0;
-        bool boxBold = false;
-    };
-    Basis basis;
-    bool background = false;      ///< slices run on the event loop
-    bool leftForLater = false;    ///< a slice was left for the event loop
-    bool placing = false;         ///< lines are being placed (a message box's loop does not place more)
-    bool progressShown = false;
-    bool dviNew = false, perChar = false;
-    int A = 0, P = 1, U = 0, first = 1, next = 1, count = 0;
-    bool placedLines = false, secondPageNoted = false;
-    uint64_t lines = 0;           ///< the lines' revisions when placing began
-    int throughLine = 0;          ///< a reader needs only the lines up to this one (0: all)
-    /// What a run from the first line depends on, as it began.
-    std::optional<PaginationInputs> inputs;
-};
-
-void FormPagination::RunDeleter::operator()(PaginationRun* run) const { delete run; }
-
-namespace {
-
-uint64_t paginationLinesFingerprint(const model::TeilBericht& tb)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 1; i <= tb.anzmerk(); ++i) {
-        const model::ZarpPosi* posi = tb.Posi(i);
-        h = (h ^ (posi ? posi->revision() : 0)) * 1099511628211ull;
-    }
-    return (h ^ uint64_t(tb.anzmerk())) * 1099511628211ull;
-}
-
-}  // namespace
-
 void PrintForm::LocFormular(int16_t nStartLine)
 {
-    finishPagination();
-    if (startPagination(nStartLine, false))
-        advancePagination(0, 0);
-}
-
-void PrintForm::paginateInBackground(int16_t nStartLine, int16_t nPage)
-{
-    finishPagination();
-    const auto& lib = foundation::lib<foundation::PageSwitches>();
-    const bool background = m_formLoad && m_pag.m_nTeilNr != 0 && m_pag.m_tbTeilBericht &&
-                            m_pag.m_tbTeilBericht->anzmerk() > kBackgroundLines && QCoreApplication::instance() &&
-                            QThread::currentThread() == QCoreApplication::instance()->thread() && !lib.g_bFolgeblatt &&
-                            !lib.g_bOhneSeitenumbruch &&
-                            foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.compare(u"dvi_new", Qt::CaseInsensitive) != 0;
-    if (!startPagination(nStartLine, background))
-        return;
-    advancePagination(background ? std::max<int16_t>(nPage, 1) : int16_t(0), 0);
-    if (m_pag.m_run) {
-        m_pag.m_run->leftForLater = true;
-        queuePaginationSlice();
-    }
-}
-
-void PrintForm::finishPagination()
-{
-    if (!m_pag.m_run)
-        return;
-    advancePagination(0, 0);
-}
-
-void PrintForm::placeThroughLine(int16_t nline)
-{
-    // A run of another part report is finished now, all of it; one of this
-    // part report places only up to the line, the rest stays for the event loop.
-    if (!m_pag.m_run || m_pag.m_run->placing)
-        return;
-    if (m_pag.m_run->basis.part != m_pag.m_tbTeilBericht) {
-        finishPagination();
-        return;
-    }
-    m_pag.m_run->throughLine = nline;
-    advancePagination(0, 0);
-    if (m_pag.m_run)
-        m_pag.m_run->throughLine = 0;
-}
-
-void PrintForm::repaginateFrom(int16_t nline)
-{
-    // A run of this part report that has placed the line would only place
-    // the lines after it, which the new run places again: it is dropped
-    // with its queued slices instead of finished at once.
-    const bool dropped = m_pag.m_run && !m_pag.m_run->placing && m_pag.m_run->basis.part == m_pag.m_tbTeilBericht && m_pag.m_run->next > nline;
-    if (dropped) {
-        m_pag.m_run.reset();
-        m_pag.m_runQueue.reset();
-    }
-    paginateInBackground(nline, m_pag.m_nAktPage);
-    // Placed at once after all: the end the dropped run owed is told.
-    if (dropped && !m_pag.m_run)
-        backgroundPaginationEnded();
-}
-
-void PrintForm::paginateThrough(int16_t nPage)
-{
-    if (m_pag.m_run && m_pag.m_run->P <= nPage)
-        advancePagination(nPage, 0);
-}
-
-void PrintForm::queuePaginationSlice()
-{
-    if (!m_pag.m_runQueue)
-        m_pag.m_runQueue = std::make_unique<QObject>();
-    QTimer::singleShot(0, m_pag.m_runQueue.get(), [this] { paginationSlice(); });
-}
-
-void PrintForm::paginationSlice()
-{
-    if (!m_pag.m_run)
-        return;
-    // A slice short enough that the window answers the user between two
-    // (a click's own turns of the event loop run one or two of them).
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    advancePagination(0, double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) + 5e6);
-    if (m_pag.m_run)
-        queuePaginationSlice();
-}
-
-void PrintForm::backgroundPaginationEnded()
-{
-    // Told on the event loop: the reader that finished the pagination
-    // goes on undisturbed.
-    if (!m_pag.m_runQueue)
-        m_pag.m_runQueue = std::make_unique<QObject>();
-    QTimer::singleShot(0, m_pag.m_runQueue.get(), [this] {
-        if (m_pag.m_run)
-            return;
-        if (m_pag.m_reportPages)
-            m_pag.m_reportPages->sheetNumbered(*this);
-        else if (m_view.m_bActive)
-            Display();
-    });
-}
-
-bool PrintForm::startPagination(int16_t nStartLine, bool background)
-{
     if (!m_formLoad || m_pag.m_nTeilNr == 0)
-        return false;
+        return;
+    auto& lib = foundation::lib<foundation::PageSwitches>();
+    bool progressShown = false;
     ++m_pag.m_paginationCount;
     // Until this pagination is complete no page start is known.
     m_pag.m_pageStarts = {};
     m_pag.m_paginatedFor.reset();
-    auto run = std::make_unique<PaginationRun>();
-    run->background = background;
-    run->basis = {m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight,
-                  m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode, m_view.m_sFont,
-                  m_boxFontName, m_boxFontSize, m_boxFont.bold()};
-    PaginationRun& r = *run;
     try {
         if (!m_pag.m_tbTeilBericht)
             throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
-        r.A = m_pag.m_nAnzLines;
+        const int A = m_pag.m_nAnzLines;
+        int P = 1;
+        int U = 0;
+        int first = 1;
         if (nStartLine > 1) {
             for (int k = nStartLine - 1; k >= 1; --k) {
                 model::ZarpPosi& posi = paginationLine(tb, k);
                 if (posi.Page() + posi.PageAd() == 0)
                     continue;
-                r.P = posi.Page() + posi.PageAd();
-                r.first = k + 1;
+                P = posi.Page() + posi.PageAd();
+                first = k + 1;
                 for (int j = k; j >= 1; --j) {
                     model::ZarpPosi& prev = paginationLine(tb, j);
-                    if (prev.Page() + prev.PageAd() != r.P)
+                    if (prev.Page() + prev.PageAd() != P)
                         break;
-                    r.U += linesOnLastPage(prev);
+                    U += linesOnLastPage(prev);
                 }
                 break;
             }
         }
-        r.next = r.first;
-        r.count = tb.anzmerk();
-        if (background)
-            r.lines = paginationLinesFingerprint(tb);
+        const int count = tb.anzmerk();
         // A view without a progress bar (print runs, tests) paginates without one.
-            // Placing lines in the background leaves the bar and the mask
-        // alone: the first page shows at once, and an edit finishes the
-        // placing first.
-        if (r.count > 500 && m_view.m_controls.m_prgBar && !background) {
+        if (count > 500 && m_view.m_controls.m_prgBar) {
             QObject* bar = m_view.m_controls.m_prgBar;
-            const int minimum = std::min(std::max(r.first, 1), r.count - 1);
+            // Kept inside the range also when the first line to place is
+            // the last one.
+            const int minimum = std::min(std::max(first, 1), count - 1);
             if (model::session().EditLocked) {
                 FormViewAccess::set(bar, "minimum", 1);
-                FormViewAccess::set(bar, "maximum", r.count);
+                FormViewAccess::set(bar, "maximum", count);
                 FormViewAccess::set(bar, "value", 1);
             } else {
-                r.progressShown = true;
+                progressShown = true;
                 FormViewAccess::set(bar, "visible", true);
                 FormViewAccess::set(bar, "minimum", 1);
-                FormViewAccess::set(bar, "maximum", r.count);
+                FormViewAccess::set(bar, "maximum", count);
                 FormViewAccess::set(bar, "minimum", minimum);
                 FormViewAccess::set(bar, "value", minimum);
                 FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", true);
@@ -304,86 +140,11 @@ bool PrintForm::startPagination(int16_t nStartLine, bool background)
             }
         }
         const QString typ = foundation::lib<foundation::ReportTypeSettings>().AktBerTyp.toLower();
-        r.dviNew = typ == u"dvi_new";
-        r.perChar = pagePerCharacteristic();
-        if (background && r.first == 1)
-            r.inputs = paginationInputs();
-    } catch (const std::exception&) {
-        m_pag.m_run.reset(run.release());
-        abortPagination();
-        m_pag.m_run.reset();
-        return false;
-    }
-    m_pag.m_run.reset(run.release());
-    return true;
-}
-
-void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
-{
-    if (!m_pag.m_run || m_pag.m_run->placing)
-        return;
-    PaginationRun& r = *m_pag.m_run;
-    r.placing = true;
-    const bool wasLeft = r.leftForLater;
-    auto& lib = foundation::lib<foundation::PageSwitches>();
-    // A slice after the view had its turn paginates with what the
-    // pagination began with.
-    std::optional<PaginationRun::Basis> viewBasis;
-    auto apply = [this](const PaginationRun::Basis& b) {
-        m_view.m_dblZoom = b.zoom;
-        m_formLoad = b.formLoad;
-        m_pag.m_nTeilNr = b.teilNr;
-        m_pag.m_tbTeilBericht = b.part;
-        m_pag.m_nAnzLines = b.linesPerPage;
-        m_pag.m_lngDeltaY = b.rowHeight;
-        m_pag.m_lngScrollHeight = b.gridHeight;
-        m_pag.m_bZusatzFormGeladen = b.continuation;
-        m_pag.m_bNurToleranzFail = b.onlyDefective;
-        m_pag.m_bDruckMerkmalAuswahl = b.onlySelected;
-        m_view.m_nMode = b.mode;
-        m_view.m_sFont = b.font;
-        if (!b.boxFont.isEmpty())
-            setBoxFont(b.boxFont, b.boxFontSize, b.boxBold);
-    };
-    if (wasLeft) {
-        viewBasis = PaginationRun::Basis{m_view.m_dblZoom, m_formLoad, m_pag.m_nTeilNr, m_pag.m_tbTeilBericht, m_pag.m_nAnzLines, m_pag.m_lngDeltaY, m_pag.m_lngScrollHeight,
-                                         m_pag.m_bZusatzFormGeladen, m_pag.m_bNurToleranzFail, m_pag.m_bDruckMerkmalAuswahl, m_view.m_nMode,
-                                         m_view.m_sFont, m_boxFontName, m_boxFontSize, m_boxFont.bold()};
-        apply(r.basis);
-    }
-    bool ended = false;
-    try {
-        if (!m_pag.m_tbTeilBericht)
-            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        // A part report no longer the report's is not paginated.
-        if (r.leftForLater && (!m_pag.m_zrpAktZarp || m_pag.m_zrpAktZarp->teilBericht(r.basis.teilNr) != r.basis.part))
-            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
-        if (r.leftForLater && paginationLinesFingerprint(tb) != r.lines) {
-            // The lines changed while the pagination waited: it places
-            // them again as they are now, from the first.
-            r.count = tb.anzmerk();
-            r.lines = paginationLinesFingerprint(tb);
-            r.P = 1;
-            r.U = 0;
-            r.next = r.first;
-            r.placedLines = r.secondPageNoted = false;
-        }
-        const int A = r.A;
-        int& P = r.P;
-        int& U = r.U;
-        const bool dviNew = r.dviNew;
-        const bool perChar = r.perChar;
-        int i = r.next;
-        for (; i <= r.count; ++i) {
-            if ((throughPage > 0 && P > throughPage) || (r.throughLine > 0 && i > r.throughLine))
-                break;
-            if (deadlineNs > 0 && (i - r.next) % 32 == 31) {
-                timespec ts{};
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-                if (double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) > deadlineNs)
-                    break;
-            }
+        const bool dviNew = typ == u"dvi_new";
+        const bool perChar = pagePerCharacteristic();
+        bool placedLines = false;
+        bool secondPageNoted = false;
+        for (int i = first; i <= count; ++i) {
             tb.MathInit(int16_t(i));
             model::ZarpPosi& posi = paginationLine(tb, i);
             int L = 0;
@@ -411,14 +172,14 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
                     clearRunOn(posi);
                     posi.setPage(vb::toInteger(P));
                     if (m_pag.m_bNurToleranzFail && U > 0)
-                        r.placedLines = true;
+                        placedLines = true;
                 }
             } else {
                 // The first line that did not fit on page 1 (without page
                 // breaks every later line misses it too and stays there).
-                if (P == 1 && !r.secondPageNoted) {
+                if (P == 1 && !secondPageNoted) {
                     m_pag.m_iMerkmalZweiteSeite = int16_t(i);
-                    r.secondPageNoted = true;
+                    secondPageNoted = true;
                 }
                 if (lib.g_bOhneSeitenumbruch || (dviNew && m_pag.m_nTeilNr != 5)) {
                     posi.setPage(vb::toInteger(P));
@@ -458,61 +219,34 @@ void PrintForm::advancePagination(int16_t throughPage, double deadlineNs)
                     }
                 }
             }
-            if (r.progressShown && i % 100 == 0)
+            if (progressShown && i % 100 == 0)
                 FormViewAccess::set(m_view.m_controls.m_prgBar, "value", i);
         }
-        r.next = i;
-        r.placing = false;
-        if (i > r.count) {
-            endPagination();
-            ended = true;
-        }
-    } catch (const std::exception&) {
-        abortPagination();
-        ended = true;
-    }
-    if (viewBasis)
-        apply(*viewBasis);
-    if (ended) {
-        m_pag.m_run.reset();
-        if (wasLeft)
-            backgroundPaginationEnded();
-    }
-}
-
-void PrintForm::endPagination()
-{
-    PaginationRun& r = *m_pag.m_run;
-    model::TeilBericht& tb = *m_pag.m_tbTeilBericht;
-    int P = r.P;
-    if (m_pag.m_bNurToleranzFail && P == 1 && !r.placedLines && !keepsEmptyPage(tb.Name()))
-        P = 0;
-    if (r.dviNew && m_pag.m_nTeilNr == 5)
-        SetAktGridGeom(QString());
-    m_pag.m_nAnzPage = vb::toInteger(P);
-    notePageStarts(tb);
-    if (r.first == 1)
-        m_pag.m_paginatedFor = paginationInputs();
-    if (r.progressShown && !model::session().EditLocked) {
-        if (m_view.m_pVmsDialog)
-            m_view.m_pVmsDialog->setControl_Enabled(true);
-        FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
-    }
-    if (m_view.m_controls.m_lblBar) {
-        FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", false);
-        FormViewAccess::set(m_view.m_controls.m_lblBar, "text", QString());
-    }
-}
-
-void PrintForm::abortPagination()
-{
-    const PaginationRun& r = *m_pag.m_run;
-    if (r.progressShown && !model::session().EditLocked) {
-        try {
+        if (m_pag.m_bNurToleranzFail && P == 1 && !placedLines && !keepsEmptyPage(tb.Name()))
+            P = 0;
+        if (dviNew && m_pag.m_nTeilNr == 5)
+            SetAktGridGeom(QString());
+        m_pag.m_nAnzPage = vb::toInteger(P);
+        notePageStarts(tb);
+        if (first == 1)
+            m_pag.m_paginatedFor = paginationInputs();
+        if (progressShown && !model::session().EditLocked) {
             if (m_view.m_pVmsDialog)
                 m_view.m_pVmsDialog->setControl_Enabled(true);
             FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
-        } catch (const std::exception&) {
+        }
+        if (m_view.m_controls.m_lblBar) {
+            FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", false);
+            FormViewAccess::set(m_view.m_controls.m_lblBar, "text", QString());
+        }
+    } catch (const std::exception&) {
+        if (progressShown && !model::session().EditLocked) {
+            try {
+                if (m_view.m_pVmsDialog)
+                    m_view.m_pVmsDialog->setControl_Enabled(true);
+                FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
+            } catch (const std::exception&) {
+            }
         }
     }
 }
@@ -554,19 +288,7 @@ PrintForm::PaginationInputs PrintForm::paginationInputs() const
 
 bool PrintForm::paginationCurrent() const
 {
-    // A pagination under way counts as done when it began from the same.
-    if (m_pag.m_run)
-        return m_pag.m_run->inputs && *m_pag.m_run->inputs == paginationInputs();
     return m_pag.m_paginatedFor && *m_pag.m_paginatedFor == paginationInputs();
-}
-
-int16_t PrintForm::linesPlaced(const model::TeilBericht* part) const
-{
-    if (!part)
-        return 0;
-    if (m_pag.m_run && m_pag.m_run->basis.part == part)
-        return int16_t(std::min<int>(part->anzmerk(), m_pag.m_run->next - 1));
-    return part->anzmerk();
 }
 
 void PrintForm::notePageStarts(const model::TeilBericht& tb)
@@ -611,14 +333,6 @@ void PrintForm::numberedByReport()
 {
     if (m_pag.m_reportPages)
         m_pag.m_reportPages->numberSheet(*this);
-    finishPagination();
-}
-
-void PrintForm::numberedThrough(int16_t nPage)
-{
-    if (m_pag.m_reportPages)
-        m_pag.m_reportPages->numberSheetThrough(*this, nPage);
-    paginateThrough(nPage);
 }
 
 int16_t PrintForm::AnzPages() const

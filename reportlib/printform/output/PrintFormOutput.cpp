@@ -26,8 +26,6 @@ void showFailure(platform::Prompter& prompter, const std::exception& e)
 
 bool PrintForm::PrintPage(PrinterJob& printer, bool bMitForm)
 {
-    // A page on paper reads every line's page.
-    finishPagination();
     try {
         PageOutput(*this, printer).printPage(bMitForm);
         return true;
@@ -42,7 +40,6 @@ bool PrintForm::MakePDF()
 {
     if (!m_pdfUnicode || !m_pdfUnicode->PDF())
         throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    finishPagination();
     try {
         return PageOutput(*this, *m_pdfUnicode).makePdfPage();
     } catch (const std::exception& e) {

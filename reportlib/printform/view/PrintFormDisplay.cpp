@@ -39,15 +39,6 @@ void step(const std::function<void()>& f)
     }
 }
 
-/// Display is under way for the time it lives.
-struct Painting {
-    explicit Painting(int& depth) : m_depth(depth) { ++m_depth; }
-    ~Painting() { --m_depth; }
-    Painting(const Painting&) = delete;
-    Painting& operator=(const Painting&) = delete;
-    int& m_depth;
-};
-
 }  // namespace
 
 void PrintForm::DrawCellScreen(DrawingSurface& box, int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow,
@@ -69,9 +60,7 @@ bool PrintForm::prepareDisplay()
         m_view.m_dblZoom = m_view.m_dblSizePrint;
     if (!m_view.m_bActive)
         return false;
-    // The page shown needs its own lines placed; the rest of a long part
-    // report is placed on the event loop.
-    step([&] { numberedThrough(m_pag.m_nAktPage); });
+    step([&] { numberedByReport(); });
     // Continuation sheets: later pages show their own picture and grid.
     if (lib.g_bFolgeblatt) {
         if (m_pag.m_nAktPage > 1 && !m_pag.m_bZusatzFormGeladen) {
@@ -130,7 +119,6 @@ void PrintForm::Display()
     // form view) has nothing to paint on and loads nothing for it.
     if (!m_view.m_controls.m_picBox)
         return;
-    const Painting painting(m_painting);
     if (!prepareDisplay())
         return;
     auto* box = qobject_cast<PictureBox*>(m_view.m_controls.m_picBox);
@@ -152,7 +140,6 @@ void PrintForm::Display()
 
 void PrintForm::DisplayOn(DrawingSurface& box)
 {
-    const Painting painting(m_painting);
     if (prepareDisplay())
         drawPage(box);
 }

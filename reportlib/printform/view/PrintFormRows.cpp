@@ -72,8 +72,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         if (partReportWithoutRows(tb->Name(), t))
             continue;
         m_rowLineCounter = 0;
-        // Lines not placed yet lie past the page being drawn.
-        const int16_t count = linesPlaced(tb);
+        const int16_t count = tb->anzmerk();
         for (int16_t k = 1; k <= count; ++k) {
             model::ZarpPosi* posi = tb->Posi(k);
             if (!posi)
