@@ -125,7 +125,7 @@ TEST_F(HxZarpExchangeDialog, OkNeedsATestPlanNumberAndTheImportAsksTheHostForIt)
         type(child<QLineEdit>(d, "txtVersion"), QStringLiteral("B"));
         child<QRadioButton>(d, "optVonCaq")->click();
         auto* parts = child<QComboBox>(d, "comBericht");
-        parts->setCurrentIndex(parts->findText(QStringLiteral("Funktion")));
+        parts->setCurrentIndex(parts->findText(QStringLiteral("Funktionsprüfung")));
         child<QPushButton>(d, "btnOK")->click();
     }));
     EXPECT_TRUE(prompter.allAnswered());

@@ -565,7 +565,7 @@ TEST_F(ReportCommands, LockStateOfAnAreaTheReportLacksIsNotLocked)
 
 TEST_F(ReportCommands, ComplaintSendsTheDefinedValuesAfterTheSave)
 {
-    // Part report 2 is "Maße": the gauge of the line whose pos is 3.
+    // Part report 2 is "Maßprüfung": the gauge of the line whose pos is 3.
     c->SetFlag_Event(QStringLiteral("id^l_b_nr^RUFBEREICH=1^ma\u00dfe$pmittel$pos$3$^Ma\u00dfe$pmittel$pos$3$^nix$a^"), 15);
     const int16_t before = report()->hist().Count();
     com::Args none;
