@@ -129,7 +129,7 @@ TEST_F(HxZarpExchangeDialog, OkNeedsATestPlanNumberAndTheImportAsksTheHostForIt)
         child<QPushButton>(d, "btnOK")->click();
     }));
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_EQ(preselected, QStringLiteral("Ma\u00dfe"));
+    EXPECT_EQ(preselected, QStringLiteral("Ma\u00dfpr\u00fcfung"));
     EXPECT_EQ(number, QStringLiteral("4G0 301 117 C"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(host, (QStringList{"VarCommand 200", "GetMerkmal P-7^B"}));

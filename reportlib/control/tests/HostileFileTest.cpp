@@ -65,7 +65,7 @@ TEST_F(HxZarpHostileFile, EachIsRefusedWithWhatIsWrongAndTheControlOpensTheNextF
                   [](int i) { return QStringLiteral("MERK=%1^Mass^").arg(i); }),
          QStringLiteral("Too many characteristic lines in part report 1 (limit 32500)")},
         {"a fifth part report in a type of four",
-         vda25 + QStringList{"BERICHT=Ergebnisse", "BERICHT=Maße", "BERICHT=Funktion", "BERICHT=Werkstoff", "BERICHT=Extra",
+         vda25 + QStringList{"BERICHT=Ergebnisse", "BERICHT=Maßprüfung", "BERICHT=Funktionsprüfung", "BERICHT=Werkstoffprüfung", "BERICHT=Extra",
                              "MERK=1^a^", "END"},
          QStringLiteral("The file holds part report 5, but report type 'VDA25' has 4 part reports")},
         {"a characteristic line before the first part report", vda25 + QStringList{"MERK=1^a^", "END"},

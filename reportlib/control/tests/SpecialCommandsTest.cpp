@@ -144,7 +144,7 @@ TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlain
         EXPECT_EQ(iqs.calls, QStringList{r.expected}) << r.importPath.toStdString();
     }
     // The dialog listed the part reports by name; "Maßprüfung" is the second.
-    EXPECT_EQ(dialogParts.mid(0, 2), (QStringList{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe")}));
+    EXPECT_EQ(dialogParts.mid(0, 2), (QStringList{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfpr\u00fcfung")}));
     // After an archive the library's import path names the unpacked file.
     mm.IqsImportPfad = archive;
     command("IqsImportExport");
