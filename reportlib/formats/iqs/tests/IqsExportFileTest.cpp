@@ -4,6 +4,7 @@
 #include "IqsReportFixture.h"
 
 #include "common/SystemClock.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
@@ -448,17 +449,25 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
 {
     const QStringList table = installationTable();
     ASSERT_GT(table.size(), 80);
-    for (const char* sample : {"vda25_lagergehaeuse.bfr", "vda25eng_bearing_housing.bfr"}) {
-        SCOPED_TRACE(sample);
-        load(QString::fromLatin1(sample));
+    const struct {
+        const char* file;
+        const char* language;  // the host's, which picks the type file
+        QStringList parts;
+    } samples[] = {
+        {"vda25_lagergehaeuse.bfr", "",
+         {QStringLiteral("Ergebnisse"), QStringLiteral("Maßprüfung"), QStringLiteral("Funktionsprüfung"), QStringLiteral("Werkstoffprüfung")}},
+        {"vda25eng_bearing_housing.bfr", "eng",
+         {QStringLiteral("Results"), QStringLiteral("Dimensions"), QStringLiteral("Functions"), QStringLiteral("Materials")}},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QString::fromLatin1(sample.language);
+        load(QString::fromLatin1(sample.file));
         supply(table);
         ASSERT_EQ(zarp().m_nAnzTeilberichte, 4);
-        // The codes follow the names the loaded report's part reports carry.
-        const bool german = part(2)->Name() == u"Maßprüfung";
-        if (german) {
-            ASSERT_EQ(part(3)->Name(), QStringLiteral("Funktionsprüfung"));
-            ASSERT_EQ(part(4)->Name(), QStringLiteral("Werkstoffprüfung"));
-        }
+        for (int16_t t = 1; t <= 4; ++t)
+            ASSERT_EQ(part(t)->Name(), sample.parts[t - 1]);
+        const bool german = !*sample.language;
         // The line whose trial is still open is marked "n.i.O." once the user agrees.
         const QString first = tmp(QStringLiteral("first.xml"));
         exportTo(first, [](TestPrompter& prompter) {
