@@ -84,8 +84,8 @@ struct Environment {
         QStringList lines{QStringLiteral("TYP=VDA25"), QStringLiteral("ID=bench"), QStringLiteral("VERSION=2.2"),
                           QStringLiteral("SEP=;"), QStringLiteral("ANL=0"), QStringLiteral("PROPS=^^"), QStringLiteral("SPERRE="),
                           QStringLiteral("KOPFSYM=") + mask.symString, QStringLiteral("KOPFDATA=") + mask.symString};
-        const QStringList parts{QStringLiteral("Ergebnisse"), QStringLiteral("Maße"), QStringLiteral("Funktion"),
-                                QStringLiteral("Werkstoff")};
+        const QStringList parts{QStringLiteral("Ergebnisse"), QStringLiteral("Maßprüfung"), QStringLiteral("Funktionsprüfung"),
+                                QStringLiteral("Werkstoffprüfung")};
         for (int t = 1; t <= 4; ++t) {
             lines << QStringLiteral("BERICHT=") + parts.at(t - 1) << QStringLiteral("TBSYM=") + mask.scrollSyms.value(t);
             if (t != 2)

@@ -153,7 +153,7 @@ def report(header, grids, with_lines):
             {"pos": "1", "merkbez": "Maße", "ok": "i.O.", "bem1": "siehe Anlage"},
             {"pos": "2", "merkbez": "Werkstoff", "ok": "i.O."},
         ],
-        "Maße": [
+        "Maßprüfung": [
             {"pos": "1", "merkbez": "Durchmesser", "mass": "L", "art": "202", "sollwert": "300", "ot": "+0.1",
              "ut": "-0.1", "ist1": "300.02;299.98;300.05;300.01;299.97", "ok": "i.O.", "pmittel": "Messschieber"},
             {"pos": "2", "merkbez": "Ebenheit ~2150~", "mass": "F", "art": "101", "sollwert": "0.05",
@@ -166,15 +166,15 @@ def report(header, grids, with_lines):
             {"pos": "5", "merkbez": "Rauheit", "mass": "O", "art": "150", "sollwert": "6.3", "ot": "0",
              "ist1": "4.1;3.9", "ok": "i.O."},
         ],
-        "Funktion": [
+        "Funktionsprüfung": [
             {"pos": "1", "merkbez": "Einbauprüfung", "spezifikation": "Montage ohne Nacharbeit",
              "ist1": "i.O.", "ok": "i.O.", "format": ATTRIBUTIVE},
         ],
-        "Werkstoff": [],
+        "Werkstoffprüfung": [],
     }
-    for row in rows["Maße"]:
+    for row in rows["Maßprüfung"]:
         row["format"] = VARIABLE
-    names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"]
+    names = ["Ergebnisse", "Maßprüfung", "Funktionsprüfung", "Werkstoffprüfung"]
     lines += grid_lines(names, grids, [rows[n] if with_lines else [] for n in names])
     lines += ["HIST=1^02.12.26^08:15:00^Müller^^",
               "HIST=2^13.12.26^10:30:12^Müller^Istwerte ergänzt^",
@@ -426,7 +426,7 @@ def realistic(header, grids, lang):
              "PROPS=Vogt^" + ("Erstmusterprüfbericht Lagergehäuse Index C" if de else
                               "Initial sample report bearing housing index C") + "^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
-    names = ["Ergebnisse", "Maße", "Funktion", "Werkstoff"] if de else ["Results", "Dimensions", "Functions", "Materials"]
+    names = ["Ergebnisse", "Maßprüfung", "Funktionsprüfung", "Werkstoffprüfung"] if de else ["Results", "Dimensions", "Functions", "Materials"]
     rows = realistic_rows(lang)
     # The grid order of the mask: results, dimensions, functions, materials.
     lines += grid_lines(names, grids, rows)
@@ -474,7 +474,7 @@ def master(header, grids):
     lines = ["TYP=VDA25", "ID=20260105_0800", "VERSION=2.2", "SEP=;", "ANL=0",
              "PROPS=Vogt^Kopiervorlage Lieferantendaten und Standardmerkmale Druckguss^", "SPERRE=",
              "KOPFSYM=" + lst(header), "KOPFDATA=" + lst(cover.get(s, "") for s in header)]
-    lines += grid_lines(["Ergebnisse", "Maße", "Funktion", "Werkstoff"], grids, [ergebnisse, masse, funktion, werkstoff])
+    lines += grid_lines(["Ergebnisse", "Maßprüfung", "Funktionsprüfung", "Werkstoffprüfung"], grids, [ergebnisse, masse, funktion, werkstoff])
     lines += ["HIST=2^05.01.26^08:00:00^Vogt^" + "Kopiervorlage angelegt" + "^", "END"]
     return lines
 

@@ -88,8 +88,8 @@ TEST_F(DeskWindowTest, AReportOpenedIsReadAgainstThePlainTypeAndSavedWithItsKey)
 
     // Opened again, the key loses its language word: the plain type's
     // definition is read and saved, and so is the English sample's.
-    const QStringList germanParts{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe"), QStringLiteral("Funktion"),
-                                  QStringLiteral("Werkstoff")};
+    const QStringList germanParts{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfpr\u00fcfung"), QStringLiteral("Funktionspr\u00fcfung"),
+                                  QStringLiteral("Werkstoffpr\u00fcfung")};
     for (const QString& opened : {file, sample(QStringLiteral("vda25eng_bearing_housing.bfr"), QStringLiteral("sample.bfr"))}) {
         SCOPED_TRACE(opened.toStdString());
         {

@@ -298,7 +298,7 @@ TEST_F(HostedDrawingIntoMeasuredValues, ADxfDrawingForAPartReportNotLaidOutForDr
         if (!d || seen.contains(d->objectName()))
             return;
         seen << d->objectName();
-        if (chooseDrawingImport(d, drawing, QStringLiteral("Ma\u00dfe")))
+        if (chooseDrawingImport(d, drawing, QStringLiteral("Ma\u00dfpr\u00fcfung")))
             return;
         if (d->objectName() == u"frmCAD") {
             d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -306,7 +306,7 @@ TEST_F(HostedDrawingIntoMeasuredValues, ADxfDrawingForAPartReportNotLaidOutForDr
     });
     poll.start(20);
     zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("The part report 'Ma\u00dfe' is not laid out for drawings."));
+    prompter.answerMessage(Answer::Ok, QStringLiteral("The part report 'Ma\u00dfpr\u00fcfung' is not laid out for drawings."));
     call(u"vmsdialog_toolbar", MemberKind::PropertyLet, {Variant(QStringLiteral("ASSISTENT"))});
     QApplication::processEvents();
     poll.stop();

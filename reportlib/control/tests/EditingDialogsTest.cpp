@@ -234,7 +234,9 @@ QStringList childTexts(QTreeWidgetItem* item)
 bool marked(QTreeWidgetItem* item) { return item->background(0).color() == QColor(0, 0, 255); }
 
 const QString kMaster = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/daten/Beispiel2.bfr");
-const QString kMasse = QStringLiteral("Ma\u00dfe");
+// The part report "Maßprüfung" of master and report, as the dialog shows it
+// in the user's language.
+const QString kMasse = QStringLiteral("Dimensional Test");
 
 TEST_F(HxZarpEditingDialogs, CopyFromTheMasterInsertsMarkedLinesAfterTheTargetAndRenumbers)
 {

@@ -238,7 +238,7 @@ TEST_F(ExcelSchemas, TheSampleInstallationsSchemasAreReadAtSetUpAndNameItsTempla
             exported = exported || (s.schema(i)->m_sType == u"export" && s.schema(i)->m_sName == name);
         EXPECT_TRUE(exported) << name.toStdString();
     }
-    EXPECT_EQ(c->excel().SchemaTeilberichtNr(QStringLiteral("Ma\u00dfe")), 2);
+    EXPECT_EQ(c->excel().SchemaTeilberichtNr(QStringLiteral("Ma\u00dfpr\u00fcfung")), 2);
     EXPECT_EQ(c->excel().SchemaTbSymZeile(), QStringLiteral("pos^merkbez^mass^art^sollwert^ot^ut^ist1^ist2^ok^pmittel^bem1^"));
     // The tables are built once per control.
     const int16_t count = s.anzSchemas();

@@ -125,11 +125,11 @@ TEST_F(HxZarpExchangeDialog, OkNeedsATestPlanNumberAndTheImportAsksTheHostForIt)
         type(child<QLineEdit>(d, "txtVersion"), QStringLiteral("B"));
         child<QRadioButton>(d, "optVonCaq")->click();
         auto* parts = child<QComboBox>(d, "comBericht");
-        parts->setCurrentIndex(parts->findText(QStringLiteral("Funktion")));
+        parts->setCurrentIndex(parts->findText(QStringLiteral("Funktionsprüfung")));
         child<QPushButton>(d, "btnOK")->click();
     }));
     EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_EQ(preselected, QStringLiteral("Ma\u00dfe"));
+    EXPECT_EQ(preselected, QStringLiteral("Ma\u00dfpr\u00fcfung"));
     EXPECT_EQ(number, QStringLiteral("4G0 301 117 C"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(host, (QStringList{"VarCommand 200", "GetMerkmal P-7^B"}));

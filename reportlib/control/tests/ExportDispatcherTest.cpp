@@ -363,7 +363,7 @@ TEST_F(HxZarpExport, APartReportTypedByNameIsWrittenToTheTemporaryFolderAndAnExi
             part<QRadioButton>(d, "OptHtmlExport")->click();
             type(part<QLineEdit>(d, "txtDateiPfad"), typed);
             auto* parts = part<QComboBox>(d, "ComboTeilbericht");
-            const int i = parts->findText(QStringLiteral("Maße"));
+            const int i = parts->findText(QStringLiteral("Maßprüfung"));
             parts->setCurrentIndex(i);
             emit parts->activated(i);
             ok(d);

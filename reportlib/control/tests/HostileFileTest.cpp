@@ -65,7 +65,7 @@ TEST_F(HxZarpHostileFile, EachFailsWithItsErrorAndTheControlOpensTheNextFile)
                   [](int i) { return QStringLiteral("MERK=%1^Mass^").arg(i); }),
          QStringLiteral("Overflow")},
         {"a fifth part report in a type of four",
-         vda25 + QStringList{"BERICHT=Ergebnisse", "BERICHT=Maße", "BERICHT=Funktion", "BERICHT=Werkstoff", "BERICHT=Extra",
+         vda25 + QStringList{"BERICHT=Ergebnisse", "BERICHT=Maßprüfung", "BERICHT=Funktionsprüfung", "BERICHT=Werkstoffprüfung", "BERICHT=Extra",
                              "MERK=1^a^", "END"},
          QStringLiteral("Subscript out of range")},
         {"a characteristic line before the first part report", vda25 + QStringList{"MERK=1^a^", "END"},

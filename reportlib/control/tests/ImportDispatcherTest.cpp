@@ -21,7 +21,7 @@ using Answer = platform::Prompter::Answer;
 
 namespace {
 
-const QString kMasse = QStringLiteral("Ma\u00dfe");
+const QString kMasse = QStringLiteral("Ma\u00dfpr\u00fcfung");
 const QChar kField(20);  // between value, attribute and date of one slot
 const QChar kSlot(15);   // between the characteristics' slots
 

@@ -1,9 +1,10 @@
 // The IQS exchange as a host of the control reaches it: the mask's IQS
 // command, the dialog worked and its file chosen, with the mapping table the
-// installation ships handed over row by row; export, import into the
-// dimensions, export again.
+// installation ships handed over row by row; export, import of the file as
+// the IQS system lays it out, export again.
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/control/tests/ExchangeHost.h"
+#include "reportlib/formats/iqs/tests/IqsImportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,10 @@ protected:
         EXPECT_EQ(seen, QStringList{kIqsDialog});
         EXPECT_TRUE(prompter.allAnswered());
     }
+    /// Export, import of that file into the first part report offered (the
+    /// part reports the dialog offers are `offered`), export again; `codes`
+    /// are the first export's characteristics 1, 4, 34 and 53.
+    void roundTrip(const QStringList& offered, const QStringList& codes);
     /// The part-report grids the user can see in the report's mask.
     int gridsShown() const
     {
@@ -112,28 +117,47 @@ QStringList characteristicsOf(const QByteArray& file)
 
 }  // namespace
 
-// Exported, imported into the part report the dialog offers first (the
-// results) and exported again, the English sample's lines keep their part
-// reports, their numbers and their order; a further round changes only the
-// descriptions that carry a tolerance code.
-TEST_F(HostedIqsExchange, TheEnglishSampleGoesToIqsAndEveryLineComesBackIntoItsOwnPartReport)
+// Exported, imported into the part report the dialog offers first and
+// exported again, a sample's lines keep their codes and their order; a further round changes only the descriptions that carry a
+// tolerance code. The code is that of the part report's name: the German
+// type's lines come back into the part reports of those names, the English
+// type's names are none of them, so its lines all go out as 1 and come back
+// into the part report chosen.
+TEST_F(HostedIqsExchange, ASampleGoesToIqsAndItsLinesComeBackByTheirPartReportCodes)
 {
-    ASSERT_NO_FATAL_FAILURE(openEnglishSample());
+    const struct {
+        const char* name;
+        QString file;
+        QStringList offered;  // by the import dialog
+        QStringList codes;    // of lines 1, 4, 34 and 53
+    } samples[] = {
+        {"German", QStringLiteral("vda25_lagergehaeuse.bfr"), {QStringLiteral("Ergebnisse")},
+         {QStringLiteral("1 1 1"), QStringLiteral("4 1 1"), QStringLiteral("34 2 1"), QStringLiteral("53 3 11")}},
+        {"English", QStringLiteral("vda25eng_bearing_housing.bfr"),
+         {QStringLiteral("Results"), QStringLiteral("Dimensions"), QStringLiteral("Functions"), QStringLiteral("Materials")},
+         {QStringLiteral("1 1 1"), QStringLiteral("4 1 1"), QStringLiteral("34 1 1"), QStringLiteral("53 1 11")}},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NO_FATAL_FAILURE(openReport(sample(s.file, QStringLiteral("bericht.bfr"))));
+        roundTrip(s.offered, s.codes);
+    }
+}
+
+void HostedIqsExchange::roundTrip(const QStringList& offered, const QStringList& codes)
+{
     const QString first = path(QStringLiteral("first.xml"));
     exportTo(first);
     const QByteArray written = bytesOf(first);
     ASSERT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<IQS_ERSTMUSTER>"));
     const QStringList lines = characteristicsOf(written);
+    // Three results, 30 dimensions, 9 functions, 11 materials.
     ASSERT_EQ(lines.size(), 53);
-    // Three results without a code, 30 dimensions, 9 functions, 11 materials.
-    EXPECT_EQ(lines.first(), QStringLiteral("1 - 1"));
-    EXPECT_EQ(lines.value(3), QStringLiteral("4 1 1"));
-    EXPECT_EQ(lines.value(33), QStringLiteral("34 2 1"));
-    EXPECT_EQ(lines.last(), QStringLiteral("53 3 11"));
+    EXPECT_EQ((QStringList{lines.first(), lines.value(3), lines.value(33), lines.last()}), codes);
 
     const auto importFile = [&](const QString& file) {
         TestPrompter prompter;
-        prompter.answerFileDialog(FileResult{{file}, 1});
+        prompter.answerFileDialog(FileResult{{zarp::iqs::testenv::inIqsLayout(file)}, 1});
         prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
         QStringList parts;
         const QStringList seen = iqs([&](QDialog* d) {
@@ -145,14 +169,18 @@ TEST_F(HostedIqsExchange, TheEnglishSampleGoesToIqsAndEveryLineComesBackIntoItsO
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         EXPECT_EQ(seen, QStringList{kIqsDialog});
-        EXPECT_EQ(parts, (QStringList{QStringLiteral("Results"), QStringLiteral("Dimensions"), QStringLiteral("Functions"),
-                                      QStringLiteral("Materials")}));
+        EXPECT_EQ(parts, offered);
         EXPECT_TRUE(prompter.allAnswered());
     };
     importFile(first);
     const QString second = path(QStringLiteral("second.xml"));
     exportTo(second, false);
-    EXPECT_EQ(characteristicsOf(bytesOf(second)), lines);
+    // The line's own number goes out under "Merkmal_pos", which the import
+    // does not read back: the second file has none.
+    QStringList unnumbered = lines;
+    for (QString& l : unnumbered)
+        l = l.section(u' ', 0, 1) + QStringLiteral(" -");
+    EXPECT_EQ(characteristicsOf(bytesOf(second)), unnumbered);
 
     importFile(second);
     const QString third = path(QStringLiteral("third.xml"));

@@ -36,14 +36,17 @@ protected:
         desktopStart(*c);
         c->DoWork();
         c->Clear();
-        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+        // The English type: the dialog offers all its part reports, where the
+        // German one leaves out those the import fills by their names.
+        c->Set_Language_Event(QStringLiteral("eng"));
+        ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25eng_bearing_housing.bfr"))));
         c->DoPruef();
         c->setUnixMode(true);
         for (const char* line : kMapping)
             c->IQS_Daten_Event(QString::fromUtf8(line));
         iqs::frmIQS_ImportExport::setShower([](iqs::frmIQS_ImportExport& d) {
             d.m_iResult = 1;
-            d.chooseTeilBericht(1);  // the dimensions part report
+            d.chooseTeilBericht(1);  // "Dimensions", part report 2
         });
     }
     void TearDown() override

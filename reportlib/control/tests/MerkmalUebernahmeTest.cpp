@@ -202,7 +202,7 @@ TEST_F(MerkmalUebernahmeTest, EachEndingOfTheTakeOverIsTold)
         const char* name;
         QString schema;
         QStringList rows;  // positions ticked
-        int masse;         // lines added to "Maße"
+        int masse;         // lines added to "Maßprüfung"
         QString message;
     } cases[] = {
         {"taken over", QStringLiteral("Kurz"), {QStringLiteral("10")}, 1, kTextImportiert},

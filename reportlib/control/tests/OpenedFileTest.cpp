@@ -84,7 +84,7 @@ QString typeAndParts(const QStringList& lines)
 }
 
 const QString kEnglishParts = QStringLiteral("BERICHT=Results|BERICHT=Dimensions|BERICHT=Functions|BERICHT=Materials");
-const QString kGermanParts = QStringLiteral("BERICHT=Ergebnisse|BERICHT=Ma\u00dfe|BERICHT=Funktion|BERICHT=Werkstoff");
+const QString kGermanParts = QStringLiteral("BERICHT=Ergebnisse|BERICHT=Ma\u00dfpr\u00fcfung|BERICHT=Funktionspr\u00fcfung|BERICHT=Werkstoffpr\u00fcfung");
 
 TEST_F(HxZarpOpenedFile, TypeFilesTakeTheHostsSuffixAndTheSavedTypeIsTheOpenReportsKey)
 {

@@ -18,7 +18,7 @@ using zarp::testing::TestPrompter;
 using Answer = zarp::platform::Prompter::Answer;
 
 const QString kSample = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
-const QString kMasse = QStringLiteral("Ma\u00dfe");
+const QString kMasse = QStringLiteral("Ma\u00dfpr\u00fcfung");
 
 class ProtocolImport : public zarp::control::testenv::ControlTest {
 protected:

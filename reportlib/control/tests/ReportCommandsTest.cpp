@@ -570,8 +570,8 @@ TEST_F(ReportCommands, LockStateOfAnAreaTheReportLacksIsNotAnswered)
 
 TEST_F(ReportCommands, ComplaintSendsTheDefinedValuesAfterTheSave)
 {
-    // Part report 2 is "Maße": the gauge of the line whose pos is 3.
-    c->SetFlag_Event(QStringLiteral("id^l_b_nr^RUFBEREICH=1^ma\u00dfe$pmittel$pos$3$^Ma\u00dfe$pmittel$pos$3$^nix$a^"), 15);
+    // Part report 2 is "Maßprüfung": the gauge of the line whose pos is 3.
+    c->SetFlag_Event(QStringLiteral("id^l_b_nr^RUFBEREICH=1^ma\u00dfpr\u00fcfung$pmittel$pos$3$^Ma\u00dfpr\u00fcfung$pmittel$pos$3$^nix$a^"), 15);
     const int16_t before = report()->hist().Count();
     com::Args none;
     c->maskEvent(QStringLiteral("ReklamationAnlegen"), none);
@@ -579,7 +579,7 @@ TEST_F(ReportCommands, ComplaintSendsTheDefinedValuesAfterTheSave)
     EXPECT_EQ(report()->hist().Count(), before + 1);
     EXPECT_EQ(lastHistory(), QStringLiteral("9^05.03.26^09:07:02^kvogt^^"));
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.last(), QStringLiteral("SendDataToRuf(id^l_b_nr^RUFBEREICH=1^ma\u00dfe$pmittel$pos$3$^Ma\u00dfe$pmittel$pos$3$^nix$a, ^") +
+    EXPECT_EQ(events.last(), QStringLiteral("SendDataToRuf(id^l_b_nr^RUFBEREICH=1^ma\u00dfpr\u00fcfung$pmittel$pos$3$^Ma\u00dfpr\u00fcfung$pmittel$pos$3$^nix$a, ^") +
                                  report()->Id() + QStringLiteral("^EMPB-2026-1142^^H\u00f6henmessger\u00e4t^^, 1)"));
     EXPECT_FALSE(mask.rufAnlegen);
 }

@@ -124,7 +124,7 @@ protected:
 TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlainFiles)
 {
     dialogResult = 1;
-    dialogPart = 2;
+    dialogPart = 1;
     auto& mm = foundation::lib<foundation::DialogMemory>();
     const QString archive = makeZip(QStringLiteral("in.zip"), {{QStringLiteral("report.xml"), "<IQS/>"}});
     struct Row {
@@ -132,10 +132,10 @@ TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlain
         QString expected;
     };
     const Row rows[] = {
-        {archive, QStringLiteral("import(%1iqs/report.xml,2,%1iqs/)").arg(foundation::lib<foundation::LibraryPaths>().LogPfad)},
-        {path(QStringLiteral("in.ZIP")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.ZIP")))},
-        {path(QStringLiteral("in.Zip")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("in.Zip")))},
-        {path(QStringLiteral("a.zip/in.xml")), QStringLiteral("import(%1,2,)").arg(path(QStringLiteral("a.zip/in.xml")))},
+        {archive, QStringLiteral("import(%1iqs/report.xml,1,%1iqs/)").arg(foundation::lib<foundation::LibraryPaths>().LogPfad)},
+        {path(QStringLiteral("in.ZIP")), QStringLiteral("import(%1,1,)").arg(path(QStringLiteral("in.ZIP")))},
+        {path(QStringLiteral("in.Zip")), QStringLiteral("import(%1,1,)").arg(path(QStringLiteral("in.Zip")))},
+        {path(QStringLiteral("a.zip/in.xml")), QStringLiteral("import(%1,1,)").arg(path(QStringLiteral("a.zip/in.xml")))},
     };
     for (const Row& r : rows) {
         mm.IqsImportPfad = r.importPath;
@@ -143,8 +143,9 @@ TEST_F(SpecialCommands, OnlyALowerCaseZipEndingIsUnpackedOtherPathsImportAsPlain
         command("IqsImportExport");
         EXPECT_EQ(iqs.calls, QStringList{r.expected}) << r.importPath.toStdString();
     }
-    // The dialog listed the part reports by name; "Maße" is the second.
-    EXPECT_EQ(dialogParts.mid(0, 2), (QStringList{QStringLiteral("Ergebnisse"), QStringLiteral("Ma\u00dfe")}));
+    // The dialog listed the part reports by name, leaving out the three that
+    // the import fills by their names.
+    EXPECT_EQ(dialogParts, QStringList{QStringLiteral("Ergebnisse")});
     // After an archive the library's import path names the unpacked file.
     mm.IqsImportPfad = archive;
     command("IqsImportExport");

@@ -213,8 +213,8 @@ TEST_F(TestplanExchange, AnImportEmptiesTheRowStoreAndTheHostsRowsAreKeptForTheC
     });
     scripts = {[](frmMerk& d) {
         // VDA 2025 reports start on their second part report.
-        EXPECT_EQ(d.comBericht.text, QStringLiteral("Ma\u00dfe"));
-        d.setTeilberichtText(QStringLiteral("Funktion"));
+        EXPECT_EQ(d.comBericht.text, QStringLiteral("Ma\u00dfpr\u00fcfung"));
+        d.setTeilberichtText(QStringLiteral("Funktionsprüfung"));
         d.txtVersion.text = QStringLiteral("B");
         d.optVonCaq_Click();
         d.btnOK_Click();

@@ -162,7 +162,7 @@ TEST_F(HxZarpWizard, ExternalDataFromTheWizardMergesADfqFileIntoThePartReport)
             box->selectAll();
             box->insert(file);  // as typed
             auto* parts = d->findChild<QComboBox*>(QStringLiteral("ComboTeilberichtImport"));
-            parts->setCurrentIndex(parts->findText(QStringLiteral("Maße")));
+            parts->setCurrentIndex(parts->findText(QStringLiteral("Maßprüfung")));
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         poll.start(20);

@@ -260,7 +260,7 @@ TEST_F(HostedWizardImport, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
     {
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, kImported);
-        EXPECT_EQ(importFile(dfq, QStringLiteral("Ma\u00dfe")), (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}));
+        EXPECT_EQ(importFile(dfq, QStringLiteral("Ma\u00dfpr\u00fcfung")), (QStringList{QStringLiteral("frmAssistent"), QStringLiteral("frmImport")}));
         EXPECT_TRUE(prompter.allAnswered());
     }
     // The dimensions grid is the mask's second: its lines in their own order.

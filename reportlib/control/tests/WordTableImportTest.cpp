@@ -59,7 +59,7 @@ TEST_F(WordTableImport, TheImportAppendsTheDocumentsCharacteristicsAndTellsSo)
 {
     TestPrompter prompter;
     prompter.answerMessage(Answer::Ok, QStringLiteral("Data imported successfully."));
-    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("Ma\u00dfe"));
+    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("Ma\u00dfpr\u00fcfung"));
     EXPECT_TRUE(prompter.allAnswered());
     ASSERT_EQ(lines().size(), 5);
     EXPECT_EQ(lines().first(), QStringLiteral("10^^^^10.5^0.1^-0.1^10.52^^^A^^E1^"));
@@ -68,9 +68,9 @@ TEST_F(WordTableImport, TheImportAppendsTheDocumentsCharacteristicsAndTellsSo)
 TEST_F(WordTableImport, AnUnknownPartReportIsToldAndNothingIsWritten)
 {
     TestPrompter prompter;
-    prompter.answerMessage(Answer::Ok, QStringLiteral("'ma\u00dfe' Part report not found."))
+    prompter.answerMessage(Answer::Ok, QStringLiteral("'ma\u00dfpr\u00fcfung' Part report not found."))
         .answerMessage(Answer::Ok, QStringLiteral("Error while importing data."));
-    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfe"));
+    c->word().ImportWordTabelle(kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfpr\u00fcfung"));
     EXPECT_TRUE(prompter.allAnswered());
     EXPECT_TRUE(lines().isEmpty());
 }

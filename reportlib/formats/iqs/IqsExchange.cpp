@@ -57,9 +57,16 @@ private:
 
 /// The lines of one kind by part report, one part report a line: its
 /// name, a colon and the line numbers.
-QString describe(const QList<IqsLeftOut>& lines, IqsLeftOut::What what, const model::Zarp* zarp)
+QString describe(const QList<IqsLeftOut>& lines, IqsLeftOut::What what, const QList<IqsMappingRow>& rows, const model::Zarp* zarp)
 {
     QStringList out;
+    if (what == IqsLeftOut::What::Cover) {
+        // A cover-sheet row by its element and the field it reads.
+        for (const IqsLeftOut& l : lines)
+            if (l.what == what && l.row >= 0 && l.row < rows.size())
+                out << rows[l.row].tag + QStringLiteral(" (") + rows[l.row].symbol + u')';
+        return out.join(u'\n');
+    }
     int16_t part = 0;
     for (const IqsLeftOut& l : lines) {
         if (l.what != what)
@@ -192,8 +199,9 @@ bool IqsExchange::exportWith(const std::function<void(const QByteArray&, const I
         input.today = common::SystemClock::now().date();
         input.fileFacts = [this](const QString& stored) { return fileFacts(attachmentFile(stored)); };
         const QByteArray bytes = exportIqsXml(input, &leftOut);
-        for (const auto& [what, text] : {std::pair{IqsLeftOut::What::Values, kTextValuesLeftOut}, std::pair{IqsLeftOut::What::Limits, kTextLimitsLeftOut}})
-            if (const QString lines = describe(leftOut, what, input.zarp); !lines.isEmpty())
+        for (const auto& [what, text] : {std::pair{IqsLeftOut::What::Cover, kTextCoverLeftOut}, std::pair{IqsLeftOut::What::Values, kTextValuesLeftOut},
+                                         std::pair{IqsLeftOut::What::Limits, kTextLimitsLeftOut}})
+            if (const QString lines = describe(leftOut, what, input.rows, input.zarp); !lines.isEmpty())
                 leftOutTexts << platform::ResourceModule::ResText(text).replace(QStringLiteral("%1"), lines);
         write(bytes, input);
     } catch (const IqsExportError& e) {

@@ -46,8 +46,9 @@ public:
     void IqsImport(const QString& sFile, int16_t nTeilBericht, const QString& sFolder) override;
     /// Writes the file, or on any failure writes nothing, leaves a file
     /// already there as it was and tells the user why. A file that lacks
-    /// the measured values of some lines is written, and the user is told
-    /// which lines instead of a success.
+    /// the measured values of some lines, or the value of a numeric
+    /// cover-sheet field that holds no number, is written, and the user is
+    /// told which lines and fields instead of a success.
     bool IqsExport(const QString& sFile) override;
     /// As IqsExport, for the archive: an attachment that is gone is named
     /// and nothing is written; the XML is made in a private folder, so no

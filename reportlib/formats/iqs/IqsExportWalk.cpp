@@ -343,6 +343,10 @@ void IqsExportWalk::coverRow(int i)
                 addElement(2, i, *d);
         } else if (isNumeric(v)) {
             addElement(2, i, v);
+        } else {
+            // No element, as for any numeric row without a number; but the
+            // user has filled the field and is told it did not go out.
+            m_leftOut.append({0, 0, IqsLeftOut::What::Cover, i});
         }
         return;
     }
@@ -542,9 +546,7 @@ void IqsExportWalk::characteristicRow(int i)
         return void(addElement(3, i, m_attributive ? QStringLiteral("2") : m_range ? QStringLiteral("3") : QStringLiteral("1")));
     if (s == u"merkmal_teilbericht") {
         const model::TeilBericht* tb = part(m_partNr);
-        if (const auto code = partReportCode(r.value, tb ? tb->Name() : QString()))
-            addElement(3, i, *code);
-        return;
+        return void(addElement(3, i, partReportCode(tb ? tb->Name() : QString())));
     }
     if ((s == u"merkmal_xkoordinate" || s == u"merkmal_ykoordinate") && drawingRecordsInUse()) {
         if (const model::clsMerkmalData* rec = drawingRecord()) {

@@ -51,15 +51,17 @@ struct IqsExportError {
     QString detail;  ///< a platform description (overflow ...), shown as it is
 };
 
-/// A characteristic line of which the file lacks something.
+/// A characteristic line, or a cover-sheet row, of which the file lacks something.
 struct IqsLeftOut {
     enum class What {
         Values,  ///< the measured values: the line is marked neither variable nor attributive
         Limits,  ///< the nominal or a tolerance, or the limits: the value begins with no number
+        Cover,   ///< the value of a numeric cover-sheet row: it is no number
     };
     int16_t part = 0;  ///< part report number
     int16_t line = 0;  ///< line within it, from 1
     What what = What::Values;
+    int row = -1;      ///< the mapping row (Cover), from 0
 };
 
 /// The export as one walk over the mapping rows: each row writes at most one
@@ -73,7 +75,8 @@ class IqsExportWalk {
 public:
     explicit IqsExportWalk(const IqsExportInput& input);
     QDomDocument run();
-    /// The lines of which run() could not write everything, in walk order.
+    /// The lines and cover-sheet rows of which run() could not write
+    /// everything, in walk order.
     const QList<IqsLeftOut>& leftOut() const { return m_leftOut; }
 
 private:
@@ -161,7 +164,7 @@ private:
 /// with its declaration, characters the code page lacks as numeric
 /// character references. Throws IqsExportError. leftOut (when given) gets
 /// the lines of which the file lacks the measured values or a nominal value
-/// or tolerance.
+/// or tolerance, and the numeric cover-sheet rows whose value is no number.
 QByteArray exportIqsXml(const IqsExportInput& input, QList<IqsLeftOut>* leftOut = nullptr);
 
 }  // namespace zarp::iqs

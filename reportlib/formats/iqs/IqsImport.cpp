@@ -21,8 +21,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -161,29 +159,6 @@ void tell(Prompter& prompter, const QString& text, Prompter::Icon icon, const QS
     prompter.message(text, title, Prompter::Buttons::OkOnly, icon);
 }
 
-/// The file as text: in the encoding its own declaration names, else in
-/// the ANSI code page (a UTF-16 file by its byte-order mark).
-QString decodeFile(const QByteArray& bytes)
-{
-    static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']+)["'])"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(200));
-    const auto m = declaration.match(head);
-    if (!m.hasMatch() && head.trimmed().startsWith(QStringLiteral("<?xml")) && !head.contains(QStringLiteral("encoding")))
-        return QString::fromUtf8(bytes);  // a declaration without encoding means UTF-8
-    if (m.hasMatch()) {
-        // The encoding the file names (windows-1250 as the IQS system and
-        // our export write it); an unknown name falls back to ANSI.
-        QStringDecoder decoder(m.captured(1).toLatin1().constData());
-        if (decoder.isValid()) {
-            QString text = decoder.decode(bytes);
-            if (!decoder.hasError())
-                return text;
-        }
-    }
-    return platform::TextFile::decode(bytes);
-}
-
 }  // namespace
 
 struct IqsImport::Characteristic {
@@ -228,33 +203,26 @@ QString IqsImport::IqsTextBereinigen(const QString& text)
 
 QString IqsImport::tempCopyText(const QString& fileText)
 {
+    if (fileText.isEmpty())
+        return {};
     QStringList lines = fileText.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (lines.last().isEmpty())
         lines.removeLast();
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-    bool first = true;
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
     for (QString line : std::as_const(lines)) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        // The file's own declaration gives way to the one above, which
-        // names the encoding the copy is written in.
-        if (first && line.trimmed().startsWith(QStringLiteral("<?xml"))) {
-            first = false;
-            continue;
-        }
-        first = false;
-        // Markup: tags whose names begin as element names do, with texts
-        // between and after them that hold no bare "<" or ">"; a value that
-        // runs over lines may end in its closing tag.
-        static const QRegularExpression markup(
-            QStringLiteral(R"(^\s*(?:[^<>]*</[A-Za-z_][^<>]*>)?(?:<(?:[/?!]?[A-Za-z_][^<>]*|!--[^<>]*--)>[^<>]*)*$)"));
-        if (!markup.match(line).hasMatch()) {
+        // The IQS system writes every tag on a line of its own and every
+        // value on a line between; on any other line a "<" or ">" is a
+        // comparison sign of a value and must not break the document.
+        const bool tagLine = line.startsWith(u'<') && line.indexOf(u'>') == line.size() - 1;
+        if (!tagLine) {
             line.replace(u'<', QStringLiteral(" kleiner als "));
             line.replace(u'>', QStringLiteral(" groesser als "));
         }
         out += line + QStringLiteral("\r\n");
     }
-    return fileText.isEmpty() ? QString() : out;
+    return out;
 }
 
 std::optional<QString> IqsImport::dezimalWert(const QString& text)
@@ -337,15 +305,17 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         const auto bytes = platform::TextFile::readAtMost(file, kMaxBytes);
         if (!bytes)
             throw ImportFailed("file too large");
-        const QString copy = tempCopyText(decodeFile(*bytes));
-        if (!temp.open() || temp.write(copy.toUtf8()) < 0 || !temp.flush())
+        // Read as the system's text files are, line by line into the copy.
+        const QString copy = tempCopyText(platform::TextFile::decode(*bytes));
+        if (!temp.open() || temp.write(platform::TextFile::encodeRaw(copy, platform::TextEncoding::Ansi)) < 0 || !temp.flush())
             throw ImportFailed("temporary copy not written");
 
         QDomDocument doc;
         QString reason;
         int line = 0, column = 0;
-        // No namespace processing; Qt's parser resolves no external entity.
-        if (!doc.setContent(copy.toUtf8(), false, &reason, &line, &column)) {
+        // The copy is parsed as the text it was written from. No namespace
+        // processing; Qt's parser resolves no external entity.
+        if (!doc.setContent(copy, false, &reason, &line, &column)) {
             const QString source = copy.split(QStringLiteral("\r\n")).value(line - 1);
             tell(m_file.prompter(), reason + u'\'' + source + QStringLiteral("   Zeile: ") + QString::number(line),
                  Prompter::Icon::Critical, QStringLiteral("XML-Fehler"));
@@ -480,8 +450,7 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                     c.spalten << sym;
     c.spalten << QString();
     c.werte = QStringList(c.spalten.size());
-    QString route;       // the part-report code the file names
-    QString routeNames;  // the value list that names the part reports of the codes
+    QString route;  // the part-report code the file names
 
     for (const auto& [e, t] : textChildren(element)) {
         const QString clean = IqsTextBereinigen(t);
@@ -513,7 +482,6 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                     c.setFirst(u"format", QStringLiteral("#vonbis"));
             } else if (s == u"merkmal_teilbericht") {
                 route = t;
-                routeNames = row.m_sValue;
             } else if (s == u"merkmal_sicher_merk") {
                 if (const qsizetype i = c.spalte(u"sicher_merk"); i >= 0)
                     c.werte[i] = sicherMerk(t, c.werte.at(i));
@@ -525,10 +493,7 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
                     else if (t == u"'ø'")
                         v += QStringLiteral(" ø");
                 }
-            } else if (s.left(us).compare(u"merkmal", Qt::CaseInsensitive) == 0) {
-                // The prefix counts in any case, so that a table can carry a
-                // line's own number as "Merkmal_pos" (the export writes the
-                // key merkmal_pos as the number running through the report).
+            } else if (s.left(us) == u"merkmal") {
                 const qsizetype i = c.spalte(s.mid(us + 1));
                 if (i < 0)
                     continue;
@@ -583,7 +548,7 @@ void IqsImport::IqsMerkmal(const QDomElement& element, QString& symbolLine, int1
     if (!route.isEmpty()) {
         for (int16_t k = 1; k <= parts; ++k) {
             const model::TeilBericht* r = teil(k);
-            if (!r || !routesTo(routeNames, route, r->Name()))
+            if (!r || !routesTo(route, r->Name()))
                 continue;
             if (!m_routed.contains(k))
                 m_routed << k;

@@ -28,12 +28,11 @@ namespace zarp::iqs {
 /// lines: a "MERK=" line per characteristic and test-equipment entry and
 /// one "KOPFDATA=" line with the cover sheet at the end.
 ///
-/// The file is read in the layout the IQS system writes (every tag on a
-/// line of its own) and in the one the export writes (indented elements
-/// with their values); comparison signs on value lines are spelled out so
-/// that they cannot break the document. Any failure, and a file of which
-/// nothing could be taken, ends the import with an empty report and text
-/// 2083.
+/// The file is read in the layout the IQS system writes: every tag on a
+/// line of its own, beginning in the first column, and the values on lines
+/// between; comparison signs on all other lines are spelled out so that
+/// they cannot break the document. Any failure, and a file of which nothing
+/// could be taken, ends the import with an empty report and text 2083.
 class IqsImport {
 public:
     /// The mapping rows without the table's spare last row.
@@ -49,9 +48,11 @@ public:
     /// blank and, when it is quoted ("'" at both ends), without its quotes.
     static QString IqsTextBereinigen(const QString& text);
 
-    /// The copy the parser reads: every line that is not markup (tags and
-    /// the texts between them, whatever the blanks around) gets "<" and ">"
-    /// spelled out; the file's own declaration gives way to one for UTF-8.
+    /// The copy the parser reads: a declaration, then the file's lines, each
+    /// closed by CR LF. A line that begins with "<" and whose first ">" ends
+    /// it stays as it is; every other line gets each "<" and ">" spelled
+    /// out. The file's own declaration is one line more, so a file that
+    /// brings one is not well-formed. An empty text gives an empty copy.
     static QString tempCopyText(const QString& fileText);
 
     /// A number with "." or "," rounded to 4 decimals and written as the

@@ -46,42 +46,25 @@ std::optional<IqsRefusal> checkMapping(const QList<IqsMappingRow>& rows)
 
 namespace {
 
-/// The entries "code=name" of a value list, an entry without a code skipped.
-QList<std::pair<QString, QString>> codedNames(const QString& valueList)
-{
-    QList<std::pair<QString, QString>> out;
-    for (const QString& entry : valueList.split(u'^')) {
-        const qsizetype eq = entry.indexOf(u'=');
-        if (eq >= 1)
-            out.append({entry.left(eq), entry.mid(eq + 1)});
-    }
-    return out;
-}
+const QString kDimensions = QStringLiteral("Maßprüfung");
+const QString kFunctions = QStringLiteral("Funktionsprüfung");
+const QString kMaterials = QStringLiteral("Werkstoffprüfung");
 
 }  // namespace
 
-std::optional<QString> partReportCode(const QString& valueList, const QString& partReportName)
+QString partReportCode(const QString& partReportName)
 {
-    if (valueList.isEmpty()) {
-        if (partReportName == u"Funktionsprüfung")
-            return QStringLiteral("2");
-        if (partReportName == u"Werkstoffprüfung")
-            return QStringLiteral("3");
-        return QStringLiteral("1");
-    }
-    for (const auto& [code, name] : codedNames(valueList))
-        if (name == partReportName)
-            return code;
-    return std::nullopt;
+    if (partReportName == kFunctions)
+        return QStringLiteral("2");
+    if (partReportName == kMaterials)
+        return QStringLiteral("3");
+    return QStringLiteral("1");
 }
 
-bool routesTo(const QString& valueList, const QString& code, const QString& partReportName)
+bool routesTo(const QString& code, const QString& partReportName)
 {
-    if (valueList.isEmpty())
-        return (code == u"1" && partReportName == u"Maßprüfung") || (code == u"2" && partReportName == u"Funktionsprüfung") ||
-               (code == u"3" && partReportName == u"Werkstoffprüfung");
-    const auto entries = codedNames(valueList);
-    return std::any_of(entries.cbegin(), entries.cend(), [&](const auto& e) { return e.first == code && e.second == partReportName; });
+    return (code == u"1" && partReportName == kDimensions) || (code == u"2" && partReportName == kFunctions) ||
+           (code == u"3" && partReportName == kMaterials);
 }
 
 }  // namespace zarp::iqs

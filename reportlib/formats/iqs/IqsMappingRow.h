@@ -40,18 +40,14 @@ struct IqsRefusal {
 std::optional<IqsRefusal> checkMapping(const QList<IqsMappingRow>& rows);
 
 /// The IQS part-report code (1 dimensions, 2 functions, 3 materials) that
-/// the row `merkmal_teilbericht` writes for the lines of a part report. The
-/// row's value list names the part reports: "1=Maße^2=Funktion^1=Dimensions"
-/// gives the code of the first entry that names the part report, and none
-/// for a part report it does not name (such lines belong to no IQS part
-/// report). Without a value list the names IQS uses decide:
-/// "Funktionsprüfung" 2, "Werkstoffprüfung" 3, any other name 1.
-std::optional<QString> partReportCode(const QString& valueList, const QString& partReportName);
+/// the row `merkmal_teilbericht` writes for the lines of a part report, by
+/// the part report's name: "Funktionsprüfung" 2, "Werkstoffprüfung" 3, any
+/// other name 1. The row's value list plays no part.
+QString partReportCode(const QString& partReportName);
 
 /// Whether the import routes a characteristic of that code to a part report
-/// of that name: the one the same value list names with the code, or
-/// without a value list "Maßprüfung" for 1, "Funktionsprüfung" for 2 and
-/// "Werkstoffprüfung" for 3.
-bool routesTo(const QString& valueList, const QString& code, const QString& partReportName);
+/// of that name: "Maßprüfung" for 1, "Funktionsprüfung" for 2 and
+/// "Werkstoffprüfung" for 3; any other code routes nowhere.
+bool routesTo(const QString& code, const QString& partReportName);
 
 }  // namespace zarp::iqs

@@ -15,6 +15,7 @@ inline constexpr int kTextNoAttachment = 2838;   // attachment missing (%1 path)
 inline constexpr int kTextNotWritten = 2839;     // save failed (%1 path, %2 reason)
 inline constexpr int kTextBadCharacter = 2840;   // a character XML cannot carry (%1 code)
 inline constexpr int kTextEndless = 2841;        // the table makes the walk go round in circles
+inline constexpr int kTextCoverLeftOut = 2849;   // written without the values of these cover-sheet rows (%1 rows)
 inline constexpr int kTextValuesLeftOut = 2847;  // written without the values of these lines (%1 lines)
 inline constexpr int kTextLimitsLeftOut = 2848;  // written without the nominals or tolerances of these lines (%1 lines)
 

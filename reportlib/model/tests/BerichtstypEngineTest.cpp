@@ -57,7 +57,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
                            QStringLiteral("AddScrollData(1,,true)"), QStringLiteral("AddScrollData(2,POSI) x13"),
                            QStringLiteral("AddScrollData(2,,true)"), QStringLiteral("AddScrollData(3,POSI) x8"),
                            QStringLiteral("AddScrollData(3,,true)"), QStringLiteral("AddScrollData(4,POSI) x11"),
-                           QStringLiteral("SetPages=&Deckblatt^&Entscheidung^&Maße^&Funktion^&Werkstoff"),
+                           QStringLiteral("SetPages=&Deckblatt^&Entscheidung^&Maßprüfung^&Funktionsprüfung^&Werkstoffprüfung"),
                            QStringLiteral("AddSecurityToolBar(Lieferant,1)"), QStringLiteral("AddSecurityToolBar(Kunde,2)"),
                            QStringLiteral("AddScrollData(4,,true)"), QStringLiteral("ArrangeFields"), QStringLiteral("Visible=true"),
                            QStringLiteral("m_sBerichtstyp=vda25"), QStringLiteral("m_sF2pfad=") + data,
@@ -70,8 +70,8 @@ TEST_F(BerichtstypEngineTest, SampleTypeDrivesTheMaskControlInFileOrder)
 
     const Bericht& b = *engine.bericht();
     EXPECT_EQ(teil(1), QStringLiteral("Ergebnisse"));
-    EXPECT_EQ(teil(2), QStringLiteral("Maße"));
-    EXPECT_EQ(teil(4), QStringLiteral("Werkstoff"));
+    EXPECT_EQ(teil(2), QStringLiteral("Maßprüfung"));
+    EXPECT_EQ(teil(4), QStringLiteral("Werkstoffprüfung"));
     EXPECT_EQ(b.m_sIndex, QStringLiteral("5a"));
     EXPECT_EQ(b.AnzNachKomma(), 3);
     EXPECT_EQ(b.m_nMaxStp, 5);
@@ -125,7 +125,7 @@ TEST_F(BerichtstypEngineTest, SampleTypeInEnglishAndAsItsFallback)
     EXPECT_EQ(engine.berichtstyp(), QStringLiteral("vda25"));
     EXPECT_EQ(foundation::lib<foundation::ReportTypeSettings>().AktBerTyp, QStringLiteral("vda25eng"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("m_sBerichtstyp=vda25eng")));
-    EXPECT_EQ(teil(2), QStringLiteral("Maße"));
+    EXPECT_EQ(teil(2), QStringLiteral("Maßprüfung"));
 }
 
 TEST_F(BerichtstypEngineTest, InitStateWithoutAndWithAMissingType)

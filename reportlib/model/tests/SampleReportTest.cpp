@@ -93,7 +93,7 @@ TEST_F(SampleReportTest, RealisticReportIsAFullSubmission)
         const auto& zarp = b.zrpZarp();
         ASSERT_EQ(zarp->m_nAnzTeilberichte, 4);
         // Read against the type of its language.
-        EXPECT_EQ(teil(2)->Name(), *s.sprachZusatz ? QStringLiteral("Dimensions") : QStringLiteral("Maße"));
+        EXPECT_EQ(teil(2)->Name(), *s.sprachZusatz ? QStringLiteral("Dimensions") : QStringLiteral("Maßprüfung"));
 
         // Every cover value of the supplier is filled; the customer's
         // decision is still open.
@@ -166,7 +166,7 @@ TEST_F(SampleReportTest, MasterCopyReachesTheCopyDialogLineByLine)
     ASSERT_EQ(seen.size(), lines->size());
     // Same type as the German sample, so the dialog offers its cover data.
     EXPECT_EQ(seen.first(), QStringLiteral("TYP=") + bericht()->BerTyp());
-    EXPECT_TRUE(seen.contains(QStringLiteral("BERICHT=Maße")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("BERICHT=Maßprüfung")));
     // A masked line break arrives as a real one.
     const auto withBreak = std::find_if(seen.begin(), seen.end(), [](const QString& l) { return l.contains(QStringLiteral("\r\n")); });
     ASSERT_NE(withBreak, seen.end());

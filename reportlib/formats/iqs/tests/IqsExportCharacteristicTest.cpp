@@ -105,13 +105,13 @@ TEST_F(IqsExportTest, CharacteristicsNestsAndActualValues)
          "<M><MID>2</MID><SOLL>62</SOLL><OT>+0.03</OT><UT>0</UT><OGW>62.03</OGW><UGW>62</UGW></M>"
          "<M><MID>3</MID><SOLL>10</SOLL><OT>+0.1</OT><UT>-0.1</UT><OGW>10.1</OGW><UGW>9.9</UGW></M>"
          "<M><MID>4</MID><SOLL/><OT/></M>"},
-        {"the value list of the part-report row names the part reports of the codes; the lines of one it does not name carry none",
-         {part("Ergebnisse", {line({})}), part("Maße", {line({}), line({})}), part("Funktion", {line({})}), part("Materials", {line({})}),
-          part("Funktionsprüfung", {line({})})},
-         {r("TB", "merkmal_teilbericht", "1.127.2", "", "int", "1=Maße^2=Funktion^3=Werkstoff^1=Dimensions^2=Functions^3=Materials")},
+        {"the part-report code by the part report's name alone: a value list in the row changes nothing, any other name gives 1",
+         {part("Ergebnisse", {line({})}), part("Funktion", {line({})}), part("Funktionsprüfung", {line({})}), part("Werkstoffprüfung", {line({})}),
+          part("Maßprüfung", {line({})}), part("Inhaltsstoffe", {line({})})},
+         {r("TB", "merkmal_teilbericht", "1.127.2", "", "int", "2=Funktion^3=Ergebnisse")},
          {},
-         "<M><MID>1</MID></M><M><MID>2</MID><TB>1</TB></M><M><MID>3</MID><TB>1</TB></M><M><MID>4</MID><TB>2</TB></M>"
-         "<M><MID>5</MID><TB>3</TB></M><M><MID>6</MID></M>"},
+         "<M><MID>1</MID><TB>1</TB></M><M><MID>2</MID><TB>1</TB></M><M><MID>3</MID><TB>2</TB></M><M><MID>4</MID><TB>3</TB></M>"
+         "<M><MID>5</MID><TB>1</TB></M><M><MID>6</MID><TB>1</TB></M>"},
         {"the line's own number by a symbol that is no key, the number through the report by the key",
          {part("Ergebnisse", {line({{"pos", "1"}}), line({{"pos", "2"}})}), part("Maße", {line({{"pos", "1"}})})},
          {r("NR", "Merkmal_pos", "1.127.2", "", "int"), r("POS", "merkmal_pos", "1.127.3", "", "int")},

@@ -4,6 +4,7 @@
 #include "IqsReportFixture.h"
 
 #include "common/SystemClock.h"
+#include "reportlib/foundation/ReportTypeSettings.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
@@ -268,7 +269,7 @@ TEST_F(IqsExportFile, TheGermanSampleExportedImportsBackWithEveryHeaderValueAndC
         }
         ASSERT_GT(linesBefore.size(), 2);
 
-        importFrom(file, part, {QStringLiteral("Data imported successfully.")});
+        importFrom(inIqsLayout(file), part, {QStringLiteral("Data imported successfully.")});
 
         // Texts come back with a blank for each character of a line break.
         const auto unbroken = [](QString v) { return v.replace(u'\r', u' ').replace(u'\n', u' '); };
@@ -321,15 +322,12 @@ TEST_F(IqsExportFile, AnExportedReportImportsBackToTheSameValues)
     ASSERT_EQ(exportTo(tmp(QStringLiteral("out.xml"))), QStringLiteral("Data exported successfully."));
     const QList<QStringList> codes = childTexts(readAll(tmp(QStringLiteral("out.xml"))), {QStringLiteral("LAGETOLERANZ")});
 
-    // Every tag and every value on a line of its own.
-    QString text = QString::fromLatin1(readAll(tmp(QStringLiteral("out.xml"))));
-    static const QRegularExpression leaf(QStringLiteral(R"(<(\w+)>([^<]*)</\1>)"));
-    text.replace(leaf, QStringLiteral("\n<\\1>\n\\2\n</\\1>\n"));
-    static const QRegularExpression tagGap(QStringLiteral(R"(>\s*<)"));
-    text.replace(tagGap, QStringLiteral(">\n<"));
-    writeBytes(tmp(QStringLiteral("in.xml")), text.toLatin1());
+    // The file as written is not in the IQS system's layout (it brings its
+    // own declaration): the import refuses it and leaves an empty report.
+    importFrom(tmp(QStringLiteral("out.xml")), 2, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
+    EXPECT_EQ(masse->anzmerk(), 0);
 
-    importFrom(tmp(QStringLiteral("in.xml")), 2, {QStringLiteral("Data imported successfully.")});
+    importFrom(inIqsLayout(tmp(QStringLiteral("out.xml"))), 2, {QStringLiteral("Data imported successfully.")});
 
     QStringList coverAfter;
     for (const QString& sym : cover)
@@ -443,18 +441,33 @@ QString asImported(const QString& column, const QString& value)
 }  // namespace
 
 // The table the installation ships, on both samples: every characteristic
-// goes out in its own part report with its number, texts, values and
-// rating, and an import puts every line back into its own part report with
-// its values.
+// goes out with its number, the code of its part report by the part
+// report's name, its texts, values and rating; an import puts every line
+// of code 1, 2 or 3 into the part report of that fixed name, if the type
+// has one, else into the part report chosen, with its values.
 TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
 {
     const QStringList table = installationTable();
     ASSERT_GT(table.size(), 80);
-    for (const char* sample : {"vda25_lagergehaeuse.bfr", "vda25eng_bearing_housing.bfr"}) {
-        SCOPED_TRACE(sample);
-        load(QString::fromLatin1(sample));
+    const struct {
+        const char* file;
+        const char* language;  // the host's, which picks the type file
+        QStringList parts;
+    } samples[] = {
+        {"vda25_lagergehaeuse.bfr", "",
+         {QStringLiteral("Ergebnisse"), QStringLiteral("Maßprüfung"), QStringLiteral("Funktionsprüfung"), QStringLiteral("Werkstoffprüfung")}},
+        {"vda25eng_bearing_housing.bfr", "eng",
+         {QStringLiteral("Results"), QStringLiteral("Dimensions"), QStringLiteral("Functions"), QStringLiteral("Materials")}},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        foundation::lib<foundation::ReportTypeSettings>().SprachZusatz = QString::fromLatin1(sample.language);
+        load(QString::fromLatin1(sample.file));
         supply(table);
         ASSERT_EQ(zarp().m_nAnzTeilberichte, 4);
+        for (int16_t t = 1; t <= 4; ++t)
+            ASSERT_EQ(part(t)->Name(), sample.parts[t - 1]);
+        const bool german = !*sample.language;
         // The line whose trial is still open is marked "n.i.O." once the user agrees.
         const QString first = tmp(QStringLiteral("first.xml"));
         exportTo(first, [](TestPrompter& prompter) {
@@ -462,31 +475,41 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
             prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully."));
         });
 
-        // What the file must carry, line by line in part-report order: no
-        // part-report code for the results, 1, 2 and 3 for dimensions,
-        // functions and materials; the line's own number; its texts and
-        // its rating; its measured values.
+        // What the file must carry, line by line in part-report order: the
+        // part-report code (1 for the results and "Maßprüfung", 2 for
+        // "Funktionsprüfung", 3 for "Werkstoffprüfung"; 1 for any other name);
+        // the line's own number; its texts and its rating; its measured
+        // values.
         QList<QStringList> expected;
         QList<QStringList> values;
-        QList<QList<QStringList>> before(5);
+        // Per part report of the import, the lines it gets: their columns by symbol.
+        QList<QList<QHash<QString, QString>>> back(5);
         const QStringList texts{QStringLiteral("pos"), QStringLiteral("merkbez"), QStringLiteral("spezifikation"), QStringLiteral("pmethode"),
                                 QStringLiteral("pmittel"), QStringLiteral("ok"), QStringLiteral("bem1"), QStringLiteral("bem2")};
         int id = 0;
         for (int16_t t = 1; t <= 4; ++t) {
             const model::TeilBericht* tb = part(t);
             const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
+            const QString code = german && t >= 3 ? QString::number(t - 1) : QStringLiteral("1");
+            const int16_t into = german ? std::max<int16_t>(t, 2) : 1;
             for (int16_t k = 1; k <= tb->anzmerk(); ++k) {
-                QStringList line{QString::number(++id), t == 1 ? QStringLiteral("-") : QString::number(t - 1)};
+                QStringList line{QString::number(++id), code};
                 for (const QString& c : texts) {
                     const QString v = tb->GetSymString(k, c);
                     line << (!columns.contains(c) || v.isEmpty() ? QStringLiteral("-") : c == u"pos" ? v : u'\'' + v + u'\'');
                 }
                 expected << line;
                 values << valuesOf(tb->GetSymString(k, QStringLiteral("ist1")), tb->GetSymString(k, QStringLiteral("format")).contains(QStringLiteral("#attr")));
-                QStringList cells;
+                QHash<QString, QString> cells;
                 for (const QString& c : columns)
-                    cells << asImported(c, tb->GetSymString(k, c));
-                before[t] << cells;
+                    cells.insert(c, asImported(c, tb->GetSymString(k, c)));
+                // The line's own number goes out under "Merkmal_pos", which
+                // the import does not read; a line of a part report without
+                // a "format" column goes out as variable (ART 1).
+                cells.remove(QStringLiteral("pos"));
+                if (!columns.contains(QStringLiteral("format")))
+                    cells.insert(QStringLiteral("format"), QStringLiteral("#var"));
+                back[into] << cells;
             }
         }
         ASSERT_EQ(expected.size(), 53);
@@ -498,24 +521,24 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
                   expected);
         EXPECT_EQ(valuesOf(file), values);
 
-        // Into the part report the dialog offers first, the results: every
-        // other line goes to the part report its code names.
+        // Into the part report the dialog offers first, the results.
         // A line that went out with a tolerance code gets its marker once more.
         const QList<QStringList> codes = childTexts(file, {QStringLiteral("LAGETOLERANZ")});
         ASSERT_EQ(codes.size(), expected.size());
-        importFrom(first, 1, {QStringLiteral("Data imported successfully.")});
+        importFrom(inIqsLayout(first), 1, {QStringLiteral("Data imported successfully.")});
         for (int16_t t = 1, line = 0; t <= 4; ++t) {
             SCOPED_TRACE(t);
             const model::TeilBericht* tb = part(t);
             const QStringList columns = tb->Symbols().split(u'^', Qt::SkipEmptyParts);
-            ASSERT_EQ(tb->anzmerk(), before[t].size());
+            ASSERT_EQ(tb->anzmerk(), back[t].size());
             for (int16_t k = 1; k <= tb->anzmerk(); ++k, ++line)
-                for (qsizetype c = 0; c < columns.size(); ++c) {
-                    const QString back = asImported(columns[c], tb->GetSymString(k, columns[c]));
-                    if (columns[c] == u"merkbez")
-                        EXPECT_TRUE(backWithItsMarker(back, before[t][k - 1][c], codes[line].first())) << "line " << k;
+                for (const QString& c : columns) {
+                    const QString was = back[t][k - 1].value(c);
+                    const QString now = asImported(c, tb->GetSymString(k, c));
+                    if (c == u"merkbez")
+                        EXPECT_TRUE(backWithItsMarker(now, was, codes[line].first())) << "line " << k;
                     else
-                        EXPECT_EQ(back, before[t][k - 1][c]) << "line " << k << ' ' << columns[c].toStdString();
+                        EXPECT_EQ(now, was) << "line " << k << ' ' << c.toStdString();
                 }
         }
 
@@ -525,7 +548,7 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
         // description with a tolerance code.
         const QString second = tmp(QStringLiteral("second.xml"));
         exportTo(second, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
-        importFrom(second, 1, {QStringLiteral("Data imported successfully.")});
+        importFrom(inIqsLayout(second), 1, {QStringLiteral("Data imported successfully.")});
         const QString third = tmp(QStringLiteral("third.xml"));
         exportTo(third, [](TestPrompter& prompter) { prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("Data exported successfully.")); });
         static const QRegularExpression description(QStringLiteral("<BEZEICHNUNG>[^<]*</BEZEICHNUNG>"));
@@ -536,8 +559,9 @@ TEST_F(IqsExportFile, TheSamplesGoOutAndComeBackPartReportByPartReport)
         const auto unquoted = [](const QString& v) { return v.mid(1, v.size() - 2); };
         for (qsizetype m = 0; m < secondTexts.size(); ++m)
             EXPECT_TRUE(backWithItsMarker(unquoted(thirdTexts[m][0]), unquoted(secondTexts[m][0]), secondTexts[m][1])) << m;
-        EXPECT_EQ(childTexts(readAll(second), {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}),
-                  childTexts(file, {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT"), QStringLiteral("MERKMAL_NR")}));
+        // The lines keep their order and their codes.
+        EXPECT_EQ(childTexts(readAll(second), {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT")}),
+                  childTexts(file, {QStringLiteral("MERKMAL_ID"), QStringLiteral("TEILBERICHT")}));
     }
 }
 
@@ -574,7 +598,7 @@ TEST_F(IqsExportFile, NominalsAndTolerancesGoOutByTheirLeadingNumberOrTheLineIsN
     set(12, "M8", "", "");
     set(13, "10", "F7", "");
     EXPECT_EQ(exportTo(file), QStringLiteral("The IQS file was written, but without the nominal value or tolerances of these lines, which do not "
-                                             "begin with a number:\n\nMaße: 4, 12, 13"));
+                                             "begin with a number:\n\nMaßprüfung: 4, 12, 13"));
     const QList<QStringList> left =
         childTexts(readAll(file), {QStringLiteral("SOLLWERT"), QStringLiteral("OT"), QStringLiteral("UT"), QStringLiteral("OGW"), QStringLiteral("UGW")});
     EXPECT_EQ(left.value(2 + 4).join(u'|').toStdString(), "|+0.030|0|-|-");
@@ -596,8 +620,11 @@ TEST_F(IqsExportFile, ASampleWithoutTheValueOfOneCavityKeepsEveryValueInPlace)
     // Nest 1: 72.018, 71.985 and the third sample without its value; nest 2:
     // 72.026, the second sample without its value, 72.015.
     EXPECT_EQ(valuesOf(readAll(file)).value(2 + 14).join(u'|').toStdString(), "72.018|71.985||72.026||72.015");
-    importFrom(file, 1, {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(part(2)->GetSymString(14, QStringLiteral("ist1")), cell);
+    // Code 1 sends the results' lines, too, into "Maßprüfung", in front of
+    // its own.
+    const int16_t results = part(1)->anzmerk();
+    importFrom(inIqsLayout(file), 1, {QStringLiteral("Data imported successfully.")});
+    EXPECT_EQ(part(2)->GetSymString(results + 14, QStringLiteral("ist1")), cell);
 }
 
 // A line whose values the file cannot carry (no marking in its format) is
@@ -629,6 +656,41 @@ TEST_F(IqsExportFile, AnExportThatLeavesValuesOutSaysWhichLines)
     ASSERT_EQ(prompter.seen().size(), 1);
     EXPECT_EQ(prompter.seen().first().text,
               QStringLiteral("The IQS file was written, but without the measured values of these lines, which are marked neither variable (#var) "
-                             "nor attributive (#attr):\n\nFunktion: 2, 4\nWerkstoff: 1"));
+                             "nor attributive (#attr):\n\nFunktionspr\u00fcfung: 2, 4\nWerkstoffpr\u00fcfung: 1"));
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// A numeric cover-sheet row whose value is no number writes no element; the
+// export names the row and does not call itself a success.
+TEST_F(IqsExportFile, ACoverFieldThatIsNoNumberIsNamed)
+{
+    load(QStringLiteral("vda25_lagergehaeuse.bfr"));
+    supply(installationTable());
+    part(3)->SetSymString(9, QStringLiteral("ok"), QStringLiteral("i.O."));
+    const struct {
+        const char* gewicht;
+        const char* menge;
+        const char* message;
+        const char* element;
+    } cases[] = {
+        {"7,85", "5", "Data exported successfully.", "7,85"},
+        {"1,5 kg", "5", "The IQS file was written, but without the values of these cover-sheet fields, which are not numbers:\n\nGEWICHT (l_gewicht)", "-"},
+        {"1,5 kg", "f\u00fcnf", "The IQS file was written, but without the values of these cover-sheet fields, which are not numbers:\n\n"
+                                "MENGE (l_menge)\nGEWICHT (l_gewicht)", "-"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gewicht);
+        zarp().SetVariSym(QString::fromUtf8(c.gewicht), QStringLiteral("l_gewicht"));
+        zarp().SetVariSym(QString::fromUtf8(c.menge), QStringLiteral("l_menge"));
+        const QString file = tmp(QStringLiteral("cover.xml"));
+        EXPECT_EQ(exportTo(file), QString::fromUtf8(c.message));
+        QString text = QString::fromLatin1(readAll(file));
+        text.remove(0, text.indexOf(u'\n') + 1);
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(text));
+        const QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("GEWICHT"));
+        EXPECT_EQ(e.isNull() ? QStringLiteral("-") : e.text(), QString::fromUtf8(c.element));
+    }
+    QLocale::setDefault(QLocale::c());
 }

@@ -2,7 +2,16 @@
 
 // A host's mapping table for IQS imports and the element layout the IQS
 // system writes: for the import's tests, the format's own and the control's.
+#include "platform/text/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
+
+#include <functional>
 
 namespace zarp::iqs::testenv {
 
@@ -39,6 +48,43 @@ const char* const kMapping[] = {
 inline QString element(const QString& tag, const QString& value)
 {
     return u'<' + tag + QStringLiteral(">\n") + value + QStringLiteral("\n</") + tag + QStringLiteral(">\n");
+}
+
+/// An exported file as the IQS system sends it back: the same elements
+/// without the export's declaration, every tag and every value on a line of
+/// its own (markup characters and line breaks of a value as references),
+/// in the ANSI code page, or in UTF-16 when a value needs more. Returns the
+/// path of the new file beside the exported one.
+inline QString inIqsLayout(const QString& exported)
+{
+    QFile in(exported);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QStringDecoder cp1250("windows-1250");
+    QString text = cp1250.decode(in.readAll());
+    text.remove(0, text.indexOf(u'\n') + 1);
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text));
+    const auto escaped = [](QString v) {
+        return v.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"))
+            .replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;"));
+    };
+    QString out;
+    const std::function<void(const QDomElement&)> lay = [&](const QDomElement& e) {
+        out += u'<' + e.tagName() + QStringLiteral(">\n");
+        if (e.firstChildElement().isNull()) {
+            if (!e.text().isEmpty())
+                out += escaped(e.text()) + u'\n';
+        } else {
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                lay(c);
+        }
+        out += QStringLiteral("</") + e.tagName() + QStringLiteral(">\n");
+    };
+    lay(doc.documentElement());
+    const QString target = exported + QStringLiteral(".iqs");
+    const auto encoding = platform::TextFile::notInAnsi(out).isEmpty() ? platform::TextEncoding::Ansi : platform::TextEncoding::Utf16Le;
+    EXPECT_TRUE(platform::TextFile::write(target, out, encoding));
+    return target;
 }
 
 }  // namespace zarp::iqs::testenv

@@ -161,14 +161,16 @@ TEST_F(IqsImportFile, AFileThatIsNotReadLeavesAnEmptyReport)
     EXPECT_EQ(part(2)->anzmerk(), 0);
 }
 
-TEST_F(IqsImportFile, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFetched)
+// The copy the parser reads begins with a declaration of its own: a file
+// that brings one (as this program's export does) is no well-formed
+// document; a document type is read past without fetching anything.
+TEST_F(IqsImportFile, AFileWithItsOwnDeclarationIsRefusedAndNoExternalEntityIsFetched)
 {
-    const QString own = write(QStringLiteral("utf8.xml"),
-                              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<IQS_EXPORT>\n")
-                                  + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'Größe Ω'")) + QStringLiteral("</IQS_EXPORT>\n"),
-                              "utf8");
-    import(own, {QStringLiteral("Data imported successfully.")});
-    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_nr")), QStringLiteral("Größe Ω"));
+    const QString own = write(QStringLiteral("latin1.xml"),
+                              QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<IQS_EXPORT>\n")
+                                  + element(QStringLiteral("BERICHT_NR"), QStringLiteral("'Größe'")) + QStringLiteral("</IQS_EXPORT>\n"));
+    import(own, {QStringLiteral("Zeile:"), QStringLiteral("Error while importing the IQS XML-file.")});
+    EXPECT_TRUE(zarp().VariSym(QStringLiteral("l_b_nr")).isEmpty());
 
     write(QStringLiteral("geheim.txt"), QStringLiteral("GEHEIM"));
     write(QStringLiteral("x.dtd"), QStringLiteral("<!ENTITY geheim SYSTEM \"geheim.txt\">\n"));
@@ -180,6 +182,41 @@ TEST_F(IqsImportFile, AFileWithItsOwnDeclarationIsReadAndNoExternalEntityIsFetch
     import(dtd, {QStringLiteral("Data imported successfully.")});
     EXPECT_FALSE(zarp().VariSym(QStringLiteral("l_b_nr")).contains(QStringLiteral("GEHEIM")));
     EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), QStringLiteral("L"));
+}
+
+// Only a line that begins with "<" and ends with its first ">" is markup;
+// every other line is text. A file of which nothing reaches the report is
+// no success.
+TEST_F(IqsImportFile, TheLineLayoutDecidesWhatIsAnElement)
+{
+    const QString ok = QStringLiteral("Data imported successfully.");
+    const QString failed = QStringLiteral("Error while importing the IQS XML-file.");
+    const QString lieferant = element(QStringLiteral("LIEFERANT"), QStringLiteral("'L'"));
+    const struct {
+        const char* name;
+        QString text;
+        QStringList messages;
+        const char* nr;
+        const char* lieferant;
+    } cases[] = {
+        {"tag, value and end tag on one line are text",
+         QStringLiteral("<IQS_EXPORT>\n<BERICHT_NR>'A'</BERICHT_NR>\n") + lieferant + QStringLiteral("</IQS_EXPORT>\n"), {ok}, "", "L"},
+        {"a blank behind a tag makes it text", QStringLiteral("<IQS_EXPORT>\n<BERICHT_NR> \n'A'\n</BERICHT_NR>\n</IQS_EXPORT>\n"),
+         {QStringLiteral("Zeile:"), failed}, "", ""},
+        {"an indented tag is text", QStringLiteral("<IQS_EXPORT>\n  <BERICHT_NR>\n'A'\n</BERICHT_NR>\n</IQS_EXPORT>\n"),
+         {QStringLiteral("Zeile:"), failed}, "", ""},
+        {"CR LF line ends, a value in the ANSI code page",
+         QStringLiteral("<IQS_EXPORT>\r\n<BERICHT_NR>\r\n'Maß'\r\n</BERICHT_NR>\r\n</IQS_EXPORT>\r\n"), {ok}, "Maß", ""},
+        {"an empty file", QString(), {QStringLiteral("Zeile:"), failed}, "", ""},
+        {"nothing the table knows", QStringLiteral("<IQS_EXPORT>\n") + element(QStringLiteral("UNBEKANNT"), QStringLiteral("x")) + QStringLiteral("</IQS_EXPORT>\n"),
+         {failed}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import(write(QStringLiteral("layout.xml"), c.text), c.messages);
+        EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_nr")), QString::fromUtf8(c.nr));
+        EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), QString::fromUtf8(c.lieferant));
+    }
 }
 
 TEST_F(IqsImportFile, ALinkPlantedAtTheTemporaryCopyChangesNothing)
@@ -274,25 +311,29 @@ TEST_F(IqsImportFile, AnActualValueWithoutAValueKeepsItsPlace)
     EXPECT_EQ(cell(2, 2, "ist1"), QStringLiteral("1.5;;2"));
 }
 
-// The value list of the part-report row names the part reports by the
-// names the report type gives them; a characteristic without a code, or
-// with one the list does not name, stays in the part report chosen.
-TEST_F(IqsImportFile, ThePartReportRowsValueListRoutesByThePartReportsNames)
+// A characteristic goes to the part report its code names by the fixed
+// names ("Maßprüfung" 1, "Funktionsprüfung" 2, "Werkstoffprüfung" 3),
+// whatever the value list of the part-report row says; one without a code,
+// or with any other text, stays in the part report chosen.
+TEST_F(IqsImportFile, ThePartReportCodeRoutesByTheFixedPartReportNames)
 {
     QStringList lines;
     for (const char* line : kMapping) {
         QString l = QString::fromUtf8(line);
         if (l.startsWith(QStringLiteral("#TB#")))
-            l = QStringLiteral("#TB#merkmal_teilbericht####1.127.5#1=Ma\u00dfe^2=Funktion^3=Werkstoff^1=Dimensions#");
+            l = QStringLiteral("#TB#merkmal_teilbericht####1.127.5#1=Ergebnisse^2=Ergebnisse^3=Ergebnisse#");
         lines << l;
     }
     supply(lines);
+    ASSERT_EQ(part(2)->Name(), QStringLiteral("Maßprüfung"));
+    ASSERT_EQ(part(3)->Name(), QStringLiteral("Funktionsprüfung"));
+    ASSERT_EQ(part(4)->Name(), QStringLiteral("Werkstoffprüfung"));
     auto merkmal = [](const char* pos, const char* tb) {
         return QStringLiteral("<MERKMAL>\n") + element(QStringLiteral("POS"), QString::fromLatin1(pos))
                + (*tb ? element(QStringLiteral("TB"), QString::fromLatin1(tb)) : QString()) + QStringLiteral("</MERKMAL>\n");
     };
     const QString xml = QStringLiteral("<IQS_EXPORT>\n") + merkmal("1", "") + merkmal("2", "1") + merkmal("3", "2") + merkmal("4", "3")
-                        + merkmal("5", "4") + merkmal("6", "1") + QStringLiteral("</IQS_EXPORT>\n");
+                        + merkmal("5", "4") + merkmal("6", "01") + merkmal("7", "1") + QStringLiteral("</IQS_EXPORT>\n");
     log.calls.clear();
     importFrom(write(QStringLiteral("codes.xml"), xml), 1, {QStringLiteral("Data imported successfully.")});
     const auto positions = [&](int16_t t) {
@@ -301,10 +342,27 @@ TEST_F(IqsImportFile, ThePartReportRowsValueListRoutesByThePartReportsNames)
             out << cell(t, k, "pos");
         return out;
     };
-    EXPECT_EQ(positions(1), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
-    EXPECT_EQ(positions(2), (QStringList{QStringLiteral("2"), QStringLiteral("6")}));
+    EXPECT_EQ(positions(1), (QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6")}));
+    EXPECT_EQ(positions(2), (QStringList{QStringLiteral("2"), QStringLiteral("7")}));
     EXPECT_EQ(positions(3), QStringList{QStringLiteral("3")});
     EXPECT_EQ(positions(4), QStringList{QStringLiteral("4")});
     for (int16_t t = 1; t <= 4; ++t)
         EXPECT_TRUE(log.calls.contains(QStringLiteral("GridEnable(%1,true)").arg(t))) << t;
+}
+
+// Only the lower-case prefix "merkmal" names a column: "Merkmal_pos" sets
+// nothing, "merkmal_pos" the column "pos".
+TEST_F(IqsImportFile, OnlyTheLowerCasePrefixNamesAColumn)
+{
+    QStringList lines;
+    for (const char* line : kMapping)
+        lines << QString::fromUtf8(line);
+    lines << QStringLiteral("#NR#Merkmal_bem1####1.127.6##");
+    supply(lines);
+    const QString xml = QStringLiteral("<IQS_EXPORT>\n<MERKMAL>\n") + element(QStringLiteral("POS"), QStringLiteral("3"))
+                        + element(QStringLiteral("NR"), QStringLiteral("'x'")) + QStringLiteral("</MERKMAL>\n</IQS_EXPORT>\n");
+    import(write(QStringLiteral("prefix.xml"), xml), {QStringLiteral("Data imported successfully.")});
+    ASSERT_EQ(part(2)->anzmerk(), 1);
+    EXPECT_EQ(cell(2, 1, "pos"), QStringLiteral("3"));
+    EXPECT_TRUE(cell(2, 1, "bem1").isEmpty());
 }

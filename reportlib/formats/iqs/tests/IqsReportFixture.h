@@ -6,6 +6,8 @@
 // check, and the import into a new report.
 #include "reportlib/model/tests/ReportFileFixture.h"
 
+#include "IqsImportRows.h"
+
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/formats/iqs/IqsExchange.h"
 #include "reportlib/formats/iqs/IqsExportCheck.h"

@@ -19,7 +19,7 @@ namespace {
 
 const QString kSample = example(QStringLiteral("vda25_lagergehaeuse.bfr"));
 const QString kFixtures = QStringLiteral(ZARP_SOURCE_DIR "/reportlib/formats/protocol/tests/data/");
-const QString kMasse = QStringLiteral("Ma\u00dfe");
+const QString kMasse = QStringLiteral("Ma\u00dfpr\u00fcfung");
 const QChar kField(20);  // between value, attribute and date of one slot
 const QChar kSlot(15);   // between the characteristics' slots
 

@@ -46,7 +46,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         ReportFileFixture::TearDown();
     }
-    void import(const QString& file, const QStringList& messages, const QString& part = QStringLiteral("Ma\u00dfe"))
+    void import(const QString& file, const QStringList& messages, const QString& part = QStringLiteral("Ma\u00dfpr\u00fcfung"))
     {
         TestPrompter prompter;
         for (const QString& m : messages)
@@ -90,13 +90,13 @@ TEST_F(WordTableImport, WhatCannotBeReadWritesNothing)
         QString part;
         QStringList messages;
     } cases[] = {
-        {"two tables", kFixtures + QStringLiteral("zwei.docx"), QStringLiteral("Ma\u00dfe"), {QStringLiteral("No data found.")}},
-        {"a table of two rows", kFixtures + QStringLiteral("zweizeilig.docx"), QStringLiteral("Ma\u00dfe"),
+        {"two tables", kFixtures + QStringLiteral("zwei.docx"), QStringLiteral("Ma\u00dfpr\u00fcfung"), {QStringLiteral("No data found.")}},
+        {"a table of two rows", kFixtures + QStringLiteral("zweizeilig.docx"), QStringLiteral("Ma\u00dfpr\u00fcfung"),
          {QStringLiteral("Error while importing data.")}},
-        {"not a document", example(QStringLiteral("vda25_lagergehaeuse.bfr")), QStringLiteral("Ma\u00dfe"),
+        {"not a document", example(QStringLiteral("vda25_lagergehaeuse.bfr")), QStringLiteral("Ma\u00dfpr\u00fcfung"),
          {QStringLiteral("Error while importing data.")}},
-        {"unknown part report", kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfe"),
-         {QStringLiteral("'ma\u00dfe' Part report not found."), QStringLiteral("Error while importing data.")}},
+        {"unknown part report", kFixtures + QStringLiteral("tabellen.docx"), QStringLiteral("ma\u00dfpr\u00fcfung"),
+         {QStringLiteral("'ma\u00dfpr\u00fcfung' Part report not found."), QStringLiteral("Error while importing data.")}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

@@ -75,7 +75,7 @@ TEST_F(CadXmlPlanImport, APlanFileGivesLinesAndRecordsAndAttachesItsDrawingOnce)
 TEST_F(CadXmlPlanImport, ValuesLandInTheirColumnsWhateverTheirOrder)
 {
     load(QStringLiteral("vda25_lagergehaeuse.bfr"));
-    const QString masse = QStringLiteral("Ma\u00dfe");
+    const QString masse = QStringLiteral("Ma\u00dfpr\u00fcfung");
     const int16_t before = teil(2).anzmerk();
     importPlan(kPlan, masse);
     ASSERT_EQ(teil(2).anzmerk(), before + 4);
