@@ -35,7 +35,6 @@ constexpr int kTextStretchMin = 2040;
 constexpr int kTextStretchMax = 2041;
 constexpr int kTextCountLabels = 2245;
 constexpr int kTextCountInitial = 2279;
-constexpr int kTextPrintFailed = 2781;
 
 QString text(int n) { return platform::ResourceModule::ResText(n); }
 
@@ -684,7 +683,13 @@ void PrintDialogModel::btnPrint_Click()
         m_result = RunResult::Cancelled;
         break;
     case ExportResult::Outcome::Failed:
-        setProgressLabel(m_error.isEmpty() ? text(kTextPrintFailed) : text(kTextPrintFailed) + u' ' + m_error);
+        // The job was discarded and the run ended early: the failure's own
+        // description tells the user (the dialog shows it), and the
+        // progress display does not claim a finished print.
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Printer error");
+        lblProgressVisible = false;
+        pgsVisible = false;
         m_result = RunResult::Failed;
         break;
     }

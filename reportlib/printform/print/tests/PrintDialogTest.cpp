@@ -226,16 +226,23 @@ TEST_F(PrintRun, ThePrintButtonRunsThePrintWithTheCopyDesignationAndTheDialogSta
     EXPECT_FALSE(pages.empty());
 }
 
-TEST_F(PrintRun, AFailedPageEndsTheRunWithoutHistoryOrFinishedMessage)
+TEST_F(PrintRun, AFailedPageEndsTheRunWithItsDescriptionWithoutHistoryOrFinishedMessage)
 {
     failOnPage = 2;
+    testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("paper jam"));
     auto d = dialog();
     const int16_t before = report().hist().Count();
-    d->btnPrint_Click();
+    frmPrint window(*d);
+    window.show();
+    window.btnPrint()->click();
     EXPECT_EQ(d->lastResult(), Run::Failed);
     EXPECT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(d->lblProgress.startsWith(QStringLiteral("Printing failed."))) << d->lblProgress.toStdString();
-    EXPECT_TRUE(d->lblProgress.contains(QStringLiteral("paper jam")));
+    // The user reads the failure's own description, nothing else.
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen().front().text, QStringLiteral("paper jam"));
+    EXPECT_FALSE(window.lblProgress()->isVisible()) << window.lblProgress()->text().toStdString();
+    EXPECT_FALSE(window.pgsBar()->isVisible());
     EXPECT_EQ(report().hist().Count(), before);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("begin"), QStringLiteral("abort"), QStringLiteral("finish failed")}));
 }

@@ -613,7 +613,7 @@ void frmPrint::runPrint()
     m_model.btnPrint_Click();
     refresh();
     if (m_model.lastResult() == PrintDialogModel::RunResult::Failed)
-        m_model.prompter().message(m_model.lblProgress, QString(), platform::Prompter::Buttons::OkOnly,
+        m_model.prompter().message(m_model.lastError(), QString(), platform::Prompter::Buttons::OkOnly,
                                    platform::Prompter::Icon::Critical);
 }
 
