@@ -47,24 +47,21 @@ int AttachmentBar::nextNumber() const
     return highest + 1;
 }
 
-int AttachmentBar::add(const QString& attachment, const QString& shown, bool received)
+int AttachmentBar::add(const QString& attachment, const QString& shown)
 {
     const int n = nextNumber();
-    m_entries.push_back({keyFor(n, attachment), QString::number(n) + QStringLiteral(") ") + shown, received});
+    m_entries.push_back({keyFor(n, attachment), QString::number(n) + QStringLiteral(") ") + shown});
     return n;
 }
 
-void AttachmentBar::addKeyed(const QString& key, const QString& text, bool received) { m_entries.push_back({key, text, received}); }
+void AttachmentBar::addKeyed(const QString& key, const QString& text) { m_entries.push_back({key, text}); }
 
 void AttachmentBar::rebuild(const model::OLEClass& list)
 {
-    std::vector<Entry> before;
-    before.swap(m_entries);
+    m_entries.clear();
     for (int i = 1; i <= list.Count(); ++i) {
         const QString item = list.OLEItem(i);
-        // An attachment that came with a received report stays marked.
-        const bool received = std::any_of(before.begin(), before.end(), [&](const Entry& e) { return e.received && attachmentOf(e.key) == item; });
-        m_entries.push_back({keyFor(i, item), QString::number(i) + QStringLiteral(") ") + item, received});
+        m_entries.push_back({keyFor(i, item), QString::number(i) + QStringLiteral(") ") + item});
     }
 }
 
@@ -109,11 +106,6 @@ QString AttachmentBar::httpAlias(const QString& link) const
     if (same > 0)
         alias += QStringLiteral(" (") + QString::number(same + 1) + u')';
     return alias;
-}
-
-bool AttachmentBar::received(const QString& attachment) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.received && attachmentOf(e.key) == attachment; });
 }
 
 QString AttachmentBar::labelCaption(int count)

@@ -26,7 +26,6 @@ public:
     struct Entry {
         QString key;
         QString text;
-        bool received = false;  ///< came with a report file read in
     };
 
     int count() const { return int(m_entries.size()); }
@@ -38,9 +37,9 @@ public:
     int nextNumber() const;
     /// Appends an entry for an attachment text with its display text;
     /// answers its number.
-    int add(const QString& attachment, const QString& shown, bool received = false);
+    int add(const QString& attachment, const QString& shown);
     /// Appends an entry exactly as given (the report-file reader).
-    void addKeyed(const QString& key, const QString& text, bool received);
+    void addKeyed(const QString& key, const QString& text);
     void clear() { m_entries.clear(); }
     /// Clears the menu and adds one entry per list item in list order, the
     /// text showing the attachment text.
@@ -60,8 +59,6 @@ public:
     /// to 100 characters, with " (k)" when k-1 entries show that name;
     /// links of fewer than five ";"-fields show the link itself (cut).
     QString httpAlias(const QString& link) const;
-    /// Whether entry n came with a report file read in.
-    bool received(const QString& attachment) const;
 
     /// The count label: text 2168, ": ", count, two blanks, 2190 or 2188.
     static QString labelCaption(int count);

@@ -28,7 +28,6 @@ constexpr int kTextAccessDenied = 2218;
 constexpr int kTextInvalidLink = 2475;
 constexpr int kTextNetwork = 2172;
 constexpr int kTextAllFiles = 2179;
-constexpr int kTextOpenReceived = 2581;
 
 frmOLE_Objekte::Shower& oleShower()
 {
@@ -179,7 +178,6 @@ void frmOLE_Objekte::Work()
         Tile& t = m_tiles.back();
         t.path = p;
         m_sPfade.insert(m_sPfade.size() - 1, p);
-        m_received << p;
         linkFailed(t, p);
         t.visible = true;
         t.drawing = isDrawing(p);
@@ -328,12 +326,6 @@ void frmOLE_Objekte::openTile(int k, bool view)
     }
     if (t.tag == u"delete")
         return;
-    // A path that came with the report is shown before anything opens.
-    if (m_received.contains(t.path)) {
-        const QString question = text(kTextOpenReceived).replace(QStringLiteral("%s"), t.path);
-        if (say(m_prompter, question, Prompter::Icon::Question, Prompter::Buttons::YesNo) != Prompter::Yes)
-            return;
-    }
     common::MessModule::DateiOeffnen(file, m_prompter);
 }
 

@@ -131,8 +131,6 @@ private:
     // Entries the page could not show (beyond its places), with their
     // aliases: Accept keeps them after the shown ones, in their order.
     QStringList m_unshownPaths, m_unshownAliases;
-    // Paths that came with the report: shown to the user before they open.
-    QStringList m_received;
     std::unique_ptr<foundation::ClsDialog> m_dlgNetz;
 };
 

@@ -46,7 +46,6 @@ constexpr int kTextDefect = 2010;
 constexpr int kTextImport = 2134;
 constexpr int kTextAllFiles = 2179;
 constexpr int kTextNoSpicer = 2455;
-constexpr int kTextOpenReceived = 2581;
 constexpr int kUriLength = 100;
 
 Attachments::DrawingWindowOpener& drawingWindowOpener()
@@ -112,7 +111,7 @@ void Attachments::updateAttachmentLabel()
 
 void Attachments::addReceived(const QString& key, const QString& text)
 {
-    m_anhang.addKeyed(key, text, true);
+    m_anhang.addKeyed(key, text);
     m_nAnzAnhang = int16_t(m_anhang.count());
 }
 
@@ -316,12 +315,6 @@ void Attachments::mnuSicht_Click(int index)
 
 void Attachments::AnhangOeffnen(const QString& sPfad)
 {
-    // A path that came with a received report is shown before it opens.
-    if (m_anhang.received(sPfad)) {
-        const QString question = ResText(kTextOpenReceived).replace(QStringLiteral("%s"), sPfad);
-        if (m_prompter.message(question, commonState().AppTitle, Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes)
-            return;
-    }
     common::MessModule::DateiOeffnen(common::MessModule::AnlagenDatei(sPfad), m_prompter);
 }
 

@@ -356,7 +356,7 @@ TEST_F(SurfaceParts, ViewMenuOffersThePreviewForPicturesAndPdfAndOpensOthers)
     zarp::platform::DocumentOpener::replace(previous);
 }
 
-TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
+TEST_F(SurfaceParts, AnAttachmentReadWithTheReportOpensAtOnce)
 {
     auto c = loadedControl();
     const QString doc = path(QStringLiteral("received.txt"));
@@ -372,12 +372,9 @@ TEST_F(SurfaceParts, AReceivedAttachmentShowsItsPathBeforeItOpens)
         return true;
     });
     zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::No, doc).answerMessage(platform::Prompter::Yes, doc);
-    c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
-    EXPECT_TRUE(opened.isEmpty());
     c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
     EXPECT_EQ(opened, QStringList{doc});
-    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(prompter.seen().isEmpty()) << "no question before it opens";
     zarp::platform::DocumentOpener::replace(previous);
 }
 

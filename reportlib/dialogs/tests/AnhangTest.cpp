@@ -256,7 +256,7 @@ TEST_F(AnhangTest, StandAloneOffersOnlyCancelAndLockedRefusesAccept)
     EXPECT_EQ(report.ole().Count(), 1);
 }
 
-TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
+TEST_F(AnhangTest, AFileOfTheReportOpensAtOnce)
 {
     const QString a = file(QStringLiteral("a.pdf"));
     report.ole().AddOLE(a, {});
@@ -266,17 +266,13 @@ TEST_F(AnhangTest, AReceivedFileIsShownBeforeItOpens)
         return true;
     });
     zarp::testing::TestPrompter prompter;
-    prompter.answerMessage(Answer::No).answerMessage(Answer::Yes);
     frmOLE_Objekte d{zarp::platform::Prompter::installed()};
     d.berBericht = &report;
     d.Work();
     d.openTile(1, false);
-    EXPECT_TRUE(opened.isEmpty());
-    d.openTile(1, false);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), a);
-    ASSERT_EQ(prompter.seen().size(), 2);
-    EXPECT_TRUE(prompter.seen()[0].text.contains(a));
+    EXPECT_TRUE(prompter.seen().isEmpty()) << "no question before it opens";
     // A drawing goes to the drawing window, view-only.
     const QString drawing = file(QStringLiteral("part.DXF"));
     QStringList drawn;
