@@ -31,6 +31,22 @@ const QString kProbeName = QStringLiteral("Probe");
 
 enum class Way { kTyped, kHost };
 
+/// The grid of the second part report (the dimensions), its page chosen as
+/// a user chooses it.
+QTableView* secondPartGrid(QWidget* surface)
+{
+    for (QTabBar* pages : surface->findChildren<QTabBar*>()) {
+        if (pages->objectName() == u"TabGraf" || pages->count() < 3)
+            continue;
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(2).center());
+        QApplication::processEvents();
+    }
+    for (QTableView* v : surface->findChildren<QTableView*>())
+        if (QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView") && v->isVisible())
+            return v;
+    return nullptr;
+}
+
 struct Cell {
     const char* caption;
     QString text;
@@ -61,19 +77,7 @@ protected:
 
     QTableView* grid = nullptr;
 
-    QTableView* dimensionsGrid() const
-    {
-        for (QTabBar* pages : surface->findChildren<QTabBar*>()) {
-            if (pages->objectName() == u"TabGraf" || pages->count() < 3)
-                continue;
-            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(2).center());
-            QApplication::processEvents();
-        }
-        for (QTableView* v : surface->findChildren<QTableView*>())
-            if (QLatin1String(v->metaObject()->className()) == QLatin1String("zarp::mask::MaskGridView") && v->isVisible())
-                return v;
-        return nullptr;
-    }
+    QTableView* dimensionsGrid() const { return secondPartGrid(surface); }
     int column(const char* caption) const
     {
         const int c = zarp::control::testenv::gridColumn(grid, QString::fromLatin1(caption));
@@ -206,5 +210,67 @@ TEST_F(HxZarpVerdicts, AVerdictChangesByItselfOnlyWhenValuesGoOutUnderAPass)
             const QStringList printed = printedVerdicts();
             EXPECT_EQ(printed, *last ? QStringList{QString::fromLatin1(last)} : QStringList()) << printed.join(u' ').toStdString();
         }
+    }
+}
+
+namespace {
+
+const QString kLagergehaeuse = QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr");
+const QString kHoleDistance = QStringLiteral("Abstand Bohrungsmitten");  // 72 -0.05 / +0.05, values inside
+
+/// A German session over the German sample report.
+class HxZarpForeignVerdicts : public zarp::control::testenv::HostedWindowControl {
+protected:
+    void SetUp() override
+    {
+        HostedWindowControl::SetUp();
+        startInWindow(QStringLiteral("VDA25"), 1031);
+        surface->show();
+    }
+
+    /// The sample with the verdict of the hole distance written as word,
+    /// as a session of another language saved it.
+    QString sampleRatedWith(const QString& word)
+    {
+        QFile in(kLagergehaeuse);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = in.readAll().split('\n');
+        for (QByteArray& line : lines)
+            if (line.contains(kHoleDistance.toLatin1()))
+                line.replace("^i.O.^", '^' + word.toLatin1() + '^');
+        const QString file = path(QStringLiteral("bewertet.bfr"));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(lines.join('\n'));
+        return file;
+    }
+    QTableView* dimensionsGrid() const { return secondPartGrid(surface); }
+};
+
+}  // namespace
+
+// A pass another language's session wrote goes stale like the session's
+// own once a value goes out, and fails in the session's words.
+TEST_F(HxZarpForeignVerdicts, APassInAnotherLanguageFailsWhenAValueGoesOut)
+{
+    for (const char* word : {"appr.", "zatw."}) {
+        SCOPED_TRACE(word);
+        openReport(sampleRatedWith(QString::fromLatin1(word)));
+        QTableView* grid = dimensionsGrid();
+        ASSERT_NE(grid, nullptr);
+        const int name = zarp::control::testenv::gridColumn(grid, QStringLiteral("Merkmal"));
+        const int values = zarp::control::testenv::gridColumn(grid, QStringLiteral("Istwerte Lieferant"));
+        const int verdict = zarp::control::testenv::gridColumn(grid, QStringLiteral("Bewertung"));
+        ASSERT_TRUE(name >= 0 && values >= 0 && verdict >= 0);
+        int row = -1;
+        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
+            if (grid->model()->index(r, name).data(Qt::EditRole).toString() == kHoleDistance)
+                row = r;
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(grid->model()->index(row, verdict).data(Qt::EditRole).toString(), QString::fromLatin1(word));
+        // The grid's first row and column are its captions.
+        call(u"SetScrollCell", MemberKind::Method,
+             {Variant(int16_t(2)), Variant(int16_t(row + 1)), Variant(int16_t(values + 1)), Variant(QStringLiteral("72.018;72.2"))});
+        EXPECT_EQ(grid->model()->index(row, verdict).data(Qt::EditRole).toString(), QStringLiteral("n.i.O."));
     }
 }

@@ -238,8 +238,10 @@ bool clsMessProtokollImpDFQ::leseDfq(const QString& sFile, qsizetype vorher)
                                         [](const QString& z) { return !z.startsWith(u'K') && !vb::Trim(z).isEmpty(); });
 
     // The values: one slot per characteristic in each value line; only the
-    // first subgroup reaches the report.
-    const qsizetype anzahl = qsizetype(merkmale.size());
+    // first subgroup reaches the report. The slots run up to the highest
+    // index, so a characteristic after one the file leaves out keeps its
+    // values.
+    const qsizetype anzahl = nachIndex.empty() ? 0 : qsizetype(nachIndex.rbegin()->first);
     for (qsizetype z = 0; z < wertZeilen.size(); ++z) {
         if (stichprobe > 0 && double(z) >= stichprobe)
             break;

@@ -111,6 +111,10 @@ TEST_F(DfqReader, AnIndexedFieldBelongsToTheCharacteristicOfItsIndex)
     const QString second = QStringLiteral("K2001/2 2\nK2002/2 Breite\nK2101/2 96\nK2110/2 95.8\nK2111/2 96.2\nK2142/2 mm\n");
     const QStringList inOrder{QStringLiteral("1^Laenge^148^0.1^-0.1^^148.021;148.022^"), QStringLiteral("2^Breite^96^0.2^-0.2^mm^95.981;95.982^")};
     const QStringList reversed{inOrder[1], inOrder[0]};
+    // Characteristic 2 left out of the key fields; its slot still stands in the value lines.
+    const QString third = QString(second).replace(QStringLiteral("/2 "), QStringLiteral("/3 ")).replace(QStringLiteral("K2001/3 2"), QStringLiteral("K2001/3 3"));
+    const QString threeSlots = valueLine({slot(QStringLiteral("148.021")), slot(QStringLiteral("1")), slot(QStringLiteral("95.981"))}) + u'\n'
+                               + valueLine({slot(QStringLiteral("148.022")), slot(QStringLiteral("2")), slot(QStringLiteral("95.982"))}) + u'\n';
     const DfqCase cases[] = {
         {"blocks in index order", first + second + values, inOrder},
         {"the second block first", second + first + values, reversed},
@@ -123,6 +127,7 @@ TEST_F(DfqReader, AnIndexedFieldBelongsToTheCharacteristicOfItsIndex)
         {"fields after the values", first + QStringLiteral("K2001/2 2\nK2002/2 Breite\nK2101/2 96\nK2110/2 95.8\n") + values
                                         + QStringLiteral("K2111/2 96.2\nK2142/2 mm\n"),
          inOrder},
+        {"an index left out", first + third + threeSlots, {inOrder[0], QString(inOrder[1]).replace(0, 1, u'3')}},
     };
     for (const DfqCase& c : cases) {
         SCOPED_TRACE(c.name);
