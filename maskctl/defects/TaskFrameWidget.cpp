@@ -3,7 +3,6 @@
 #include "maskctl/defects/Fehlhist.h"
 #include "maskctl/defects/TaskFrame.h"
 #include "maskctl/mask/MaskWidgets.h"
-#include "platform/text/ResourceModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +26,18 @@ QLabel* label(const QString& text, QWidget* parent, int x, int y, int w = 1500)
     return l;
 }
 
-/// The captions of the task details, in the order of their text numbers:
-/// report type, name, search conditions, cycle, date, time, weekday,
-/// month, information, e-mail subject, device, address, format, the seven
-/// channels, valid from, valid to, active.
+/// The captions of the task details: report type, name, search conditions,
+/// cycle, date, time, weekday, month, information, e-mail subject, device,
+/// address, format, the seven channels, valid from, valid to, active. They
+/// are the same in every language.
 QString caption(int index)
 {
-    constexpr int kFirstCaption = 1982;
-    return platform::ResourceModule::ResText(kFirstCaption + index);
+    static const char* const kCaptions[] = {
+        "Reporttyp", "Bezeichnung", "Suchbedinungen", "Zyklus", "Datum", "Uhrzeit", "Wochentag", "Monat",
+        "Infos", "Text als E-Mail Betreff nutzen", "Gerät", "Adresse ( Bezeichnung / Telefonnummer,....)", "Format",
+        "Internet", "E-Mail", "Intranet", "SMS", "PDA", "Drucker", "Datei", "gültig von", "gültig bis", "Aktiv",
+    };
+    return QString::fromUtf8(kCaptions[index]);
 }
 
 /// "#" and "^" separate the items of a task record: such a key is not taken.

@@ -139,16 +139,19 @@ TEST_F(TasksByProgId, TheTaskViewShowsModulesReportTypesAndTasksWithItsCaptions)
     EXPECT_EQ(entries, cycles);
     EXPECT_EQ(combo(QStringLiteral("comMonat(0)"))->itemText(2), QStringLiteral("March"));
     EXPECT_EQ(combo(QStringLiteral("comWoche(1)"))->itemText(6), QStringLiteral("Sunday"));
-    // The task details' captions are in the session's language too.
+    // The lists speak the session's language; the task details' captions
+    // are the same German words in every language.
     QStringList captions;
     for (const QLabel* l : editor()->findChildren<QLabel*>())
         captions << l->text();
     for (const QAbstractButton* b : editor()->findChildren<QAbstractButton*>())
         captions << b->text();
+    for (const char* german : {"Reporttyp", "Bezeichnung", "Suchbedinungen", "Zyklus", "Datum", "Uhrzeit", "Wochentag", "Monat", "Infos",
+                               "Text als E-Mail Betreff nutzen", "Gerät", "Adresse ( Bezeichnung / Telefonnummer,....)", "Format",
+                               "Internet", "E-Mail", "Intranet", "SMS", "PDA", "Drucker", "Datei", "gültig von", "gültig bis", "Aktiv"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(german))) << german;
     for (const char* english : {"Report type", "Cycle", "Weekday", "Device", "Printer", "valid from", "Active", "Use the text as e-mail subject"})
-        EXPECT_TRUE(captions.contains(QString::fromLatin1(english))) << english;
-    for (const char* german : {"Reporttyp", "Zyklus", "Wochentag", "Gerät", "Drucker", "gültig von", "Aktiv"})
-        EXPECT_FALSE(captions.contains(QString::fromUtf8(german))) << german;
+        EXPECT_FALSE(captions.contains(QString::fromLatin1(english))) << english;
 }
 
 TEST_F(TasksByProgId, ANewTaskTakesTheNextNumberAboveTheStoredOnes)

@@ -29,11 +29,9 @@ namespace {
 
 QString resText(int32_t id) { return platform::ownStringTable().ResText(id); }
 
-// Texts of the failures that end an import; the caller shows them after
-// "Error while importing data.".
-constexpr int32_t kTextTruncated = 2815;
-// The runtime's number for the same kind of failure.
-constexpr int kErrPastEnd = 62;
+// A file that ends where a record is due fails as reading past its end; the
+// caller shows the description after "Error while importing data.".
+VbError pastEnd() { return {62, QStringLiteral("Input past end of file")}; }
 
 /// Entities whose parameter record arms the taking of the next note: line,
 /// the dimensions, flag note, general label and leader. A note never arms
@@ -137,7 +135,7 @@ private:
     QString next(qsizetype n)
     {
         if (m_text.size() - m_pos < n)
-            throw VbError(kErrPastEnd, resText(kTextTruncated).arg(m_name).arg(m_pos / 80 + 1));
+            throw pastEnd();
         const QString s = m_text.mid(m_pos, n);
         m_pos += n;
         return s;
@@ -198,7 +196,7 @@ private:
             p += added;
         }
         if (!ended)  // the file ended inside the note
-            throw VbError(kErrPastEnd, resText(kTextTruncated).arg(m_name).arg(m_pos / 80 + 1));
+            throw pastEnd();
         return p;
     }
 

@@ -219,8 +219,8 @@ TEST(IgesReader, FailuresEndTheImportAndKeepTheRecordsBefore)
     const Case cases[] = {
         {"empty coordinate", test::fixture("iges", "coordinate_empty.igs"), 13, 0, "Type mismatch"},
         {"D without exponent", test::fixture("iges", "coordinate_d_without_exponent.igs"), 13, 0, "Type mismatch"},
-        {"truncated inside a record", test::fixture("iges", "truncated.igs"), 62, 3, "the file is incomplete"},
-        {"line end after the last record, no terminate record", test::fixture("iges", "no_terminate.igs"), 62, 3, "the file is incomplete"},
+        {"truncated inside a record", test::fixture("iges", "truncated.igs"), 62, 3, "Input past end of file"},
+        {"line end after the last record, no terminate record", test::fixture("iges", "no_terminate.igs"), 62, 3, "Input past end of file"},
         {"missing file", test::fixture("iges", "missing.igs"), 53, 0, "File not found"},
     };
     for (const Case& c : cases) {
