@@ -59,8 +59,7 @@ private:
         QDir().mkpath(path);
         QFile drivers(path + QStringLiteral("/odbcinst.ini"));
         EXPECT_TRUE(drivers.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // The driver stays loaded, so that the leak check can name what it keeps.
-        drivers.write("[SQLite3]\nDriver=libsqlite3odbc.so\nDontDLClose=1\n");
+        drivers.write("[SQLite3]\nDriver=libsqlite3odbc.so\n");
         QFile sources(path + QStringLiteral("/odbc.ini"));
         EXPECT_TRUE(sources.open(QIODevice::WriteOnly | QIODevice::Truncate));
         sources.write(withTessaro ? "[tessaro]\nDriver=SQLite3\nDatabase=" + path.toUtf8() + "/tessaro.sqlite\n"
