@@ -292,17 +292,11 @@ void ZarpWerteModel::setWerteStr(QString& sText)
     step([&] {
         if (sText.startsWith(u'*')) {
             mode = int16_t(vb::Val(sText.mid(1, 1)));
-            const double size = vb::Val(sText.mid(3));
+            // A size beyond 16 bits overflows and ends the step here.
+            m_nStp = vb::CInt(vb::Val(sText.mid(3)));
             const int close = int(sText.indexOf(u'*', 1));
             if (close >= 0)
                 body = sText.mid(close + 1);
-            // A size outside what the box takes would build an unusable grid.
-            if (size >= 2 && size <= 999)
-                m_nStp = int16_t(size);
-            else
-                m_prompter.message(ResText(2742).replace(QStringLiteral("%s"), sText.mid(3).section(u'*', 0, 0)),
-                                   common::commonState().AppTitle, platform::Prompter::Buttons::OkOnly,
-                                   platform::Prompter::Icon::Critical);
         } else if (!sText.isEmpty()) {
             mode = 1;
         }

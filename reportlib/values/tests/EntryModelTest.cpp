@@ -149,14 +149,25 @@ TEST_F(EntryModel, ValueStringsLoadByTheirPrefix)
     EXPECT_EQ(m->WerteStr(), QStringLiteral("*3/5*::::;::::;::::;::::;::::"));
 }
 
-TEST_F(EntryModel, ASampleSizeOutsideTwoTo999IsRefusedAndTheTextKept)
+TEST_F(EntryModel, ASampleSizeFromThePrefixIsTakenWithoutTheBoxsCheck)
 {
-    TestPrompter prompter;
-    prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("1000"));
-    auto m = open(3, 4, QStringLiteral("*3/1000*1:2"));
-    EXPECT_EQ(m->sampleSize(), 4);
-    m->btnCancel_Click();
-    EXPECT_EQ(m->WerteStr(), QStringLiteral("*3/1000*1:2"));
+    const struct {
+        const char* text;
+        int16_t n;
+    } cases[] = {
+        {"*3/1*1", 1},
+        {"*3/1000*1:2", 1000},
+        {"*3/70000*1:2", 4},  // beyond 16 bits: the size stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestPrompter prompter;  // asks nothing
+        auto m = open(3, 4, QString::fromLatin1(c.text));
+        EXPECT_EQ(m->sampleSize(), c.n);
+        EXPECT_TRUE(prompter.seen().isEmpty());
+        m->btnCancel_Click();
+        EXPECT_EQ(m->WerteStr(), QString::fromLatin1(c.text));
+    }
 }
 
 TEST_F(EntryModel, TheSampleSizeBoxTakesTwoTo999AndRemembersIt)
