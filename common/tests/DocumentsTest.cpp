@@ -244,8 +244,9 @@ TEST_F(MessModuleUtilities, PicturesLetGoAreKeptUntilTheirFileChanges)
         c.make();
         const QImage read = MessModule::BildLaden(logo);
         EXPECT_EQ(read.size(), c.size);
-        if (!read.isNull())
+        if (!read.isNull()) {
             EXPECT_EQ(read.pixelColor(0, 0), c.colour);
+        }
     }
 }
 

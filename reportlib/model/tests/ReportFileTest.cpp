@@ -379,8 +379,9 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         if (QString::fromUtf8(c.name) == u"type not installed")
             prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = "));
         EXPECT_EQ(loadLines(c.lines), 0);
-        if (QString::fromUtf8(c.name) == u"type not installed")
+        if (QString::fromUtf8(c.name) == u"type not installed") {
             EXPECT_EQ(prompter.seen().last().text, QStringLiteral("Cannot load the file = "));
+        }
         EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
         EXPECT_NE(engine.outcome().textNumber, 0);
         // Closed cleanly where the load had changed the report.
@@ -767,8 +768,9 @@ TEST(ReportFileFormat, ArtFieldTurnedTheSameFromTextAndView)
         const QString fromText = ReportFileFormat::ArtFeldErsetzt(c.in, c.field, c.toText);
         EXPECT_EQ(fromText, c.out);
         EXPECT_EQ(ReportFileFormat::ArtFeldErsetzt(QStringView(c.in), c.field, c.toText), c.out);
-        if (c.out == c.in)
+        if (c.out == c.in) {
             EXPECT_EQ(fromText.constData(), c.in.constData());
+        }
     }
 }
 
@@ -821,8 +823,9 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in), c.out) << c.in.toStdString();
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names), c.out) << c.in.toStdString();
         // A line without a name between its tildes is the same text.
-        if (c.in == c.out)
+        if (c.in == c.out) {
             EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names).constData(), c.in.constData()) << c.in.toStdString();
+        }
     }
     // A copy still finds the names after the list it was copied from is gone.
     auto source = std::make_unique<ReportFileFormat::MarkerNames>();

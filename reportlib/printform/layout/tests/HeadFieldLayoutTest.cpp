@@ -122,8 +122,9 @@ TEST_F(HeadFieldLayoutTest, ExchangedPartDataTakesEveryFieldAnew)
         SCOPED_TRACE(c.sym);
         const auto item = textOf(items, c.sym);
         ASSERT_EQ(item.has_value(), c.text.has_value());
-        if (item)
+        if (item) {
             EXPECT_EQ(item->text, *c.text);
+        }
     }
 }
 

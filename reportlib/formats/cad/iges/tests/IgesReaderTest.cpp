@@ -306,8 +306,9 @@ TEST(IgesReader, LargeInputIsReadLikeAnyOther)
         Reader r;
         EXPECT_EQ(failure([&] { r.import(c.path); }), c.error);
         EXPECT_EQ(r.count(), c.count);
-        if (c.path == big)
+        if (c.path == big) {
             EXPECT_EQ(r.text("sollwert", 0), small.text("sollwert", 0));
+        }
     }
 }
 
