@@ -12,7 +12,6 @@ LeadingNumber leadingNumber(const QString& text)
     QString number;  // as read, with "." as its decimal sign
     bool digits = false;
     bool decimal = false;
-    int decimals = 0;
     qsizetype i = 0;
     while (i < text.size() && blank(text[i]))
         ++i;
@@ -25,7 +24,6 @@ LeadingNumber leadingNumber(const QString& text)
         if (c >= u'0' && c <= u'9') {
             number += c;
             digits = true;
-            decimals += decimal;
         } else if ((c == u'.' || c == u',') && !decimal) {
             number += u'.';
             decimal = true;
@@ -37,7 +35,7 @@ LeadingNumber leadingNumber(const QString& text)
     const double value = digits ? QLocale::c().toDouble(number, &ok) : 0;
     if (!ok || !std::isfinite(value))
         return {};
-    return {true, value, decimals, number};
+    return {true, value, number};
 }
 
 }  // namespace zarp::common

@@ -12,8 +12,7 @@ namespace zarp::common {
 struct LeadingNumber {
     bool found = false;
     double value = 0;
-    int decimals = 0;  ///< digits after the decimal sign
-    QString text;      ///< the number as read, with "." as its decimal sign ("+0,15" gives "+0.15")
+    QString text;  ///< the number as read, with "." as its decimal sign ("+0,15" gives "+0.15")
 };
 
 LeadingNumber leadingNumber(const QString& text);

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-#include <QUrl>
 
 #include <cstdint>
 #include <functional>

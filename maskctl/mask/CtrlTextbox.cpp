@@ -10,7 +10,6 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QHideEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -320,7 +319,7 @@ foundation::HookTextBox::KeyDownResult CtrlTextbox::HookKeyDown(QKeyEvent* e)
 
 bool CtrlTextbox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != innerBox() || m_inFilter)
+    if (watched != innerBox())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

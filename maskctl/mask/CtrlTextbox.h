@@ -286,7 +286,6 @@ private:
     int16_t m_borderStyle = 1;
     platform::ControlScale m_scale;
     int32_t m_hdc = 0;
-    bool m_inFilter = false;  // an event the filter sends on to the box itself
 };
 
 /// The system clipboard as Unicode text.

@@ -80,9 +80,10 @@ struct SendResult {
 
 /// Hands mails to the desktop mail program through "xdg-email", started
 /// with an argument list (no shell); a recipient entry that is not one
-/// recipient fails the mail, naming the entry. Without a program, or when it fails, the
-/// mail is written as an ".eml" file into the outbox. Attachments are
-/// copied into the outbox first, under names that cannot leave it.
+/// recipient fails the mail, naming the entry. Without a program, or when
+/// it fails, the mail is written as an ".eml" file into the outbox.
+/// Attachments are copied into the outbox first, under names that cannot
+/// leave it.
 class MailSender {
 public:
     /// outbox: "" for the per-user one; program: "" to look up "xdg-email" on PATH.

@@ -7,7 +7,6 @@
 #include "reportlib/model/Bericht.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace zarp::control::AutoSaveFiles {

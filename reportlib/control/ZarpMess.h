@@ -229,7 +229,6 @@ public:
     bool hasHostIdentity() const;
 
     /// Raises VarCommand and performs the wait that follows the code.
-    /// False when the user abandoned the wait.
     void raiseCommand(int16_t nNr, const QString& sStr, WaitForm form);
     void raiseCommand(int16_t nNr, const QString& sStr) { raiseCommand(nNr, sStr, waitFormOf(nNr)); }
 

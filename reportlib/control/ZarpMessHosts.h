@@ -96,7 +96,6 @@ public:
     int attachmentMenuCount() const override { return bar().count(); }
     QString attachmentMenuKey(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).key : QString(); }
     QString attachmentMenuText(int nIndex) const override { return nIndex >= 1 && nIndex <= bar().count() ? bar().entry(nIndex).text : QString(); }
-    /// Entries the report-file reader adds came with a received report.
     void addAttachmentMenu(int, const QString& sKey, const QString& sText) override { m_c.m_parts->attachments.addReceived(sKey, sText); }
     void clearAttachmentMenu() override { m_c.m_parts->attachments.clearMenu(); }
     void setAttachmentLabel(const QString& sText) override { m_c.m_parts->attachments.setLabel(sText); }

@@ -33,11 +33,11 @@ namespace zarp::model {
 /// streams into a temporary file beside its target, which then replaces
 /// the old file), so a failure keeps the files stored before it and leaves
 /// the failing one and those after it as they were. A file larger than
-/// kMaxFileBytes is refused as soon as its size shows, and one that has not
+/// kMaxFileMB is refused as soon as its size shows, and one that has not
 /// arrived within kFileSeconds when its time is up. A failed transfer leaves
-/// the update panel shown until the host sends "CLOSE". A pushed binary file replaces the old one only when it is
-/// complete (at the next "FILE", at "ENDE" or at "CLOSE"); a failure drops
-/// it.
+/// the update panel shown until the host sends "CLOSE". A pushed binary
+/// file replaces the old one only when it is complete (at the next "FILE",
+/// at "ENDE" or at "CLOSE"); a failure drops it.
 class FormServerExchange {
 public:
     /// What the exchange shows and tells the host.

@@ -7,7 +7,6 @@
 #include "reportlib/foundation/HostModes.h"
 #include "common/CommonState.h"
 #include "common/MessModuleValues.h"
-#include "platform/text/ResourceModule.h"
 #include "reportlib/model/PrintNumbers.h"
 
 #include <QVarLengthArray>
@@ -225,13 +224,15 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
     const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
     // A sample rated with a verdict word prints no value; the words of
-    // every language count, so that a sample rated in a session of another
-    // language is still recognised.
-    const QStringList verdicts = QStringList{platform::ResourceModule::ResText(kTextInOrder), platform::ResourceModule::ResText(kTextNotInOrder),
-                                             common::reportLanguageText(kTextInOrder), common::reportLanguageText(kTextNotInOrder)}
-                                 + common::textInEveryLanguage(kTextInOrder) + common::textInEveryLanguage(kTextNotInOrder);
+    // every language count (the session's and the report type's among
+    // them), so that a sample rated in a session of another language is
+    // still recognised.
+    // Copies: the second look-up may move the cache that holds the first.
+    const QStringList passes = common::textInEveryLanguage(kTextInOrder);
+    const QStringList failures = common::textInEveryLanguage(kTextNotInOrder);
     const auto rated = [&](const QString& sample) {
-        return std::any_of(verdicts.cbegin(), verdicts.cend(), [&](const QString& word) { return !word.isEmpty() && sample.contains(word); });
+        const auto in = [&](const QString& word) { return sample.contains(word); };
+        return std::any_of(passes.cbegin(), passes.cend(), in) || std::any_of(failures.cbegin(), failures.cend(), in);
     };
     const common::csvSep sampleList = valueList(body, QStringLiteral(";"));
     const QStringList& samples = sampleList.items();

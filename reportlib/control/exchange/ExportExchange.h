@@ -46,7 +46,7 @@ public:
     /// QDX export through the host (commands 717 and 718).
     bool ExportQDX(const QString& path);
     /// DFQ export of one part report through the host (command 712); the
-    /// command text, or "" when the wait for the host was abandoned.
+    /// command text, once the host has finished.
     QString ExportDFQ(const QString& sFile, int16_t nTeilbericht);
     /// Report XML through the host (command 708); with host flag 21 packed
     /// with its ".tif" attachments and a PDF into "<name>.zfs".

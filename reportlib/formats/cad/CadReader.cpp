@@ -35,10 +35,15 @@ com::RowList CadReader::commonRows()
     };
 }
 
-void CadReader::failTooLarge(const QString& path, qint64 maxBytes)
+namespace {
+
+/// The failure of a drawing larger than `maxBytes`.
+[[noreturn]] void failTooLarge(const QString& path, qint64 maxBytes)
 {
     throw vb::VbError(7, platform::ResourceModule::ResText(2814).arg(path).arg(maxBytes / (1024 * 1024)));
 }
+
+}  // namespace
 
 QByteArray CadReader::readDrawingFile(const QString& path, std::optional<qint64> maxBytes)
 {

@@ -92,8 +92,6 @@ protected:
     /// cannot be read, 7 (text 2814, naming the file and the limit) when it
     /// is larger, also when it grew while it was read.
     static QByteArray readDrawingFile(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
-    /// The failure of a drawing larger than `maxBytes`.
-    [[noreturn]] static void failTooLarge(const QString& path, qint64 maxBytes);
 
     CadRecordList m_arrCADData;
 };

@@ -87,6 +87,14 @@ void PrintForm::LocFormular(int16_t nStartLine)
         return;
     auto& lib = foundation::lib<foundation::PageSwitches>();
     bool progressShown = false;
+    // The mask takes input again and the bar goes, also after a failure.
+    const auto endProgress = [&] {
+        if (progressShown && !model::session().EditLocked) {
+            if (m_view.m_pVmsDialog)
+                m_view.m_pVmsDialog->setControl_Enabled(true);
+            FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
+        }
+    };
     ++m_pag.m_paginationCount;
     // Until this pagination is complete no page start is known.
     m_pag.m_pageStarts = {};
@@ -230,23 +238,15 @@ void PrintForm::LocFormular(int16_t nStartLine)
         notePageStarts(tb);
         if (first == 1)
             m_pag.m_paginatedFor = paginationInputs();
-        if (progressShown && !model::session().EditLocked) {
-            if (m_view.m_pVmsDialog)
-                m_view.m_pVmsDialog->setControl_Enabled(true);
-            FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
-        }
+        endProgress();
         if (m_view.m_controls.m_lblBar) {
             FormViewAccess::set(m_view.m_controls.m_lblBar, "visible", false);
             FormViewAccess::set(m_view.m_controls.m_lblBar, "text", QString());
         }
     } catch (const std::exception&) {
-        if (progressShown && !model::session().EditLocked) {
-            try {
-                if (m_view.m_pVmsDialog)
-                    m_view.m_pVmsDialog->setControl_Enabled(true);
-                FormViewAccess::set(m_view.m_controls.m_prgBar, "visible", false);
-            } catch (const std::exception&) {
-            }
+        try {
+            endProgress();
+        } catch (const std::exception&) {
         }
     }
 }
