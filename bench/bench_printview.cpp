@@ -1,7 +1,11 @@
 // Painting page 1 of a 1,000-line dimensions report on the sample form
-// (picture, head fields, the page's rows through the cell renderer) against
-// a bare QPainter that draws the same picture and the same cell texts at the
-// same places. Goal: a ratio of at most 1.5 and under 30 ms a page.
+// (the sheet's paint on its picture box: picture, head fields, the page's
+// rows through the cell renderer) against a bare QPainter that draws the
+// same primitives on an image of the box's size and format: the texts,
+// lines, boxes and pictures the sheet's paint hands its device, taken down
+// once, each drawn again with a pen, brush or font set only when it
+// changes. The floor's picture is checked to be the sheet's, pixel for
+// pixel. Goal: a ratio of at most 1.5 and under 30 ms a page.
 //
 // Paging in the full-page view over a whole 20,000-line report (cover,
 // results and dimensions sheets) against painting the page chosen alone.
@@ -19,15 +23,20 @@
 #include "reportlib/model/ZarpPosi.h"
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/view/PictureBox.h"
+#include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zarp;
@@ -45,67 +54,232 @@ void showOn(printform::PrintForm& sheet, printform::PictureBox& box, QObject& ve
     sheet.setActive(true);
 }
 
-struct PlacedText {
-    QPointF at;  // pixels
-    QString text;
+/// What a paint put on a device, as a bare QPainter draws it again: each
+/// primitive with the index of the pen, brush and font it was drawn in.
+struct PaintRecord {
+    struct State {
+        QPen pen;
+        QBrush brush;
+        QFont font;
+        bool operator==(const State& o) const { return pen == o.pen && brush == o.brush && font == o.font; }
+    };
+    struct Op {
+        enum Kind { Text, Lines, Rects, Ellipse, Image } kind = Text;
+        int state = 0;
+        QPointF at;             // text: baseline start
+        QString text;           // text
+        QList<QLineF> lines;    // lines
+        QList<QRectF> rects;    // rects; ellipse and image: its target
+        QImage image;           // image
+        QRectF source;          // image
+    };
+    std::vector<State> states;
+    std::vector<Op> ops;
+    int texts = 0;
+    int unsupported = 0;  // primitives a replay would not draw
 };
+
+/// Records every primitive painted through it instead of drawing it; it
+/// claims every feature so that QPainter hands the primitives on as painted.
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(PaintRecord& record) : QPaintEngine(AllFeatures), m_record(record) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& s) override
+    {
+        if (s.state() & DirtyPen)
+            m_current.pen = s.pen();
+        if (s.state() & DirtyBrush)
+            m_current.brush = s.brush();
+        if (s.state() & DirtyFont)
+            m_current.font = s.font();
+        if ((s.state() & DirtyTransform) && !s.transform().isIdentity())
+            ++m_record.unsupported;
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        State font = m_current;
+        font.font = item.font();
+        PaintRecord::Op op;
+        op.kind = PaintRecord::Op::Text;
+        op.at = p;
+        op.text = item.text();
+        push(std::move(op), font);
+        ++m_record.texts;
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        PaintRecord::Op op;
+        op.kind = PaintRecord::Op::Lines;
+        op.lines = QList<QLineF>(lines, lines + count);
+        push(std::move(op), m_current);
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        PaintRecord::Op op;
+        op.kind = PaintRecord::Op::Rects;
+        op.rects = QList<QRectF>(rects, rects + count);
+        push(std::move(op), m_current);
+    }
+    void drawEllipse(const QRectF& r) override
+    {
+        PaintRecord::Op op;
+        op.kind = PaintRecord::Op::Ellipse;
+        op.rects = {r};
+        push(std::move(op), m_current);
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        PaintRecord::Op op;
+        op.kind = PaintRecord::Op::Image;
+        op.rects = {r};
+        op.image = image;
+        op.source = sr;
+        push(std::move(op), m_current);
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++m_record.unsupported; }
+    void drawPath(const QPainterPath&) override { ++m_record.unsupported; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++m_record.unsupported; }
+
+private:
+    using State = PaintRecord::State;
+    void push(PaintRecord::Op op, const State& state)
+    {
+        auto& states = m_record.states;
+        auto it = std::find(states.begin(), states.end(), state);
+        op.state = int(it - states.begin());
+        if (it == states.end())
+            states.push_back(state);
+        m_record.ops.push_back(std::move(op));
+    }
+
+    PaintRecord& m_record;
+    State m_current;
+};
+
+/// A device of the size and resolution of `like` that records what is
+/// painted on it.
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingDevice(const QImage& like, PaintRecord& record) : m_like(like), m_engine(record) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_like.width();
+        case PdmHeight: return m_like.height();
+        case PdmWidthMM: return m_like.widthMM();
+        case PdmHeightMM: return m_like.heightMM();
+        case PdmNumColors: return m_like.colorCount();
+        case PdmDepth: return m_like.depth();
+        case PdmDpiX: return m_like.logicalDpiX();
+        case PdmDpiY: return m_like.logicalDpiY();
+        case PdmPhysicalDpiX: return m_like.physicalDpiX();
+        case PdmPhysicalDpiY: return m_like.physicalDpiY();
+        case PdmDevicePixelRatio: return int(m_like.devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return int(m_like.devicePixelRatio() * devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    const QImage& m_like;
+    mutable RecordingEngine m_engine;
+};
+
+/// Draws the record with a bare QPainter: a pen, brush or font is set only
+/// when the next primitive needs another one.
+void replay(const PaintRecord& record, QImage& image)
+{
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    int state = -1;
+    for (const PaintRecord::Op& op : record.ops) {
+        if (op.state != state) {
+            const PaintRecord::State& s = record.states[size_t(op.state)];
+            const PaintRecord::State* was = state < 0 ? nullptr : &record.states[size_t(state)];
+            if (!was || !(was->pen == s.pen))
+                p.setPen(s.pen);
+            if (!was || !(was->brush == s.brush))
+                p.setBrush(s.brush);
+            if (!was || !(was->font == s.font))
+                p.setFont(s.font);
+            state = op.state;
+        }
+        switch (op.kind) {
+        case PaintRecord::Op::Text:
+            p.drawText(op.at, op.text);
+            break;
+        case PaintRecord::Op::Lines:
+            p.drawLines(op.lines);
+            break;
+        case PaintRecord::Op::Rects:
+            p.drawRects(op.rects);
+            break;
+        case PaintRecord::Op::Ellipse:
+            p.drawEllipse(op.rects.front());
+            break;
+        case PaintRecord::Op::Image:
+            p.drawImage(op.rects.front(), op.image, op.source);
+            break;
+        }
+    }
+}
 
 struct Page {
     std::shared_ptr<model::Zarp> zarp = std::make_shared<model::Zarp>();
     printform::PrintForm sheet{zarp::platform::Prompter::installed()};
     printform::PictureBox box;
     QObject vertical, horizontal;
-    std::vector<PlacedText> texts;  // what the floor draws
-    int rows = 0;                   // the rows of page 1 among them
+    PaintRecord record;  // what the floor draws
+    QImage blank;        // the box before the sheet painted on it
+    int rows = 0;        // the rows of page 1
 
     explicit Page(int lines)
     {
         bench::loadDimensionsSheet(zarp, sheet, lines, true, false);
         box.resize(800, 1130);
+        blank = box.image().copy();
         horizontal.setProperty("value", 0);
         showOn(sheet, box, vertical, horizontal);
         sheet.set_m_bAlleFormenPrint(true);
         sheet.set_m_dblSizePrint(1.0);
         sheet.Display();  // loads the picture and paginates
-        // The floor's texts: every head field at its place, and every cell
-        // of the rows of page 1 at its line.
-        for (int16_t i = 0; i < sheet.definition().m_nAnzPos; ++i) {
-            const auto& pos = *sheet.definition().m_aPos.at(size_t(i));
-            const QString text = sheet.GetFieldText(pos.sSym, pos.sDel);
-            if (!text.isEmpty())
-                texts.push_back({QPointF(pos.lngPos / 15.0, pos.lngYp / 15.0), text});
-        }
-        const QStringList symbols = bench::dimensionSymbols().split(u'^');
-        int counter = 0;
-        for (int n = 1; n <= lines; ++n) {
-            const model::ZarpPosi* posi = zarp->teilBericht(2)->Posi(n);
-            if (!posi || posi->Page() != 1)
-                continue;
-            const QStringList values = bench::dimensionLine(n, true).split(u'^');
-            for (int16_t k = 0; k < sheet.definition().m_nAnzScrollPos; ++k) {
-                const auto& pos = *sheet.definition().m_aScrollPos.at(size_t(k));
-                const double y = sheet.pagination().m_lngScrollTop + counter * sheet.pagination().m_lngDeltaY + pos.lngYDIFF;
-                texts.push_back({QPointF(pos.lngPos / 15.0, y / 15.0), values.value(symbols.indexOf(pos.sSym))});
-            }
-            counter += std::max<int>(posi->Lines(), 1);
-            ++rows;
-        }
+        for (int n = 1; n <= lines; ++n)
+            rows += zarp->teilBericht(2)->Posi(n) && zarp->teilBericht(2)->Posi(n)->Page() == 1 ? 1 : 0;
+        // The floor's picture: what the sheet's paint draws, taken down as
+        // it reaches the device, in the painter set up as the paint sets
+        // up the one on its box.
+        RecordingDevice device(box.image(), record);
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        printform::DrawingSurface surface(painter, printform::PictureBox::kDpi, printform::PictureBox::kDpi);
+        surface.Font = box.font;
+        surface.ForeColor = box.foreColor;
+        sheet.DisplayOn(surface);
     }
 
-    /// Draws the picture and the texts; the work is the rows drawn.
+    /// Draws the recorded picture; the work is the rows of the page.
     bench::Work floor(QImage& image) const
     {
-        QPainter p(&image);
-        p.fillRect(image.rect(), Qt::white);
-        p.drawImage(QRectF(0, 0, sheet.definition().m_lngWidth / 15.0, sheet.definition().m_lngFormHeight / 15.0), sheet.view().m_picForm);
-        QFont font(sheet.view().m_sFont);
-        font.setPixelSize(int(sheet.definition().m_dblScreenSize * 96 / 72 + 0.5));
-        p.setFont(font);
-        p.setPen(Qt::black);
-        const double ascent = QFontMetricsF(font).ascent();
-        for (const PlacedText& t : texts)
-            p.drawText(t.at + QPointF(0, ascent), t.text);
+        replay(record, image);
         return {rows, 0};
+    }
+
+    /// How many pixels of a floor's picture differ from the box's.
+    long long differingPixels(const QImage& image) const
+    {
+        long long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != box.image().pixel(x, y) ? 1 : 0;
+        return n;
     }
 };
 
@@ -126,7 +300,18 @@ bench::Work rowsOn(const model::Zarp& zarp, int16_t n)
 static void BM_RatioPaintPageToBareQPainter(benchmark::State& state)
 {
     Page page(int(state.range(0)));
-    QImage floorImage(page.box.image().size(), QImage::Format_RGB32);
+    // The floor paints on an image as the box's: same size and format, as
+    // it was before the sheet's first paint.
+    QImage floorImage = page.blank.copy();
+    page.floor(floorImage);
+    if (page.record.unsupported > 0 || page.record.texts == 0) {
+        state.SkipWithError("the sheet's paint drew what the floor cannot draw again");
+        return;
+    }
+    if (const long long differing = page.differingPixels(floorImage); differing > 0) {
+        state.SkipWithError(("the floor's picture differs from the sheet's in " + std::to_string(differing) + " pixels").c_str());
+        return;
+    }
     bench::compareToFloor(
         state, "paint",
         [&] {
@@ -138,7 +323,9 @@ static void BM_RatioPaintPageToBareQPainter(benchmark::State& state)
         },
         [&] { return bench::timed([&] { return page.floor(floorImage); }); });
     state.counters["pages"] = page.sheet.pagination().m_nAnzPage;
-    state.counters["texts"] = double(page.texts.size());
+    state.counters["texts"] = page.record.texts;
+    state.counters["primitives"] = double(page.record.ops.size());
+    state.counters["states"] = double(page.record.states.size());
 }
 BENCHMARK(BM_RatioPaintPageToBareQPainter)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
