@@ -392,7 +392,7 @@ void CellRenderer::drawSingleValue(const QString& segment)
     }
     // On a PDF page the pen is placed anew for every cell: after the last
     // value it stays where the value began, and the value is not measured.
-    m_pen.CurrentX = m_target == Target::Pdf && m_lastSegment ? m_x0 : m_x0 + valueWidth(s);
+    m_pen.CurrentX = penStays() ? m_x0 : m_x0 + valueWidth(s);
     m_pen.CurrentY = m_y0;
 }
 
@@ -484,7 +484,7 @@ void CellRenderer::drawSeveralValues(const QString& segment)
     } else {
         dropTrailingDelimiter(printText);
         showPdf(printText);
-        m_pen.CurrentX = m_x0 + valueWidth(printText);
+        m_pen.CurrentX = penStays() && m_target != Target::Pdf ? m_x0 : m_x0 + valueWidth(printText);
         m_pen.CurrentY = m_y0;
     }
 }

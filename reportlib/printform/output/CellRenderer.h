@@ -34,6 +34,10 @@ public:
     /// Draws sText from (x, y) twips of the surface and leaves the pen behind
     /// the last thing drawn. Positions beyond 32767 twips fail (error 6).
     void DrawCell(int16_t x, int16_t y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
+    /// Whether the pen moves on behind the last value of a cell (so by
+    /// default): a page's paint places it anew for every cell, so it spares
+    /// measuring the value and the pen stays where the value began.
+    void setPenMovesPastCell(bool moves) { m_penMovesPastCell = moves; }
     /// The same on the PDF page from (x, y) points, y the baseline.
     void DrawCellPdf(float x, float y, const QString& sText, int16_t nTeil, int16_t nRow, const QString& sSym, const QString& sDel);
 
@@ -88,6 +92,9 @@ private:
     double m_x0 = 0, m_y0 = 0;
     bool m_exponent = false;
     bool m_lastSegment = false;  ///< the segment drawn is the cell's last
+    bool m_penMovesPastCell = true;
+    /// The pen stays where the value drawn began.
+    bool penStays() const { return m_lastSegment && (m_target == Target::Pdf || !m_penMovesPastCell); }
     QString m_exponentText;
 };
 

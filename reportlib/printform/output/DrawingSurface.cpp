@@ -61,14 +61,33 @@ void DrawingSurface::PaintPicture(const QImage& picture, double x, double y, dou
 
 const QFontMetricsF& DrawingSurface::metrics() const
 {
-    if (!m_metrics || !(m_metricsFont == Font)) {
-        m_metricsFont = Font;
-        m_metrics.emplace(gdi::fontAtDpi(Font, int(m_dpiY)));
+    if (m_metrics && m_metricsFont == Font)
+        return *m_metrics;
+    m_metricsFont = Font;
+    // Underlining, switched on and off within a cell, moves no glyph.
+    QFont measured = Font;
+    measured.setUnderline(false);
+    if (!m_metrics || !(m_measuredFont == measured)) {
+        m_measuredFont = measured;
+        m_metrics.emplace(gdi::fontAtDpi(measured, int(m_dpiY)));
+        m_widths.clear();
     }
     return *m_metrics;
 }
 
-double DrawingSurface::TextExtentPixels(const QString& text) const { return metrics().horizontalAdvance(shownText(text)); }
+double DrawingSurface::TextExtentPixels(const QString& text) const
+{
+    const QFontMetricsF& m = metrics();
+    if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+        return *it;
+    // A printer surface lives for a whole job: its texts are not all kept.
+    constexpr qsizetype kKeptWidths = 4096;
+    if (m_widths.size() >= kKeptWidths)
+        m_widths.clear();
+    const double width = m.horizontalAdvance(shownText(text));
+    m_widths.insert(text, width);
+    return width;
+}
 
 double DrawingSurface::TextWidth(const QString& text) const
 {

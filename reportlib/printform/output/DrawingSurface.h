@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -63,8 +64,12 @@ private:
     QPainter& m_painter;
     double m_dpiX;
     double m_dpiY;
-    mutable QFont m_metricsFont;
+    mutable QFont m_metricsFont;   ///< Font when last measured
+    mutable QFont m_measuredFont;  ///< the same without what widths ignore
     mutable std::optional<QFontMetricsF> m_metrics;
+    /// Widths in device pixels of the texts measured in m_measuredFont: a
+    /// page measures its units, tolerances and ratings row after row.
+    mutable QHash<QString, double> m_widths;
     QFont m_painterFont;
     bool m_painterFontSet = false;
 };

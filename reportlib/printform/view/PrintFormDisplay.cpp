@@ -17,8 +17,6 @@
 
 #include <QPainter>
 
-#include <functional>
-
 namespace zarp::printform {
 
 namespace {
@@ -30,8 +28,10 @@ const QColor kWhite(255, 255, 255);
 const QColor kButtonFace(240, 240, 240);
 
 /// Each statement of the paint stands alone: a failing step leaves its
-/// target as it was and the paint goes on.
-void step(const std::function<void()>& f)
+/// target as it was and the paint goes on. A template, as the paint runs
+/// thousands of them and a std::function would allocate for each.
+template <class F>
+void step(F&& f)
 {
     try {
         f();

@@ -3,6 +3,7 @@
 // of a cell goes.
 #include "reportlib/printform/layout/SheetText.h"
 #include "reportlib/printform/layout/PrintForm.h"
+#include "reportlib/printform/output/CellRenderer.h"
 #include "reportlib/printform/output/DrawingSurface.h"
 #include "reportlib/printform/output/ToleranceImageList.h"
 
@@ -24,7 +25,9 @@ namespace zarp::printform {
 
 namespace {
 
-void rowStep(const std::function<void()>& f)
+/// A step of a row that may fail alone (a template: it runs for every cell).
+template <class F>
+void rowStep(F&& f)
 {
     try {
         f();
@@ -274,7 +277,12 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
             break;
         }
         case PlacedLine::Kind::Cell:
-            rowStep([&] { DrawCellScreen(box, vb::CInt(x), vb::CInt(y), line.text, t, k, pos.sSym, sep); });
+            rowStep([&] {
+                // Each line of a cell places the pen anew.
+                CellRenderer renderer(*this, box, CellRenderer::Target::Screen);
+                renderer.setPenMovesPastCell(false);
+                renderer.DrawCell(vb::CInt(x), vb::CInt(y), line.text, t, k, pos.sSym, sep);
+            });
             break;
         }
     }
