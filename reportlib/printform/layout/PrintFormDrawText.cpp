@@ -160,15 +160,15 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
 
 // --- underlined text ---------------------------------------------------------------------
 
-void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
+void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText, bool penPastText)
 {
     const double lineY = vb::CLng(box.CurrentY);
-    auto printPart = [&](const QString& part) {
+    auto printPart = [&](const QString& part, bool last = false) {
         const QString shown = withoutSeparators(part);
         const double startX = vb::CLng(box.CurrentX);
         box.CurrentY = lineY;
         box.Print(shown);
-        box.CurrentX = startX + box.TextWidth(shown);
+        box.CurrentX = last && !penPastText ? startX : startX + box.TextWidth(shown);
     };
     if (m_view.m_bTextZeile) {
         const QString trimmed = vb::Trim(sText);
@@ -191,7 +191,7 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText)
             sText = sText.mid(close + 1);
         }
     }
-    printPart(sText);
+    printPart(sText, true);
     sText.clear();
     box.CurrentY = lineY;
 }

@@ -381,9 +381,10 @@ void CellRenderer::drawSingleValue(const QString& segment)
             float x = float(m_pen.CurrentX), y = float(m_pen.CurrentY);
             m_sheet.PrintUnderlinedPDF(*m_page, m_pen, s, x, y, m_fontSize);
         } else {
-            // The printer's writer takes the text apart: a copy.
+            // The printer's writer takes the text apart: a copy. Where the
+            // pen stays, the last part need not be measured.
             QString copy = s;
-            m_sheet.PrintUnderlined(*m_surface, copy);
+            m_sheet.PrintUnderlined(*m_surface, copy, !penStays());
         }
     } else {
         if (!single && !del().isEmpty() && s.endsWith(del()))

@@ -114,7 +114,11 @@ void DrawingSurface::TextOutPixels(double x, double y, const QString& text)
     if (text.isEmpty())
         return;
     selectPainterFont();
-    m_painter.setPen(ForeColor);
+    // Texts come in runs of one colour; a pen made for each would cost more
+    // than the comparison.
+    const QPen& pen = m_painter.pen();
+    if (pen.color() != ForeColor || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
+        m_painter.setPen(ForeColor);
     m_painter.drawText(QPointF(x, y + metrics().ascent()), shownText(text));
 }
 
