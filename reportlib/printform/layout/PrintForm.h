@@ -365,8 +365,8 @@ public:
     void FitFieldText(const QString& sSym, const FrmPosi& pos, QString& sText, int16_t nTarget, FormTextTarget* surface,
                       FormPdfPage* pdf = nullptr);
     /// Prints text underlining what stands in square brackets; the pen ends
-    /// right after it, or, without penPastText, where the last part began
-    /// (that part then needs no measuring).
+    /// right after it, or, without penPastText, where the last part drawn
+    /// began (that part then needs no measuring).
     void PrintUnderlined(FormTextTarget& box, QString& sText, bool penPastText = true);
     void PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, const QString& sText, float& x, float& y)
     {

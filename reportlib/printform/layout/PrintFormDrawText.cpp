@@ -163,12 +163,30 @@ void PrintForm::FitFieldText(const QString& sSym, const FrmPosi& pos, QString& s
 void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText, bool penPastText)
 {
     const double lineY = vb::CLng(box.CurrentY);
+    // A part is measured once another follows it (or the pen is to end past
+    // the text); without penPastText the empty parts round the brackets draw
+    // nothing and move nothing, so a value closed by "]" is not measured.
+    double partX = 0;
+    QString partShown;
+    bool unmeasured = false;
+    auto moveOn = [&] {
+        if (unmeasured)
+            box.CurrentX = partX + box.TextWidth(partShown);
+        unmeasured = false;
+    };
     auto printPart = [&](const QString& part, bool last = false) {
         const QString shown = withoutSeparators(part);
-        const double startX = vb::CLng(box.CurrentX);
+        if (!penPastText && shown.isEmpty())
+            return;
+        moveOn();
+        partX = vb::CLng(box.CurrentX);
         box.CurrentY = lineY;
         box.Print(shown);
-        box.CurrentX = last && !penPastText ? startX : startX + box.TextWidth(shown);
+        box.CurrentX = partX;
+        partShown = shown;
+        unmeasured = true;
+        if (last && penPastText)
+            moveOn();
     };
     if (m_view.m_bTextZeile) {
         const QString trimmed = vb::Trim(sText);
