@@ -164,8 +164,8 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText, bool penPas
 {
     const double lineY = vb::CLng(box.CurrentY);
     // A part is measured once another follows it (or the pen is to end past
-    // the text); without penPastText the empty parts round the brackets draw
-    // nothing and move nothing, so a value closed by "]" is not measured.
+    // the text); without penPastText an empty last part, as after a closing
+    // "]", draws nothing and leaves the value before it unmeasured.
     double partX = 0;
     QString partShown;
     bool unmeasured = false;
@@ -176,7 +176,7 @@ void PrintForm::PrintUnderlined(FormTextTarget& box, QString& sText, bool penPas
     };
     auto printPart = [&](const QString& part, bool last = false) {
         const QString shown = withoutSeparators(part);
-        if (!penPastText && shown.isEmpty())
+        if (last && !penPastText && shown.isEmpty())
             return;
         moveOn();
         partX = vb::CLng(box.CurrentX);

@@ -384,6 +384,26 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
         }
         EXPECT_EQ(box.CurrentX, x);  // right after the printed characters
         EXPECT_EQ(box.CurrentY, 51);
+
+        // A pen that need not end past the text: the same parts at the same
+        // places, an empty last one left out, the pen where the last one
+        // drawn began.
+        RecordingTarget unmoved;
+        unmoved.CurrentX = 100.4;
+        unmoved.CurrentY = 50.6;
+        text = c.text;
+        sheet.PrintUnderlined(unmoved, text, false);
+        std::vector<RecordingTarget::Text> drawn = box.texts;
+        if (drawn.back().text.isEmpty())
+            drawn.pop_back();
+        ASSERT_EQ(unmoved.texts.size(), drawn.size()) << c.text.toStdString();
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(unmoved.texts[i].text, drawn[i].text) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(unmoved.texts[i].x, drawn[i].x) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(unmoved.texts[i].underline, drawn[i].underline) << c.text.toStdString() << " part " << i;
+        }
+        EXPECT_EQ(unmoved.CurrentX, drawn.empty() ? 100.4 : double(vb::CLng(drawn.back().x))) << c.text.toStdString();
+        EXPECT_EQ(unmoved.CurrentY, 51);
     }
 }
 

@@ -105,6 +105,31 @@ protected:
     PrintForm sheet{zarp::platform::Prompter::installed()};
 };
 
+TEST(DrawingSurfaceTest, WidthsKeptForAPaintFollowItsFont)
+{
+    // One surface measures a text again after each change of its font; a
+    // fresh surface in that font gives the width it must have.
+    struct Change {
+        const char* name;
+        double size;
+        bool bold, underline;
+    };
+    const Change changes[] = {
+        {"plain", 8, false, false}, {"underlined", 8, false, true}, {"larger", 16, false, true},
+        {"bold", 16, true, false},  {"plain again", 8, false, false},
+    };
+    const QString text = QStringLiteral("Bohrung 12");
+    Canvas kept(8);
+    for (const Change& c : changes) {
+        kept.surface.Font.setPointSizeF(c.size);
+        kept.surface.Font.setBold(c.bold);
+        kept.surface.Font.setUnderline(c.underline);
+        Canvas fresh(c.size);
+        fresh.surface.Font.setBold(c.bold);
+        EXPECT_EQ(kept.surface.TextWidth(text), fresh.surface.TextWidth(text)) << c.name;
+    }
+}
+
 TEST_F(CellGrammarTest, EmptyTextLeavesThePenAndClearsTheActiveFlag)
 {
     Canvas c(8);
