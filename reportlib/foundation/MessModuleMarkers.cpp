@@ -50,7 +50,9 @@ const QList<int>& SymbolNummern()
 
 bool HatSymbol(const QString& sText)
 {
-    if (sText.isEmpty())
+    // Every marker is written between two "~": most texts asked about
+    // (every characteristic name of a line without limits) hold none.
+    if (!sText.contains(u'~'))
         return false;
     for (int nr : SymbolNummern()) {
         if (sText.contains(tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive)
