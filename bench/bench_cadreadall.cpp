@@ -21,6 +21,7 @@
 #include "platform/ui/Prompter.h"
 #include "reportlib/formats/cad/dxf/clsDXF.h"
 #include "reportlib/formats/cad/window/frmCAD.h"
+#include "reportlib/formats/cad/window/ui/CadWindowWidget.h"
 #include "reportlib/foundation/TreeNodes.h"
 
 #include <benchmark/benchmark.h>
@@ -102,15 +103,28 @@ Environment& environment()
     return e;
 }
 
-/// A window opened for stamping on the drawing with the large reader.
-std::shared_ptr<frmCAD> openWindow()
-{
-    auto w = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
-    w->m_sFilePath = kDrawing;
-    w->clsCAD = environment().reader;
-    w->Work();
-    return w;
-}
+/// The drawing window opened for stamping on the drawing with the large
+/// reader, on screen as the imports show it: its tree view holds the
+/// window's nodes, the view control shows the page.
+struct OpenWindow {
+    std::shared_ptr<frmCAD> engine = std::make_shared<frmCAD>(zarp::platform::Prompter::installed());
+    std::unique_ptr<CadWindowWidget> widget = std::make_unique<CadWindowWidget>(*engine);
+
+    OpenWindow()
+    {
+        engine->m_sFilePath = kDrawing;
+        engine->clsCAD = environment().reader;
+        engine->Work();
+        widget->attachView();
+        widget->resize(1200, 820);
+        widget->show();
+    }
+    ~OpenWindow()
+    {
+        engine->Form_Unload();
+        widget.reset();
+    }
+};
 
 /// Runs "read_all"; the number of characteristics it shows.
 int readAll(frmCAD& w)
@@ -186,12 +200,11 @@ static void BM_ReadAll5000(benchmark::State& state)
     environment();
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = openWindow();
+        auto w = std::make_unique<OpenWindow>();
         state.ResumeTiming();
-        if (readAll(*w) != kCharacteristics)
+        if (readAll(*w->engine) != kCharacteristics)
             state.SkipWithError("read_all failed");
         state.PauseTiming();
-        w->Form_Unload();
         w.reset();
         state.ResumeTiming();
     }
@@ -220,14 +233,13 @@ static void BM_RatioReadAllToFloor(benchmark::State& state)
     zarp::bench::compareToFloor(
         state, "read_all",
         [&] {
-            auto w = openWindow();
+            OpenWindow w;
             const double t = threadCpuNs();
-            const int shown = readAll(*w);
+            const int shown = readAll(*w.engine);
             const double ns = threadCpuNs() - t;
-            const zarp::bench::Work made = madeByWindow(*w, shown);
+            const zarp::bench::Work made = madeByWindow(*w.engine, shown);
             if (ourRows.isEmpty())
-                ourRows = rowTexts(w->tree());
-            w->Form_Unload();
+                ourRows = rowTexts(w.engine->tree());
             return zarp::bench::Run{ns, made};
         },
         [&] {
