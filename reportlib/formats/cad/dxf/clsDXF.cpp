@@ -931,19 +931,7 @@ void clsDXF::joinBlocks()
     };
     // At most one record for each block, or for each text.
     m_arrCADData.reserve(m_switches.everyTextOwnRecord ? m_texts.size() : m_arrBlock.size());
-    // The texts' bytes were read long before and lie far apart in the file:
-    // those of a block a few ahead are asked for while this one is joined.
-    constexpr size_t kAhead = 4;
-    const auto prefetchTexts = [this](const clsDXFBlock& block) {
-        for (size_t k = 0; k < block.m_textCount; ++k) {
-            const clsDXFText& e = m_texts[block.m_firstText + k];
-            for (const Text* t : {&e.m_strValue, &e.m_strTextFont, &e.m_strXKoordinate, &e.m_strYKoordinate, &e.m_strRotation})
-                __builtin_prefetch(t->bytes().data());
-        }
-    };
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
-        if (b + kAhead + 1 < m_arrBlock.size())
-            prefetchTexts(m_arrBlock[b + kAhead]);
         const clsDXFText* const entities = m_texts.data() + m_arrBlock[b].m_firstText;
         const size_t count = m_arrBlock[b].m_textCount;
         bool collecting = false;
