@@ -11,8 +11,11 @@
 // and the rows' texts of both are compared once: the floor neither does
 // more nor less than the window shows.
 //
-// The window is opened (Work: document, layers, the 5,000 markers) outside
-// the measured time; only the command is measured.
+// The window is opened as the imports show it, its tree view holding the
+// nodes (Work: document, layers, the 5,000 markers), outside the measured
+// time; only the command is measured, not the painting that follows in the
+// event loop (neither side paints). The floor has no view over its model:
+// the rows exist without one.
 #include "bench/BenchMain.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryStore.h"
