@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (back->layers.size() != read->layers.size())
         zarp::fuzz::fail("the layers changed on the way through a file");
     for (qsizetype i = 0; i < read->layers.size(); ++i) {
-        const auto& a = read->layers[i].objects;
-        const auto& b = back->layers[i].objects;
+        const auto& a = read->layers[i].objects();
+        const auto& b = back->layers[i].objects();
         if (a.size() != b.size())
             zarp::fuzz::fail("the objects of a layer changed on the way through a file");
         for (qsizetype j = 0; j < a.size(); ++j)

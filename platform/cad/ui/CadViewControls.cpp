@@ -463,7 +463,7 @@ void SpicerMarkup::place(int32_t layer, MarkupObject o)
     if (MarkupObject* old = l.find(o.id))
         *old = std::move(o);
     else
-        l.objects.append(std::move(o));
+        l.append(std::move(o));
     document().notifyChanged();
 }
 
@@ -533,7 +533,7 @@ bool SpicerMarkup::placeText(int32_t layer, int32_t id, QPointF at, const QStrin
 
 void SpicerMarkup::SelectAllObjectsOnLayer()
 {
-    for (MarkupObject& o : layerOf(m_activeLayer).objects)
+    for (MarkupObject& o : layerOf(m_activeLayer).editObjects())
         o.selected = true;
     document().notifyChanged();
 }
@@ -541,7 +541,7 @@ void SpicerMarkup::SelectAllObjectsOnLayer()
 void SpicerMarkup::DeleteSelectedObjects()
 {
     MarkupLayer& l = layerOf(m_activeLayer);
-    l.objects.removeIf([](const MarkupObject& o) { return o.selected; });
+    l.editObjects().removeIf([](const MarkupObject& o) { return o.selected; });
     m_polygonOpen = false;
     document().notifyChanged();
 }
@@ -555,12 +555,13 @@ void SpicerMarkup::SelectVectorObject(int32_t layer, int32_t objectId, bool sele
 Variant SpicerMarkup::ListVectorObjects(int32_t layer, int32_t, Variant& count)
 {
     const MarkupLayer& l = layerOf(layer);
-    count = Variant(int16_t(std::min<qsizetype>(l.objects.size(), INT16_MAX)));
-    if (l.objects.isEmpty())
+    const QList<MarkupObject>& objects = l.objects();
+    count = Variant(int16_t(std::min<qsizetype>(objects.size(), INT16_MAX)));
+    if (objects.isEmpty())
         return Variant();
-    vb::VariantArray ids(0, int(l.objects.size()) - 1);
-    for (qsizetype i = 0; i < l.objects.size(); ++i)
-        ids[int(i)] = Variant(l.objects[i].id);
+    vb::VariantArray ids(0, int(objects.size()) - 1);
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        ids[int(i)] = Variant(objects[i].id);
     return Variant(std::move(ids));
 }
 

@@ -305,7 +305,7 @@ void CadViewWidget::dragSelection(QPointF from, QPointF to)
     const QPointF a = pageInchesAt(from), b = pageInchesAt(to);
     QList<MarkupObject*> selected;
     for (const MarkupLayer& l : m_document->layers())
-        for (const MarkupObject& o : l.objects)
+        for (const MarkupObject& o : l.objects())
             if (o.selected)
                 selected.append(m_document->layer(l.id)->find(o.id));
     if (selected.isEmpty())

@@ -54,7 +54,7 @@ void DrawingDocument::openDrawing(CadDrawing drawing, double scale)
     m_layers.clear();
     m_raster = QImage();
     m_nextLayerId = 101;
-    m_layers.append(MarkupLayer{m_nextLayerId++, 1, {}});
+    m_layers.append(MarkupLayer(m_nextLayerId++, 1));
     build();
     emit changed();
 }
@@ -129,7 +129,7 @@ int32_t DrawingDocument::newLayer()
     int number = 0;
     for (const MarkupLayer& l : m_layers)
         number = std::max(number, l.number);
-    m_layers.append(MarkupLayer{m_nextLayerId++, number + 1, {}});
+    m_layers.append(MarkupLayer(m_nextLayerId++, number + 1));
     return m_layers.last().id;
 }
 
@@ -170,11 +170,11 @@ bool DrawingDocument::setObjectText(int32_t layerId, int32_t id, const QString& 
 void DrawingDocument::setLayers(QList<MarkupLayer> layers)
 {
     QList<MarkupLayer> out;
-    out.append(MarkupLayer{m_nextLayerId++, 1, {}});
+    out.append(MarkupLayer(m_nextLayerId++, 1));
     std::sort(layers.begin(), layers.end(), [](const MarkupLayer& a, const MarkupLayer& b) { return a.number < b.number; });
     for (MarkupLayer& l : layers) {
         if (l.number == 1) {
-            out.first().objects = std::move(l.objects);
+            out.first().editObjects() = std::move(l.editObjects());
             continue;
         }
         if (l.number < 1)
@@ -235,7 +235,7 @@ void DrawingDocument::paint(QPainter& p, bool inverted, bool showSelection) cons
         }
     }
     for (const MarkupLayer& l : m_layers)
-        for (const MarkupObject& o : l.objects) {
+        for (const MarkupObject& o : l.objects()) {
             o.paint(p, inverted);
             if (showSelection && o.selected) {
                 QPen pen(Qt::gray, 0, Qt::DashLine);
@@ -291,7 +291,7 @@ QList<MarkupShape> DrawingDocument::markupShapes() const
 {
     QList<MarkupShape> out;
     for (const MarkupLayer& l : m_layers)
-        for (const MarkupObject& o : l.objects) {
+        for (const MarkupObject& o : l.objects()) {
             MarkupShape s;
             s.layer = l.number;
             s.id = o.id;

@@ -148,12 +148,26 @@ void MarkupObject::paint(QPainter& p, bool inverted) const
     p.restore();
 }
 
+MarkupObject& MarkupLayer::append(MarkupObject o)
+{
+    if (m_indexed && !m_places.contains(o.id))
+        m_places.insert(o.id, m_objects.size());
+    m_objects.append(std::move(o));
+    return m_objects.last();
+}
+
 MarkupObject* MarkupLayer::find(int32_t objectId)
 {
-    for (MarkupObject& o : objects)
-        if (o.id == objectId)
-            return &o;
-    return nullptr;
+    if (!m_indexed) {
+        m_places.clear();
+        m_places.reserve(m_objects.size());
+        // From the back, so that the first object of an identifier is the one kept.
+        for (qsizetype i = m_objects.size() - 1; i >= 0; --i)
+            m_places.insert(m_objects[i].id, i);
+        m_indexed = true;
+    }
+    const auto it = m_places.constFind(objectId);
+    return it == m_places.cend() ? nullptr : &m_objects[*it];
 }
 
 const MarkupObject* MarkupLayer::find(int32_t objectId) const { return const_cast<MarkupLayer*>(this)->find(objectId); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -65,13 +66,40 @@ struct MarkupObject {
 
 /// A markup layer of the page: number 1 is the drawing itself, the callers
 /// add the others. Identifiers of layers are the document's.
-struct MarkupLayer {
+///
+/// Objects are found by identifier through a lookup the layer keeps beside
+/// its list, so that placing thousands of balloons stays linear. It follows
+/// append(); editObjects() hands the list out for other changes and the
+/// lookup is made anew on its next use. An object's identifier is not
+/// changed in place.
+class MarkupLayer {
+public:
+    MarkupLayer() = default;
+    MarkupLayer(int32_t layerId, int layerNumber) : id(layerId), number(layerNumber) {}
+
     int32_t id = 0;
     int number = 0;
-    QList<MarkupObject> objects;
 
+    const QList<MarkupObject>& objects() const { return m_objects; }
+    /// The list for changes other than adding at the end.
+    QList<MarkupObject>& editObjects()
+    {
+        m_indexed = false;
+        return m_objects;
+    }
+    /// Adds the object at the end; the one the layer keeps.
+    MarkupObject& append(MarkupObject o);
+
+    /// The first object with the identifier, or none.
     MarkupObject* find(int32_t objectId);
     const MarkupObject* find(int32_t objectId) const;
+
+private:
+    QList<MarkupObject> m_objects;
+    // The place in m_objects of the first object of each identifier, while
+    // m_indexed.
+    mutable QHash<int32_t, qsizetype> m_places;
+    mutable bool m_indexed = false;
 };
 
 }  // namespace zarp::cad

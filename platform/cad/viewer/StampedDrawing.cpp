@@ -129,11 +129,11 @@ QByteArray markupXml(const QList<MarkupLayer>& layers)
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("markup"));
     for (const MarkupLayer& l : layers) {
-        if (l.number == 1 && l.objects.isEmpty())
+        if (l.number == 1 && l.objects().isEmpty())
             continue;  // the drawing layer, without markup of its own
         w.writeStartElement(QStringLiteral("layer"));
         w.writeAttribute(QStringLiteral("number"), QString::number(l.number));
-        for (const MarkupObject& o : l.objects) {
+        for (const MarkupObject& o : l.objects()) {
             w.writeStartElement(QStringLiteral("object"));
             w.writeAttribute(QStringLiteral("id"), QString::number(o.id));
             w.writeAttribute(QStringLiteral("kind"), QLatin1String(kindName(o.kind)));
@@ -364,7 +364,7 @@ bool readMarkupXml(const QByteArray& data, QList<MarkupLayer>* layers, QString* 
             const int number = e.integer("number", &ok);
             if (!ok || number < 1 || number > 1000 || !numbers.insert(number).second || layers->size() >= kMaxLayers)
                 return bad(QStringLiteral("a layer number is missing, repeated or out of range"));
-            layers->append(MarkupLayer{0, number, {}});
+            layers->append(MarkupLayer(0, number));
             layer = &layers->last();
         } else if (name == u"object" && layer && !object) {
             if (++objects > kMaxObjects)
@@ -395,8 +395,7 @@ bool readMarkupXml(const QByteArray& data, QList<MarkupLayer>* layers, QString* 
             }
             if (!ok || layer->find(o.id))
                 return bad(QStringLiteral("an object's values are missing, out of range or its identifier repeated"));
-            layer->objects.append(std::move(o));
-            object = &layer->objects.last();
+            object = &layer->append(std::move(o));
         } else if (name == u"point" && object && object->kind == MarkupObject::Kind::Polygon) {
             if (object->points.size() >= kMaxPoints)
                 return bad(QStringLiteral("more than %1 points in a polygon").arg(kMaxPoints));

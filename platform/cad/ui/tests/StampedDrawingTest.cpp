@@ -58,8 +58,8 @@ TEST_F(StampedDrawingFile, AWellFormedFileReadsWithItsObjects)
     ASSERT_TRUE(read) << error.toStdString();
     ASSERT_EQ(read->layers.size(), 1);
     EXPECT_EQ(read->layers[0].number, 2);
-    ASSERT_EQ(read->layers[0].objects.size(), 2);
-    EXPECT_EQ(read->layers[0].objects[1].id, 5);
+    ASSERT_EQ(read->layers[0].objects().size(), 2);
+    EXPECT_EQ(read->layers[0].objects()[1].id, 5);
     EXPECT_EQ(read->description, QStringLiteral("Gestempelt"));
     EXPECT_EQ(read->drawing.format, QStringLiteral("dxf"));
 }
@@ -78,7 +78,7 @@ TEST_F(StampedDrawingFile, TheFuzzSeedsAreReadableStampedDrawings)
         ASSERT_TRUE(read) << error.toStdString();
         ASSERT_EQ(read->layers.size(), s.layers);
         if (s.layers > 0) {
-            EXPECT_EQ(read->layers[0].objects.size(), s.objectsOnFirst);
+            EXPECT_EQ(read->layers[0].objects().size(), s.objectsOnFirst);
         }
     }
 }
@@ -146,13 +146,13 @@ TEST_F(StampedDrawingFile, ARasterDrawingKeepsItsPage)
     r.image.fill(Qt::white);
     r.image.setPixel(10, 5, qRgb(0, 0, 0));
     r.dpi = 300;
-    MarkupLayer l{0, 2, {}};
+    MarkupLayer l{0, 2};
     MarkupObject t;
     t.kind = MarkupObject::Kind::Text;
     t.id = 3;
     t.text = QStringLiteral("Ø 12 ±0,1");
     t.angle = 30;
-    l.objects.append(t);
+    l.append(t);
     QString error;
     ASSERT_TRUE(writeStampedDrawing(path(QStringLiteral("r.smf")), r, 1.0, {l}, QStringLiteral("Gestempelt"), &error)) << error.toStdString();
     const auto read = readStampedDrawing(path(QStringLiteral("r.smf")), &error);
@@ -161,8 +161,8 @@ TEST_F(StampedDrawingFile, ARasterDrawingKeepsItsPage)
     EXPECT_EQ(read->drawing.image.size(), QSize(64, 32));
     EXPECT_EQ(qGray(read->drawing.image.pixel(10, 5)), 0);
     EXPECT_DOUBLE_EQ(read->drawing.dpi, 300);
-    EXPECT_EQ(read->layers[0].objects[0].text, t.text);
-    EXPECT_DOUBLE_EQ(read->layers[0].objects[0].angle, 30);
+    EXPECT_EQ(read->layers[0].objects()[0].text, t.text);
+    EXPECT_DOUBLE_EQ(read->layers[0].objects()[0].angle, 30);
 }
 
 class ViewerSettingsFile : public testing::IsolatedTest {};

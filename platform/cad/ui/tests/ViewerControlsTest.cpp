@@ -74,7 +74,7 @@ TEST_F(ViewerControls, AMarkerPlacedByTheStampingFormulaLandsOnItsTextAtEveryInp
         EXPECT_EQ(objectValue(u"LineColor", 3, 10000), kNavy);
         // The text "12" is drawn right of and above its insertion point: the
         // page rendered without markup has ink there and none 20 mm away.
-        document().document().layer(layer(3))->objects.clear();
+        document().document().layer(layer(3))->editObjects().clear();
         const QImage page = document().document().render(100, nullptr);
         ASSERT_FALSE(page.isNull());
         const double pxPerMm = 100 * scale / 25.4;
@@ -157,7 +157,7 @@ TEST_F(ViewerControls, BalloonsKeepTheirIdentifiersColoursAndPlacesThroughTheSta
     own.id = 77;
     own.centre = QPointF(1, 1);
     own.radius = 0.5;
-    document().document().layer(layer(1))->objects.append(own);
+    document().document().layer(layer(1))->append(own);
     const QList<MarkupLayer> before = document().document().layers();
 
     const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
@@ -229,13 +229,13 @@ TEST_F(ViewerControls, LayersAndSelectionsActOnWhatTheCallerNames)
     markup->invoke(u"SelectVectorObject", MemberKind::Method, {Variant(layer(2)), Variant(int32_t(5)), Variant(false)});
     markup->invoke(u"DeleteSelectedObjects", MemberKind::Method);
     const MarkupLayer* l2 = document().document().layer(layer(2));
-    EXPECT_EQ(l2->objects.size(), 5);
+    EXPECT_EQ(l2->objects().size(), 5);
     EXPECT_EQ(l2->find(4), nullptr);
     setActiveLayer(3);
     markup->invoke(u"SelectAllObjectsOnLayer", MemberKind::Method);
     markup->invoke(u"DeleteSelectedObjects", MemberKind::Method);
-    EXPECT_TRUE(document().document().layer(layer(3))->objects.isEmpty());
-    EXPECT_EQ(l2->objects.size(), 5);
+    EXPECT_TRUE(document().document().layer(layer(3))->objects().isEmpty());
+    EXPECT_EQ(l2->objects().size(), 5);
     // Deleting the marker layer removes it; its number is gone afterwards.
     const int32_t third = layer(3);
     EXPECT_TRUE(doc->invoke(u"DeleteObject", MemberKind::Method, {Variant(third)}).toBool());
@@ -243,6 +243,31 @@ TEST_F(ViewerControls, LayersAndSelectionsActOnWhatTheCallerNames)
     EXPECT_THROW(markup->invoke(u"ActiveLayer", MemberKind::PropertyLet, {Variant(third)}), com::ComError);
     // A colour of an object that does not exist is an error, not a new object.
     EXPECT_THROW(objectValue(u"FillColor", 2, 99), com::ComError);
+}
+
+TEST_F(ViewerControls, AnObjectPlacedUnderAnIdentifierInUseReplacesItAlsoAfterDeletes)
+{
+    loadSheet();
+    drawBalloon(1, 95, 60, QStringLiteral("1"));   // objects 1 to 3
+    drawBalloon(4, 120, 60, QStringLiteral("2"));  // objects 4 to 6
+    setActiveLayer(2);
+    markup->invoke(u"SelectVectorObject", MemberKind::Method, {Variant(layer(2)), Variant(int32_t(5)), Variant(true)});
+    markup->invoke(u"DeleteSelectedObjects", MemberKind::Method);
+    // 4 and 6 are replaced where they are, 5 comes anew; then 1 to 3 again.
+    drawBalloon(4, 130, 60, QStringLiteral("9"));
+    drawBalloon(1, 95, 60, QStringLiteral("1"));
+    Args args{Variant(layer(2)), Variant(int32_t(0)), Variant()};
+    const Variant ids = markup->invoke(u"ListVectorObjects", MemberKind::Method, args);
+    QList<long> listed;
+    for (int i = ids.array().lbound(); i <= ids.array().ubound(); ++i)
+        listed << ids.array()[i].toLong();
+    EXPECT_EQ(listed, (QList<long>{1, 2, 3, 4, 6, 5}));
+    const auto text = [&](int32_t id) {
+        return markup->invoke(u"ObjectText", MemberKind::PropertyGet, {Variant(int16_t(0)), Variant(int16_t(128)), Variant(layer(2)), Variant(id)})
+            .toString();
+    };
+    EXPECT_EQ(text(6), QStringLiteral("9"));
+    EXPECT_NEAR(document().document().toDrawingUnits(document().document().layer(layer(2))->find(5)->centre).x(), 130, 1e-9);
 }
 
 TEST_F(ViewerControls, SaveTypesOtherThanTheFiveAndDxfCopiesOfOtherDrawingsFailWithAReason)
@@ -467,7 +492,7 @@ TEST_F(ViewerControls, ABalloonsNumberTextCanBeReplacedByName)
         EXPECT_THROW(text(id), com::ComError);
         EXPECT_THROW(setText(id, QStringLiteral("x")), com::ComError);
     }
-    EXPECT_EQ(document().document().layer(layer(2))->objects.size(), 3);
+    EXPECT_EQ(document().document().layer(layer(2))->objects().size(), 3);
     const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
     ASSERT_TRUE(doc->invoke(u"Save", MemberKind::Method,
                             {Variant(int16_t(0)), Variant(false), Variant(int16_t(622)), Variant(smf), Variant(QStringLiteral("Gestempelt"))})

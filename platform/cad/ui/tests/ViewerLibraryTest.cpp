@@ -21,17 +21,17 @@ protected:
 TEST_F(ViewerLibrary, TheWindowsCallsReachAStampedDrawingThroughTheLibrary)
 {
     // A stamped drawing with one balloon, written by this program's copy of the format.
-    MarkupLayer balloons{0, 2, {}};
+    MarkupLayer balloons{0, 2};
     MarkupObject circle;
     circle.kind = MarkupObject::Kind::Circle;
     circle.id = 2;
     circle.centre = QPointF(95 / 25.4, (297 - 60) / 25.4);
     circle.radius = 0.15;
     circle.lineColour = 255;
-    balloons.objects.append(circle);
+    balloons.append(circle);
     const QString smf = path(QStringLiteral("Welle_stempel_1.smf"));
     QString error;
-    ASSERT_TRUE(writeStampedDrawing(smf, sampleSheet(), 1.0, {balloons, MarkupLayer{0, 3, {}}}, QStringLiteral("Gestempelt"), &error));
+    ASSERT_TRUE(writeStampedDrawing(smf, sampleSheet(), 1.0, {balloons, MarkupLayer(0, 3)}, QStringLiteral("Gestempelt"), &error));
 
     auto& factory = com::ClassFactory::instance();
     auto doc = factory.create(progid::Document);
@@ -84,7 +84,7 @@ TEST_F(ViewerLibrary, TheWindowsCallsReachAStampedDrawingThroughTheLibrary)
     const auto read = readStampedDrawing(again, &error);
     ASSERT_TRUE(read) << error.toStdString();
     ASSERT_FALSE(read->layers.isEmpty());
-    EXPECT_EQ(read->layers[0].objects[0].fillColour, 255);
+    EXPECT_EQ(read->layers[0].objects()[0].fillColour, 255);
 }
 
 }  // namespace

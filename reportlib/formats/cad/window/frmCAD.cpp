@@ -488,11 +488,22 @@ bool frmCAD::MerkmalKnotenAnlegen(const QString& sDaten, int16_t nCADIndex, cons
     m_nodeByReaderIndex.insert(wanted, node);
     ++m_characteristicNodes;
     m_indexedCount = m_tree->Count();
+    // Reading all does not select its nodes one by one, as a tree view lays
+    // all its rows out anew for each selection after an insert: the run
+    // selects once, at its end.
+    if (m_bAlleLesen)
+        m_newestReadNode = node;
+    else
+        selectNewNode(node);
+    return true;
+}
+
+void frmCAD::selectNewNode(TreeNode* node)
+{
     node->setSelected(true);
     // An extra stamping leaves the focus where the import put it.
     if (!m_bStempelExtra)
         emit treeFocusRequested();
-    return true;
 }
 
 void frmCAD::treeMerkmale_NodeClick(TreeNode* node)

@@ -224,6 +224,10 @@ private:
     /// left, kept up to date by the window's own adds and removals.
     void syncNodeIndex() const;
     void removeCharacteristicNode(foundation::TreeNode* node);
+    /// Selects a node just made and gives the tree the focus.
+    void selectNewNode(foundation::TreeNode* node);
+    /// The node "read_all" made last, while it runs.
+    foundation::TreeNode* m_newestReadNode = nullptr;
     mutable QHash<QString, foundation::TreeNode*> m_nodeByReaderIndex;
     mutable const foundation::TreeNodes* m_indexedTree = nullptr;
     mutable int m_indexedCount = -1;

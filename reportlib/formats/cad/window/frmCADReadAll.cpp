@@ -9,9 +9,12 @@
 #include "platform/vb/VbError.h"
 #include "reportlib/formats/cad/window/NominalText.h"
 
+#include <utility>
+
 namespace zarp::cadimport {
 
 using com::MemberKind;
+using foundation::TreeNode;
 using platform::ResourceModule::ResText;
 using vb::Variant;
 
@@ -40,11 +43,19 @@ void frmCAD::readAllCharacteristics()
     // when a call of the reader or viewer fails on the way.
     emit busyChanged(true);
     m_bAlleLesen = true;
+    m_newestReadNode = nullptr;
+    // The run selects once, at its end (see MerkmalKnotenAnlegen): the node
+    // it made last where it stops with a failure, else the first node.
+    const auto selectNewest = [this] {
+        if (TreeNode* node = std::exchange(m_newestReadNode, nullptr))
+            selectNewNode(node);
+    };
     int16_t count = 0;
     try {
         count = readAllRecords();
     } catch (const std::exception& e) {
         m_bAlleLesen = false;
+        selectNewest();
         emit stateChanged();
         emit busyChanged(false);
         reportFailure(e);
@@ -55,13 +66,18 @@ void frmCAD::readAllCharacteristics()
     m_bAlleLesen = false;
     try {
         method(SpicerView, u"Refresh");
-        if (m_tree->Count() > 0)
-            m_tree->Item(1)->setSelected(true);
     } catch (const std::exception& e) {
+        selectNewest();
         emit busyChanged(false);
         reportFailure(e);
         return;
     }
+    // The tree gets the focus the new nodes give it; the selection goes to
+    // the first node.
+    if (std::exchange(m_newestReadNode, nullptr) && !m_bStempelExtra)
+        emit treeFocusRequested();
+    if (m_tree->Count() > 0)
+        m_tree->Item(1)->setSelected(true);
     emit busyChanged(false);
     if (count == 0)
         message(ResText(2200), int(platform::Prompter::Icon::Information));

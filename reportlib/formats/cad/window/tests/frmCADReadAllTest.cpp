@@ -1,6 +1,6 @@
 // "read_all" on the recording fake viewer: how each shape of nominal text
 // becomes a data line, pairing and diameter records, running it twice,
-// balloon positions, and the end of a run that fails.
+// balloon positions, and the end of a run, also one that fails.
 #include "StampingFixture.h"
 
 #include "platform/testsupport/TestPrompter.h"
@@ -22,6 +22,13 @@ protected:
         auto states = std::make_shared<QList<bool>>();
         QObject::connect(window.get(), &frmCAD::busyChanged, [states](bool busy) { states->append(busy); });
         return states;
+    }
+    /// How often the window asks for the tree's focus from now on.
+    std::shared_ptr<int> focusRequests()
+    {
+        auto count = std::make_shared<int>(0);
+        QObject::connect(window.get(), &frmCAD::treeFocusRequested, [count] { ++*count; });
+        return count;
     }
 };
 
@@ -182,8 +189,12 @@ TEST_F(ReadAll, HourglassShowsForTheRunAndEndsAfterAFailure)
     reader->add(record(QStringLiteral("30")));
     startStamping();
     auto busy = busyStates();
+    auto focused = focusRequests();
     readAll();
     EXPECT_EQ(*busy, (QList<bool>{true, false}));
+    // The run ends on the first node, the tree having the focus.
+    EXPECT_EQ(window->tree().SelectedItem(), window->tree().Item(1));
+    EXPECT_GT(*focused, 0);
 
     // Reading the second record fails: the run ends, clears its flag and
     // the hourglass, and says why.
@@ -194,12 +205,16 @@ TEST_F(ReadAll, HourglassShowsForTheRunAndEndsAfterAFailure)
     reader->failAt = 1;
     startStamping();
     auto busyAgain = busyStates();
+    auto focusedAgain = focusRequests();
     testing::TestPrompter prompter;
     prompter.answerMessage(Prompter::Ok, QStringLiteral("Subscript out of range"));
     readAll();
     EXPECT_FALSE(window->m_bAlleLesen);
     EXPECT_EQ(*busyAgain, (QList<bool>{true, false}));
     EXPECT_EQ(characteristics().size(), 2);
+    // It stops on the node it made last.
+    EXPECT_EQ(window->tree().SelectedItem(), characteristics().back());
+    EXPECT_GT(*focusedAgain, 0);
 }
 
 }  // namespace zarp::cadimport::readalltest
