@@ -24,11 +24,11 @@ namespace {
 // Pictures decoded once: every sheet of a report type names the same logo,
 // and a decoded picture costs far more than its file (a sheet's drawn form
 // takes most of a report's first view to render). An entry lives while a
-// caller holds its picture, while it is among the last pictures used, so
-// the next report opened finds its forms drawn, or when it was prepared
-// ahead (prepare); the file's stamp tells a
-// picture written anew, in place or renamed over the old one, and while a
-// change could still hide from the stamp, the digest of its bytes does.
+// caller holds its picture, while it is among the last pictures used (so
+// the next report opened finds its forms drawn) or once it was prepared
+// ahead; the file's stamp tells a picture written anew, in place or renamed
+// over the old one, and while a change could still hide from the stamp,
+// the digest of its bytes does.
 struct PictureInUse {
     QString path;
     platform::FileStamp stamp;
