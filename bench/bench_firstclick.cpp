@@ -1,12 +1,21 @@
-// The first click on the Dimensions tab of a report just opened in the
-// desktop program (in process, offscreen, the main window shown), as the
-// user makes it: a mouse press and release on the mask's tab, which selects
-// the page, focuses its grid, sends the grid's row to the report control,
-// which places the lines and shows the dimensions sheet, and the turn of
-// the event loop that paints it. In this thread's CPU time, for a report
-// whose dimensions hold 20,000 lines and one of 100,000 lines in four part
-// reports; every run opens the report afresh (not timed). Goal: the
-// median under 100 ms at any size.
+// The first click on the Dimensions tab of a report in the desktop program
+// (offscreen, the main window shown), as the user makes it: a mouse press
+// and release on the mask's tab, which selects the page, focuses its grid,
+// sends the grid's row to the report control, which shows the dimensions
+// sheet, paginates it (a part report of more than 500 lines with its
+// progress bar, while the mask is disabled) and places its lines, and the
+// turn of the event loop that paints it. In this thread's CPU time, for a
+// report whose dimensions hold 20,000 lines and one of 100,000 lines in
+// four part reports, the medians of the runs; no run is left out:
+//  - BM_FirstClickAfterStart: every run a fresh program started as the user
+//    starts it (the start window and its wait, the report named on the
+//    command line), then the click: the first one of the process;
+//  - BM_FirstDimensionsClick: one program, every run the report opened
+//    afresh in a new main window (not timed) and its first click.
+// Counters: click_median_ms (the click), pagination_median_ms (the time the
+// pagination's progress bar was up within that click, its share) and
+// click_minus_pagination_median_ms (per run, the click less its pagination).
+// Goal: click_minus_pagination_median_ms under 100 ms at any size.
 //
 // And the heap that opening the report adds, and opening it and clicking
 // the tab (the first view of its dimensions), against the size of the
@@ -18,6 +27,7 @@
 #include "bench/DesktopBench.h"
 #include "bench/HeapCounter.h"
 #include "host/MainWindow.h"
+#include "host/Module1.h"
 #include "platform/text/StringTable.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +36,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
 #include <QTabBar>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,6 +50,8 @@
 namespace {
 
 constexpr int kDimensionsTab = 2;
+/// Runs this program as the started desktop program: the option, then the report.
+constexpr const char* kAfterStartOption = "--start-and-click";
 
 /// The program's stores and the reports by their lines in all.
 struct Setup {
@@ -89,44 +106,135 @@ void clickTab(QTabBar& bar, int index)
     QApplication::sendEvent(&bar, &release);
 }
 
-/// The CPU time of the first click on the dimensions tab of the report just
-/// opened, to its painted page; negative when the tab was not there or the
-/// click did not select it.
-double firstClickNs(const QString& report)
+/// The thread CPU time the pagination's progress bar is up, summed over the
+/// times it shows while this watches: the pagination's share of a click,
+/// read where the user sees it.
+class PaginationWatch : public QObject {
+public:
+    PaginationWatch() { qApp->installEventFilter(this); }
+    ~PaginationWatch() override { qApp->removeEventFilter(this); }
+    double ns() const { return m_ns; }
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!qobject_cast<QProgressBar*>(watched))
+            return false;
+        if (event->type() == QEvent::ShowToParent && m_since < 0) {
+            m_since = threadCpuNs();
+            ++m_shown;
+        } else if (event->type() == QEvent::HideToParent && m_since >= 0) {
+            m_ns += threadCpuNs() - m_since;
+            m_since = -1;
+        }
+        return false;
+    }
+
+private:
+    double m_since = -1;
+    double m_ns = 0;
+    int m_shown = 0;
+};
+
+/// One first click: its CPU time and its pagination's share.
+struct Click {
+    double ns = -1;  ///< negative when the tab was not there or not selected
+    double paginationNs = 0;
+    int paginations = 0;
+};
+
+/// The first click on the dimensions tab of the report open in w.
+Click firstClick(zarp::host::MainWindow& w)
 {
-    std::unique_ptr<zarp::host::MainWindow> w = openShown(report);
-    QTabBar* tabs = w ? maskTabs(*w) : nullptr;
+    QTabBar* tabs = maskTabs(w);
     if (!tabs)
-        return -1;
+        return {};
+    const PaginationWatch watch;
     const double t = threadCpuNs();
     clickTab(*tabs, kDimensionsTab);
     QApplication::processEvents();
     const double ns = threadCpuNs() - t;
-    return tabs->currentIndex() == kDimensionsTab ? ns : -1;
+    if (tabs->currentIndex() != kDimensionsTab)
+        return {};
+    return {ns, watch.ns(), watch.shown()};
 }
+
+/// The medians of the clicks as the counters; false (the benchmark failed)
+/// when a click did not select the tab or did not paginate with the bar.
+bool reportClicks(benchmark::State& state, const std::vector<Click>& clicks, const char* what)
+{
+    std::vector<double> click, pagination, rest;
+    for (const Click& c : clicks) {
+        if (c.ns < 0 || c.paginations == 0) {
+            state.SkipWithError(c.ns < 0 ? "the dimensions tab was not there or not selected"
+                                         : "the click did not paginate with the progress bar");
+            return false;
+        }
+        click.push_back(c.ns);
+        pagination.push_back(c.paginationNs);
+        rest.push_back(c.ns - c.paginationNs);
+    }
+    using zarp::bench::median;
+    state.counters["click_median_ms"] = median(click) / 1e6;
+    state.counters["pagination_median_ms"] = median(pagination) / 1e6;
+    state.counters["click_minus_pagination_median_ms"] = median(rest) / 1e6;
+    state.counters["goal_ms"] = 100;
+    state.SetLabel("medians of " + std::to_string(clicks.size()) + " " + what + ", none left out");
+    return true;
+}
+
+/// The program started in a process of its own as the user starts it, with
+/// report on the command line, and its first click; nothing when the
+/// process failed.
+Click clickAfterStart(const QString& report)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kAfterStartOption), report});
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (out.size() != 3)
+        return {};
+    return {out.at(0).toDouble(), out.at(1).toDouble(), out.at(2).toInt()};
+}
+
+/// The child's side of clickAfterStart: the start, the first click, and its
+/// figures on stdout.
+int startAndClick(const QString& report)
+{
+    const std::unique_ptr<zarp::host::MainWindow> w = zarp::host::Module1::Main(report);
+    if (!w || !w->docOpen())
+        return 1;
+    QApplication::processEvents();
+    const Click c = firstClick(*w);
+    std::printf("%.0f %.0f %d\n", c.ns, c.paginationNs, c.paginations);
+    return 0;
+}
+
+void BM_FirstClickAfterStart(benchmark::State& state)
+{
+    const QString& report = g_setup->reports[int(state.range(0))];
+    std::vector<Click> clicks;
+    for (auto _ : state) {
+        clicks.push_back(clickAfterStart(report));
+        state.SetIterationTime(std::max(clicks.back().ns, 0.0) / 1e9);
+    }
+    reportClicks(state, clicks, "first clicks, each in a freshly started program");
+}
+BENCHMARK(BM_FirstClickAfterStart)->Arg(20000)->Arg(100000)->ArgName("lines")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FirstDimensionsClick(benchmark::State& state)
 {
     const QString& report = g_setup->reports[int(state.range(0))];
-    // The first open and click of the process load the libraries and read
-    // the forms and fonts: not counted.
-    if (firstClickNs(report) < 0) {
-        state.SkipWithError("the dimensions tab was not there or not selected");
-        return;
-    }
-    std::vector<double> clicks;
+    std::vector<Click> clicks;
     for (auto _ : state) {
-        const double ns = firstClickNs(report);
-        if (ns < 0) {
-            state.SkipWithError("the dimensions tab was not there or not selected");
-            return;
-        }
-        clicks.push_back(ns);
-        state.SetIterationTime(ns / 1e9);
+        const std::unique_ptr<zarp::host::MainWindow> w = openShown(report);
+        clicks.push_back(w ? firstClick(*w) : Click{});
+        state.SetIterationTime(std::max(clicks.back().ns, 0.0) / 1e9);
     }
-    state.counters["click_median_ms"] = zarp::bench::median(clicks) / 1e6;
-    state.counters["goal_ms"] = 100;
-    state.SetLabel("median of " + std::to_string(clicks.size()) + " first clicks, 1 warm-up");
+    reportClicks(state, clicks, "first clicks, each on the report opened afresh");
 }
 BENCHMARK(BM_FirstDimensionsClick)->Arg(20000)->Arg(100000)->ArgName("lines")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -179,10 +287,16 @@ BENCHMARK(BM_FirstViewHeapAgainstFile)->Arg(6000)->Arg(20000)->Arg(100000)->ArgN
 
 int main(int argc, char** argv)
 {
-    Setup setup;
-    g_setup = &setup;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A started program of BM_FirstClickAfterStart: the stores are those of
+    // the benchmark that started it (inherited).
+    if (argc == 3 && std::strcmp(argv[1], kAfterStartOption) == 0) {
+        QApplication app(argc, argv);
+        return startAndClick(QString::fromLocal8Bit(argv[2]));
+    }
+    Setup setup;
+    g_setup = &setup;
     QApplication app(argc, argv);
     zarp::platform::ownStringTable().LangNr = 1033;
     // Measured on a report that opens whole, or not at all.

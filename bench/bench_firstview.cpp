@@ -2,10 +2,14 @@
 // pages are counted over the whole report, as a click on its tab shows it
 // right after opening (the sheet shown, its count and page chosen, as the
 // report control's tab click does, without the mask: bench_firstclick
-// measures the click through it), in CPU time, medians of the runs:
+// measures the click through it and holds the goal), in CPU time, medians
+// of the runs:
 //  - click_median_ms: from the click to the painted first page with its
-//    counts, the numbering owed over the report included;
-//  - at_once_median_ms: numbering every sheet first and then the same click.
+//    counts; the pagination owed over the report runs within the click, so
+//    its cost is part of this time;
+//  - at_once_median_ms: numbering every sheet first and then the same click,
+//    also as its two parts, numbering_median_ms (the pagination) and
+//    click_after_numbering_median_ms (the click with nothing owed).
 // Every iteration opens the report afresh (not timed). The counts the user
 // sees right after the click (the page label, the sheets' counts, totals and
 // offsets, the page fields, the report's total) must be those of numbering
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zarp;
@@ -116,7 +121,7 @@ struct OpenReport {
 
 static void BM_FirstDimensionsView(benchmark::State& state)
 {
-    std::vector<double> clickNs, atOnceNs;
+    std::vector<double> clickNs, atOnceNs, numberingNs, afterNumberingNs;
     int16_t pages = 0;
     for (auto _ : state) {
         Numbers deferred, atOnce;
@@ -134,8 +139,12 @@ static void BM_FirstDimensionsView(benchmark::State& state)
             OpenReport r(kLines);
             const double t = threadCpuNs();
             r.report.numberPages();
+            const double numbered = threadCpuNs();
             r.clickTab(kDimensionsPage);
-            atOnceNs.push_back(threadCpuNs() - t);
+            const double clicked = threadCpuNs();
+            atOnceNs.push_back(clicked - t);
+            numberingNs.push_back(numbered - t);
+            afterNumberingNs.push_back(clicked - numbered);
             QCoreApplication::processEvents();
             atOnce = r.numbers();
         }
@@ -147,8 +156,11 @@ static void BM_FirstDimensionsView(benchmark::State& state)
     using bench::median;
     state.counters["click_median_ms"] = median(clickNs) / 1e6;
     state.counters["at_once_median_ms"] = median(atOnceNs) / 1e6;
+    state.counters["numbering_median_ms"] = median(numberingNs) / 1e6;
+    state.counters["click_after_numbering_median_ms"] = median(afterNumberingNs) / 1e6;
     state.counters["pages"] = pages;
     state.counters["counts_equal"] = 1;
+    state.SetLabel("medians of " + std::to_string(clickNs.size()) + " runs, none left out");
 }
 BENCHMARK(BM_FirstDimensionsView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -39,7 +39,8 @@ bool IstProgrammName(const QString& sName);
 /// Loads a picture file (BMP, PNG, JPEG, GIF, ICO ... as the image plugins
 /// offer); a null image for the empty path or a file that does not load.
 /// A name that does not exist as written is looked up in its folder
-/// regardless of case.
+/// regardless of case. Decoded once for the process while in use
+/// (gdi::SharedPictures).
 QImage BildLaden(const QString& sPfad);
 
 /// Width of sText as measure gives it (the printer's text width in its

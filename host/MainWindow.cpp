@@ -321,10 +321,12 @@ std::shared_ptr<com::ComObject> MainWindow::createControl(const QString& progId,
     }
 }
 
-void MainWindow::readInstallPath()
+QString MainWindow::registeredInstallPath()
 {
-    m_sInstallPath = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
+    return Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, kInstallKey, QStringLiteral("Path")).toString();
 }
+
+void MainWindow::readInstallPath() { m_sInstallPath = registeredInstallPath(); }
 
 // --- load, layout, unload ---------------------------------------------------------
 

@@ -94,6 +94,9 @@ public:
     QString fileName() const { return m_sFile; }
     bool docOpen() const { return m_bDocOpen; }
     QString installPath() const { return m_sInstallPath; }
+    /// The installation folder as the installation key holds it (the value
+    /// "Path"), read now; empty when it is missing.
+    static QString registeredInstallPath();
     const RecentFiles& recentFiles() const { return m_recent; }
     /// A menu item or toolbar button by its name ("mnuFileSave", "tb:New").
     QAction* item(const QString& name) const;

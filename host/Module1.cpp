@@ -2,6 +2,8 @@
 
 #include "host/MainWindow.h"
 #include "host/frmSplashNew.h"
+#include "common/modTextFile.h"
+#include "platform/gdi/SharedPictures.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -45,10 +47,16 @@ std::unique_ptr<MainWindow> Main(const QString& commandLine)
     splash->show();
     QApplication::processEvents();
     splash->repaint();
-    // The start window stays for its three seconds; nothing else happens
-    // meanwhile. A steady clock, so the wait ends at midnight too.
+    // The start window stays for its three seconds and no window message is
+    // handled meanwhile; the time serves to draw the installation's sheet
+    // forms, which a report's first view would otherwise wait for. A steady
+    // clock, so the wait ends at midnight too.
     QElapsedTimer shown;
     shown.start();
+    const QString installPath = MainWindow::registeredInstallPath();
+    if (!installPath.isEmpty())
+        gdi::SharedPictures::prepare(common::modTextFile::nativePath(installPath + QStringLiteral("/vorlagen")),
+                                     [&] { return shown.elapsed() < kSplashMilliseconds; });
     while (shown.elapsed() < kSplashMilliseconds)
         QThread::msleep(std::min<qint64>(50, kSplashMilliseconds - shown.elapsed()) + 1);
     if (!QFileInfo::exists(xmlLibraryFile())) {

@@ -2,6 +2,7 @@
 
 #include "platform/testsupport/TestPrompter.h"
 #include "common/MessModuleDocuments.h"
+#include "platform/gdi/SharedPictures.h"
 #include "platform/ui/DocumentOpener.h"
 #include "platform/testsupport/FakeDesktopOpener.h"
 
@@ -298,6 +299,54 @@ TEST_F(MessModuleUtilities, DrawnFormsAreKeptInGreyAndPaintAsReadWhole)
             EXPECT_TRUE(painted(kept) == painted(whole)) << c.name << " smooth " << smooth;
         }
     }
+}
+
+// The start prepares the installation's drawings while its window waits:
+// only drawings, none once the time is up, and what a sheet then shows is
+// the one prepared copy with the pixels of the drawing decoded on first
+// use; a drawing written anew after it was prepared shows as written.
+TEST_F(MessModuleUtilities, DrawingsPreparedAheadShowAsReadAndFollowTheirFile)
+{
+    using zarp::gdi::SharedPictures::prepare;
+    const auto drawing = [](const char* ink) {
+        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="105mm" height="74mm" viewBox="0 0 5953 4195">)"
+                          R"(<rect x="0" y="0" width="5953" height="4195" fill="#ffffff"/><g fill="none" stroke=")") +
+               ink + R"(" stroke-width="14"><rect x="425" y="340" width="5100" height="3500"/></g><text x="600" y="900" font-size="200" fill=")" +
+               ink + R"(">Massblatt</text></svg>)";
+    };
+    const QString form = path(QStringLiteral("b_form.svg"));
+    const QString cover = path(QStringLiteral("a_cover.svg"));
+    writeBytes(form, drawing("#000000"));
+    writeBytes(cover, drawing("#404040"));
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path(QStringLiteral("logo.png"))));
+
+    EXPECT_EQ(prepare(dir.path(), [] { return false; }), 0);
+    int asked = 0;
+    EXPECT_EQ(prepare(dir.path(), [&] { return ++asked == 1; }), 1);
+    EXPECT_EQ(prepare(dir.path(), [] { return true; }), 2);
+
+    const auto samePixels = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    for (const QString& file : {form, cover}) {
+        const QImage shown = MessModule::BildLaden(file);
+        EXPECT_TRUE(samePixels(shown, QImageReader(file).read())) << qPrintable(file);
+        EXPECT_EQ(MessModule::BildLaden(file).constBits(), shown.constBits()) << qPrintable(file);
+        EXPECT_EQ(zarp::gdi::SharedPictures::picture(file).constBits(), shown.constBits()) << qPrintable(file);
+    }
+    const QImage before = MessModule::BildLaden(form);
+    writeBytes(form, drawing("#c00000"));
+    const QImage rewritten = MessModule::BildLaden(form);
+    EXPECT_TRUE(samePixels(rewritten, QImageReader(form).read()));
+    EXPECT_FALSE(samePixels(rewritten, before));
 }
 
 TEST_F(MessModuleUtilities, MeasuresLongTextsInPartsOf500)

@@ -10,7 +10,7 @@ std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path) { r
 std::shared_ptr<const QStringList> TypeFileCache::lines(const QString& path, Entry** entry)
 {
     const QString native = common::modTextFile::nativePath(path);
-    const std::optional<common::FileStamp> stamp = common::FileStamp::of(native);
+    const std::optional<platform::FileStamp> stamp = platform::FileStamp::of(native);
     if (!stamp) {
         m_files.remove(native);
         return nullptr;

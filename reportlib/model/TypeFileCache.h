@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FileStamp.h"
+#include "platform/text/FileStamp.h"
 
 #include <QHash>
 #include <QString>
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Entry {
-        common::FileStamp stamp;
+        platform::FileStamp stamp;
         std::shared_ptr<const QStringList> lines;
         /// The parsed forms of the lines, one per type parsed into.
         std::vector<std::pair<std::type_index, std::shared_ptr<const void>>> parsed;

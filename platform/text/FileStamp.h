@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zarp::common {
+namespace zarp::platform {
 
 /// What tells a file from the one that stood under its path when it was
 /// read: its identity (device and inode: a file saved or renamed into its
@@ -32,4 +32,4 @@ struct FileStamp {
     static std::optional<FileStamp> of(const QString& path);
 };
 
-}  // namespace zarp::common
+}  // namespace zarp::platform

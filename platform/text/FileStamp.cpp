@@ -1,11 +1,11 @@
-#include "common/FileStamp.h"
+#include "platform/text/FileStamp.h"
 
 #include <QDateTime>
 #include <QFile>
 
 #include <sys/stat.h>
 
-namespace zarp::common {
+namespace zarp::platform {
 
 std::optional<FileStamp> FileStamp::of(const QString& path)
 {
@@ -24,4 +24,4 @@ bool FileStamp::settled() const
     return QDateTime::currentMSecsSinceEpoch() * 1000000 - changedNs > kSettleNs;
 }
 
-}  // namespace zarp::common
+}  // namespace zarp::platform
