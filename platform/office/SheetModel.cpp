@@ -283,6 +283,20 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
     bool inCell = false;
     QString textOf;   // "v", "t" (inline), or ""
     bool inPhonetic = false;
+    // A cell's texts that do not stand in the read text as they are (an
+    // inline string, a value with references resolved), stored behind it
+    // once the whole text is read.
+    QString resolved;
+    auto grow = [&](qsizetype& at, int& size, QStringView chars) {
+        const qsizetype end = text.size() + resolved.size();
+        if (size == 0 || at + size != end) {
+            const QString before = at < text.size() ? text.mid(at, size) : resolved.mid(at - text.size(), size);
+            at = end;
+            resolved += before;
+        }
+        resolved += chars;
+        size += int(chars.size());
+    };
     auto fail = [&](const QString& why) {
         throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: %2").arg(part, why));
     };
@@ -345,20 +359,16 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                 // The reader has taken the '<' behind the text.
                 const QStringView chars = reader.text();
                 const qsizetype end = text.lastIndexOf(u'<', after - 1);
-                const bool asRead = cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() &&
+                const bool asRead = cell.valueSize == 0 && end >= chars.size() &&
                                     QStringView(text).mid(end - chars.size(), chars.size()) == chars;
                 if (asRead) {
                     cell.valueAt = end - chars.size();
-                    cell.valueSize = chars.size();
+                    cell.valueSize = int(chars.size());
                 } else {
-                    QString& value = cell.ownTexts().value;
-                    if (cell.valueSize)
-                        value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
-                    cell.valueSize = 0;
-                    value += chars;
+                    grow(cell.valueAt, cell.valueSize, chars);
                 }
             } else if (textOf == u"t") {
-                cell.ownTexts().inlineText += reader.text();
+                grow(cell.inlineAt, cell.inlineSize, reader.text());
             }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
@@ -369,7 +379,7 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                 inPhonetic = false;
             else if (inCell && depth == 3 && name == u"c") {
                 cell.rawAt = cellStart;
-                cell.rawSize = after - cellStart;
+                cell.rawSize = int(after - cellStart);
                 if (cell.column < 1 || cell.column > CellAddress::kMaxColumn)
                     fail(QStringLiteral("cell column %1").arg(cell.column));
                 row->cells.put(std::move(cell));
@@ -388,6 +398,7 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
         fail(QStringLiteral("no cell table"));
     sheet.head = text.left(dataStart);
     sheet.tail = text.mid(dataEnd);
+    sheet.source += resolved;
     return sheet;
 }
 

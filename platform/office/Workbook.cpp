@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -232,15 +234,16 @@ const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
     return decimalPoints->second;
 }
 
-QString WorkbookModel::display(const Cell& cell, QStringView value, const QLocale& locale) const
+QString WorkbookModel::display(const SheetModel& sheet, const Cell& cell, const QLocale& locale) const
 {
+    const QStringView value = sheet.value(cell);
     const QString& t = cell.type;
     if ((t.isEmpty() || t == u"n") && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
         const QString& dec = decimalPoint(locale);
         return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
     if (t == u"inlineStr")
-        return unescapeCellText(cell.texts().inlineText);
+        return unescapeCellText(sheet.inlineText(cell).toString());
     if (t == u"s") {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
@@ -407,7 +410,7 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     if (row == sheet.rows.end())
         return {};
     const Cell* cell = row->second.cells.find(a.column);
-    return cell ? m->display(*cell, sheet.value(*cell), locale) : QString();
+    return cell ? m->display(sheet, *cell, locale) : QString();
 }
 
 QString Workbook::numberFormat(int position, const QString& addressText) const
@@ -438,7 +441,7 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
             continue;
         }
         const Cell* cell = row->second.cells.find(column);
-        texts.append(cell ? m->display(*cell, sheet.value(*cell), locale) : QString());
+        texts.append(cell ? m->display(sheet, *cell, locale) : QString());
     }
     return texts;
 }
@@ -540,6 +543,25 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
     return added;
 }
 
+namespace {
+
+void appendDecimal(QString& out, int n)
+{
+    char digits[12];
+    out += QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void appendColumnName(QString& out, int column)
+{
+    char letters[4];
+    char* first = std::end(letters);
+    for (; column > 0; column = (column - 1) / 26)
+        *--first = char('A' + (column - 1) % 26);
+    out += QLatin1StringView(first, std::end(letters));
+}
+
+}  // namespace
+
 void Workbook::writeCell(int position, const QString& addressText, const QString& text, CellKind kind, const QString& numberFormat)
 {
     SheetModel& sheet = m->worksheet(position);
@@ -547,59 +569,74 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     if (text.size() > kMaxCellText)
         throw OfficeError(Reason::TooLong, 1004,
                           QStringLiteral("The text for cell %1 is longer than a cell holds (%2 characters).").arg(a.toString()).arg(kMaxCellText));
+    auto row = sheet.rows.lower_bound(a.row);
+    const bool rowThere = row != sheet.rows.end() && row->first == a.row;
     Cell cell;
     cell.column = a.column;
-    if (const auto row = sheet.rows.find(a.row); row != sheet.rows.end())
+    if (rowThere)
         if (const Cell* old = row->second.cells.find(a.column))
             cell.style = old->style;
     if (!numberFormat.isEmpty())
         cell.style = m->styleWithFormat(cell.style, numberFormat);
-    Row& row = sheet.rows[a.row];
-    // One buffer per cell: a long column of writes is mostly allocation.
+    if (!rowThere)
+        row = sheet.rows.emplace_hint(row, a.row, Row());
+
+    // The cell's XML goes straight behind the sheet's texts.
     const QString& p = sheet.prefix;
-    CellText& own = cell.ownTexts();
-    QString& raw = own.raw;
-    raw.reserve(48 + 4 * p.size() + text.size());
-    raw += u'<';
-    raw += p;
-    raw += QLatin1String("c r=\"");
-    raw += CellAddress::columnName(a.column);
-    raw += QString::number(a.row);
-    raw += u'"';
+    QString& out = sheet.source;
+    cell.rawAt = out.size();
+    out += u'<';
+    out += p;
+    out += QLatin1String("c r=\"");
+    appendColumnName(out, a.column);
+    appendDecimal(out, a.row);
+    out += u'"';
     if (cell.style) {
-        raw += QLatin1String(" s=\"");
-        raw += QString::number(cell.style);
-        raw += u'"';
+        out += QLatin1String(" s=\"");
+        appendDecimal(out, cell.style);
+        out += u'"';
     }
     auto close = [&](QLatin1String element) {
-        raw += QLatin1String("</");
-        raw += p;
-        raw += element;
+        out += QLatin1String("</");
+        out += p;
+        out += element;
     };
+    // An inline string whose XML escaping changed it, stored apart behind the XML.
+    QString apart;
     if (text.isEmpty()) {
-        raw += QLatin1String("/>");
+        out += QLatin1String("/>");
     } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
-        own.value = text;
-        raw += QLatin1String("><");
-        raw += p;
-        raw += QLatin1String("v>");
-        raw += text;
+        out += QLatin1String("><");
+        out += p;
+        out += QLatin1String("v>");
+        cell.valueAt = out.size();
+        cell.valueSize = int(text.size());
+        out += text;
         close(QLatin1String("v>"));
         close(QLatin1String("c>"));
     } else {
         cell.type = QStringLiteral("inlineStr");
-        own.inlineText = codeCellText(text);
-        raw += QLatin1String(" t=\"inlineStr\"><");
-        raw += p;
-        raw += QLatin1String("is><");
-        raw += p;
-        raw += QLatin1String("t xml:space=\"preserve\">");
-        raw += xml::escape(own.inlineText);
+        const QString coded = codeCellText(text);
+        const QString escaped = xml::escape(coded);
+        out += QLatin1String(" t=\"inlineStr\"><");
+        out += p;
+        out += QLatin1String("is><");
+        out += p;
+        out += QLatin1String("t xml:space=\"preserve\">");
+        cell.inlineAt = out.size();
+        cell.inlineSize = int(coded.size());
+        out += escaped;
         close(QLatin1String("t>"));
         close(QLatin1String("is>"));
         close(QLatin1String("c>"));
+        // Escaping only ever lengthens a text.
+        if (escaped.size() != coded.size())
+            apart = coded;
     }
-    row.cells.put(std::move(cell));
+    cell.rawSize = int(out.size() - cell.rawAt);
+    if (!apart.isEmpty())
+        cell.inlineAt = sheet.store(apart);
+    row->second.cells.put(std::move(cell));
     sheet.changed = true;
     m->changed = true;
 }
