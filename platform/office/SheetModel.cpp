@@ -73,12 +73,17 @@ void putChild(QString& doc, const QStringList& order, const QString& localName, 
 QString codeCellText(const QString& text)
 {
     static const QRegularExpression literal(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    QString t = text;
-    if (t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
-        t.replace(literal, QStringLiteral("_x005F_\\1"));
+    // Most texts have nothing to code: one look at each character tells.
+    bool underscore = false;
     bool plain = true;
-    for (const QChar c : std::as_const(t))
-        plain = plain && c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        underscore = underscore || u == u'_';
+        plain = plain && u >= 0x20 && !QChar::isSurrogate(u) && u < 0xFFFE;
+    }
+    QString t = text;
+    if (underscore && t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        t.replace(literal, QStringLiteral("_x005F_\\1"));
     if (plain)
         return t;
     QString out;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -545,20 +546,45 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
 
 namespace {
 
-void appendDecimal(QString& out, int n)
-{
-    char digits[12];
-    out += QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
+// Room for a cell's XML made at the end of a text at once, filled without a
+// check per piece and cut to what was written: a column of cells is mostly
+// these few pieces.
+class CellRoom {
+public:
+    CellRoom(QString& text, qsizetype most) : m_text(text), m_start(text.size())
+    {
+        text.resize(m_start + most);
+        m_begin = m_at = reinterpret_cast<char16_t*>(text.data()) + m_start;
+    }
+    CellRoom(const CellRoom&) = delete;
+    CellRoom& operator=(const CellRoom&) = delete;
+    ~CellRoom() { m_text.resize(end()); }
 
-void appendColumnName(QString& out, int column)
-{
-    char letters[4];
-    char* first = std::end(letters);
-    for (; column > 0; column = (column - 1) / 26)
-        *--first = char('A' + (column - 1) % 26);
-    out += QLatin1StringView(first, std::end(letters));
-}
+    /// Where the next piece goes in the text.
+    qsizetype end() const { return m_start + (m_at - m_begin); }
+    void put(char16_t c) { *m_at++ = c; }
+    void put(QStringView piece) { m_at = std::copy(piece.utf16(), piece.utf16() + piece.size(), m_at); }
+    void put(QLatin1StringView piece) { m_at = std::copy(piece.begin(), piece.end(), m_at); }
+    void putDecimal(int n)
+    {
+        char digits[12];
+        put(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, n).ptr));
+    }
+    void putColumnName(int column)
+    {
+        char letters[4];
+        char* first = std::end(letters);
+        for (; column > 0; column = (column - 1) / 26)
+            *--first = char('A' + (column - 1) % 26);
+        put(QLatin1StringView(first, std::end(letters)));
+    }
+
+private:
+    QString& m_text;
+    qsizetype m_start;
+    char16_t* m_begin;
+    char16_t* m_at;
+};
 
 }  // namespace
 
@@ -578,64 +604,64 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
             cell.style = old->style;
     if (!numberFormat.isEmpty())
         cell.style = m->styleWithFormat(cell.style, numberFormat);
+    const bool number = !text.isEmpty() && (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text)));
+    const QString coded = text.isEmpty() || number ? QString() : codeCellText(text);
+    const QString escaped = xml::escape(coded);
     if (!rowThere)
         row = sheet.rows.emplace_hint(row, a.row, Row());
 
     // The cell's XML goes straight behind the sheet's texts.
     const QString& p = sheet.prefix;
-    QString& out = sheet.source;
-    cell.rawAt = out.size();
-    out += u'<';
-    out += p;
-    out += QLatin1String("c r=\"");
-    appendColumnName(out, a.column);
-    appendDecimal(out, a.row);
-    out += u'"';
-    if (cell.style) {
-        out += QLatin1String(" s=\"");
-        appendDecimal(out, cell.style);
-        out += u'"';
+    {
+        CellRoom out(sheet.source, 128 + 8 * p.size() + std::max(text.size(), escaped.size()));
+        cell.rawAt = out.end();
+        auto close = [&](QLatin1StringView element) {
+            out.put(QLatin1StringView("</"));
+            out.put(p);
+            out.put(element);
+        };
+        out.put(u'<');
+        out.put(p);
+        out.put(QLatin1StringView("c r=\""));
+        out.putColumnName(a.column);
+        out.putDecimal(a.row);
+        out.put(u'"');
+        if (cell.style) {
+            out.put(QLatin1StringView(" s=\""));
+            out.putDecimal(cell.style);
+            out.put(u'"');
+        }
+        if (text.isEmpty()) {
+            out.put(QLatin1StringView("/>"));
+        } else if (number) {
+            out.put(QLatin1StringView("><"));
+            out.put(p);
+            out.put(QLatin1StringView("v>"));
+            cell.valueAt = out.end();
+            cell.valueSize = int(text.size());
+            out.put(text);
+            close(QLatin1StringView("v>"));
+            close(QLatin1StringView("c>"));
+        } else {
+            cell.type = QStringLiteral("inlineStr");
+            out.put(QLatin1StringView(" t=\"inlineStr\"><"));
+            out.put(p);
+            out.put(QLatin1StringView("is><"));
+            out.put(p);
+            out.put(QLatin1StringView("t xml:space=\"preserve\">"));
+            cell.inlineAt = out.end();
+            cell.inlineSize = int(coded.size());
+            out.put(escaped);
+            close(QLatin1StringView("t>"));
+            close(QLatin1StringView("is>"));
+            close(QLatin1StringView("c>"));
+        }
+        cell.rawSize = int(out.end() - cell.rawAt);
     }
-    auto close = [&](QLatin1String element) {
-        out += QLatin1String("</");
-        out += p;
-        out += element;
-    };
-    // An inline string whose XML escaping changed it, stored apart behind the XML.
-    QString apart;
-    if (text.isEmpty()) {
-        out += QLatin1String("/>");
-    } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
-        out += QLatin1String("><");
-        out += p;
-        out += QLatin1String("v>");
-        cell.valueAt = out.size();
-        cell.valueSize = int(text.size());
-        out += text;
-        close(QLatin1String("v>"));
-        close(QLatin1String("c>"));
-    } else {
-        cell.type = QStringLiteral("inlineStr");
-        const QString coded = codeCellText(text);
-        const QString escaped = xml::escape(coded);
-        out += QLatin1String(" t=\"inlineStr\"><");
-        out += p;
-        out += QLatin1String("is><");
-        out += p;
-        out += QLatin1String("t xml:space=\"preserve\">");
-        cell.inlineAt = out.size();
-        cell.inlineSize = int(coded.size());
-        out += escaped;
-        close(QLatin1String("t>"));
-        close(QLatin1String("is>"));
-        close(QLatin1String("c>"));
-        // Escaping only ever lengthens a text.
-        if (escaped.size() != coded.size())
-            apart = coded;
-    }
-    cell.rawSize = int(out.size() - cell.rawAt);
-    if (!apart.isEmpty())
-        cell.inlineAt = sheet.store(apart);
+    // Escaping only ever lengthens a text: where it did, the string as
+    // stored follows the XML.
+    if (escaped.size() != coded.size())
+        cell.inlineAt = sheet.store(coded);
     row->second.cells.put(std::move(cell));
     sheet.changed = true;
     m->changed = true;

@@ -44,6 +44,8 @@ void ExcelExportWriter::columnsRow(int16_t i)
     int row = firstRow;
     // The evaluation column written as 0 (good) or 1 (anything else).
     const int evaluation = m_schema.TransArrayWertArt() == u"1" ? tb.SymPosi(m_schema.TransArrayWertArtFeld()) : -2;
+    // One buffer for every cell's address.
+    QString address;
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
         const QStringList values = tb.MerkStr(j).split(u'^');
         const QString rowText = QString::number(row);
@@ -51,7 +53,8 @@ void ExcelExportWriter::columnsRow(int16_t i)
             if (values.size() - 1 < k - 3)
                 continue;
             const QString& value = values[k - 4];
-            const QString address = line.f[k] + rowText;
+            address.truncate(0);
+            address.append(line.f[k]).append(rowText);
             if (k - 4 == evaluation) {
                 if (isOk(value))
                     writeValue(sheet, address, QStringLiteral("0"));
