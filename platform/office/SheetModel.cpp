@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace zarp::platform::office::detail {
@@ -156,45 +158,58 @@ bool isPlainNumber(const QString& text)
     return significant <= 15;
 }
 
-QString SheetModel::text() const
+QByteArray SheetModel::bytes() const
 {
-    QString out = head;
-    qsizetype size = head.size() + tail.size();
+    // Encoded piece by piece into one buffer: the part never stands whole
+    // as text first.
+    qsizetype size = head.size() + tail.size() + 64;
     for (const auto& [number, row] : rows) {
         size += 32;
         for (const Cell& cell : row.cells)
-            size += raw(cell).size();
+            size += cell.rawSize;
     }
-    out.reserve(size + 64);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray out(utf8.requiredSpace(size), Qt::Uninitialized);
+    qsizetype used = 0;
+    auto room = [&](qsizetype most) {
+        if (used + most > out.size())
+            out.resize(std::max(2 * out.size(), used + most));
+        return out.data() + used;
+    };
+    auto put = [&](QStringView piece) { used = utf8.appendToBuffer(room(utf8.requiredSpace(piece.size())), piece) - out.data(); };
+    auto putAscii = [&](QLatin1StringView piece) { used = std::copy(piece.begin(), piece.end(), room(piece.size())) - out.data(); };
+
+    put(head);
     if (rows.empty()) {
-        out += marker();
+        put(marker());
     } else {
-        out += QStringLiteral("<%1sheetData>").arg(prefix);
+        put(QStringLiteral("<%1sheetData>").arg(prefix));
         for (const auto& [number, row] : rows) {
-            out += u'<';
-            out += prefix;
-            out += QLatin1String("row r=\"");
-            out += QString::number(number);
-            out += u'"';
+            putAscii(QLatin1StringView("<"));
+            put(prefix);
+            putAscii(QLatin1StringView("row r=\""));
+            char digits[12];
+            putAscii(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+            putAscii(QLatin1StringView("\""));
             for (const auto& [name, value] : row.attributes)
-                out += QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value));
+                put(QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value)));
             if (row.cells.empty()) {
-                out += QLatin1String("/>");
+                putAscii(QLatin1StringView("/>"));
                 continue;
             }
-            out += u'>';
+            putAscii(QLatin1StringView(">"));
             for (const Cell& cell : row.cells)
-                out += raw(cell);
-            out += QLatin1String("</");
-            out += prefix;
-            out += QLatin1String("row>");
+                put(raw(cell));
+            putAscii(QLatin1StringView("</"));
+            put(prefix);
+            putAscii(QLatin1StringView("row>"));
         }
-        out += QStringLiteral("</%1sheetData>").arg(prefix);
+        put(QStringLiteral("</%1sheetData>").arg(prefix));
     }
-    out += tail;
+    put(tail);
+    out.truncate(used);
     return out;
 }
-
 
 void SheetModel::putTailChild(const QString& localName, const QString& elementText)
 {

@@ -680,7 +680,7 @@ QString Workbook::saveAs(const QString& requested)
     OoxmlPackage out = m->package;
     for (const auto& [part, sheet] : m->sheetModels)
         if (sheet.changed)
-            out.setText(part, sheet.text());
+            out.setData(part, sheet.bytes());
     QString workbook = out.text(m->workbookPart);
     bool workbookChanged = false;
     if (m->changed) {

@@ -117,8 +117,8 @@ struct SheetModel {
     }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
-    /// The whole part with the rows written out.
-    QString text() const;
+    /// The whole part with the rows written out, as stored (UTF-8).
+    QByteArray bytes() const;
     /// Sets a child behind the cells (in the order the format requires); the
     /// head never changes this way.
     void putTailChild(const QString& localName, const QString& elementText);

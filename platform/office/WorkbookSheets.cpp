@@ -128,7 +128,7 @@ int WorkbookModel::copySheetAfter(int source, int after)
     const OoxmlPackage before = package;
     try {
         if (model.changed)
-            package.setText(src.part, model.text());
+            package.setData(src.part, model.bytes());
         // The legacy shape-id blocks of the sheet's drawings, and the first
         // free block of the workbook.
         static const QRegularExpression idmapData(QStringLiteral("<[\\w]*:?idmap\\b[^>]*\\bdata=\"([^\"]*)\""));
