@@ -86,13 +86,15 @@ SheetModel& WorkbookModel::worksheet(int position) const
 {
     const SheetEntry& s = entry(position);
     if (s.worksheet) {
+        if (lastWorksheet && lastWorksheet->part == s.part)
+            return *lastWorksheet;
         const auto it = sheetModels.find(s.part);
         if (it != sheetModels.end())
-            return it->second;
+            return *(lastWorksheet = &it->second);
     }
     if (!s.worksheet || !package.has(s.part))
         throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
-    return sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second;
+    return *(lastWorksheet = &sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second);
 }
 
 QString WorkbookModel::relatedPart(const QString& part, QStringView type) const
@@ -538,8 +540,12 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
         }
     }
     package.setText(part, doc);
-    styleFormats.reset();
     const int added = int(xfs.size());
+    // The formats read before stay as they were, the new one follows them.
+    if (styleFormats && styleFormats->size() == added)
+        styleFormats->append({kindOfFormat(formatId, code), code});
+    else
+        styleFormats.reset();
     formatStyles.insert(key, added);
     return added;
 }

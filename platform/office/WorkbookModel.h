@@ -175,6 +175,8 @@ public:
     QString workbookPart;
     QList<SheetEntry> sheets;
     mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
+    // The one asked for last: a column of cells asks for it again and again.
+    mutable SheetModel* lastWorksheet = nullptr;
     mutable std::optional<QStringList> sharedStrings;
     mutable std::optional<QList<StyleFormat>> styleFormats;
     QHash<QPair<int, QString>, int> formatStyles;
