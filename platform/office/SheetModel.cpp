@@ -106,6 +106,17 @@ QString codeCellText(const QString& text)
     return out;
 }
 
+bool isPlainCellText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // "_" may start a look-alike of a coded character.
+        if (u < 0x20 || QChar::isSurrogate(u) || u >= 0xFFFE || u == u'_' || u == u'&' || u == u'<' || u == u'>' || u == u'"')
+            return false;
+    }
+    return true;
+}
+
 QString unescapeCellText(const QString& text)
 {
     if (!text.contains(QLatin1String("_x")))
@@ -125,7 +136,7 @@ QString unescapeCellText(const QString& text)
 
 // A text that becomes a number cell: a plain decimal with "." and at most
 // 15 significant digits, without leading zeros, so that nothing is lost.
-bool isPlainNumber(const QString& text)
+bool isPlainNumber(QStringView text)
 {
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?, counting the significant digits
     qsizetype i = text.startsWith(u'-') ? 1 : 0;

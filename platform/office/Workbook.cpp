@@ -449,12 +449,12 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
     return texts;
 }
 
-void Workbook::setCellText(int position, const QString& addressText, const QString& text)
+void Workbook::setCellText(int position, const QString& addressText, QStringView text)
 {
     writeCell(position, addressText, text, CellKind::Guess);
 }
 
-void Workbook::setCellString(int position, const QString& addressText, const QString& text)
+void Workbook::setCellString(int position, const QString& addressText, QStringView text)
 {
     writeCell(position, addressText, text, CellKind::String);
 }
@@ -596,7 +596,7 @@ private:
 
 }  // namespace
 
-void Workbook::writeCell(int position, const QString& addressText, const QString& text, CellKind kind, const QString& numberFormat)
+void Workbook::writeCell(int position, const QString& addressText, QStringView text, CellKind kind, const QString& numberFormat)
 {
     SheetModel& sheet = m->worksheet(position);
     const CellAddress a = address(addressText);
@@ -613,7 +613,9 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
     if (!numberFormat.isEmpty())
         cell.style = m->styleWithFormat(cell.style, numberFormat);
     const bool number = !text.isEmpty() && (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text)));
-    const QString coded = text.isEmpty() || number ? QString() : codeCellText(text);
+    // Most texts stand in the XML as they are; the others are coded and escaped.
+    const bool plain = !number && isPlainCellText(text);
+    const QString coded = text.isEmpty() || number || plain ? QString() : codeCellText(text.toString());
     const QString escaped = xml::escape(coded);
     if (!rowThere)
         row = sheet.rows.emplace_hint(row, a.row, Row());
@@ -658,8 +660,8 @@ void Workbook::writeCell(int position, const QString& addressText, const QString
             out.put(p);
             out.put(QLatin1StringView("t xml:space=\"preserve\">"));
             cell.inlineAt = out.end();
-            cell.inlineSize = int(coded.size());
-            out.put(escaped);
+            cell.inlineSize = int(plain ? text.size() : coded.size());
+            out.put(plain ? text : QStringView(escaped));
             close(QLatin1StringView("t>"));
             close(QLatin1StringView("is>"));
             close(QLatin1StringView("c>"));

@@ -39,9 +39,12 @@ bool relType(const QString& type, QStringView name);
 void putChild(QString& doc, const QStringList& order, const QString& localName, const QString& elementText, const QString& part);
 /// Cell text in the format's _xHHHH_ form and back.
 QString codeCellText(const QString& text);
+/// True for a text that an inline string holds as it is: nothing to code
+/// and nothing to escape.
+bool isPlainCellText(QStringView text);
 QString unescapeCellText(const QString& text);
 /// A text that becomes a number cell.
-bool isPlainNumber(const QString& text);
+bool isPlainNumber(QStringView text);
 
 /// A cell of a worksheet. Its texts stand in its sheet's text store
 /// (SheetModel::source) and the cell keeps only where: a sheet of many

@@ -47,16 +47,17 @@ void ExcelExportWriter::columnsRow(int16_t i)
     // One buffer for every cell's address.
     QString address;
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
-        const QStringList values = tb.MerkStr(j).split(u'^');
+        const QString lineText = tb.MerkStr(j);
+        const QList<QStringView> values = QStringView(lineText).split(u'^');
         const QString rowText = QString::number(row);
         for (qsizetype k = 4; k <= line.lastEntry(); ++k) {
             if (values.size() - 1 < k - 3)
                 continue;
-            const QString& value = values[k - 4];
+            const QStringView value = values[k - 4];
             address.truncate(0);
             address.append(line.f[k]).append(rowText);
             if (k - 4 == evaluation) {
-                if (isOk(value))
+                if (isOk(value.toString()))
                     writeValue(sheet, address, QStringLiteral("0"));
                 else if (!value.isEmpty())
                     writeValue(sheet, address, QStringLiteral("1"));

@@ -77,17 +77,17 @@ QString withoutMarker(const QString& value)
     return second < 0 ? value : value.mid(second + 1);
 }
 
-int decimalsOf(const QString& text)
+int decimalsOf(QStringView text)
 {
     const qsizetype sign = std::max(text.indexOf(u'.'), text.indexOf(u','));
     return sign < 0 ? 0 : int(text.size() - sign - 1);
 }
 
-std::optional<NumberCell> numberCell(const QString& text)
+std::optional<NumberCell> numberCell(QStringView text)
 {
     const bool plus = text.startsWith(u'+');
     const qsizetype start = plus || text.startsWith(u'-') ? 1 : 0;
-    const QStringView body = QStringView(text).mid(start);
+    const QStringView body = text.mid(start);
     qsizetype digits = 0;
     qsizetype significant = 0;
     qsizetype decimalSign = -1;
@@ -120,7 +120,7 @@ std::optional<NumberCell> numberCell(const QString& text)
         return std::nullopt;
     double number = 0;
     if (!fits || std::from_chars(plain, plain + length, number).ec != std::errc()) {
-        const auto value = common::MessModule::eitherDecimal(text);
+        const auto value = common::MessModule::eitherDecimal(text.toString());
         if (!value)
             return std::nullopt;
         number = *value;
@@ -230,7 +230,7 @@ const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
     return *tb;
 }
 
-void ExcelExportWriter::writeValue(int sheet, const QString& address, const QString& value)
+void ExcelExportWriter::writeValue(int sheet, const QString& address, QStringView value)
 {
     const auto number = numberCell(value);
     const QString format = number ? m_wb->numberFormat(sheet, address) : QString();
@@ -241,18 +241,19 @@ void ExcelExportWriter::writeValue(int sheet, const QString& address, const QStr
                             format.compare(u"General", Qt::CaseInsensitive) == 0 ? number->format : QString());
 }
 
-void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value)
+void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, QStringView value)
 {
     try {
         writeValue(sheet, address, value);
         return;
     } catch (const vb::VbError&) {
     }
+    const QString text = value.toString();
     if (m_writeFailure)
-        m_writeFailure(ResText(kTextBadContents) + u'=' + value + QStringLiteral("\r\n") + ResText(kTextExcelTable) + u'=' + sheetField
+        m_writeFailure(ResText(kTextBadContents) + u'=' + text + QStringLiteral("\r\n") + ResText(kTextExcelTable) + u'=' + sheetField
                        + u' ' + ResText(kTextExcelColumn) + u'=' + address);
     try {
-        m_wb->setCellString(sheet, address, u'\'' + value + u'\'');
+        m_wb->setCellString(sheet, address, QString(u'\'' + text + u'\''));
     } catch (const vb::VbError&) {
     }
 }
