@@ -256,17 +256,17 @@ void RowCells::put(Cell cell)
 
 namespace {
 
-// The cell types a sheet uses, shared by every cell instead of copied.
-QString cellType(QStringView t)
+CellType cellType(QStringView t)
 {
-    static const QString known[] = {QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("str"), QStringLiteral("inlineStr"),
-                                    QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("d")};
+    static const std::pair<QStringView, CellType> known[] = {
+        {u"s", CellType::Shared}, {u"n", CellType::Number},  {u"str", CellType::Formula}, {u"inlineStr", CellType::Inline},
+        {u"b", CellType::Boolean}, {u"e", CellType::Error}, {u"d", CellType::Date}};
     if (t.isEmpty())
-        return {};
-    for (const QString& k : known)
-        if (t == k)
-            return k;
-    return t.toString();
+        return CellType::None;
+    for (const auto& [name, type] : known)
+        if (t == name)
+            return type;
+    return CellType::Other;
 }
 
 // True when a reader fed the bytes counts characters as text counts them:

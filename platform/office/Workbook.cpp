@@ -240,24 +240,24 @@ const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
 QString WorkbookModel::display(const SheetModel& sheet, const Cell& cell, const QLocale& locale) const
 {
     const QStringView value = sheet.value(cell);
-    const QString& t = cell.type;
-    if ((t.isEmpty() || t == u"n") && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
+    const CellType t = cell.type;
+    if ((t == CellType::None || t == CellType::Number) && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
         const QString& dec = decimalPoint(locale);
         return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
-    if (t == u"inlineStr")
+    if (t == CellType::Inline)
         return unescapeCellText(sheet.inlineText(cell).toString());
-    if (t == u"s") {
+    if (t == CellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         const QStringList& all = strings();
         return ok && index >= 0 && index < all.size() ? all[index] : QString();
     }
-    if (t == u"str" || t == u"e")
+    if (t == CellType::Formula || t == CellType::Error)
         return unescapeCellText(value.toString());
-    if (t == u"b")
+    if (t == CellType::Boolean)
         return vb::Variant(value.trimmed() == u"1" || value.trimmed() == u"true").toString();
-    if (t == u"d") {
+    if (t == CellType::Date) {
         const QDateTime when = QDateTime::fromString(value.trimmed().toString(), Qt::ISODate);
         return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : value.toString();
     }
@@ -617,8 +617,13 @@ void Workbook::writeCell(int position, const QString& addressText, QStringView t
     const bool plain = !number && isPlainCellText(text);
     const QString coded = text.isEmpty() || number || plain ? QString() : codeCellText(text.toString());
     const QString escaped = xml::escape(coded);
-    if (!rowThere)
+    if (!rowThere) {
+        // Rows of a table are alike: room for as many cells as the row
+        // before keeps a new row's block from growing cell by cell.
+        const std::size_t before = row == sheet.rows.begin() ? 0 : std::prev(row)->second.cells.size();
         row = sheet.rows.emplace_hint(row, a.row, Row());
+        row->second.cells.reserve(before);
+    }
 
     // The cell's XML goes straight behind the sheet's texts.
     const QString& p = sheet.prefix;
@@ -653,7 +658,7 @@ void Workbook::writeCell(int position, const QString& addressText, QStringView t
             close(QLatin1StringView("v>"));
             close(QLatin1StringView("c>"));
         } else {
-            cell.type = QStringLiteral("inlineStr");
+            cell.type = CellType::Inline;
             out.put(QLatin1StringView(" t=\"inlineStr\"><"));
             out.put(p);
             out.put(QLatin1StringView("is><"));

@@ -46,6 +46,9 @@ QString unescapeCellText(const QString& text);
 /// A text that becomes a number cell.
 bool isPlainNumber(QStringView text);
 
+/// A cell's t attribute: the types the format knows, Other for any other.
+enum class CellType : quint8 { None, Shared, Number, Formula, Inline, Boolean, Error, Date, Other };
+
 /// A cell of a worksheet. Its texts stand in its sheet's text store
 /// (SheetModel::source) and the cell keeps only where: a sheet of many
 /// cells, read or written, costs no allocation per cell, and none to free.
@@ -58,7 +61,7 @@ struct Cell {
     qsizetype rawAt = 0;      // its XML
     qsizetype valueAt = 0;    // its <v> text, resolved
     qsizetype inlineAt = 0;   // its inline string, resolved but still in the _xHHHH_ form
-    QString type;     // t attribute
+    CellType type = CellType::None;
 };
 
 /// A row's cells ordered by column, side by side in one block: a sheet of

@@ -323,8 +323,8 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
             // array formula only where its group is.
             const bool keep = fromRow == toRow && (f.captured(2).isEmpty() || !f.captured(2).contains(QLatin1String("t=")));
             if (f.hasMatch() && !keep) {
-                if (c.type == u"str") {
-                    c.type = QStringLiteral("inlineStr");
+                if (c.type == CellType::Formula) {
+                    c.type = CellType::Inline;
                     inlineText = value;
                     value.clear();
                     raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")

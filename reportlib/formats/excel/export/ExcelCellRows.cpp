@@ -44,11 +44,19 @@ void ExcelExportWriter::columnsRow(int16_t i)
     int row = firstRow;
     // The evaluation column written as 0 (good) or 1 (anything else).
     const int evaluation = m_schema.TransArrayWertArt() == u"1" ? tb.SymPosi(m_schema.TransArrayWertArtFeld()) : -2;
-    // One buffer for every cell's address.
+    // One buffer for every cell's address, one for every line's values.
     QString address;
+    QList<QStringView> values;
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
         const QString lineText = tb.MerkStr(j);
-        const QList<QStringView> values = QStringView(lineText).split(u'^');
+        values.clear();
+        for (qsizetype start = 0;;) {
+            const qsizetype end = lineText.indexOf(u'^', start);
+            values.append(QStringView(lineText).mid(start, end < 0 ? -1 : end - start));
+            if (end < 0)
+                break;
+            start = end + 1;
+        }
         const QString rowText = QString::number(row);
         for (qsizetype k = 4; k <= line.lastEntry(); ++k) {
             if (values.size() - 1 < k - 3)
