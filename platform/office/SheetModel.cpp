@@ -171,7 +171,7 @@ bool isPlainNumber(QStringView text)
 
 QByteArray SheetModel::bytes() const
 {
-    // Encoded piece by piece into one buffer: the part never stands whole
+    // Encoded chunk by chunk into one buffer: the part never stands whole
     // as text first.
     qsizetype size = head.size() + tail.size() + 64;
     for (const auto& [number, row] : rows) {
@@ -187,8 +187,8 @@ QByteArray SheetModel::bytes() const
             out.resize(std::max(2 * out.size(), used + most));
         return out.data() + used;
     };
-    auto put = [&](QStringView piece) { used = utf8.appendToBuffer(room(utf8.requiredSpace(piece.size())), piece) - out.data(); };
-    auto putAscii = [&](QLatin1StringView piece) { used = std::copy(piece.begin(), piece.end(), room(piece.size())) - out.data(); };
+    auto put = [&](QStringView chunk) { used = utf8.appendToBuffer(room(utf8.requiredSpace(chunk.size())), chunk) - out.data(); };
+    auto putAscii = [&](QLatin1StringView chunk) { used = std::copy(chunk.begin(), chunk.end(), room(chunk.size())) - out.data(); };
 
     put(head);
     if (rows.empty()) {

@@ -555,8 +555,8 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
 namespace {
 
 // Room for a cell's XML made at the end of a text at once, filled without a
-// check per piece and cut to what was written: a column of cells is mostly
-// these few pieces.
+// check per chunk and cut to what was written: a column of cells is mostly
+// these few chunks.
 class CellRoom {
 public:
     CellRoom(QString& text, qsizetype most) : m_text(text), m_start(text.size())
@@ -568,11 +568,11 @@ public:
     CellRoom& operator=(const CellRoom&) = delete;
     ~CellRoom() { m_text.resize(end()); }
 
-    /// Where the next piece goes in the text.
+    /// Where the next chunk goes in the text.
     qsizetype end() const { return m_start + (m_at - m_begin); }
     void put(char16_t c) { *m_at++ = c; }
-    void put(QStringView piece) { m_at = std::copy(piece.utf16(), piece.utf16() + piece.size(), m_at); }
-    void put(QLatin1StringView piece) { m_at = std::copy(piece.begin(), piece.end(), m_at); }
+    void put(QStringView chunk) { m_at = std::copy(chunk.utf16(), chunk.utf16() + chunk.size(), m_at); }
+    void put(QLatin1StringView chunk) { m_at = std::copy(chunk.begin(), chunk.end(), m_at); }
     void putDecimal(int n)
     {
         char digits[12];
