@@ -11,7 +11,9 @@ std::optional<CellAddress> CellAddress::parse(QStringView text)
     qint64 column = 0;
     qsizetype letters = 0;
     while (i < n && letters < 4) {
-        const char16_t c = text[i].toUpper().unicode();
+        // ASCII folded directly; Unicode's case mapping only for the rest.
+        const char16_t u = text[i].unicode();
+        const char16_t c = u >= u'a' && u <= u'z' ? char16_t(u - 32) : u < 128 ? u : text[i].toUpper().unicode();
         if (c < u'A' || c > u'Z')
             break;
         column = column * 26 + (c - u'A' + 1);

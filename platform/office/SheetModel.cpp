@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace zarp::platform::office::detail {
@@ -73,12 +75,17 @@ void putChild(QString& doc, const QStringList& order, const QString& localName, 
 QString codeCellText(const QString& text)
 {
     static const QRegularExpression literal(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    QString t = text;
-    if (t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
-        t.replace(literal, QStringLiteral("_x005F_\\1"));
+    // Most texts have nothing to code: one look at each character tells.
+    bool underscore = false;
     bool plain = true;
-    for (const QChar c : std::as_const(t))
-        plain = plain && c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        underscore = underscore || u == u'_';
+        plain = plain && u >= 0x20 && !QChar::isSurrogate(u) && u < 0xFFFE;
+    }
+    QString t = text;
+    if (underscore && t.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        t.replace(literal, QStringLiteral("_x005F_\\1"));
     if (plain)
         return t;
     QString out;
@@ -97,6 +104,17 @@ QString codeCellText(const QString& text)
             out += c;
     }
     return out;
+}
+
+bool isPlainCellText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // "_" may start a look-alike of a coded character.
+        if (u < 0x20 || QChar::isSurrogate(u) || u >= 0xFFFE || u == u'_' || u == u'&' || u == u'<' || u == u'>' || u == u'"')
+            return false;
+    }
+    return true;
 }
 
 QString unescapeCellText(const QString& text)
@@ -118,7 +136,7 @@ QString unescapeCellText(const QString& text)
 
 // A text that becomes a number cell: a plain decimal with "." and at most
 // 15 significant digits, without leading zeros, so that nothing is lost.
-bool isPlainNumber(const QString& text)
+bool isPlainNumber(QStringView text)
 {
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?, counting the significant digits
     qsizetype i = text.startsWith(u'-') ? 1 : 0;
@@ -151,45 +169,58 @@ bool isPlainNumber(const QString& text)
     return significant <= 15;
 }
 
-QString SheetModel::text() const
+QByteArray SheetModel::bytes() const
 {
-    QString out = head;
-    qsizetype size = head.size() + tail.size();
+    // Encoded chunk by chunk into one buffer: the part never stands whole
+    // as text first.
+    qsizetype size = head.size() + tail.size() + 64;
     for (const auto& [number, row] : rows) {
         size += 32;
         for (const Cell& cell : row.cells)
-            size += raw(cell).size();
+            size += cell.rawSize;
     }
-    out.reserve(size + 64);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray out(utf8.requiredSpace(size), Qt::Uninitialized);
+    qsizetype used = 0;
+    auto room = [&](qsizetype most) {
+        if (used + most > out.size())
+            out.resize(std::max(2 * out.size(), used + most));
+        return out.data() + used;
+    };
+    auto put = [&](QStringView chunk) { used = utf8.appendToBuffer(room(utf8.requiredSpace(chunk.size())), chunk) - out.data(); };
+    auto putAscii = [&](QLatin1StringView chunk) { used = std::copy(chunk.begin(), chunk.end(), room(chunk.size())) - out.data(); };
+
+    put(head);
     if (rows.empty()) {
-        out += marker();
+        put(marker());
     } else {
-        out += QStringLiteral("<%1sheetData>").arg(prefix);
+        put(QStringLiteral("<%1sheetData>").arg(prefix));
         for (const auto& [number, row] : rows) {
-            out += u'<';
-            out += prefix;
-            out += QLatin1String("row r=\"");
-            out += QString::number(number);
-            out += u'"';
+            putAscii(QLatin1StringView("<"));
+            put(prefix);
+            putAscii(QLatin1StringView("row r=\""));
+            char digits[12];
+            putAscii(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+            putAscii(QLatin1StringView("\""));
             for (const auto& [name, value] : row.attributes)
-                out += QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value));
+                put(QStringLiteral(" %1=\"%2\"").arg(name, xml::escape(value)));
             if (row.cells.empty()) {
-                out += QLatin1String("/>");
+                putAscii(QLatin1StringView("/>"));
                 continue;
             }
-            out += u'>';
+            putAscii(QLatin1StringView(">"));
             for (const Cell& cell : row.cells)
-                out += raw(cell);
-            out += QLatin1String("</");
-            out += prefix;
-            out += QLatin1String("row>");
+                put(raw(cell));
+            putAscii(QLatin1StringView("</"));
+            put(prefix);
+            putAscii(QLatin1StringView("row>"));
         }
-        out += QStringLiteral("</%1sheetData>").arg(prefix);
+        put(QStringLiteral("</%1sheetData>").arg(prefix));
     }
-    out += tail;
+    put(tail);
+    out.truncate(used);
     return out;
 }
-
 
 void SheetModel::putTailChild(const QString& localName, const QString& elementText)
 {
@@ -225,17 +256,17 @@ void RowCells::put(Cell cell)
 
 namespace {
 
-// The cell types a sheet uses, shared by every cell instead of copied.
-QString cellType(QStringView t)
+CellType cellType(QStringView t)
 {
-    static const QString known[] = {QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("str"), QStringLiteral("inlineStr"),
-                                    QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("d")};
+    static const std::pair<QStringView, CellType> known[] = {
+        {u"s", CellType::Shared}, {u"n", CellType::Number},  {u"str", CellType::Formula}, {u"inlineStr", CellType::Inline},
+        {u"b", CellType::Boolean}, {u"e", CellType::Error}, {u"d", CellType::Date}};
     if (t.isEmpty())
-        return {};
-    for (const QString& k : known)
-        if (t == k)
-            return k;
-    return t.toString();
+        return CellType::None;
+    for (const auto& [name, type] : known)
+        if (t == name)
+            return type;
+    return CellType::Other;
 }
 
 // True when a reader fed the bytes counts characters as text counts them:
@@ -283,6 +314,20 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
     bool inCell = false;
     QString textOf;   // "v", "t" (inline), or ""
     bool inPhonetic = false;
+    // A cell's texts that do not stand in the read text as they are (an
+    // inline string, a value with references resolved), stored behind it
+    // once the whole text is read.
+    QString resolved;
+    auto grow = [&](qsizetype& at, int& size, QStringView chars) {
+        const qsizetype end = text.size() + resolved.size();
+        if (size == 0 || at + size != end) {
+            const QString before = at < text.size() ? text.mid(at, size) : resolved.mid(at - text.size(), size);
+            at = end;
+            resolved += before;
+        }
+        resolved += chars;
+        size += int(chars.size());
+    };
     auto fail = [&](const QString& why) {
         throw OfficeError(Reason::Unreadable, 75, QStringLiteral("The document part \"%1\" cannot be read: %2").arg(part, why));
     };
@@ -345,20 +390,16 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                 // The reader has taken the '<' behind the text.
                 const QStringView chars = reader.text();
                 const qsizetype end = text.lastIndexOf(u'<', after - 1);
-                const bool asRead = cell.valueSize == 0 && cell.texts().value.isEmpty() && end >= chars.size() &&
+                const bool asRead = cell.valueSize == 0 && end >= chars.size() &&
                                     QStringView(text).mid(end - chars.size(), chars.size()) == chars;
                 if (asRead) {
                     cell.valueAt = end - chars.size();
-                    cell.valueSize = chars.size();
+                    cell.valueSize = int(chars.size());
                 } else {
-                    QString& value = cell.ownTexts().value;
-                    if (cell.valueSize)
-                        value = QStringView(text).mid(cell.valueAt, cell.valueSize).toString();
-                    cell.valueSize = 0;
-                    value += chars;
+                    grow(cell.valueAt, cell.valueSize, chars);
                 }
             } else if (textOf == u"t") {
-                cell.ownTexts().inlineText += reader.text();
+                grow(cell.inlineAt, cell.inlineSize, reader.text());
             }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
@@ -369,7 +410,7 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
                 inPhonetic = false;
             else if (inCell && depth == 3 && name == u"c") {
                 cell.rawAt = cellStart;
-                cell.rawSize = after - cellStart;
+                cell.rawSize = int(after - cellStart);
                 if (cell.column < 1 || cell.column > CellAddress::kMaxColumn)
                     fail(QStringLiteral("cell column %1").arg(cell.column));
                 row->cells.put(std::move(cell));
@@ -388,6 +429,7 @@ SheetModel parseSheet(const QString& part, const QByteArray& bytes)
         fail(QStringLiteral("no cell table"));
     sheet.head = text.left(dataStart);
     sheet.tail = text.mid(dataEnd);
+    sheet.source += resolved;
     return sheet;
 }
 

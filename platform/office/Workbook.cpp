@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -83,13 +86,15 @@ SheetModel& WorkbookModel::worksheet(int position) const
 {
     const SheetEntry& s = entry(position);
     if (s.worksheet) {
+        if (lastWorksheet && lastWorksheet->part == s.part)
+            return *lastWorksheet;
         const auto it = sheetModels.find(s.part);
         if (it != sheetModels.end())
-            return it->second;
+            return *(lastWorksheet = &it->second);
     }
     if (!s.worksheet || !package.has(s.part))
         throw OfficeError(Reason::NoSuchSheet, 9, QStringLiteral("Sheet %1 (\"%2\") has no cells.").arg(position).arg(s.name));
-    return sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second;
+    return *(lastWorksheet = &sheetModels.emplace(s.part, parseSheet(s.part, package.data(s.part))).first->second);
 }
 
 QString WorkbookModel::relatedPart(const QString& part, QStringView type) const
@@ -232,26 +237,27 @@ const QString& WorkbookModel::decimalPoint(const QLocale& locale) const
     return decimalPoints->second;
 }
 
-QString WorkbookModel::display(const Cell& cell, QStringView value, const QLocale& locale) const
+QString WorkbookModel::display(const SheetModel& sheet, const Cell& cell, const QLocale& locale) const
 {
-    const QString& t = cell.type;
-    if ((t.isEmpty() || t == u"n") && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
+    const QStringView value = sheet.value(cell);
+    const CellType t = cell.type;
+    if ((t == CellType::None || t == CellType::Number) && isShortestNumber(value) && styleKind(cell.style) == NumberKind::Plain) {
         const QString& dec = decimalPoint(locale);
         return dec == u"." ? value.toString() : value.toString().replace(u'.', dec);
     }
-    if (t == u"inlineStr")
-        return unescapeCellText(cell.texts().inlineText);
-    if (t == u"s") {
+    if (t == CellType::Inline)
+        return unescapeCellText(sheet.inlineText(cell).toString());
+    if (t == CellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         const QStringList& all = strings();
         return ok && index >= 0 && index < all.size() ? all[index] : QString();
     }
-    if (t == u"str" || t == u"e")
+    if (t == CellType::Formula || t == CellType::Error)
         return unescapeCellText(value.toString());
-    if (t == u"b")
+    if (t == CellType::Boolean)
         return vb::Variant(value.trimmed() == u"1" || value.trimmed() == u"true").toString();
-    if (t == u"d") {
+    if (t == CellType::Date) {
         const QDateTime when = QDateTime::fromString(value.trimmed().toString(), Qt::ISODate);
         return when.isValid() ? when.date().toString(QStringLiteral("dd.MM.yy")) : value.toString();
     }
@@ -407,7 +413,7 @@ QString Workbook::cellText(int position, const QString& addressText, const QLoca
     if (row == sheet.rows.end())
         return {};
     const Cell* cell = row->second.cells.find(a.column);
-    return cell ? m->display(*cell, sheet.value(*cell), locale) : QString();
+    return cell ? m->display(sheet, *cell, locale) : QString();
 }
 
 QString Workbook::numberFormat(int position, const QString& addressText) const
@@ -438,17 +444,17 @@ QStringList Workbook::rowTexts(int position, int rowNumber, const QList<int>& co
             continue;
         }
         const Cell* cell = row->second.cells.find(column);
-        texts.append(cell ? m->display(*cell, sheet.value(*cell), locale) : QString());
+        texts.append(cell ? m->display(sheet, *cell, locale) : QString());
     }
     return texts;
 }
 
-void Workbook::setCellText(int position, const QString& addressText, const QString& text)
+void Workbook::setCellText(int position, const QString& addressText, QStringView text)
 {
     writeCell(position, addressText, text, CellKind::Guess);
 }
 
-void Workbook::setCellString(int position, const QString& addressText, const QString& text)
+void Workbook::setCellString(int position, const QString& addressText, QStringView text)
 {
     writeCell(position, addressText, text, CellKind::String);
 }
@@ -457,8 +463,10 @@ void Workbook::setCellNumber(int position, const QString& addressText, double va
 {
     if (!std::isfinite(value))
         throw OfficeError(Reason::Unsupported, 13, QStringLiteral("A cell holds no number %1.").arg(value));
-    // The shortest text that reads back as the same double.
-    writeCell(position, addressText, QString::number(value, 'g', QLocale::FloatingPointShortest), CellKind::Number, numberFormat);
+    // The shortest text that reads back as the same double ("0.1", "1e+20").
+    char text[32];
+    writeCell(position, addressText, QString::fromLatin1(text, std::to_chars(text, text + sizeof text, value).ptr - text),
+              CellKind::Number, numberFormat);
 }
 
 int WorkbookModel::styleWithFormat(int style, const QString& code)
@@ -534,72 +542,142 @@ int WorkbookModel::styleWithFormat(int style, const QString& code)
         }
     }
     package.setText(part, doc);
-    styleFormats.reset();
     const int added = int(xfs.size());
+    // The formats read before stay as they were, the new one follows them.
+    if (styleFormats && styleFormats->size() == added)
+        styleFormats->append({kindOfFormat(formatId, code), code});
+    else
+        styleFormats.reset();
     formatStyles.insert(key, added);
     return added;
 }
 
-void Workbook::writeCell(int position, const QString& addressText, const QString& text, CellKind kind, const QString& numberFormat)
+namespace {
+
+// Room for a cell's XML made at the end of a text at once, filled without a
+// check per chunk and cut to what was written: a column of cells is mostly
+// these few chunks.
+class CellRoom {
+public:
+    CellRoom(QString& text, qsizetype most) : m_text(text), m_start(text.size())
+    {
+        text.resize(m_start + most);
+        m_begin = m_at = reinterpret_cast<char16_t*>(text.data()) + m_start;
+    }
+    CellRoom(const CellRoom&) = delete;
+    CellRoom& operator=(const CellRoom&) = delete;
+    ~CellRoom() { m_text.resize(end()); }
+
+    /// Where the next chunk goes in the text.
+    qsizetype end() const { return m_start + (m_at - m_begin); }
+    void put(char16_t c) { *m_at++ = c; }
+    void put(QStringView chunk) { m_at = std::copy(chunk.utf16(), chunk.utf16() + chunk.size(), m_at); }
+    void put(QLatin1StringView chunk) { m_at = std::copy(chunk.begin(), chunk.end(), m_at); }
+    void putDecimal(int n)
+    {
+        char digits[12];
+        put(QLatin1StringView(digits, std::to_chars(digits, digits + sizeof digits, n).ptr));
+    }
+    void putColumnName(int column)
+    {
+        char letters[4];
+        char* first = std::end(letters);
+        for (; column > 0; column = (column - 1) / 26)
+            *--first = char('A' + (column - 1) % 26);
+        put(QLatin1StringView(first, std::end(letters)));
+    }
+
+private:
+    QString& m_text;
+    qsizetype m_start;
+    char16_t* m_begin;
+    char16_t* m_at;
+};
+
+}  // namespace
+
+void Workbook::writeCell(int position, const QString& addressText, QStringView text, CellKind kind, const QString& numberFormat)
 {
     SheetModel& sheet = m->worksheet(position);
     const CellAddress a = address(addressText);
     if (text.size() > kMaxCellText)
         throw OfficeError(Reason::TooLong, 1004,
                           QStringLiteral("The text for cell %1 is longer than a cell holds (%2 characters).").arg(a.toString()).arg(kMaxCellText));
+    auto row = sheet.rows.lower_bound(a.row);
+    const bool rowThere = row != sheet.rows.end() && row->first == a.row;
     Cell cell;
     cell.column = a.column;
-    if (const auto row = sheet.rows.find(a.row); row != sheet.rows.end())
+    if (rowThere)
         if (const Cell* old = row->second.cells.find(a.column))
             cell.style = old->style;
     if (!numberFormat.isEmpty())
         cell.style = m->styleWithFormat(cell.style, numberFormat);
-    Row& row = sheet.rows[a.row];
-    // One buffer per cell: a long column of writes is mostly allocation.
+    const bool number = !text.isEmpty() && (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text)));
+    // Most texts stand in the XML as they are; the others are coded and escaped.
+    const bool plain = !number && isPlainCellText(text);
+    const QString coded = text.isEmpty() || number || plain ? QString() : codeCellText(text.toString());
+    const QString escaped = xml::escape(coded);
+    if (!rowThere) {
+        // Rows of a table are alike: room for as many cells as the row
+        // before keeps a new row's block from growing cell by cell.
+        const std::size_t before = row == sheet.rows.begin() ? 0 : std::prev(row)->second.cells.size();
+        row = sheet.rows.emplace_hint(row, a.row, Row());
+        row->second.cells.reserve(before);
+    }
+
+    // The cell's XML goes straight behind the sheet's texts.
     const QString& p = sheet.prefix;
-    CellText& own = cell.ownTexts();
-    QString& raw = own.raw;
-    raw.reserve(48 + 4 * p.size() + text.size());
-    raw += u'<';
-    raw += p;
-    raw += QLatin1String("c r=\"");
-    raw += CellAddress::columnName(a.column);
-    raw += QString::number(a.row);
-    raw += u'"';
-    if (cell.style) {
-        raw += QLatin1String(" s=\"");
-        raw += QString::number(cell.style);
-        raw += u'"';
+    {
+        CellRoom out(sheet.source, 128 + 8 * p.size() + std::max(text.size(), escaped.size()));
+        cell.rawAt = out.end();
+        auto close = [&](QLatin1StringView element) {
+            out.put(QLatin1StringView("</"));
+            out.put(p);
+            out.put(element);
+        };
+        out.put(u'<');
+        out.put(p);
+        out.put(QLatin1StringView("c r=\""));
+        out.putColumnName(a.column);
+        out.putDecimal(a.row);
+        out.put(u'"');
+        if (cell.style) {
+            out.put(QLatin1StringView(" s=\""));
+            out.putDecimal(cell.style);
+            out.put(u'"');
+        }
+        if (text.isEmpty()) {
+            out.put(QLatin1StringView("/>"));
+        } else if (number) {
+            out.put(QLatin1StringView("><"));
+            out.put(p);
+            out.put(QLatin1StringView("v>"));
+            cell.valueAt = out.end();
+            cell.valueSize = int(text.size());
+            out.put(text);
+            close(QLatin1StringView("v>"));
+            close(QLatin1StringView("c>"));
+        } else {
+            cell.type = CellType::Inline;
+            out.put(QLatin1StringView(" t=\"inlineStr\"><"));
+            out.put(p);
+            out.put(QLatin1StringView("is><"));
+            out.put(p);
+            out.put(QLatin1StringView("t xml:space=\"preserve\">"));
+            cell.inlineAt = out.end();
+            cell.inlineSize = int(plain ? text.size() : coded.size());
+            out.put(plain ? text : QStringView(escaped));
+            close(QLatin1StringView("t>"));
+            close(QLatin1StringView("is>"));
+            close(QLatin1StringView("c>"));
+        }
+        cell.rawSize = int(out.end() - cell.rawAt);
     }
-    auto close = [&](QLatin1String element) {
-        raw += QLatin1String("</");
-        raw += p;
-        raw += element;
-    };
-    if (text.isEmpty()) {
-        raw += QLatin1String("/>");
-    } else if (kind == CellKind::Number || (kind == CellKind::Guess && isPlainNumber(text))) {
-        own.value = text;
-        raw += QLatin1String("><");
-        raw += p;
-        raw += QLatin1String("v>");
-        raw += text;
-        close(QLatin1String("v>"));
-        close(QLatin1String("c>"));
-    } else {
-        cell.type = QStringLiteral("inlineStr");
-        own.inlineText = codeCellText(text);
-        raw += QLatin1String(" t=\"inlineStr\"><");
-        raw += p;
-        raw += QLatin1String("is><");
-        raw += p;
-        raw += QLatin1String("t xml:space=\"preserve\">");
-        raw += xml::escape(own.inlineText);
-        close(QLatin1String("t>"));
-        close(QLatin1String("is>"));
-        close(QLatin1String("c>"));
-    }
-    row.cells.put(std::move(cell));
+    // Escaping only ever lengthens a text: where it did, the string as
+    // stored follows the XML.
+    if (escaped.size() != coded.size())
+        cell.inlineAt = sheet.store(coded);
+    row->second.cells.put(std::move(cell));
     sheet.changed = true;
     m->changed = true;
 }
@@ -617,7 +695,7 @@ QString Workbook::saveAs(const QString& requested)
     OoxmlPackage out = m->package;
     for (const auto& [part, sheet] : m->sheetModels)
         if (sheet.changed)
-            out.setText(part, sheet.text());
+            out.setData(part, sheet.bytes());
     QString workbook = out.text(m->workbookPart);
     bool workbookChanged = false;
     if (m->changed) {

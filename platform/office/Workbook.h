@@ -79,7 +79,7 @@ public:
     /// 15 significant digits) becomes a number cell; every other text a
     /// string cell, never a formula ("=A1" stays text); "" empties the cell.
     /// Texts over 32767 characters fail with TooLong.
-    void setCellText(int position, const QString& address, const QString& text);
+    void setCellText(int position, const QString& address, QStringView text);
     /// Writes value into the cell as a number cell. A numberFormat ("0.00",
     /// "+0.0;-0.0;0.0") becomes the cell's number format, the rest of its
     /// style kept; an empty one leaves the style as it is. A value that is
@@ -87,7 +87,7 @@ public:
     void setCellNumber(int position, const QString& address, double value, const QString& numberFormat = QString());
     /// Writes text into the cell as a string cell whatever it looks like
     /// ("007" and "12" stay texts); "" empties the cell. Limits as setCellText.
-    void setCellString(int position, const QString& address, const QString& text);
+    void setCellString(int position, const QString& address, QStringView text);
 
     /// The text of the named shape on the sheet (a rectangle's text,
     /// paragraphs joined by "\n").
@@ -132,7 +132,7 @@ public:
 private:
     Workbook();
     enum class CellKind { Guess, String, Number };
-    void writeCell(int position, const QString& address, const QString& text, CellKind kind, const QString& numberFormat = QString());
+    void writeCell(int position, const QString& address, QStringView text, CellKind kind, const QString& numberFormat = QString());
     std::unique_ptr<WorkbookModel> m;
 };
 

@@ -10,8 +10,6 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
-#include <QSharedData>
-#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -41,43 +39,29 @@ bool relType(const QString& type, QStringView name);
 void putChild(QString& doc, const QStringList& order, const QString& localName, const QString& elementText, const QString& part);
 /// Cell text in the format's _xHHHH_ form and back.
 QString codeCellText(const QString& text);
+/// True for a text that an inline string holds as it is: nothing to code
+/// and nothing to escape.
+bool isPlainCellText(QStringView text);
 QString unescapeCellText(const QString& text);
 /// A text that becomes a number cell.
-bool isPlainNumber(const QString& text);
+bool isPlainNumber(QStringView text);
 
-/// The texts a cell holds itself: most cells of a sheet read hold none.
-struct CellText : QSharedData {
-    QString raw;    // its XML once written or copied
-    QString value;  // <v> when not in the read text
-    QString inlineText;
-};
+/// A cell's t attribute: the types the format knows, Other for any other.
+enum class CellType : quint8 { None, Shared, Number, Formula, Inline, Boolean, Error, Date, Other };
 
+/// A cell of a worksheet. Its texts stand in its sheet's text store
+/// (SheetModel::source) and the cell keeps only where: a sheet of many
+/// cells, read or written, costs no allocation per cell, and none to free.
 struct Cell {
     int column = 0;
     int style = 0;    // s attribute
-    // The cell's XML: its place in the sheet's read text (SheetModel::source)
-    // while unchanged, its own text once written or copied.
-    qsizetype rawAt = 0;
-    qsizetype rawSize = 0;
-    // The <v> text likewise: its place in the read text where it stands
-    // there as it is (no allocation per cell read), its own text otherwise.
-    qsizetype valueAt = 0;
-    qsizetype valueSize = 0;
-    QString type;     // t attribute
-    QSharedDataPointer<CellText> own;
-
-    const CellText& texts() const
-    {
-        static const CellText none;
-        return own ? *own : none;
-    }
-    /// The cell's own texts, made on first write (a copied cell's its own).
-    CellText& ownTexts()
-    {
-        if (!own)
-            own = new CellText;
-        return *own;
-    }
+    int rawSize = 0;
+    int valueSize = 0;
+    int inlineSize = 0;
+    qsizetype rawAt = 0;      // its XML
+    qsizetype valueAt = 0;    // its <v> text, resolved
+    qsizetype inlineAt = 0;   // its inline string, resolved but still in the _xHHHH_ form
+    CellType type = CellType::None;
 };
 
 /// A row's cells ordered by column, side by side in one block: a sheet of
@@ -116,25 +100,31 @@ struct SheetModel {
     QString head;    // up to <sheetData
     QString tail;    // behind </sheetData>
     QString prefix;  // of the main namespace, with its colon
-    QString source;  // the text as read, which unchanged cells point into
+    // The text as read, then the texts of the cells as they are written or
+    // copied (a replaced cell's old texts stay behind, unused): every cell
+    // points into it.
+    QString source;
     std::map<int, Row> rows;
     QList<Control> controls;
     bool changed = false;
 
     /// A cell's XML.
-    QStringView raw(const Cell& cell) const
-    {
-        return cell.rawSize ? QStringView(source).mid(cell.rawAt, cell.rawSize) : QStringView(cell.texts().raw);
-    }
+    QStringView raw(const Cell& cell) const { return QStringView(source).mid(cell.rawAt, cell.rawSize); }
     /// A cell's <v> text.
-    QStringView value(const Cell& cell) const
+    QStringView value(const Cell& cell) const { return QStringView(source).mid(cell.valueAt, cell.valueSize); }
+    /// A cell's inline string as stored (in the _xHHHH_ form).
+    QStringView inlineText(const Cell& cell) const { return QStringView(source).mid(cell.inlineAt, cell.inlineSize); }
+    /// Stores text behind the sheet's texts; returns where it starts.
+    qsizetype store(QStringView text)
     {
-        return cell.valueSize ? QStringView(source).mid(cell.valueAt, cell.valueSize) : QStringView(cell.texts().value);
+        const qsizetype at = source.size();
+        source += text;
+        return at;
     }
     QString marker() const { return QStringLiteral("<%1sheetData/>").arg(prefix); }
 
-    /// The whole part with the rows written out.
-    QString text() const;
+    /// The whole part with the rows written out, as stored (UTF-8).
+    QByteArray bytes() const;
     /// Sets a child behind the cells (in the order the format requires); the
     /// head never changes this way.
     void putTailChild(const QString& localName, const QString& elementText);
@@ -191,6 +181,8 @@ public:
     QString workbookPart;
     QList<SheetEntry> sheets;
     mutable std::map<QString, SheetModel> sheetModels;  // by part, parsed when first used
+    // The one asked for last: a column of cells asks for it again and again.
+    mutable SheetModel* lastWorksheet = nullptr;
     mutable std::optional<QStringList> sharedStrings;
     mutable std::optional<QList<StyleFormat>> styleFormats;
     QHash<QPair<int, QString>, int> formatStyles;
@@ -212,8 +204,8 @@ public:
     /// The cell format that is style with the number format code: added to
     /// the styles part once per style and code, an existing one reused.
     int styleWithFormat(int style, const QString& code);
-    /// A cell's value as text; value is its <v> text (SheetModel::value).
-    QString display(const Cell& cell, QStringView value, const QLocale& locale) const;
+    /// A cell's value as text.
+    QString display(const SheetModel& sheet, const Cell& cell, const QLocale& locale) const;
     /// The locale's decimal point, asked once for a run of cells.
     const QString& decimalPoint(const QLocale& locale) const;
     /// The first part related to part by a relationship of the type ending in "/type".

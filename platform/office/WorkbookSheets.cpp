@@ -128,7 +128,7 @@ int WorkbookModel::copySheetAfter(int source, int after)
     const OoxmlPackage before = package;
     try {
         if (model.changed)
-            package.setText(src.part, model.text());
+            package.setData(src.part, model.bytes());
         // The legacy shape-id blocks of the sheet's drawings, and the first
         // free block of the workbook.
         static const QRegularExpression idmapData(QStringLiteral("<[\\w]*:?idmap\\b[^>]*\\bdata=\"([^\"]*)\""));
@@ -310,29 +310,35 @@ void Workbook::copyRow(int fromPosition, int fromRow, int toPosition, int toRow)
                                                 QRegularExpression::DotMatchesEverythingOption);
         for (const Cell& cell : source->second.cells) {
             Cell c = cell;
-            CellText& own = c.ownTexts();
-            own.raw = from.raw(cell).toString();
-            c.rawSize = 0;
-            own.value = from.value(cell).toString();
-            c.valueSize = 0;
+            // Copied out first: the texts go into the target's store, which
+            // may be the source's own.
+            QString raw = from.raw(cell).toString();
+            QString value = from.value(cell).toString();
+            QString inlineText = from.inlineText(cell).toString();
             const QString address = CellAddress{toRow, cell.column}.toString();
-            const qsizetype close = own.raw.indexOf(u'>');
-            own.raw.replace(0, close + 1, xml::withAttribute(own.raw.left(close + 1), QStringLiteral("r"), address));
-            const QRegularExpressionMatch f = formula.match(own.raw);
+            const qsizetype close = raw.indexOf(u'>');
+            raw.replace(0, close + 1, xml::withAttribute(raw.left(close + 1), QStringLiteral("r"), address));
+            const QRegularExpressionMatch f = formula.match(raw);
             // A formula keeps its meaning only on the same row; a shared or
             // array formula only where its group is.
             const bool keep = fromRow == toRow && (f.captured(2).isEmpty() || !f.captured(2).contains(QLatin1String("t=")));
             if (f.hasMatch() && !keep) {
-                if (c.type == u"str") {
-                    c.type = QStringLiteral("inlineStr");
-                    own.inlineText = own.value;
-                    own.value.clear();
-                    own.raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
-                                .arg(to.prefix, address, c.style ? QStringLiteral(" s=\"%1\"").arg(c.style) : QString(), xml::escape(own.inlineText));
+                if (c.type == CellType::Formula) {
+                    c.type = CellType::Inline;
+                    inlineText = value;
+                    value.clear();
+                    raw = QStringLiteral("<%1c r=\"%2\"%3 t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%4</%1t></%1is></%1c>")
+                              .arg(to.prefix, address, c.style ? QStringLiteral(" s=\"%1\"").arg(c.style) : QString(), xml::escape(inlineText));
                 } else {
-                    own.raw.remove(f.capturedStart(), f.capturedLength());
+                    raw.remove(f.capturedStart(), f.capturedLength());
                 }
             }
+            c.rawAt = to.store(raw);
+            c.rawSize = int(raw.size());
+            c.valueAt = to.store(value);
+            c.valueSize = int(value.size());
+            c.inlineAt = to.store(inlineText);
+            c.inlineSize = int(inlineText.size());
             copy.cells.put(std::move(c));
         }
     }

@@ -2,7 +2,6 @@
 
 #include "platform/office/OfficeError.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace zarp::platform::office::xml {
@@ -162,17 +161,41 @@ QString unescape(QStringView raw)
 
 QString withAttribute(const QString& startTag, const QString& qualifiedName, const std::optional<QString>& value)
 {
-    const QRegularExpression existing(QStringLiteral("\\s+%1\\s*=\\s*(\"[^\"]*\"|'[^']*')")
-                                          .arg(QRegularExpression::escape(qualifiedName)));
+    // The attribute as it stands: whitespace, the name, "=" between optional
+    // whitespace, and a quoted value; its range runs from the whitespace on.
+    const auto space = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    const qsizetype n = startTag.size();
+    qsizetype start = -1;
+    qsizetype end = -1;
+    for (qsizetype at = startTag.indexOf(qualifiedName); at > 0 && start < 0; at = startTag.indexOf(qualifiedName, at + 1)) {
+        if (!space(startTag[at - 1]))
+            continue;
+        qsizetype i = at + qualifiedName.size();
+        while (i < n && space(startTag[i]))
+            ++i;
+        if (i >= n || startTag[i] != u'=')
+            continue;
+        ++i;
+        while (i < n && space(startTag[i]))
+            ++i;
+        if (i >= n || (startTag[i] != u'"' && startTag[i] != u'\''))
+            continue;
+        const qsizetype close = startTag.indexOf(startTag[i], i + 1);
+        if (close < 0)
+            continue;
+        start = at - 1;
+        while (start > 0 && space(startTag[start - 1]))
+            --start;
+        end = close + 1;
+    }
     QString tag = startTag;
-    const QRegularExpressionMatch m = existing.match(tag);
-    if (m.hasMatch())
-        tag.remove(m.capturedStart(), m.capturedLength());
+    if (start >= 0)
+        tag.remove(start, end - start);
     if (!value || value->isEmpty())
         return tag;
     const QString attr = QStringLiteral(" %1=\"%2\"").arg(qualifiedName, escape(*value));
-    qsizetype at = m.hasMatch() ? m.capturedStart() : tag.size() - 1;
-    if (!m.hasMatch() && tag.endsWith(QLatin1String("/>")))
+    qsizetype at = start >= 0 ? start : tag.size() - 1;
+    if (start < 0 && tag.endsWith(QLatin1String("/>")))
         at = tag.size() - 2;
     tag.insert(at, attr);
     return tag;

@@ -268,6 +268,40 @@ TEST(Workbook, WritesPlainDecimalsAsNumbersAndEverythingElseAsText)
     }
 }
 
+// Cells read back in the same session as written: after a write that
+// replaces an earlier one, and from a copy of their row on the same sheet.
+TEST(Workbook, ReadsWrittenCellsBackBeforeSavingAndFromCopiedRows)
+{
+    const WriteCase cases[] = {
+        {"number", "-0.05", true},          {"text", "Bohrung 12", false},       {"markup", "<b>&amp;</b>", false},
+        {"carriage return", "a\rb", false}, {"escape look-alike", "_x0041_", false}, {"control char", "a\x01" "c", false},
+        {"umlaut", "Prüfmaß ±0,1", false},  {"empty", "", false},
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    int column = 0;
+    for (const WriteCase& c : cases) {
+        const QString address = CellAddress{30, 1 + column++}.toString();
+        book.setCellText(1, address, QStringLiteral("replaced & gone"));
+        book.setCellText(1, address, QString::fromUtf8(c.text));
+    }
+    book.copyRow(1, 30, 1, 31);
+    book.setCellText(1, QStringLiteral("A30"), QStringLiteral("after the copy"));
+    const QString out = book.saveAs(dir.filePath(QStringLiteral("out.xlsx")));
+    const Workbook again = Workbook::open(out);
+    column = 0;
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        const int n = 1 + column++;
+        for (const Workbook* b : {static_cast<const Workbook*>(&book), &again}) {
+            EXPECT_EQ(b->cellText(1, CellAddress{31, n}.toString(), english), text);
+            EXPECT_EQ(b->cellText(1, CellAddress{30, n}.toString(), english), n == 1 ? QStringLiteral("after the copy") : text);
+        }
+    }
+}
+
 TEST(Workbook, SavingATemplateMakesAWorkbookAndKeepsUntouchedPartsByteForByte)
 {
     QTemporaryDir dir;

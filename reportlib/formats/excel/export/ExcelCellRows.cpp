@@ -44,16 +44,28 @@ void ExcelExportWriter::columnsRow(int16_t i)
     int row = firstRow;
     // The evaluation column written as 0 (good) or 1 (anything else).
     const int evaluation = m_schema.TransArrayWertArt() == u"1" ? tb.SymPosi(m_schema.TransArrayWertArtFeld()) : -2;
+    // One buffer for every cell's address, one for every line's values.
+    QString address;
+    QList<QStringView> values;
     for (int16_t j = 1; j <= tb.anzmerk(); ++j) {
-        const QStringList values = tb.MerkStr(j).split(u'^');
+        const QString lineText = tb.MerkStr(j);
+        values.clear();
+        for (qsizetype start = 0;;) {
+            const qsizetype end = lineText.indexOf(u'^', start);
+            values.append(QStringView(lineText).mid(start, end < 0 ? -1 : end - start));
+            if (end < 0)
+                break;
+            start = end + 1;
+        }
         const QString rowText = QString::number(row);
         for (qsizetype k = 4; k <= line.lastEntry(); ++k) {
             if (values.size() - 1 < k - 3)
                 continue;
-            const QString& value = values[k - 4];
-            const QString address = line.f[k] + rowText;
+            const QStringView value = values[k - 4];
+            address.truncate(0);
+            address.append(line.f[k]).append(rowText);
             if (k - 4 == evaluation) {
-                if (isOk(value))
+                if (isOk(value.toString()))
                     writeValue(sheet, address, QStringLiteral("0"));
                 else if (!value.isEmpty())
                     writeValue(sheet, address, QStringLiteral("1"));

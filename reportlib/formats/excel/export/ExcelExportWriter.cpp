@@ -16,6 +16,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace zarp::excelexport {
@@ -76,20 +77,27 @@ QString withoutMarker(const QString& value)
     return second < 0 ? value : value.mid(second + 1);
 }
 
-int decimalsOf(const QString& text)
+int decimalsOf(QStringView text)
 {
     const qsizetype sign = std::max(text.indexOf(u'.'), text.indexOf(u','));
     return sign < 0 ? 0 : int(text.size() - sign - 1);
 }
 
-std::optional<NumberCell> numberCell(const QString& text)
+std::optional<NumberCell> numberCell(QStringView text)
 {
     const bool plus = text.startsWith(u'+');
     const qsizetype start = plus || text.startsWith(u'-') ? 1 : 0;
-    const QStringView body = QStringView(text).mid(start);
+    const QStringView body = text.mid(start);
     qsizetype digits = 0;
     qsizetype significant = 0;
     qsizetype decimalSign = -1;
+    // The number as the C library reads it, taken along the way: a column
+    // of numbers is read without a locale's parser.
+    char plain[64];
+    qsizetype length = 0;
+    const bool fits = body.size() + 1 < qsizetype(sizeof plain);
+    if (fits && text.startsWith(u'-'))
+        plain[length++] = '-';
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         if (c == u'.' || c == u',') {
@@ -103,21 +111,29 @@ std::optional<NumberCell> numberCell(const QString& text)
         } else {
             return std::nullopt;
         }
+        if (fits)
+            plain[length++] = c == u',' ? '.' : char(c.unicode());
     }
     const qsizetype whole = decimalSign < 0 ? body.size() : decimalSign;
     // "007" is a code, not seven; "1." is no number either.
     if (digits == 0 || (whole > 1 && body[0] == u'0') || decimalSign == body.size() - 1 || significant > 15)
         return std::nullopt;
-    const auto value = common::MessModule::eitherDecimal(text);
-    if (!value)
-        return std::nullopt;
+    double number = 0;
+    if (!fits || std::from_chars(plain, plain + length, number).ec != std::errc()) {
+        const auto value = common::MessModule::eitherDecimal(text.toString());
+        if (!value)
+            return std::nullopt;
+        number = *value;
+    }
     const int decimals = decimalsOf(text);
     QString format;
     if (decimals > 0 || plus) {
-        const QString digitsShown = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+        QString digitsShown(decimals > 0 ? decimals + 2 : 1, u'0');
+        if (decimals > 0)
+            digitsShown[1] = u'.';
         format = plus ? QStringLiteral("+%1;-%1;%1").arg(digitsShown) : digitsShown;
     }
-    return NumberCell{*value, format};
+    return NumberCell{number, format};
 }
 
 }  // namespace rowfields
@@ -214,7 +230,7 @@ const model::TeilBericht& ExcelExportWriter::partReport(const QString& f0)
     return *tb;
 }
 
-void ExcelExportWriter::writeValue(int sheet, const QString& address, const QString& value)
+void ExcelExportWriter::writeValue(int sheet, const QString& address, QStringView value)
 {
     const auto number = numberCell(value);
     const QString format = number ? m_wb->numberFormat(sheet, address) : QString();
@@ -225,18 +241,19 @@ void ExcelExportWriter::writeValue(int sheet, const QString& address, const QStr
                             format.compare(u"General", Qt::CaseInsensitive) == 0 ? number->format : QString());
 }
 
-void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value)
+void ExcelExportWriter::guardedWrite(int sheet, const QString& sheetField, const QString& address, QStringView value)
 {
     try {
         writeValue(sheet, address, value);
         return;
     } catch (const vb::VbError&) {
     }
+    const QString text = value.toString();
     if (m_writeFailure)
-        m_writeFailure(ResText(kTextBadContents) + u'=' + value + QStringLiteral("\r\n") + ResText(kTextExcelTable) + u'=' + sheetField
+        m_writeFailure(ResText(kTextBadContents) + u'=' + text + QStringLiteral("\r\n") + ResText(kTextExcelTable) + u'=' + sheetField
                        + u' ' + ResText(kTextExcelColumn) + u'=' + address);
     try {
-        m_wb->setCellString(sheet, address, u'\'' + value + u'\'');
+        m_wb->setCellString(sheet, address, QString(u'\'' + text + u'\''));
     } catch (const vb::VbError&) {
     }
 }

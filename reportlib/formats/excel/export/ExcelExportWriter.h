@@ -84,10 +84,10 @@ private:
     /// The part report with the row key's number; it becomes the current one.
     const model::TeilBericht& partReport(const QString& f0);
     /// Writes value as the template cell's format takes it (see the class).
-    void writeValue(int sheet, const QString& address, const QString& value);
+    void writeValue(int sheet, const QString& address, QStringView value);
     /// Writes value; on failure reports it and writes the value between
     /// apostrophes, ignoring a failure of that.
-    void guardedWrite(int sheet, const QString& sheetField, const QString& address, const QString& value);
+    void guardedWrite(int sheet, const QString& sheetField, const QString& address, QStringView value);
     /// Sets the characteristic record list to one record per line of tb.
     void fillRecords(const model::TeilBericht& tb);
     /// The list left with its single empty slot.
@@ -131,9 +131,9 @@ struct NumberCell {
     double value = 0;
     QString format;
 };
-std::optional<NumberCell> numberCell(const QString& text);
+std::optional<NumberCell> numberCell(QStringView text);
 /// The decimals a number text shows (digits after its "." or ",").
-int decimalsOf(const QString& text);
+int decimalsOf(QStringView text);
 }  // namespace rowfields
 
 }  // namespace zarp::excelexport
