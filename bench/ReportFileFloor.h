@@ -16,7 +16,7 @@
 
 /// The lean floor of loading a report file: its bytes read, its encoding
 /// taken from its start as every reader of the system takes it (UTF-16 LE
-/// after FF FE, else the ANSI code page, asked for once), and each line
+/// after FF FE, else the ANSI code page), and each line
 /// (ended by CR LF or LF) decoded straight from the bytes into a text of
 /// its own: no text of the whole file is made first. Empty lines are not
 /// kept. The lines; -1 when the file cannot be read.
@@ -48,7 +48,20 @@ inline qsizetype floorLoad(const QString& in, QList<QString>& lines, zarp::platf
         }
         return lines.size();
     }
-    QTextCodec* codec = nullptr;  // for the first line that is not ASCII
+    // The code page is asked for once a file, as the program asks for it
+    // (its converter looked up again only when the name changed). A code
+    // page that reads each byte alone keeps ASCII as it is: an ASCII line is
+    // widened directly, any other goes through the converter.
+    static QString codePage;
+    static QTextCodec* codec = nullptr;
+    if (const QString name = zarp::platform::TextFile::ansiCodePage(); !codec || name != codePage) {
+        codec = QTextCodec::codecForName(name.toLatin1());
+        if (!codec)
+            codec = QTextCodec::codecForName("Windows-1252");
+        codePage = name;
+    }
+    const int mib = codec->mibEnum();
+    const bool bytewise = (mib >= 2250 && mib <= 2258) || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112);
     for (qsizetype i = 0; i < n;) {
         const void* lf = std::memchr(p + i, '\n', size_t(n - i));
         const qsizetype end = lf ? static_cast<const char*>(lf) - p : n;
@@ -57,16 +70,10 @@ inline qsizetype floorLoad(const QString& in, QList<QString>& lines, zarp::platf
             uchar high = 0;
             for (qsizetype k = i; k < stop; ++k)
                 high |= uchar(p[k]);
-            if (high < 0x80) {
+            if (bytewise && high < 0x80)
                 lines << QString::fromLatin1(p + i, stop - i);
-            } else {
-                if (!codec) {
-                    codec = QTextCodec::codecForName(zarp::platform::TextFile::ansiCodePage().toLatin1());
-                    if (!codec)
-                        codec = QTextCodec::codecForName("Windows-1252");
-                }
+            else
                 lines << codec->toUnicode(p + i, int(stop - i));
-            }
         }
         i = end + 1;
     }
