@@ -9,22 +9,74 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QTextCodec>
 
+#include <cstring>
 #include <vector>
 
-/// The lean floor of loading a report file: its bytes read and decoded
-/// from the code page, the text split into lines (CR LF or LF) and each
-/// line kept as a text of its own. The lines; -1 when the file cannot be
-/// read.
-inline qsizetype floorLoad(const QString& in, QList<QString>& lines)
+/// The lean floor of loading a report file: its bytes read, its encoding
+/// taken from its start as every reader of the system takes it (UTF-16 LE
+/// after FF FE, else the ANSI code page), and each line
+/// (ended by CR LF or LF) decoded straight from the bytes into a text of
+/// its own: no text of the whole file is made first. Empty lines are not
+/// kept. The lines; -1 when the file cannot be read.
+inline qsizetype floorLoad(const QString& in, QList<QString>& lines, zarp::platform::TextEncoding* encoding = nullptr)
 {
     QFile f(in);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    const QString text = zarp::platform::TextFile::decode(f.readAll());
+    const QByteArray bytes = f.readAll();
     lines.clear();
-    for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
-        lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    const bool utf16 = n >= 2 && uchar(p[0]) == 0xFF && uchar(p[1]) == 0xFE;
+    if (encoding)
+        *encoding = utf16 ? zarp::platform::TextEncoding::Utf16Le : zarp::platform::TextEncoding::Ansi;
+    if (utf16) {
+        // The characters stand in the bytes as a text holds them: each line
+        // is copied as it is.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+        const QStringView text(reinterpret_cast<const QChar*>(p + 2), (n - 2) / 2);
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype end = text.indexOf(u'\n', i);
+            if (end < 0)
+                end = text.size();
+            const qsizetype stop = end > i && text[end - 1] == u'\r' ? end - 1 : end;
+            if (stop > i)
+                lines << text.sliced(i, stop - i).toString();
+            i = end + 1;
+        }
+        return lines.size();
+    }
+    // The code page is asked for once a file, as the program asks for it
+    // (its converter looked up again only when the name changed). A code
+    // page that reads each byte alone keeps ASCII as it is: an ASCII line is
+    // widened directly, any other goes through the converter.
+    static QString codePage;
+    static QTextCodec* codec = nullptr;
+    if (const QString name = zarp::platform::TextFile::ansiCodePage(); !codec || name != codePage) {
+        codec = QTextCodec::codecForName(name.toLatin1());
+        if (!codec)
+            codec = QTextCodec::codecForName("Windows-1252");
+        codePage = name;
+    }
+    const int mib = codec->mibEnum();
+    const bool bytewise = (mib >= 2250 && mib <= 2258) || (mib >= 4 && mib <= 13) || (mib >= 109 && mib <= 112);
+    for (qsizetype i = 0; i < n;) {
+        const void* lf = std::memchr(p + i, '\n', size_t(n - i));
+        const qsizetype end = lf ? static_cast<const char*>(lf) - p : n;
+        const qsizetype stop = end > i && p[end - 1] == '\r' ? end - 1 : end;
+        if (stop > i) {
+            uchar high = 0;
+            for (qsizetype k = i; k < stop; ++k)
+                high |= uchar(p[k]);
+            if (bytewise && high < 0x80)
+                lines << QString::fromLatin1(p + i, stop - i);
+            else
+                lines << codec->toUnicode(p + i, int(stop - i));
+        }
+        i = end + 1;
+    }
     return lines.size();
 }
 
@@ -61,23 +113,16 @@ inline zarp::bench::Work reportFileWork(const QString& file)
 }
 
 // The floor: the same file work as a load and save without the report
-// model. The file is read and decoded, split into lines that own their
-// text (as the report keeps its lines) and each line into its "^" fields,
+// model. The file is read as floorLoad reads it, into lines that own their
+// text (as the report keeps its lines), each line split into its "^" fields,
 // joined again field by field, encoded and written through a temporary
 // file that is synced and renamed over the target.
 inline qsizetype floorLoadSave(const QString& in, const QString& out)
 {
-    QFile f(in);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
     zarp::platform::TextEncoding encoding = zarp::platform::TextEncoding::Ansi;
     QList<QString> lines;
-    {
-        const QString text = zarp::platform::TextFile::decode(f.readAll(), &encoding);
-        for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
-            lines << (line.endsWith(u'\r') ? line.chopped(1) : line).toString();
-    }
-    f.close();
+    if (floorLoad(in, lines, &encoding) < 0)
+        return -1;
     qsizetype size = 0;
     for (const QString& l : std::as_const(lines))
         size += l.size() + 2;

@@ -7,10 +7,13 @@
 //    times the file. The same
 //    for a report whose lines are filled in as users fill them (measured
 //    values, gauge, remark): about twice the bytes per line;
-//  - the report control's LoadMessWerte of the 20,000-line report, called
-//    by name on the control the desktop created and set up, against the
-//    least work any program must do to load that file (read, decode, split
-//    into lines, each kept as text); goal: at most 3 times it;
+//  - the report control's LoadMessWerte, called by name on the control the
+//    desktop created and set up, of reports of 1,000, 20,000 and 100,000
+//    lines, all in the dimensions part report or spread over the four part
+//    reports (a part report holds at most 32,500 lines: 100,000 only
+//    spread), against the least work any program must do to load that
+//    file (read its bytes, decode each line into a text of its own); goal:
+//    at most 3 times it;
 //  - the report type set again on that control (part of every load).
 // Each ratio is of the medians of both sides, warmed and timed in CPU time
 // in every iteration, and of the same work (bench/Ratio.h).
@@ -27,12 +30,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,14 +46,23 @@ namespace {
 
 constexpr int kLines = 20000;
 
+/// A report the control loads: its file and the lines of its dimensions
+/// part report.
+struct LoadReport {
+    QString file;
+    int dimensionLines = 0;
+};
+
 /// The program's stores in a folder of their own (a private copy of the
-/// bundled installation among them), and the 20,000-line report.
+/// bundled installation among them), the 20,000-line report and the
+/// reports the control loads, by lines and part reports filled.
 struct Setup {
     zarp::bench::DesktopStores stores;
     QTemporaryDir& dir = stores.dir;
     QString report;
     QString filled;
     QString sample;
+    std::map<std::pair<int, int>, LoadReport> loads;
 
     Setup()
     {
@@ -57,6 +71,15 @@ struct Setup {
         QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
         report = zarp::bench::writeDimensionsReportFile(dir.path(), kLines);
         filled = zarp::bench::writeDimensionsReportFile(dir.path(), kLines, true);
+        for (const auto& [lines, parts] : {std::pair{1000, 1}, {20000, 1}, {1000, 4}, {20000, 4}, {100000, 4}}) {
+            // A folder each: the reports of one part report share a name.
+            const QString folder = dir.filePath(QStringLiteral("load_%1_%2").arg(lines).arg(parts));
+            QDir().mkpath(folder);
+            const int dimensionLines = lines / parts;
+            const QString file = parts == 1 ? zarp::bench::writeDimensionsReportFile(folder, lines)
+                                            : zarp::bench::writeDimensionsReportFile(folder, dimensionLines, false, dimensionLines);
+            loads[{lines, parts}] = {file, dimensionLines};
+        }
         stores.applyHere();
     }
 };
@@ -64,14 +87,14 @@ struct Setup {
 Setup* g_setup = nullptr;
 
 /// The main window with the report opened as from the command line.
-std::unique_ptr<zarp::host::MainWindow> openedWindow(bool shown)
+std::unique_ptr<zarp::host::MainWindow> openedWindow(bool shown, const QString& report = g_setup->report)
 {
     auto w = std::make_unique<zarp::host::MainWindow>();
     if (shown) {
         w->show();
         QApplication::processEvents();
     }
-    w->Form_Load(g_setup->report);
+    w->Form_Load(report);
     QApplication::processEvents();
     return w->docOpen() ? std::move(w) : nullptr;
 }
@@ -182,36 +205,40 @@ void BM_SaveShownAgainstHidden(benchmark::State& state)
 /// The report control of a window that opened the report once (held in
 /// w): the control exists, its report type is chosen and the libraries,
 /// forms and fonts are read. Null, the run skipped, when it did not open.
-zarp::com::ComObject* openedControl(benchmark::State& state, std::unique_ptr<zarp::host::MainWindow>& w)
+zarp::com::ComObject* openedControl(benchmark::State& state, std::unique_ptr<zarp::host::MainWindow>& w,
+                                    const QString& report = g_setup->report)
 {
-    w = openedWindow(false);
+    w = openedWindow(false, report);
     zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
     if (!control)
         state.SkipWithError("the report did not open");
     return control;
 }
 
+/// Arguments: the report's lines, and the part reports they fill (1: the
+/// dimensions part report, 4: each of the four an equal share).
 void BM_ControlLoadAgainstFloor(benchmark::State& state)
 {
+    const LoadReport& report = g_setup->loads.at({int(state.range(0)), int(state.range(1))});
     std::unique_ptr<zarp::host::MainWindow> w;
-    zarp::com::ComObject* control = openedControl(state, w);
+    zarp::com::ComObject* control = openedControl(state, w, report.file);
     if (!control)
         return;
-    const int parts = partsOf(g_setup->report);
+    const int parts = partsOf(report.file);
     QList<QString> lines;
     zarp::bench::compareToFloor(
         state, "load",
         [&] {
             const double t = threadCpuNs();
             const bool loaded =
-                control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(g_setup->report)}).toBool();
+                control->invoke(u"LoadMessWerte", zarp::com::MemberKind::Method, {zarp::vb::Variant(report.file)}).toBool();
             const double ns = threadCpuNs() - t;
             QApplication::processEvents();
             return zarp::bench::Run{ns, loaded ? controlWork(*control, parts) : zarp::bench::Work{}};
         },
         [&] {
             const double t = threadCpuNs();
-            floorLoad(g_setup->report, lines);
+            floorLoad(report.file, lines);
             const double ns = threadCpuNs() - t;
             return zarp::bench::Run{ns, reportWork(lines)};
         },
@@ -253,7 +280,21 @@ void BM_ControlTypeSet(benchmark::State& state)
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The time shown is the program's side, in CPU time.
 BENCHMARK(BM_SaveShownAgainstHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ControlLoadAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ControlLoadAgainstFloor)
+    ->Args({1000, 1})
+    ->Args({1000, 4})
+    ->ArgNames({"lines", "parts"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(41);
+BENCHMARK(BM_ControlLoadAgainstFloor)
+    ->Args({20000, 1})
+    ->Args({20000, 4})
+    ->Args({100000, 4})
+    ->ArgNames({"lines", "parts"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 BENCHMARK(BM_ControlTypeSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 }  // namespace
@@ -270,5 +311,7 @@ int main(int argc, char** argv)
     QString wrong = zarp::bench::opensWholeInDesktop(setup.report, kLines, false);
     if (wrong.isEmpty())
         wrong = zarp::bench::opensWholeInDesktop(setup.filled, kLines, true);
+    for (auto it = setup.loads.cbegin(); wrong.isEmpty() && it != setup.loads.cend(); ++it)
+        wrong = zarp::bench::opensWholeInDesktop(it->second.file, it->second.dimensionLines, false);
     return runOnWholeReport(wrong, argc, argv);
 }

@@ -213,14 +213,24 @@ void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, b
                                  const std::vector<int>& checkColumns, std::optional<int> pageColumn)
 {
     if (beforeEntryRow) {
-        for (int c = 1; c < g.cols(); ++c) {
+        // A check column shows its value as a picture; the complaint row
+        // shows every column so. Other cells keep their text: a row of a
+        // long report without check columns is not walked cell by cell.
+        auto showAsPicture = [&](int c) {
             step([&] {
-                if (complaints || std::find(checkColumns.cbegin(), checkColumns.cend(), c) != checkColumns.cend()) {
-                    g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
-                    g.setCellPicture(r, c, g.textMatrix(r, c) == QLatin1String("ja") ? 1 : 2);
-                    g.setTextMatrix(r, c, QString());
-                }
+                g.setCellPictureAlignment(r, c, platform::PictureAlignment::CenterCenter);
+                g.setCellPicture(r, c, g.textMatrix(r, c) == QLatin1String("ja") ? 1 : 2);
+                g.setTextMatrix(r, c, QString());
             });
+        };
+        if (complaints) {
+            for (int c = 1; c < g.cols(); ++c)
+                showAsPicture(c);
+        } else {
+            // In column order, as checkColumns lists them.
+            for (const int c : checkColumns)
+                if (c >= 1 && c < g.cols())
+                    showAsPicture(c);
         }
     }
     if (pageColumn) {

@@ -96,7 +96,12 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     static QStringList knownColumns;
     static HostColumns known;
     static bool filled = false;
-    if (!filled || symbols != knownSymbols || hostColumns != knownColumns) {
+    // Every line of a part report asks with the part report's own symbol
+    // text: the same characters in the same place need no comparing.
+    const bool sameSymbols = (symbols.constData() == knownSymbols.constData() && symbols.size() == knownSymbols.size()) ||
+                             symbols == knownSymbols;
+    const bool same = filled && sameSymbols && hostColumns == knownColumns;
+    if (!same) {
         const QHash<QString, int16_t>& places = symbolPlaces(symbols);
         auto placeOf = [&](const QString& s) {
             HostColumnPlace p;
@@ -277,10 +282,17 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     // The values stay in the line's text; only a value that changes on the
     // way is made anew (a list keeps each one where the views find it, and
     // costs nothing while no value changes).
-    // Kept between calls: a report's lines each pass here, and the list
-    // would otherwise be allocated for every one.
-    static thread_local std::vector<QStringView> valuesByPlace;
-    std::vector<QStringView>& byPlace = valuesByPlace;
+    // Kept between calls: a report's lines each pass here, and the lists
+    // would otherwise be allocated for every one. One thread-local object,
+    // found once a line: this library's thread-locals are looked up by a
+    // call each time.
+    struct ReorderRoom {
+        std::vector<QStringView> valuesByPlace;
+        std::vector<qsizetype> caretsSeen;
+    };
+    static thread_local ReorderRoom room;
+    ReorderRoom& kept = room;
+    std::vector<QStringView>& byPlace = kept.valuesByPlace;
     byPlace.clear();
     std::forward_list<QString> changed;
     auto placed = [&](const HostColumnPlace& c, QStringView value) {
@@ -304,8 +316,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
         // Where the values of the host columns end, in one pass that stops
         // after the last column; most host columns have no place, and
         // only the placed ones are read.
-        static thread_local std::vector<qsizetype> caretsSeen;
-        std::vector<qsizetype>& ends = caretsSeen;
+        std::vector<qsizetype>& ends = kept.caretsSeen;
         const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
         // Only the separators around placed values are noted (the tail
         // below notes each it reads, all within the columns read).
