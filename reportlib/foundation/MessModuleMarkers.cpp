@@ -50,7 +50,9 @@ const QList<int>& SymbolNummern()
 
 bool HatSymbol(const QString& sText)
 {
-    if (sText.isEmpty())
+    // Every marker stands between tildes: most texts asked about (each
+    // printed line's name) hold none, and need no look-up of the names.
+    if (!sText.contains(u'~'))
         return false;
     for (int nr : SymbolNummern()) {
         if (sText.contains(tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive)

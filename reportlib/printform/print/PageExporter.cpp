@@ -218,7 +218,11 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
             sheet->setOnlySelected(false);
             if (printed)
                 printed->giveBack();
-            vb::step([&] { sheet->LocFormular(0); });
+            // The view's pages again, unless the run left them as they were.
+            vb::step([&] {
+                if (!sheet->paginationCurrent())
+                    sheet->LocFormular(0);
+            });
         };
         auto endEntry = [&] {
             sheet->setOffsetSeite(0);
