@@ -54,9 +54,26 @@ bool HatSymbol(const QString& sText)
     // printed line's name) hold none, and need no look-up of the names.
     if (!sText.contains(u'~'))
         return false;
-    for (int nr : SymbolNummern()) {
-        if (sText.contains(tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive)
-            || sText.contains(tilde(QString::number(nr)), Qt::CaseSensitive))
+    // Each marker by its name in the session's language and by its number,
+    // made once per language: every printed line's name is asked about.
+    struct Needles {
+        int32_t language = -1;
+        QStringList texts;
+    };
+    static Needles needles;
+    const int32_t language = platform::ownStringTable().LangNr;
+    if (needles.language != language || needles.texts.isEmpty()) {
+        needles = Needles{language, {}};
+        for (int nr : SymbolNummern()) {
+            const QString name = platform::ResourceModule::ResText(nr);
+            // A table without the names yet is asked again next time.
+            if (name.isEmpty())
+                needles.language = -1;
+            needles.texts << tilde(name) << tilde(QString::number(nr));
+        }
+    }
+    for (const QString& needle : needles.texts) {
+        if (sText.contains(needle, Qt::CaseSensitive))
             return true;
     }
     return false;
