@@ -64,13 +64,8 @@ bool HatSymbol(const QString& sText)
     const int32_t language = platform::ownStringTable().LangNr;
     if (needles.language != language || needles.texts.isEmpty()) {
         needles = Needles{language, {}};
-        for (int nr : SymbolNummern()) {
-            const QString name = platform::ResourceModule::ResText(nr);
-            // A table without the names yet is asked again next time.
-            if (name.isEmpty())
-                needles.language = -1;
-            needles.texts << tilde(name) << tilde(QString::number(nr));
-        }
+        for (int nr : SymbolNummern())
+            needles.texts << tilde(platform::ResourceModule::ResText(nr)) << tilde(QString::number(nr));
     }
     for (const QString& needle : needles.texts) {
         if (sText.contains(needle, Qt::CaseSensitive))

@@ -114,7 +114,10 @@ ExportResult PageExporter::run(IPageOutput* target, bool document, const PrintSe
             if (!sheet || sheet->FormLoad() || sheet->view().m_controls.m_picBox ||
                 std::find(lent.sheets.begin(), lent.sheets.end(), sheet) != lent.sheets.end())
                 continue;
+            // The zoom its view would load it with, which its pages were
+            // numbered for.
             sheet->set_m_bFormLoad(true);
+            vb::step([&] { sheet->Set_Zoom(); });
             lent.sheets.push_back(sheet);
         }
     }
