@@ -55,15 +55,18 @@ bool HatSymbol(const QString& sText)
     if (!sText.contains(u'~'))
         return false;
     // Each marker by its name in the session's language and by its number,
-    // made once per language: every printed line's name is asked about.
+    // made once per language and string table: every printed line's name
+    // is asked about.
     struct Needles {
         int32_t language = -1;
+        uint64_t generation = ~uint64_t(0);
         QStringList texts;
     };
-    static Needles needles;
-    const int32_t language = platform::ownStringTable().LangNr;
-    if (needles.language != language || needles.texts.isEmpty()) {
-        needles = Needles{language, {}};
+    thread_local Needles needles;
+    const platform::StringTable& table = platform::ownStringTable();
+    const int32_t language = table.LangNr;
+    if (needles.language != language || needles.generation != table.generation() || needles.texts.isEmpty()) {
+        needles = Needles{language, table.generation(), {}};
         for (int nr : SymbolNummern())
             needles.texts << tilde(platform::ResourceModule::ResText(nr)) << tilde(QString::number(nr));
     }
