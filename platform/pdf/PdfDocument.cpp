@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace zarp::pdf {
@@ -359,6 +360,8 @@ template <typename Call>
 void PdfDocument::paint(Call&& call)
 {
     on(*m_painter, call);
+    if (m_keptPage)
+        m_keptPage->ops.push_back({call});
     if (m_recording)
         m_recording->ops.push_back({std::forward<Call>(call)});
 }
@@ -370,8 +373,25 @@ void PdfDocument::paintText(const QPointF& at, const QString& text)
     // recording: no copy of the text then.
     platform::clearUpperVectorHalves();
     m_painter->drawText(at, text);
+    if (m_keptPage)
+        m_keptPage->ops.push_back({TextCall{at, text}});
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text}});
+}
+
+void PdfDocument::keepPages(bool keep)
+{
+    m_keepPages = keep;
+    if (!keep)
+        m_keptPage.reset();
+}
+
+std::vector<PdfDocument::KeptPage> PdfDocument::takeKeptPages() { return std::exchange(m_keptPages, {}); }
+
+void PdfDocument::draw(const Recording& recording, QPainter& painter)
+{
+    for (const PaintOp& op : recording.ops)
+        std::visit([&painter](const auto& call) { on(painter, call); }, op.call);
 }
 
 void PdfDocument::startRecording()
@@ -397,8 +417,9 @@ bool PdfDocument::replay(const Recording& recording)
     if (m_recording || !startsLike(recording.start))
         return false;
     platform::clearUpperVectorHalves();
-    for (const PaintOp& op : recording.ops)
-        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
+    draw(recording, *m_painter);
+    if (m_keptPage)
+        m_keptPage->ops.insert(m_keptPage->ops.end(), recording.ops.begin(), recording.ops.end());
     const Snapshot& end = recording.end;
     m_state = end.state;
     m_stack = end.stack;
@@ -456,12 +477,17 @@ void PdfDocument::begin_page(double width, double height)
     m_pending.font = -1;
     m_underline = false;
     m_inPage = true;
+    if (m_keepPages) {
+        m_keptPage = std::make_shared<Recording>();
+        m_keptPages.push_back({QSizeF(width, height), m_keptPage});
+    }
 }
 
 void PdfDocument::end_page()
 {
     requirePage();
     m_inPage = false;
+    m_keptPage.reset();
     ++m_pages;
 }
 

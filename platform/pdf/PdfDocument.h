@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 
@@ -137,6 +138,20 @@ public:
     /// is not the one the recording started from.
     bool replay(const Recording& recording);
 
+    /// A page as the painter was given it: its size in points and what was
+    /// drawn on it.
+    struct KeptPage {
+        QSizeF size;
+        std::shared_ptr<const Recording> drawing;
+    };
+    /// Keeps every page begun from now on as the painter draws it, to draw
+    /// the same pages again on another device; off stops keeping.
+    void keepPages(bool keep);
+    /// The pages kept so far, handed over.
+    std::vector<KeptPage> takeKeptPages();
+    /// Draws what a recording holds on any painter, in its order.
+    static void draw(const Recording& recording, QPainter& painter);
+
 private:
     struct Font {
         QFont face;
@@ -244,6 +259,10 @@ private:
     std::vector<QImage> m_images;
     std::unique_ptr<Recording> m_recording;
     int m_recordingPage = -1;
+    bool m_keepPages = false;
+    std::vector<KeptPage> m_keptPages;
+    /// The drawing of the open page while pages are kept.
+    std::shared_ptr<Recording> m_keptPage;
 };
 
 }  // namespace zarp::pdf

@@ -54,9 +54,24 @@ bool HatSymbol(const QString& sText)
     // (every characteristic name of a line without limits) hold none.
     if (!sText.contains(u'~'))
         return false;
-    for (int nr : SymbolNummern()) {
-        if (sText.contains(tilde(platform::ResourceModule::ResText(nr)), Qt::CaseSensitive)
-            || sText.contains(tilde(QString::number(nr)), Qt::CaseSensitive))
+    // Each marker by its name in the session's language and by its number,
+    // made once per language and string table: every printed line's name
+    // is asked about.
+    struct Needles {
+        int32_t language = -1;
+        uint64_t generation = ~uint64_t(0);
+        QStringList texts;
+    };
+    thread_local Needles needles;
+    const platform::StringTable& table = platform::ownStringTable();
+    const int32_t language = table.LangNr;
+    if (needles.language != language || needles.generation != table.generation() || needles.texts.isEmpty()) {
+        needles = Needles{language, table.generation(), {}};
+        for (int nr : SymbolNummern())
+            needles.texts << tilde(platform::ResourceModule::ResText(nr)) << tilde(QString::number(nr));
+    }
+    for (const QString& needle : needles.texts) {
+        if (sText.contains(needle, Qt::CaseSensitive))
             return true;
     }
     return false;

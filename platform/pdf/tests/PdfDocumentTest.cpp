@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -265,5 +267,66 @@ TEST(PdfDocumentTest, TheTextLayerReadsTheCharactersDrawn)
         EXPECT_TRUE(text.contains(QStringLiteral("文 und Maß"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("文字"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x2F42))) << text.toStdString();
+    }
+}
+
+TEST(PdfDocumentTest, KeptPagesDrawnAgainOnAnotherWriterGiveTheSameWordsInTheSamePlaces)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("doc.pdf"));
+    PdfDocument pdf;
+    pdf.open_file(file);
+    pdf.keepPages(true);
+    const int font = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
+    std::shared_ptr<const PdfDocument::Recording> head;
+    for (int page = 1; page <= 2; ++page) {
+        pdf.begin_page(page == 1 ? 596 : 842, page == 1 ? 842 : 596);
+        // A head drawn on the first page and replayed on the second, as a
+        // form's template is: the replayed drawing is kept with its page.
+        if (!head || !pdf.replay(*head)) {
+            pdf.startRecording();
+            pdf.setfont(font, 14);
+            pdf.show_xy(QStringLiteral("Kopf"), 40, 500);
+            pdf.moveto(40, 490);
+            pdf.lineto(300, 490);
+            pdf.stroke();
+            head = pdf.stopRecording();
+        }
+        pdf.setfont(font, 10);
+        pdf.show_xy(QStringLiteral("Seite %1").arg(page), 60 * page, 300);
+        pdf.end_page();
+    }
+    const std::vector<PdfDocument::KeptPage> kept = pdf.takeKeptPages();
+    ASSERT_TRUE(pdf.close());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].size, QSizeF(842, 596));
+
+    const QString again = dir.filePath(QStringLiteral("again.pdf"));
+    {
+        QPdfWriter writer(again);
+        writer.setResolution(72);
+        QPainter painter;
+        for (const PdfDocument::KeptPage& page : kept) {
+            writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF());
+            if (!painter.isActive())
+                painter.begin(&writer);
+            else
+                writer.newPage();
+            PdfDocument::draw(*page.drawing, painter);
+        }
+    }
+    const auto written = zarp::pdf::testtools::wordsByPage(file);
+    const auto drawnAgain = zarp::pdf::testtools::wordsByPage(again);
+    ASSERT_EQ(written.size(), 2u);
+    ASSERT_EQ(drawnAgain.size(), written.size());
+    for (size_t p = 0; p < written.size(); ++p) {
+        ASSERT_EQ(drawnAgain[p].size(), 3u) << "page " << p + 1;
+        ASSERT_EQ(drawnAgain[p].size(), written[p].size());
+        for (size_t w = 0; w < written[p].size(); ++w) {
+            EXPECT_EQ(drawnAgain[p][w].text, written[p][w].text);
+            EXPECT_NEAR(drawnAgain[p][w].xMin, written[p][w].xMin, 0.5);
+            EXPECT_NEAR(drawnAgain[p][w].yMax, written[p][w].yMax, 0.5);
+        }
     }
 }

@@ -426,7 +426,10 @@ int16_t PrintForm::GetAnzPages()
         }
     } catch (const std::exception&) {
     }
-    LocFormular(0);
+    // Pages that still hold for the sheet as it is are counted as they are:
+    // a print run asks for the count of every sheet more than once.
+    if (!paginationCurrent())
+        LocFormular(0);
     return m_pag.m_nAnzPage;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace zarp::printform {
 
@@ -95,6 +96,31 @@ ExportResult PageExporter::run(IPageOutput* target, bool document, const PrintSe
     // comes first, so that nothing of it lands on the sheets afterwards.
     if (m_report)
         vb::step([&] { m_report->numberPages(); });
+    // A document draws each form from its template; only the screen and
+    // the printer draw the sheet's picture. A sheet no view has loaded is
+    // therefore written without loading its picture: it counts as loaded
+    // for this run alone, so that a view showing it later still loads it.
+    struct LentLoads {
+        std::vector<PrintForm*> sheets;
+        ~LentLoads()
+        {
+            for (PrintForm* sheet : sheets)
+                sheet->set_m_bFormLoad(false);
+        }
+    } lent;
+    if (document) {
+        for (const PrintSettings::Entry& entry : settings.order) {
+            PrintForm* sheet = entry.sheet;
+            if (!sheet || sheet->FormLoad() || sheet->view().m_controls.m_picBox ||
+                std::find(lent.sheets.begin(), lent.sheets.end(), sheet) != lent.sheets.end())
+                continue;
+            // The zoom its view would load it with, which its pages were
+            // numbered for.
+            sheet->set_m_bFormLoad(true);
+            vb::step([&] { sheet->Set_Zoom(); });
+            lent.sheets.push_back(sheet);
+        }
+    }
     int16_t total = 0;
     if (!settings.relativePages)
         vb::step([&] { total = int16_t(std::min(totalPages(settings) + (m_report ? m_report->Anlagen() : 0), 32767)); });
@@ -218,7 +244,11 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
             sheet->setOnlySelected(false);
             if (printed)
                 printed->giveBack();
-            vb::step([&] { sheet->LocFormular(0); });
+            // The view's pages again, unless the run left them as they were.
+            vb::step([&] {
+                if (!sheet->paginationCurrent())
+                    sheet->LocFormular(0);
+            });
         };
         auto endEntry = [&] {
             sheet->setOffsetSeite(0);

@@ -125,6 +125,9 @@ TEST_F(PageNumbers, TheFileCarriesTheOrderRangeCopiesAndNumberingChosen)
 TEST_F(PageNumbers, TheExporterWritesAPageRangeIntoADocumentAndReturnsItsPages)
 {
     auto d = dialog();
+    PrintForm* dimensions = d->GetFormular(d->lstQuell.at(2));
+    ASSERT_NE(dimensions, nullptr);
+    ASSERT_FALSE(dimensions->FormLoad());
     d->chkRel.checked = true;
     d->optBericht_Click();
     d->lstTeilBerichtChecked[2] = true;
@@ -140,6 +143,10 @@ TEST_F(PageNumbers, TheExporterWritesAPageRangeIntoADocumentAndReturnsItsPages)
     EXPECT_EQ(result.outcome, ExportResult::Outcome::Finished);
     EXPECT_EQ(result.pagesWritten, 2);
     EXPECT_TRUE(calls.isEmpty());  // the printer is not asked
+    // A document needs no picture of a sheet no view loaded: the view that
+    // shows it later still loads it.
+    EXPECT_FALSE(dimensions->FormLoad());
+    EXPECT_TRUE(dimensions->view().m_picForm.isNull());
     EXPECT_EQ(readPages(file), (std::vector<FilePage>{{QStringLiteral("masse"), QStringLiteral("2"), QStringLiteral("5")},
                                                        {QStringLiteral("masse"), QStringLiteral("3"), QStringLiteral("5")}}));
 }
