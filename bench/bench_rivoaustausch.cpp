@@ -97,12 +97,12 @@ static void BM_RatioExchangeSaveAndReadToBareUtf16(benchmark::State& state)
             zarp::bench::Work read;
             const double t = threadCpuNs();
             zarp::mask::transfer::RivoAustausch store{zarp::platform::Prompter::installed()};
-            store.setEvents({[&](const QString& s) {
-                                 read.values += s.size();
-                                 ++read.lines;
-                             },
-                             {},
-                             {}});
+            zarp::mask::transfer::RivoAustauschEvents events;
+            events.sendData = [&](const QString& s) {
+                read.values += s.size();
+                ++read.lines;
+            };
+            store.setEvents(events);
             for (const QString& l : lines)
                 store.AddData(l);
             const bool saved = store.save(target, QStringLiteral("x.hxp"));
