@@ -448,9 +448,11 @@ private:
     bool computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
                       const QString& type, CellPlacement& row, QString& text);
     /// What the rows of one paint share: the columns whose values colour a
-    /// row, and the list each cell's lines are laid out into.
+    /// row, the texts of the row's columns, and the list each cell's lines
+    /// are laid out into.
     struct RowPaint {
         std::vector<int16_t> judgedColumns;
+        std::vector<QString> texts;
         std::vector<PlacedLine> lines;
     };
     void drawRow(DrawingSurface& box, RowPaint& paint, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);

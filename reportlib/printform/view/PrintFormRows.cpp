@@ -164,6 +164,23 @@ void PrintForm::drawRow(DrawingSurface& box, RowPaint& paint, bool buyer, int16_
     const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_view.m_bTextZeile);
     const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
+    // The texts of the row's columns are looked up before its cells are
+    // drawn: the look-ups in the report then run one after another instead
+    // of between the drawings, which keeps both in the processor's caches.
+    paint.texts.assign(size_t(std::max<int16_t>(m_def.m_nAnzScrollPos, 0)), QString());
+    for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
+        const auto& pos = m_def.m_aScrollPos.at(size_t(j));
+        bool inMode = false;
+        if (pos)
+            rowStep([&] { inMode = PosInMode(j, 1); });
+        if (!inMode)
+            continue;
+        QString& text = paint.texts[size_t(j)];
+        if (const QString* kept = judgedText(j))
+            text = *kept;
+        else
+            rowStep([&] { text = tb->GetVari(k, pos->sSym); });
+    }
     CellPlacement row;
     row.continued = continued;
     row.values = n;
@@ -184,12 +201,8 @@ void PrintForm::drawRow(DrawingSurface& box, RowPaint& paint, bool buyer, int16_
         const QString& sym = pos.sSym;
         QString sep = pos.sDel;
         QString text;
-        if (!computedCell(box, pos, tb, k, sym, zoom, type, row, text)) {
-            if (const QString* kept = judgedText(j))
-                text = *kept;
-            else
-                rowStep([&] { text = tb->GetVari(k, sym); });
-        }
+        if (!computedCell(box, pos, tb, k, sym, zoom, type, row, text))
+            text = std::move(paint.texts[size_t(j)]);
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         if (pagePer) {
             text = pageCellText(
