@@ -90,8 +90,11 @@ QString TeilBericht::GetVari(int16_t row, const QString& syms)
     static const QString kEnd = QStringLiteral("§°");
     // Most columns show one symbol: no list to split.
     if (!syms.contains(u'+')) {
-        const QString v = GetSymValue(row, syms, QString());
-        return v.isEmpty() ? QString() : v + kEnd;
+        QString v = GetSymValue(row, syms, QString());
+        if (v.isEmpty())
+            return QString();
+        v += kEnd;  // in place: mostly no second string
+        return v;
     }
     QString out;
     bool any = false;

@@ -447,9 +447,17 @@ private:
     /// when the column is one of them (text is then its cell text).
     bool computedCell(DrawingSurface& box, const FrmPosi& pos, model::TeilBericht* tb, int16_t k, const QString& sym, double zoom,
                       const QString& type, CellPlacement& row, QString& text);
-    void drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
-    void drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText, int16_t t,
-                      int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);
+    /// What the rows of one paint share: the columns whose values colour a
+    /// row, the texts of the row's columns, and the list each cell's lines
+    /// are laid out into.
+    struct RowPaint {
+        std::vector<int16_t> judgedColumns;
+        std::vector<QString> texts;
+        std::vector<PlacedLine> lines;
+    };
+    void drawRow(DrawingSurface& box, RowPaint& paint, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type);
+    void drawGridCell(DrawingSurface& box, RowPaint& paint, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
+                      int16_t t, int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type);
     void setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool red);
     int16_t m_rowLineCounter = 0;      ///< lines used by the rows painted so far
     bool m_rowPlaced = false;          ///< a cell was placed during this paint

@@ -70,6 +70,7 @@ const QFontMetricsF& DrawingSurface::metrics() const
     if (!m_metrics || !(m_measuredFont == measured)) {
         m_measuredFont = measured;
         m_metrics.emplace(gdi::fontAtDpi(measured, int(m_dpiY)));
+        m_ascent = m_metrics->ascent();
         m_widths.clear();
     }
     return *m_metrics;
@@ -119,7 +120,8 @@ void DrawingSurface::TextOutPixels(double x, double y, const QString& text)
     const QPen& pen = m_painter.pen();
     if (pen.color() != ForeColor || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
         m_painter.setPen(ForeColor);
-    m_painter.drawText(QPointF(x, y + metrics().ascent()), shownText(text));
+    metrics();
+    m_painter.drawText(QPointF(x, y + m_ascent), shownText(text));
 }
 
 void DrawingSurface::Print(const QString& text)

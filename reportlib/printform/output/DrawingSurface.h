@@ -67,6 +67,7 @@ private:
     mutable QFont m_metricsFont;   ///< Font when last measured
     mutable QFont m_measuredFont;  ///< the same without what widths ignore
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_ascent = 0;  ///< of m_metrics: every text is placed by it
     /// Widths in device pixels of the texts measured in m_measuredFont: a
     /// page measures its units, tolerances and ratings row after row.
     mutable QHash<QString, double> m_widths;

@@ -13,11 +13,14 @@
 #include "reportlib/foundation/FormSheetState.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 #include "common/MessModuleValues.h"
 #include "reportlib/model/IMaskControl.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/model/ZarpPosi.h"
+
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -53,6 +56,7 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
         last = m_pag.m_zrpAktZarp->m_nAnzTeilberichte;
     }
     m_rowPlaced = false;
+    RowPaint paint;
     for (int16_t t = first; t <= last; ++t) {
         try {
             setTeilNr(t);
@@ -74,6 +78,14 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
             rowStep([&] { SetAktGridGeom(m_view.m_pVmsDialog ? m_view.m_pVmsDialog->GetGridScrollName(t) : QString()); });
         if (partReportWithoutRows(tb->Name(), t))
             continue;
+        // The part report's grid is set: the columns that colour its rows.
+        paint.judgedColumns.clear();
+        for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
+            const auto& pos = m_def.m_aScrollPos.at(size_t(j));
+            if (pos && (pos->sSym.contains(QStringLiteral("ist1")) || pos->sSym.contains(QStringLiteral("stp")) ||
+                        pos->sSym.contains(QStringLiteral("ist2"))))
+                paint.judgedColumns.push_back(j);
+        }
         m_rowLineCounter = 0;
         const int16_t count = tb->anzmerk();
         for (int16_t k = 1; k <= count; ++k) {
@@ -94,14 +106,15 @@ void PrintForm::drawRows(DrawingSurface& box, bool buyer)
                 continued = true;
             }
             try {
-                drawRow(box, buyer, t, k, continued, zoom, type);
+                drawRow(box, paint, buyer, t, k, continued, zoom, type);
             } catch (const RowEnded&) {
             }
         }
     }
 }
 
-void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, bool continued, double zoom, const QString& type)
+void PrintForm::drawRow(DrawingSurface& box, RowPaint& paint, bool buyer, int16_t t, int16_t k, bool continued, double zoom,
+                        const QString& type)
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     model::TeilBericht* tb = m_pag.m_tbTeilBericht;
@@ -112,21 +125,29 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     const QString format = tb->GetSymString(k, QStringLiteral("format"));
     m_view.m_bTextZeile = format == u"#text";
     bool red = false;
+    // The texts judged here are those the cells show, unless the row's own
+    // decimals (set below) or its evaluation judge them otherwise.
+    QVarLengthArray<std::pair<int16_t, QString>, 4> judged;
+    const auto& valueFormat = foundation::lib<foundation::ValueFormat>();
+    const int32_t judgedDecimals = valueFormat.WertNachkomma;
+    const bool judgedNio = tb->m_bNio;
     if (!m_view.m_bTextZeile) {
-        for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
-            const auto& pos = m_def.m_aScrollPos.at(size_t(j));
-            if (!pos)
-                continue;
-            const QString& sym = pos->sSym;
-            if (!sym.contains(QStringLiteral("ist1")) && !sym.contains(QStringLiteral("stp")) && !sym.contains(QStringLiteral("ist2")))
-                continue;
-            const QString v = tb->GetVari(k, sym);
+        for (const int16_t j : paint.judgedColumns) {
+            const QString& v = judged.emplace_back(j, tb->GetVari(k, m_def.m_aScrollPos.at(size_t(j))->sSym)).second;
             if (v.contains(QStringLiteral("n.i.O.")) || v.contains(u'[')) {
                 red = true;
                 break;
             }
         }
     }
+    auto judgedText = [&](int16_t j) -> const QString* {
+        if (valueFormat.WertNachkomma != judgedDecimals || tb->m_bNio != judgedNio)
+            return nullptr;
+        for (const auto& [column, text] : judged)
+            if (column == j)
+                return &text;
+        return nullptr;
+    };
     if (red)
         box.ForeColor = QColor(255, 0, 0);
     // The automatic evaluation of "vda24prenth" is written when it
@@ -143,6 +164,23 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
     const int16_t n = rowValueCount(tb->GetSymString(k, QStringLiteral("ist1")), m_view.m_bTextZeile);
     const int16_t l = nestLinesPerValue(n, type);
     rowStep([&] { GetDecimals(k); });
+    // The texts of the row's columns are looked up before its cells are
+    // drawn: the look-ups in the report then run one after another instead
+    // of between the drawings, which keeps both in the processor's caches.
+    paint.texts.assign(size_t(std::max<int16_t>(m_def.m_nAnzScrollPos, 0)), QString());
+    for (int16_t j = 0; j < m_def.m_nAnzScrollPos; ++j) {
+        const auto& pos = m_def.m_aScrollPos.at(size_t(j));
+        bool inMode = false;
+        if (pos)
+            rowStep([&] { inMode = PosInMode(j, 1); });
+        if (!inMode)
+            continue;
+        QString& text = paint.texts[size_t(j)];
+        if (const QString* kept = judgedText(j))
+            text = *kept;
+        else
+            rowStep([&] { text = tb->GetVari(k, pos->sSym); });
+    }
     CellPlacement row;
     row.continued = continued;
     row.values = n;
@@ -164,7 +202,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
         QString sep = pos.sDel;
         QString text;
         if (!computedCell(box, pos, tb, k, sym, zoom, type, row, text))
-            rowStep([&] { text = tb->GetVari(k, sym); });
+            text = std::move(paint.texts[size_t(j)]);
         const bool pagePer = (t == 1 && lib.g_bSeiteJeMerkmalTeil1) || (t == 2 && lib.g_bSeiteJeMerkmalTeil2);
         if (pagePer) {
             text = pageCellText(
@@ -186,7 +224,7 @@ void PrintForm::drawRow(DrawingSurface& box, bool buyer, int16_t t, int16_t k, b
             text = crossMarkText(sep, text);
             sep.clear();
         }
-        drawGridCell(box, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
+        drawGridCell(box, paint, buyer, j, pos, w, text, t, k, sep, row, zoom, type);
     }
     m_rowLineCounter = int16_t(m_rowLineCounter + CellLayout::rowLines(row, m_rowPlaced, tb->Posi(k), m_pag.m_nAktPage));
 }
@@ -228,8 +266,9 @@ void PrintForm::setAutomaticEvaluation(model::TeilBericht& tb, int16_t k, bool r
     rowStep([&] { m_view.m_pVmsDialog->setChangeMode(true); });
 }
 
-void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const FrmPosi& pos, int32_t w, const QString& cellText,
-                             int16_t t, int16_t k, const QString& sep, CellPlacement& row, double zoom, const QString& type)
+void PrintForm::drawGridCell(DrawingSurface& box, RowPaint& paint, bool buyer, int16_t j, const FrmPosi& pos, int32_t w,
+                             const QString& cellText, int16_t t, int16_t k, const QString& sep, CellPlacement& row, double zoom,
+                             const QString& type)
 {
     box.Font.setUnderline(false);
     // "dvi_new" fits a text that is too wide by its font size, down to the
@@ -245,17 +284,21 @@ void PrintForm::drawGridCell(DrawingSurface& box, bool buyer, int16_t j, const F
     const double base = m_pag.m_lngScrollTop * zoom + ScrollOffset();
     auto screenY = [&](double gridY, double yDiff) { return base + gridY * zoom + yDiff; };
     const CellLayout::Cell cell{j, &pos, w, cellText, sep, t, k, buyer, type, m_rowLineCounter};
-    const auto lines = CellLayout::layout(
-        *this, cell, row, m_rowPlaced, [&](double gridY, double yDiff) { return screenY(gridY, yDiff) >= 0; },
-        [&] {
-            // Shown once per cell, not on every paint.
-            const QString key = QStringLiteral("nest:%1:%2:%3").arg(t).arg(k).arg(j);
-            if (m_reportedPaintFailures.contains(key))
-                return;
-            m_reportedPaintFailures.insert(key);
-            m_prompter.message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
-                               platform::Prompter::Icon::Critical);
-        });
+    const auto reportNestFailure = [&] {
+        // Shown once per cell, not on every paint.
+        const QString key = QStringLiteral("nest:%1:%2:%3").arg(t).arg(k).arg(j);
+        if (m_reportedPaintFailures.contains(key))
+            return;
+        m_reportedPaintFailures.insert(key);
+        m_prompter.message(platform::ownStringTable().ResText(2094), QString(), platform::Prompter::Buttons::OkOnly,
+                           platform::Prompter::Icon::Critical);
+    };
+    // The callbacks hold one reference each, small enough not to be
+    // allocated for every cell.
+    std::vector<PlacedLine>& lines = paint.lines;
+    CellLayout::layout(
+        *this, cell, row, m_rowPlaced, [&screenY](double gridY, double yDiff) { return screenY(gridY, yDiff) >= 0; },
+        [&reportNestFailure] { reportNestFailure(); }, lines);
     for (const PlacedLine& line : lines) {
         const double x = line.x * zoom + XOffset();
         const double y = screenY(line.gridY, line.yDiff);

@@ -16,6 +16,7 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
+#include "reportlib/foundation/ValueFormat.h"
 
 #include <QImage>
 #include <QPainter>
@@ -474,6 +475,38 @@ TEST_F(ScreenPageTest, RepaintNeverChangesReportData)
     EXPECT_EQ(log.calls.filter(QStringLiteral("FillScrollCell")).size(), 1);
     EXPECT_EQ(log.calls.count(QStringLiteral("setChangeMode(true)")), 1);
     EXPECT_EQ(tb->GetSymString(2, QStringLiteral("ok")), QStringLiteral("i.O."));
+}
+
+TEST_F(ScreenPageTest, MeasuredValuesShowInTheirOwnRowsDecimals)
+{
+    PrintForm& dims = show(2, 1.0);
+    model::TeilBericht* tb = dims.pagination().m_zrpAktZarp->teilBericht(2);
+    foundation::lib<foundation::ValueFormat>().NachkommaModus = true;
+    // The same measured value under limits of one and of three decimals,
+    // the second row judged for its colour while the first row's decimals
+    // still hold.
+    const struct {
+        int16_t row;
+        const char *nominal, *upper, *lower, *shown;
+    } rows[] = {{1, "10.1", "+0.1", "-0.1", "10.1"}, {2, "10.123", "+0.001", "-0.001", "10.123"}, {3, "10.1", "+0.1", "-0.1", "10.1"}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(tb->SetSymString(r.row, QStringLiteral("sollwert"), QString::fromLatin1(r.nominal)));
+        ASSERT_TRUE(tb->SetSymString(r.row, QStringLiteral("ot"), QString::fromLatin1(r.upper)));
+        ASSERT_TRUE(tb->SetSymString(r.row, QStringLiteral("ut"), QString::fromLatin1(r.lower)));
+        ASSERT_TRUE(tb->SetSymString(r.row, QStringLiteral("ist1"), QStringLiteral("10.12345")));
+    }
+    Canvas c(8);
+    dims.DisplayOn(c.surface);
+    // The measured values in the order the rows were painted.
+    const double x = column(dims, QStringLiteral("ist1")).lngPos + dims.XOffset();
+    QStringList shown;
+    for (const auto& p : c.surface.printed)
+        if (std::abs(p.x - x) < 30)
+            shown << p.text;
+    QStringList expected;
+    for (const auto& r : rows)
+        expected << QString::fromLatin1(r.shown);
+    EXPECT_EQ(shown.mid(0, 3).join(u'|').toStdString(), expected.join(u'|').toStdString());
 }
 
 TEST_F(ScreenPageTest, InactiveSheetPaintsNothing)
