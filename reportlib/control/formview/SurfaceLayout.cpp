@@ -33,7 +33,7 @@ const QString kFormHeight = QStringLiteral("FormHeight");
 
 SurfaceLayout::SurfaceLayout(OpenReport& report, ControlSteps& steps, HostEvents& host, FormViewRole& view, ControlLayout& layout,
                              FormView& formView, Attachments& attachments)
-    : m_report(report), m_steps(steps), m_host(host), m_view(view), m_layout(layout), m_formView(formView), m_attachments(attachments)
+    : m_report(report), m_steps(steps), m_host(host), m_view(view), m_formView(formView), m_attachments(attachments), m_layout(layout)
 {
 }
 
