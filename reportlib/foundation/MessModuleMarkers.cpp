@@ -6,7 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bitset>
+#include <vector>
 
 namespace zarp::foundation::MessModule {
 
@@ -56,21 +58,41 @@ bool HatSymbol(const QString& sText)
         return false;
     // Each marker by its name in the session's language and by its number,
     // made once per language and string table: every printed line's name
-    // is asked about.
+    // is asked about. Kept sorted, so that the text between each "~" and the
+    // next one is looked up once instead of the text searched for every
+    // marker; a name holding a "~" itself is searched for as it is.
     struct Needles {
         int32_t language = -1;
         uint64_t generation = ~uint64_t(0);
-        QStringList texts;
+        std::vector<QString> inner;
+        QStringList whole;
     };
     thread_local Needles needles;
     const platform::StringTable& table = platform::ownStringTable();
     const int32_t language = table.LangNr;
-    if (needles.language != language || needles.generation != table.generation() || needles.texts.isEmpty()) {
-        needles = Needles{language, table.generation(), {}};
-        for (int nr : SymbolNummern())
-            needles.texts << tilde(platform::ResourceModule::ResText(nr)) << tilde(QString::number(nr));
+    if (needles.language != language || needles.generation != table.generation() || needles.inner.empty()) {
+        needles = Needles{language, table.generation(), {}, {}};
+        for (int nr : SymbolNummern()) {
+            for (const QString& name : {platform::ResourceModule::ResText(nr), QString::number(nr)}) {
+                if (name.contains(u'~'))
+                    needles.whole << tilde(name);
+                else
+                    needles.inner.push_back(name);
+            }
+        }
+        std::sort(needles.inner.begin(), needles.inner.end());
     }
-    for (const QString& needle : needles.texts) {
+    for (qsizetype open = sText.indexOf(u'~'); open >= 0;) {
+        const qsizetype close = sText.indexOf(u'~', open + 1);
+        if (close < 0)
+            break;
+        const QStringView name = QStringView(sText).sliced(open + 1, close - open - 1);
+        if (std::binary_search(needles.inner.begin(), needles.inner.end(), name,
+                               [](QStringView a, QStringView b) { return a.compare(b) < 0; }))
+            return true;
+        open = close;
+    }
+    for (const QString& needle : needles.whole) {
         if (sText.contains(needle, Qt::CaseSensitive))
             return true;
     }

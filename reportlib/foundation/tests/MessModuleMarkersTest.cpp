@@ -57,6 +57,8 @@ TEST_F(MarkersTest, HatSymbolKnowsBothFormsInTheCurrentLanguage)
         {1033, "~2266~", true}, {1031, "~2266~", true}, {1033, "~2150~", true},
         {1033, "~less_equal~", false}, {1033, "~2279~ ~1636~", false}, {1033, "", false},
         {1033, "~Total run-out~", true},
+        // A marker's "~" may close the text before it, or stand alone.
+        {1033, "~x~2266~", true}, {1033, "a~~2266~~", true}, {1033, "~2266", false}, {1033, "~226~6~", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lang << " " << c.text);

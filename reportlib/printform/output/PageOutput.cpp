@@ -151,9 +151,8 @@ void PageOutput::paintFormPicture()
                       p.ScaleY(m_printer->ScaleHeight(), DrawingSurface::kTwips, DrawingSurface::kPixels));
     // A drawing goes to the printer as a drawing.
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer svg(path);
-        if (svg.isValid()) {
-            svg.render(&p.painter(), area);
+        if (QSvgRenderer* drawing = m_printer->formDrawing(path)) {
+            drawing->render(&p.painter(), area);
             return;
         }
     }

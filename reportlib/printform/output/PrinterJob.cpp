@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QSvgRenderer>
 
 namespace zarp::printform {
 
@@ -13,6 +14,17 @@ PrinterJob::~PrinterJob()
 {
     if (m_painter && !m_ended)
         KillDoc();
+}
+
+QSvgRenderer* PrinterJob::formDrawing(const QString& path)
+{
+    auto [it, added] = m_formDrawings.try_emplace(path);
+    if (added) {
+        auto drawing = std::make_unique<QSvgRenderer>(path);
+        if (drawing->isValid())
+            it->second = std::move(drawing);
+    }
+    return it->second.get();
 }
 
 void PrinterJob::setOrientation(int16_t orientation)

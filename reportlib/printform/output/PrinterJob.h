@@ -3,11 +3,14 @@
 #include "reportlib/printform/output/DrawingSurface.h"
 
 #include <QPainter>
+#include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 class QPagedPaintDevice;
+class QSvgRenderer;
 
 namespace zarp::printform {
 
@@ -62,6 +65,11 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    /// The form drawing (SVG) at path, parsed once for the job: every page
+    /// of a sheet draws the same form. Null when the file is no valid
+    /// drawing.
+    QSvgRenderer* formDrawing(const QString& path);
+
 private:
     void applyOrientation();
 
@@ -72,6 +80,7 @@ private:
     bool m_pageOpen = false;
     bool m_newPagePending = false;
     bool m_ended = false;
+    std::map<QString, std::unique_ptr<QSvgRenderer>> m_formDrawings;
 };
 
 }  // namespace zarp::printform

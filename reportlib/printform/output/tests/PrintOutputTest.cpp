@@ -750,6 +750,49 @@ TEST_F(PrintOutputTest, FailedContinuationSwitchLeavesTheSheetAsItWas)
     EXPECT_FALSE(dims.pagination().m_bZusatzFormGeladen);
 }
 
+TEST_F(PrintOutputTest, EveryPrintedPageDrawsItsOwnFormWhenTheJobSwitchesBetweenForms)
+{
+    // A job parses each form drawing once and draws it on every page that
+    // shows it: the continuation pages must get the continuation form and
+    // a first page the first form, also when the job comes back to it.
+    PrintForm& dims = sheet(2);
+    const int16_t pages = std::min<int16_t>(dims.AnzPages(), 3);
+    ASSERT_GE(pages, 2);
+    foundation::lib<foundation::PageSwitches>().g_bFolgeblatt = true;
+    const QString continuation = dir.filePath(QStringLiteral("folgeblatt.svg"));
+    {
+        QFile f(continuation);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="595" height="842" viewBox="0 0 595 842">)"
+                R"(<rect width="595" height="842" fill="white"/><rect x="40" y="40" width="200" height="120" fill="black"/></svg>)");
+    }
+    SheetParts::definition(dims).m_sZusatzForm = continuation;
+    const QString file = dir.filePath(QStringLiteral("switching.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrinterDevice device(printer);
+    ASSERT_TRUE(printSheetPages({{&dims, 1, pages}, {&dims, 1, 1}}, device, true));
+    std::vector<bool> continued;
+    for (int16_t page = 1; page <= pages; ++page)
+        continued.push_back(page > 1);
+    continued.push_back(false);
+    for (size_t page = 1; page <= continued.size(); ++page) {
+        SCOPED_TRACE(page);
+        const QImage image = render(file, int(page), dir.path(), 36);
+        ASSERT_FALSE(image.isNull());
+        // The continuation form's black block, at 36 dpi; the first form
+        // has its frame lines but no such block.
+        EXPECT_EQ(qGray(image.pixel(70, 50)) < 60, continued[page - 1]);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 1000);  // a form is drawn at all
+    }
+}
+
 TEST_F(PrintOutputTest, FailedPrinterPageDiscardsTheJob)
 {
     PrintForm& dims = sheet(2);
