@@ -187,7 +187,7 @@ private:
     void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
-    void addRecord(const QString& text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
+    void addRecord(QString text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
     /// The line as a value the reader keeps (see Text).
     Text keep(const dxf::Line& line, dxf::Encoding encoding);
     /// The same with the blanks the line begins and ends with in `file`
