@@ -780,12 +780,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
     }
 }
 
-clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
-{
-    if (line.plain())
-        return line;
-    return own(decoded(line, encoding).toStdString());
-}
+clsDXF::Text clsDXF::keepDecoded(const Line& line, Encoding encoding) { return own(decoded(line, encoding).toStdString()); }
 
 clsDXF::Text clsDXF::keepWithBlanks(const Line& line, std::string_view file, Encoding encoding)
 {
