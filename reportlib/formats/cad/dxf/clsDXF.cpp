@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -779,12 +780,7 @@ void clsDXF::ParseR12Line(const dxf::Line& t, bool isCode, dxf::Encoding encodin
     }
 }
 
-clsDXF::Text clsDXF::keep(const Line& line, Encoding encoding)
-{
-    if (line.plain())
-        return line;
-    return own(decoded(line, encoding).toStdString());
-}
+clsDXF::Text clsDXF::keepDecoded(const Line& line, Encoding encoding) { return own(decoded(line, encoding).toStdString()); }
 
 clsDXF::Text clsDXF::keepWithBlanks(const Line& line, std::string_view file, Encoding encoding)
 {
@@ -918,56 +914,70 @@ void clsDXF::ApplyBlockReferences()
 
 void clsDXF::joinBlocks()
 {
-    const auto valueOf = [](const clsDXFText& e) {
-        QString value = textOf(e.m_strValue);
-        if (e.m_strTextFont == "TOLERANCE")
-            value.replace(u'n', QStringLiteral("ø"));
-        return value;
-    };
     // Texts along X (rotation text below "90") are joined left to right,
     // the others by Y; the rotation is compared as text.
     const auto alongX = [](const Text& rotation) {
         return rotation.plain() ? rotation.bytes() < std::string_view("90") : textOf(rotation) < QStringLiteral("90");
+    };
+    // The texts of a record in the order they are joined: the order is
+    // settled first, so that the record's text is built once at its full
+    // size instead of growing with every text.
+    std::vector<const clsDXFText*> order;
+    const auto joined = [&order] {
+        qsizetype size = qsizetype(order.size()) - 1;
+        for (const clsDXFText* e : order)
+            size += qsizetype(e->m_strValue.bytes().size());
+        QString text;
+        text.reserve(size);
+        for (const clsDXFText* e : order) {
+            if (e != order.front())
+                text += u' ';
+            const qsizetype from = text.size();
+            const std::string_view b = e->m_strValue.bytes();
+            if (e->m_strValue.plain())
+                text += QLatin1StringView(b.data(), qsizetype(b.size()));
+            else
+                text += QString::fromUtf8(b.data(), qsizetype(b.size()));
+            if (e->m_strTextFont == "TOLERANCE")
+                std::replace(text.begin() + from, text.end(), u'n', u'ø');
+        }
+        return text;
     };
     // At most one record for each block, or for each text.
     m_arrCADData.reserve(m_switches.everyTextOwnRecord ? m_texts.size() : m_arrBlock.size());
     for (size_t b = 0; b + 1 < m_arrBlock.size(); ++b) {
         const clsDXFText* const entities = m_texts.data() + m_arrBlock[b].m_firstText;
         const size_t count = m_arrBlock[b].m_textCount;
-        bool collecting = false;
-        QString text;
         Text x, y;
+        order.clear();
         for (size_t k = 0; k < count; ++k) {
             const clsDXFText& e = entities[k];
-            if (!collecting) {
-                collecting = true;
-                text = valueOf(e);
+            if (order.empty()) {
+                order.push_back(&e);
                 x = e.m_strXKoordinate;
                 y = e.m_strYKoordinate;
             } else {
-                const QString value = valueOf(e);
                 // The text further left (lower) comes first whatever the
                 // file order; the record keeps the first text's position.
                 const bool byX = alongX(e.m_strRotation);
                 Text& first = byX ? x : y;
                 const Text& at = byX ? e.m_strXKoordinate : e.m_strYKoordinate;
                 if (numberOf(first) > numberOf(at)) {
-                    text = value + u' ' + text;
+                    order.insert(order.begin(), &e);
                     first = at;
                 } else {
-                    text += u' ';
-                    text += value;
+                    order.push_back(&e);
                 }
             }
-            if (collecting && (k + 1 == count || m_switches.everyTextOwnRecord)) {
-                addRecord(text, x, y, m_arrBlock[b].m_placement);
-                collecting = false;
+            if (k + 1 == count || m_switches.everyTextOwnRecord) {
+                addRecord(joined(), x, y, m_arrBlock[b].m_placement);
+                order.clear();
             }
         }
     }
 }
 
-void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, const std::optional<QTransform>& placement)
+void clsDXF::addRecord(QString collected, const Text& x, const Text& y, const std::optional<QTransform>& placement)
 {
     clsCADData& r = m_arrCADData.open();
     // The texts of a block are joined in the block's own coordinates (in
@@ -981,7 +991,7 @@ void clsDXF::addRecord(const QString& collected, const Text& x, const Text& y, c
         r.XKoordinate = textOf(x);
         r.YKoordinate = textOf(y);
     }
-    QString t = cleanText(collected);
+    QString t = cleanText(std::move(collected));
     if (t.contains(u'°')) {
         r.Einheit = QStringLiteral("°");
         t.remove(u'°');

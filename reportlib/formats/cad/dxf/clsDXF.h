@@ -187,9 +187,12 @@ private:
     void closeInsert();
     void ApplyBlockReferences();
     void joinBlocks();
-    void addRecord(const QString& text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
-    /// The line as a value the reader keeps (see Text).
-    Text keep(const dxf::Line& line, dxf::Encoding encoding);
+    void addRecord(QString text, const Text& x, const Text& y, const std::optional<QTransform>& placement);
+    /// The line as a value the reader keeps (see Text). Inline: most
+    /// values of a drawing are ASCII and kept as they stand.
+    Q_ALWAYS_INLINE Text keep(const dxf::Line& line, dxf::Encoding encoding) { return line.plain() ? line : keepDecoded(line, encoding); }
+    /// keep for a line holding other bytes than ASCII.
+    Text keepDecoded(const dxf::Line& line, dxf::Encoding encoding);
     /// The same with the blanks the line begins and ends with in `file`
     /// (the bytes the line was read from).
     Text keepWithBlanks(const dxf::Line& line, std::string_view file, dxf::Encoding encoding);
