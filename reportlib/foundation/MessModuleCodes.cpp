@@ -253,14 +253,15 @@ void assign(QString& out, QStringView text)
 void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole, QString& out)
 {
     const auto& m = lib<ValueFormat>();
-    if (lib<FieldRights>().MerkSym.Count() <= 0) {
+    const auto& rights = lib<FieldRights>();
+    if (rights.MerkSym.Count() <= 0) {
         if (whole)
             out = *whole;
         else
             assign(out, sDaten);
         return;
     }
-    const HostColumns& host = hostColumnPlaces(sSymbole, lib<FieldRights>().MerkSym.items());
+    const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
     const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];

@@ -474,7 +474,7 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // number runs over, rather than dropped.
     if (m_nAktZeile > TeilBericht::kMaxLines)
         throw vb::VbError::overflow();
-    const int16_t art = tb->SymPosi(QStringLiteral("art"));
+    const int16_t art = columnsOf(*tb).art;
     // The one copy of the line's text, in the room the lines before used:
     // the steps below hand it on shared where they change nothing. Under a
     // host list every line is in the host's column order, whoever wrote it,
@@ -523,6 +523,17 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
 }
 
+ReportFileReader::LineColumns& ReportFileReader::columnsOf(const TeilBericht& tb)
+{
+    // The part report keeps its symbol line as the text it was given: the
+    // lines after the first find it shared with the one kept here, without
+    // comparing its characters.
+    const QString& symbols = tb.Symbols();
+    if (!symbols.isSharedWith(m_columns.symbols) && symbols != m_columns.symbols)
+        m_columns = {symbols, tb.SymPosi(QStringLiteral("art")), std::nullopt};
+    return m_columns;
+}
+
 void ReportFileReader::handOverRows()
 {
     if (m_rows.empty())
@@ -543,11 +554,10 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
     static const QString kX = QStringLiteral("wert_1"), kY = QStringLiteral("wert_2"), kView = QStringLiteral("wert_3"),
                          kDrawing = QStringLiteral("wert_4");
     // Most part reports have no drawing columns at all: nothing to read.
-    if (tb.Symbols() != m_drawingSymbols) {
-        m_drawingSymbols = tb.Symbols();
-        m_drawingColumns = tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0;
-    }
-    if (m_drawingColumns) {
+    LineColumns& columns = columnsOf(tb);
+    if (!columns.drawingColumns)
+        columns.drawingColumns = tb.SymPosi(kX) >= 0 || tb.SymPosi(kY) >= 0 || tb.SymPosi(kView) >= 0 || tb.SymPosi(kDrawing) >= 0;
+    if (*columns.drawingColumns) {
         const QString x = tb.GetSymValue(m_nAktZeile, kX, QString());
         const QString y = tb.GetSymValue(m_nAktZeile, kY, QString());
         const QString view = tb.GetSymValue(m_nAktZeile, kView, QString());

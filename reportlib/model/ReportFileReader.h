@@ -86,10 +86,15 @@ private:
     // The marker names of the language of the lines read: looked up at the
     // first line with a marker of each load.
     std::optional<ReportFileFormat::MarkerNames> m_markerNames;
-    // Whether the symbol line m_drawingSymbols has drawing columns: looked
-    // up once per symbol line, not for every line read.
-    QString m_drawingSymbols;
-    bool m_drawingColumns = false;
+    // What the lines of a part report need of its symbol line, looked up
+    // once per symbol line rather than for every line read.
+    struct LineColumns {
+        QString symbols;
+        int16_t art = -1;                   // the "art" column, -1 none
+        std::optional<bool> drawingColumns;  // looked up at the first drawing record
+    };
+    LineColumns m_columns;
+    LineColumns& columnsOf(const TeilBericht& tb);
     bool m_cancelled = false;    // the type question was cancelled
     bool m_changed = false;      // this load changed the open report
     bool m_endRead = false;      // this load saw the END line

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -1066,6 +1067,33 @@ TEST_F(ReportFileTest, DrawingRecordsComeInReadingOrderBeforeTheEmptyLastRecord)
 // Lines without balloon data before the first record cost no entry while
 // none follows; a record read or added after them still stands at the
 // place of its line, and they are empty there.
+// What a part report's symbol line says (its "art" column, whether it has
+// drawing columns) is kept from line to line and from load to load: reports
+// of other types read in turn each go by their own.
+TEST_F(ReportFileTest, ReportsOfOtherTypesReadInTurnGoByTheirOwnColumns)
+{
+    engine.settings().cadRecords = true;
+    const auto& list = modelState().CADStempelListe;
+    for (const bool drawing : {false, true, false, true}) {
+        SCOPED_TRACE(drawing ? "drawing sample" : "dimensions sample");
+        modelState().clearStempel(true);
+        modelState().MerkmalDaten = {nullptr};
+        if (!drawing) {
+            ASSERT_EQ(loadAsTheDesktop(engine, example(QStringLiteral("vda25_erstmuster.bfr"))), -1);
+            EXPECT_EQ(teil(2)->GetSymString(1, QStringLiteral("art")), QStringLiteral("Diameter"));
+            EXPECT_EQ(teil(2)->GetSymString(2, QStringLiteral("art")), QStringLiteral("Flatness"));
+            EXPECT_TRUE(std::all_of(list.cbegin(), list.cend(), [](const auto& r) { return r == nullptr; }));
+            continue;
+        }
+        engine.SetMerkSym(ReportFileFormat::HostSpalten(QStringLiteral("zeichnung")));
+        ASSERT_EQ(engine.LoadMessWerte(example(QStringLiteral("zeichnung_merkmale.bfr"))), -1);
+        ASSERT_GE(list.size(), 2);
+        ASSERT_NE(list.at(0), nullptr);
+        EXPECT_EQ(list.at(0)->XCadKoordinate, QStringLiteral("120.5"));
+    }
+    modelState().clearStempel(true);
+}
+
 TEST_F(ReportFileTest, EmptyDrawingEntriesGoInOnlyBeforeARecord)
 {
     engine.settings().cadRecords = true;
