@@ -1149,3 +1149,49 @@ TEST_F(ReportFileTest, EmptyDrawingEntriesGoInOnlyBeforeARecord)
     }
     modelState().clearStempel(false);
 }
+
+// A file's characteristic lines are stored as a host sending the same lines
+// one by one has them stored: whatever the file's encoding, characters
+// beyond ASCII, "art" codes, markers and the host's column list.
+TEST_F(ReportFileTest, AFileIsStoredAsItsLinesSentOneByOne)
+{
+    const QStringList lines = {
+        QStringLiteral("TYP=VDA25"), QStringLiteral("ID=7"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^Gr\u00f6\u00dfe^^"),
+        QStringLiteral("BERICHT=Ma\u00dfe"), QStringLiteral("MERK=1^Bohrung^mm^100^10^0.1^-0.1^10.02^^^^^^"),
+        QStringLiteral("MERK=2^Nut \u20ac 5^^113^^^^^^^^^^"), QStringLiteral("MERK=3^~Kleiner_Gleich~ 5^^^^^^^^^^^^"),
+        QStringLiteral("MERK=4^\u00e4^^^^^^9,5^^^^^^"), QStringLiteral("MERK=^^^"), QStringLiteral("MERK="), QStringLiteral("END")};
+    const QByteArray ansiFile = ansi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool underHostList;
+    } cases[] = {
+        {"ANSI", ansiFile, false},
+        {"ANSI under the host's list", ansiFile, true},
+        {"UTF-16", utf16(ansiFile), false},
+        {"UTF-16 under the host's list", utf16(ansiFile), true},
+    };
+    platform::ownStringTable().LangNr = 1031;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.SetMerkSym(c.underHostList ? ReportFileFormat::HostSpalten(QStringLiteral("vda25")) : QString());
+        const QString path = tmp(QStringLiteral("in.bfr"));
+        writeBytes(path, c.bytes);
+        ASSERT_EQ(engine.LoadMessWerte(path), -1);
+        std::vector<QStringList> read;
+        for (int16_t n = 1; n <= 2; ++n) {
+            read.emplace_back();
+            for (int16_t i = 1; i <= teil(n)->anzmerk(); ++i)
+                read.back() << teil(n)->MerkStr(i);
+        }
+        ASSERT_EQ(read[1].size(), 6);
+        feed(lines);
+        for (int16_t n = 1; n <= 2; ++n) {
+            QStringList sent;
+            for (int16_t i = 1; i <= teil(n)->anzmerk(); ++i)
+                sent << teil(n)->MerkStr(i);
+            EXPECT_EQ(read[size_t(n - 1)], sent) << "part report " << n;
+        }
+    }
+    engine.SetMerkSym(QString());
+}
