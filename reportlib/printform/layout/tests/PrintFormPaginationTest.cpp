@@ -250,7 +250,7 @@ TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
     // Two markers sharing a "~": the one first in the marker list takes it,
     // wherever it stands in the text.
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2266~2267~")), width(QStringLiteral("w2267~")));
-    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2267~2266~")), width(QStringLiteral("~2267w")));
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~MKreis~2266~")), width(QStringLiteral("~MKreisw")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2150~a~2150~")), width(QStringLiteral("waw")));
     if (!language.isEmpty()) {
         EXPECT_EQ(sheet.SymbolMarkerWidth(u'~' + language + QStringLiteral("~2")), width(QStringLiteral("w2")));
