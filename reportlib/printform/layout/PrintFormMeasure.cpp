@@ -276,69 +276,77 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     // Every marker holds a "~": a text without one needs no look-up.
     if (!sText.contains(u'~'))
         return std::nullopt;
-    // Each marker found in the text is replaced by one "w"; the width is the
-    // width of what is left after all of them.
-    QString r = sText;
-    bool found = false;
+    // Each marker found in the text is replaced by one "w", in the order of
+    // the marker list; the width is the width of what is left after all of
+    // them.
     const auto& table = platform::ownStringTable();
-    // The texts between two neighbouring "~": a marker name without a "~"
-    // of its own stands in the text exactly when it is one of them.
-    QVarLengthArray<QStringView, 8> between;
-    for (qsizetype a = sText.indexOf(u'~'), b = a < 0 ? -1 : sText.indexOf(u'~', a + 1); b > a; a = b, b = sText.indexOf(u'~', a + 1))
-        between.append(QStringView(sText).sliced(a + 1, b - a - 1));
-    // "~" + inner + "~" somewhere in the text, without building the marker.
-    const auto holds = [&](QStringView inner) {
-        if (inner.isEmpty())
-            return false;
-        if (!inner.contains(u'~'))
-            return std::find(between.cbegin(), between.cend(), inner) != between.cend();
-        for (qsizetype at = sText.indexOf(inner, 1); at > 0 && at + inner.size() < sText.size(); at = sText.indexOf(inner, at + 1))
-            if (sText.at(at - 1) == u'~' && sText.at(at + inner.size()) == u'~')
-                return true;
-        return false;
-    };
-    const auto replaceMarker = [&](QStringView inner) {
-        r.replace(u'~' + inner.toString() + u'~', QStringLiteral("w"));
-        found = true;
-    };
-    static const QStringList numbers = [] {
-        QStringList list;
-        for (int n = 2266; n <= 2278; ++n)
-            list << QString::number(n);
-        for (int n = 2150; n <= 2163; ++n)
-            list << QString::number(n);
-        return list;
-    }();
-    // The markers' names in the language shown, read once per language as
-    // the marker look-up does.
+    // The markers in list order: each symbol's name in the language shown
+    // and its number, then the circled letters. Kept per language with an
+    // index sorted by name, since a cell's text holds one or two markers
+    // and the list has 57.
     static struct {
         int32_t language = -1;
-        QStringList names;
-    } named;
-    if (named.language != table.LangNr || named.names.size() != numbers.size()) {
-        named.names.clear();
-        for (const QString& number : numbers)
-            named.names << table.ResText(number.toInt());
-        named.language = table.LangNr;
+        QStringList inOrder;
+        std::vector<std::pair<QString, int>> sorted;  // name without "~", its place in inOrder
+        std::vector<int> withTilde;                    // places of names holding a "~"
+    } markers;
+    if (markers.language != table.LangNr || markers.inOrder.isEmpty()) {
+        markers.inOrder.clear();
+        const auto both = [&](int number) {
+            markers.inOrder << table.ResText(number) << QString::number(number);
+        };
+        for (int n = 2266; n <= 2278; ++n)
+            both(n);
+        for (int n = 2150; n <= 2163; ++n)
+            both(n);
+        markers.inOrder << QStringLiteral("EKreis") << QStringLiteral("MKreis") << QStringLiteral("PKreis");
+        markers.sorted.clear();
+        markers.withTilde.clear();
+        for (int i = 0; i < int(markers.inOrder.size()); ++i) {
+            const QString& name = markers.inOrder.at(i);
+            if (name.isEmpty())
+                continue;
+            if (name.contains(u'~'))
+                markers.withTilde.push_back(i);
+            else
+                markers.sorted.emplace_back(name, i);
+        }
+        std::sort(markers.sorted.begin(), markers.sorted.end());
+        markers.language = table.LangNr;
     }
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        if (holds(named.names.at(i)))
-            replaceMarker(named.names.at(i));
-        if (holds(numbers.at(i)))
-            replaceMarker(numbers.at(i));
+    // A name without a "~" of its own stands in the text exactly when it is
+    // the text between two neighbouring "~".
+    QVarLengthArray<int, 8> found;
+    const auto byName = [](const std::pair<QString, int>& entry, QStringView name) { return QStringView(entry.first) < name; };
+    for (qsizetype a = sText.indexOf(u'~'), b = a < 0 ? -1 : sText.indexOf(u'~', a + 1); b > a; a = b, b = sText.indexOf(u'~', a + 1)) {
+        const QStringView between = QStringView(sText).sliced(a + 1, b - a - 1);
+        for (auto it = std::lower_bound(markers.sorted.cbegin(), markers.sorted.cend(), between, byName);
+             it != markers.sorted.cend() && QStringView(it->first) == between; ++it)
+            found.append(it->second);
     }
-    for (const char16_t* circled : {u"EKreis", u"MKreis", u"PKreis"})
-        if (holds(QStringView(circled)))
-            replaceMarker(QStringView(circled));
+    for (const int i : markers.withTilde) {
+        const QString& inner = markers.inOrder.at(i);
+        for (qsizetype at = sText.indexOf(inner, 1); at > 0 && at + inner.size() < sText.size(); at = sText.indexOf(inner, at + 1))
+            if (sText.at(at - 1) == u'~' && sText.at(at + inner.size()) == u'~') {
+                found.append(i);
+                break;
+            }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    QString r = sText;
+    for (const int i : found)
+        r.replace(u'~' + markers.inOrder.at(i) + u'~', QStringLiteral("w"));
+    bool replaced = !found.isEmpty();
     for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
         const QString marker = QString::fromLatin1(datum);
         if (sText.contains(marker)) {
             r.remove(marker);
             r.remove(u'~');
-            found = true;
+            replaced = true;
         }
     }
-    if (!found)
+    if (!replaced)
         return std::nullopt;
     return r;
 }

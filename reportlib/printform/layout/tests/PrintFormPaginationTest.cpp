@@ -247,6 +247,11 @@ TEST_F(WrapTextTest, SymbolMarkerWidthCountsMarkersAsOneCharacter)
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~Bezug$0$A~")), width(QStringLiteral("A")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2266~x~MKreis~ ~2150~")), width(QStringLiteral("wxw w")));
     EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("2266~ ~MKreis")), -1) << "halves of markers";
+    // Two markers sharing a "~": the one first in the marker list takes it,
+    // wherever it stands in the text.
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2266~2267~")), width(QStringLiteral("w2267~")));
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~MKreis~2266~")), width(QStringLiteral("~MKreisw")));
+    EXPECT_EQ(sheet.SymbolMarkerWidth(QStringLiteral("~2150~a~2150~")), width(QStringLiteral("waw")));
     if (!language.isEmpty()) {
         EXPECT_EQ(sheet.SymbolMarkerWidth(u'~' + language + QStringLiteral("~2")), width(QStringLiteral("w2")));
     }
