@@ -12,8 +12,8 @@ namespace {
 const QString kName = QStringLiteral("NAME=");
 const QString kPosi = QStringLiteral("POSI=");
 
-int16_t number(const QString& s) { return vb::CInt(vb::Val(s)); }
-bool flag(const QString& s) { return vb::Val(s) == 1; }
+int16_t number(QStringView s) { return vb::CInt(fieldValue(s)); }
+bool flag(QStringView s) { return fieldValue(s) == 1; }
 }  // namespace
 
 int16_t DatagridEin::Layout() const
@@ -52,15 +52,15 @@ QString DatagridEin::SymString() const
 
 void DatagridEin::addColumn(const QString& text, bool fromFile)
 {
-    const QStringList items = (text + u',').split(u',');
-    auto item = [&](int i) { return i < items.size() ? items[i] : QString(); };
+    const CommaFields items(text);
+    auto item = [&](int i) { return items[i]; };
     auto p = std::make_shared<EinPosi>();
-    p->sym = item(0);
-    p->Bez = item(1);
+    p->sym = item(0).toString();
+    p->Bez = item(1).toString();
     p->Anz = number(item(2));
     p->Width = number(item(3));
     p->EinMode = number(item(4));
-    const QString kind = item(5);
+    const QStringView kind = item(5);
     if (fromFile)
         p->HxMode = number(kind);
     else if (kind.startsWith(u'#'))
@@ -74,7 +74,7 @@ void DatagridEin::addColumn(const QString& text, bool fromFile)
     p->Visible = flag(item(8));
     p->ReadOnly = flag(item(9));
     if (!fromFile)
-        p->katname = item(10);
+        p->katname = item(10).toString();
     if (size_t(m_count) == m_columns.size())
         m_columns.push_back(std::move(p));
     else

@@ -30,28 +30,47 @@ void SlashToBackslash(QString& sPath) { sPath.replace(u'/', u'\\'); }
 
 namespace {
 
-int16_t integerField(const QString& s) { return vb::CInt(vb::Val(s)); }
+int16_t integerField(QStringView s) { return vb::CInt(fieldValue(s)); }
 
 /// "(n)" picks a palette colour, anything else is a number.
-int32_t colourField(const QString& s)
+int32_t colourField(QStringView s)
 {
     if (s.startsWith(u'('))
-        return vb::QBColor(vb::CInt(vb::Val(s.mid(1))));
-    return vb::CLng(vb::Val(s));
+        return vb::QBColor(vb::CInt(fieldValue(s.mid(1))));
+    return vb::CLng(fieldValue(s));
 }
 
 }  // namespace
 
+CommaFields::CommaFields(QStringView line)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < kMost; ++i) {
+        const qsizetype comma = line.indexOf(u',', from);
+        m_fields[size_t(i)] = line.mid(from, comma < 0 ? line.size() - from : comma - from);
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+}
+
+double fieldValue(QStringView field)
+{
+    if (const auto plain = vb::valPlain(field))
+        return *plain;
+    return vb::Val(field.toString());
+}
+
 MaskLineResult parseMaskLine(const QString& sStr)
 {
-    // The appended "," makes even a line without commas give its one field.
-    const QStringList items = (sStr + u',').split(u',');
-    auto item = [&](int i) { return i < items.size() ? items[i] : QString(); };
+    // Read in place: a mask has hundreds of lines, and most fields are numbers.
+    const CommaFields items(sStr);
+    auto item = [&](int i) { return items[i]; };
 
     MaskLineResult r;
     EinPosi& p = r.posi;
-    p.Bez = item(0);
-    p.sym = item(1);
+    p.Bez = item(0).toString();
+    p.sym = item(1).toString();
     p.xp = integerField(item(2));
     p.AutoArrange = p.xp == -1;
     if (!p.AutoArrange)
@@ -69,7 +88,7 @@ MaskLineResult parseMaskLine(const QString& sStr)
     p.color = colourField(item(9));
     if (p.color == 0)
         p.color = 0xFFFFFF;
-    p.katname = item(10);
+    p.katname = item(10).toString();
     p.Bold = true;
     if (p.HxMode == HxModes::Grid)
         p.Visible = true;
@@ -84,18 +103,18 @@ MaskLineResult parseMaskLine(const QString& sStr)
         if (p.HxMode == HxModes::Grid && flags == -1)
             p.Visible = false;
     }
-    p.size = float(vb::Val(item(12)));
+    p.size = float(fieldValue(item(12)));
     if (p.size < 2)
         p.size = 8;
     p.ForeColor = colourField(item(13));
     if (!item(14).isEmpty())
-        p.ScrollRange = item(14);
+        p.ScrollRange = item(14).toString();
     if (!item(15).isEmpty()) {
-        p.MaxRows = item(15);
+        p.MaxRows = item(15).toString();
         r.maxRowsGiven = true;
     }
     if (!item(16).isEmpty())
-        p.BlockBereich = item(16);
+        p.BlockBereich = item(16).toString();
     return r;
 }
 

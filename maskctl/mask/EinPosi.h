@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace zarp::mask {
@@ -91,6 +92,20 @@ struct MaskLineResult {
 /// Throws vb::VbError for a line the mask drops (a number beyond the
 /// 16-bit range, a palette colour outside 0..15).
 MaskLineResult parseMaskLine(const QString& sStr);
+
+/// The leading fields of a comma-separated definition line, read in place:
+/// a field the line does not have is empty.
+class CommaFields {
+public:
+    static constexpr int kMost = 17;
+    explicit CommaFields(QStringView line);
+    QStringView operator[](int i) const { return i < kMost ? m_fields[size_t(i)] : QStringView(); }
+
+private:
+    std::array<QStringView, kMost> m_fields{};
+};
+/// Val of a field read in place.
+double fieldValue(QStringView field);
 
 /// The line the layout file keeps for one definition: 14 fields, flags
 /// with 4 = bold (the opposite of the definition line), numbers with ".".

@@ -462,6 +462,13 @@ void MaskBuilder::applyPlacements(int16_t page, const LayoutResult& r)
         c->setEnabled(false);
         c->setTag(kDisable);
     };
+    // Each control is shown, then moved, coloured and given its font: its
+    // widget is made once all of that is set.
+    struct Placing {
+        MaskSurface* surface;
+        explicit Placing(MaskSurface* s) : surface(s) { surface->placing(true); }
+        ~Placing() { surface->placing(false); }
+    } placing(m_surface);
     for (const Placement& pl : r.placements) {
         const EinPosi* d = m_st.m_aPosi[size_t(pl.def)].get();
         step([&] {

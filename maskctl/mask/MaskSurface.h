@@ -91,6 +91,10 @@ public:
     virtual void selectTab(int16_t) {}
     /// Focus to a scroll bar (the page logic hands it the focus when it shows one).
     virtual void focusScrollBar(bool /*vertical*/) {}
+    /// A page's controls are being placed (true) or placed (false). A
+    /// surface may make the widgets shown meanwhile only at the end, each
+    /// with everything set on it, instead of changing it at every setting.
+    virtual void placing(bool) {}
 };
 
 /// A control without a widget: it keeps what is set on it. The headless

@@ -28,7 +28,9 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zarp::mask {
 
@@ -403,11 +405,20 @@ bool WidgetControl::setEnabled(bool b)
     return true;
 }
 
+bool WidgetControl::widgetNowOrLater()
+{
+    if (m_widget || !later || !later->placing)
+        return widget() != nullptr;
+    if (std::find(later->controls.begin(), later->controls.end(), this) == later->controls.end())
+        later->controls.push_back(this);
+    return false;
+}
+
 bool WidgetControl::setVisible(bool b)
 {
     m_visible = b;
     if (b)
-        widget();
+        widgetNowOrLater();
     if (m_widget)
         m_widget->setVisible(b);
     return true;
@@ -421,7 +432,9 @@ bool WidgetControl::setContainer(int16_t page)
     if (!frame)
         return false;
     m_container = page;
-    QWidget* w = widget();
+    if (!widgetNowOrLater())
+        return true;  // made on the frame of its page
+    QWidget* w = m_widget;
     if (w && w->parentWidget() != frame) {
         w->setParent(frame);
         applyGeometry();
@@ -609,6 +622,7 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
     const int32_t templateHeight = array == MaskArray::picStrich ? 240 : array == MaskArray::grdScroll ? 1500 : array == MaskArray::picBox ? 200 : 285;
     c->setHeight(templateHeight);
     c->holder = m_page;
+    c->later = &m_madeLater;
     // The field buttons: catalog, calendar and command buttons.
     if (array == MaskArray::btnKata || array == MaskArray::btnKalender || array == MaskArray::btnComm)
         c->created = [this, array, index](QWidget* w) {
@@ -666,11 +680,23 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
     return raw;
 }
 
+void MaskWidget::placing(bool on)
+{
+    m_madeLater.placing = on;
+    if (on)
+        return;
+    // Made in the order they were asked for, as they would have been at once.
+    const std::vector<WidgetControl*> controls = std::exchange(m_madeLater.controls, {});
+    for (WidgetControl* c : controls)
+        c->widget();
+}
+
 void MaskWidget::unload(MaskArray array, int16_t index)
 {
     const auto it = m_controls.find({array, index});
     if (it == m_controls.end())
         return;
+    std::erase(m_madeLater.controls, it->second.get());
     m_fieldOf.erase(it->second->existingWidget());
     m_memoBoxes.erase(it->second->existingWidget());
     m_controls.erase(it);

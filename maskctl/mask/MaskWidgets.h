@@ -40,6 +40,12 @@ int twipsToPixels(int32_t twips);
 class WidgetControl : public MaskControl {
 public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
+    /// The controls whose widgets are made once a page is placed, in the
+    /// order in which they were first shown or put on a page.
+    struct MadeLater {
+        bool placing = false;
+        std::vector<WidgetControl*> controls;
+    };
     WidgetControl(QString type, Factory factory);
     ~WidgetControl() override;
 
@@ -73,6 +79,8 @@ public:
     /// The page frame of a page number; the holder of controls not yet placed.
     std::function<QWidget*(int16_t)> pageFrame;
     QWidget* holder = nullptr;
+    /// Where a widget asked for while a page is placed waits to be made.
+    MadeLater* later = nullptr;
     /// Called once the widget exists.
     std::function<void(QWidget*)> created;
 
@@ -90,6 +98,8 @@ protected:
     }
     void applyGeometry();
     void applyPalette();
+    /// The widget now, or once the page is placed; false when it waits.
+    bool widgetNowOrLater();
 
     QString m_type;
     Factory m_factory;
@@ -118,6 +128,7 @@ public:
     void framesChanged(const MaskFrames& frames) override;
     void selectTab(int16_t tab) override;
     void focusScrollBar(bool vertical) override;
+    void placing(bool on) override;
 
     WidgetControl* at(MaskArray array, int16_t index) const;
     QTabBar* tabBar() const { return m_tabs; }
@@ -154,6 +165,7 @@ private:
     QScrollBar* m_hor = nullptr;
     QScrollBar* m_vert = nullptr;
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
+    WidgetControl::MadeLater m_madeLater;
     /// Field number of each input widget, for its keys and focus.
     std::map<QObject*, int16_t> m_fieldOf;
     std::set<QObject*> m_memoBoxes;

@@ -23,6 +23,18 @@ QStringList teile(const QString& line) { return (line + u'^').split(u'^'); }
 
 int16_t zahl(const QString& text) { return vb::CInt(vb::Val(text)); }
 
+// Whether the key, which ends in "=", stands anywhere in the line. Only the
+// places of "=" are looked at: a mask has hundreds of lines, each tested for
+// several keys, and few "=" in each.
+bool containsKey(QStringView line, QStringView key)
+{
+    const qsizetype n = key.size() - 1;
+    for (qsizetype at = line.indexOf(u'=', n); at >= 0; at = line.indexOf(u'=', at + 1))
+        if (line.sliced(at - n, n) == key.first(n))
+            return true;
+    return false;
+}
+
 // A lock-area number must be a number: a mask with anything else there is
 // broken and is not loaded.
 int16_t bereichsNummer(const QString& text)
@@ -37,15 +49,20 @@ int16_t bereichsNummer(const QString& text)
 QString freiDefZeile(const QString& text)
 {
     const QStringList& titel = foundation::lib<foundation::ReportTypeSettings>().FreiDefTitel;
-    QStringList felder = text.split(u',');
-    if (felder.size() <= 3 || titel.size() < 6)
+    if (titel.size() < 6)
         return text;
-    const QString& sym = felder[1];
+    // The symbol is looked at in place: only a free field's line is split.
+    const qsizetype first = text.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u',', first + 1);
+    if (second < 0 || text.indexOf(u',', second + 1) < 0)
+        return text;  // fewer than four fields
+    const QStringView sym = QStringView(text).sliced(first + 1, second - first - 1);
     if (sym.size() != 8 || !sym.startsWith(u"freidef"))
         return text;
     const int k = sym.at(7).digitValue();
     if (k < 1 || k > 6)
         return text;
+    QStringList felder = text.split(u',');
     felder[0] = titel[k - 1];
     // Rebuilt without the last field, which a line ending in "," has empty.
     QString out;
@@ -94,7 +111,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
 {
     IMaskControl& mask = maske();
 
-    if (sStr.contains(u"AUTO_BLOCK=")) {
+    if (containsKey(sStr, u"AUTO_BLOCK=")) {
         const QStringList t = teile(sStr);
         if (t.size() >= 3) {
             auto felder = std::make_shared<foundation::clsAutoFelder>();
@@ -103,7 +120,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
             m_autoBlock.push_back(std::move(felder));
         }
     }
-    if (sStr.contains(u"AUTO_SAVE=")) {
+    if (containsKey(sStr, u"AUTO_SAVE=")) {
         const QStringList t = teile(sStr);
         if (t.size() >= 3) {
             auto felder = std::make_shared<foundation::clsAutoFelder>();
@@ -112,7 +129,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
             m_autoSave.push_back(std::move(felder));
         }
     }
-    if (sStr.contains(u"BER=")) {
+    if (containsKey(sStr, u"BER=")) {
         const QStringList t = teile(sStr);
         if (t.size() >= 4) {
             const QString nummer = t[0].mid(4);
@@ -125,7 +142,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
         }
     }
 
-    if (sStr.contains(u"POSI=")) {
+    if (containsKey(sStr, u"POSI=")) {
         if (m_inGrid)
             mask.AddScrollData(m_gridNr, sStr, false);
         else
@@ -148,13 +165,13 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
         return;
     }
 
-    if (sStr.contains(u"SEITEN=")) {
+    if (containsKey(sStr, u"SEITEN=")) {
         mask.SetPages(sStr.mid(7));
-    } else if (sStr.contains(u"TAB=")) {
+    } else if (containsKey(sStr, u"TAB=")) {
         mask.setFeldTabStop(zahl(sStr.mid(4)));
-    } else if (sStr.contains(u"NEST=")) {
+    } else if (containsKey(sStr, u"NEST=")) {
         m_nNestMode = zahl(sStr.mid(5));
-    } else if (sStr.contains(u"STP=")) {
+    } else if (containsKey(sStr, u"STP=")) {
         m_nMaxStp = zahl(sStr.mid(4));
     } else if (bEnd) {
         if (m_gridNr == 0)

@@ -39,6 +39,8 @@ const LineCase kLines[] = {
      "", ""},
     {"numbers by their leading part, halves to even", "A,a,12.5abc,x,3.5,,7", 12, 0, 4, 0, 7, 73, 0, 1, 0xFFFFFF, 0, 8, false, false, true, false, false,
      false, false, false, "", ""},
+    {"hexadecimal, octal and blanks inside numbers", "A,a,&H10, 1 2,&O17,(1 2),7", 16, 12, 15, 0, 7, 73, 0, 1, 0xFFFFFF, 0, 8, false, false, true, false,
+     false, false, false, false, "", ""},
 };
 
 }  // namespace
@@ -81,6 +83,12 @@ TEST(EinPosi, KeepsTextFieldsAsGiven)
     EXPECT_EQ(p.sym, QStringLiteral("t_nr"));
     EXPECT_EQ(p.katname, QStringLiteral("teile"));
     EXPECT_EQ(p.BlockBereich, QStringLiteral("3"));
+    // Fields past the seventeenth are not read; a missing one is empty.
+    const EinPosi more = parseMaskLine(QStringLiteral("B,b,0,0,0,0,0,43,1,0,kat,,,,range,4,block,extra,more")).posi;
+    EXPECT_EQ(more.ScrollRange, QStringLiteral("range"));
+    EXPECT_EQ(more.MaxRows, QStringLiteral("4"));
+    EXPECT_EQ(more.BlockBereich, QStringLiteral("block"));
+    EXPECT_TRUE(parseMaskLine(QStringLiteral("C,c,0,0,0,0,0,43")).posi.BlockBereich.isEmpty());
 }
 
 TEST(EinPosi, RefusesLinesTheMaskDrops)

@@ -132,6 +132,45 @@ TEST_F(MaskWidgetsTest, CoverSheetsShowEveryPageOneElementWhereTheEnginePlacedIt
     }
 }
 
+// The widgets of a page are made once its controls are placed: each shows
+// the font, colours and state set on its control before it existed.
+TEST_F(MaskWidgetsTest, PlacedWidgetsShowWhatTheirControlsHold)
+{
+    open(bundledMask(QStringLiteral("vda25.msk")));
+    const MaskBuilder& b = menue->mask();
+    int bold = 0, memos = 0;
+    for (const Placement& pl : b.state().arranged.at(1).placements) {
+        const EinPosi& d = *b.posi(pl.def);
+        if (!IstEingabeFeld(d.HxMode))
+            continue;
+        SCOPED_TRACE(d.sym.toStdString());
+        const Feld& f = *b.feld(d.Feld);
+        for (auto* c : {view->at(MaskArray::lblLabel, d.ObjIndex), static_cast<WidgetControl*>(f.InpObj())}) {
+            ASSERT_TRUE(c && c->existingWidget());
+            const QWidget* w = c->existingWidget();
+            EXPECT_EQ(w->isEnabled(), c->enabled().value_or(true));
+            EXPECT_EQ(w->y(), px(c->top().value_or(0)));
+            EXPECT_EQ(w->height(), std::max(px(c->height().value_or(0)), 1));
+            if (const auto font = c->font()) {
+                EXPECT_EQ(w->font().bold(), font->bold);
+                EXPECT_EQ(w->font().pointSizeF(), font->size > 0 ? font->size : 8);
+                bold += font->bold ? 1 : 0;
+            }
+        }
+        if (auto* box = qobject_cast<CtrlTextbox*>(static_cast<WidgetControl*>(f.InpObj())->existingWidget());
+            box && box->hasInnerBox()) {
+            ++memos;
+            EXPECT_EQ(box->hookWidget()->font(), box->QWidget::font());
+        }
+        if (d.EinMode != EinModes::JaNein) {
+            const QWidget* lbl = view->at(MaskArray::lblLabel, d.ObjIndex)->existingWidget();
+            EXPECT_EQ(lbl->palette().color(QPalette::Window), view->pageFrame(1)->palette().color(QPalette::Window));
+        }
+    }
+    EXPECT_GT(bold, 0);
+    EXPECT_GT(memos, 0);
+}
+
 TEST_F(MaskWidgetsTest, FocusKeysMoveAndTabsSwitchPages)
 {
     open(bundledMask(QStringLiteral("vda25eng.msk")));

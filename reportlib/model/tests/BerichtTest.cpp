@@ -507,6 +507,14 @@ TEST_F(BerichtTest, AutoFieldAndLockAreaLinesFillTheLists)
                                       QStringLiteral("AddSecurityToolBar(Nochmal,1)")}));
 }
 
+TEST_F(BerichtTest, MaskLineKeysCountWhereverTheyStand)
+{
+    auto b = fresh();
+    for (const char* line : {"  POSI=A,a", "x=y POSI=B,b", "POSI", "POS=C,c", "OSI=D,d"})
+        b->TransMaske(QString::fromUtf8(line), false);
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral("AddMaskPos(I=A,a)"), QStringLiteral("AddMaskPos(OSI=B,b)")}));
+}
+
 TEST_F(BerichtTest, BadLockAreaNumberFailsTheMaskAndLeavesItHidden)
 {
     typ(QStringLiteral("t"), {QStringLiteral("DIALOG=t.msk")});

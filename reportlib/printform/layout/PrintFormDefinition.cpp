@@ -33,6 +33,11 @@ struct DefinitionLine {
     int number;                 // counted from 1 over all lines of the file
     QString value;              // behind the key, for the keys without fields
     QStringList fields;         // the value split at ",", for the keys with fields
+    std::vector<double> fieldNumbers;  // Val of each field, read with the fields
+
+    double fieldNumber(qsizetype i) const { return i < qsizetype(fieldNumbers.size()) ? fieldNumbers[size_t(i)] : 0.0; }
+    int32_t fieldLong(qsizetype i) const { return vb::CLng(fieldNumber(i)); }
+    int16_t fieldInt(qsizetype i) const { return vb::CInt(fieldNumber(i)); }
 };
 
 namespace {
@@ -80,8 +85,14 @@ DefinitionLines parseDefinitionLines(const QStringList& lines)
                 continue;
             DefinitionLine& d =
                 parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}});
-            if (key.fields)
+            if (key.fields) {
                 d.fields = std::exchange(d.value, QString()).split(u',');
+                // Numbers are read once with the file: a report type's sheets
+                // apply their positions on every report opened.
+                d.fieldNumbers.reserve(size_t(d.fields.size()));
+                for (const QString& field : d.fields)
+                    d.fieldNumbers.push_back(definitionNumber(field));
+            }
             break;
         }
     }
@@ -167,10 +178,10 @@ void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QS
         hasPrintForm = true;
         break;
     case DefinitionLine::Key::Printer:
-        m_view.m_dblPrnXFak = definitionNumber(f.value(0));
-        m_view.m_dblPrnYFak = definitionNumber(f.value(1));
-        m_loadedDef.m_dblPrnXAdd = definitionNumber(f.value(2));
-        m_loadedDef.m_dblPrnYAdd = definitionNumber(f.value(3));
+        m_view.m_dblPrnXFak = line.fieldNumber(0);
+        m_view.m_dblPrnYFak = line.fieldNumber(1);
+        m_loadedDef.m_dblPrnXAdd = line.fieldNumber(2);
+        m_loadedDef.m_dblPrnYAdd = line.fieldNumber(3);
         m_loadedDef.m_bPrinterDef = true;
         break;
     case DefinitionLine::Key::Grund:
@@ -178,9 +189,9 @@ void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QS
         hasGrund = true;
         break;
     case DefinitionLine::Key::Geom:
-        AddGeom(definitionLong(f.value(0)), definitionLong(f.value(1)), definitionLong(f.value(2)), definitionLong(f.value(3)),
-                definitionLong(f.value(4)), definitionLong(f.value(5)), definitionNumber(f.value(6)), f.value(7),
-                definitionLong(f.value(8)), definitionLong(f.value(9)));
+        AddGeom(line.fieldLong(0), line.fieldLong(1), line.fieldLong(2), line.fieldLong(3),
+                line.fieldLong(4), line.fieldLong(5), line.fieldNumber(6), f.value(7),
+                line.fieldLong(8), line.fieldLong(9));
         break;
     case DefinitionLine::Key::Format:
         m_loadedDef.m_nFormat = definitionInt(v);
@@ -198,12 +209,12 @@ void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QS
         m_loadedDef.m_sName = v;
         break;
     case DefinitionLine::Key::SPos:
-        AddScrollPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), f.value(1), definitionInt(f.value(4)),
-                     definitionLong(f.value(5)));
+        AddScrollPos(f.value(0), line.fieldLong(3), line.fieldLong(2), f.value(1), line.fieldInt(4),
+                     line.fieldLong(5));
         break;
     case DefinitionLine::Key::Pos:
-        AddPos(f.value(0), definitionLong(f.value(3)), definitionLong(f.value(2)), definitionLong(f.value(4)), f.value(1),
-               definitionInt(f.value(5)), f.value(6), f.value(7), definitionLong(f.value(8)), f.value(9));
+        AddPos(f.value(0), line.fieldLong(3), line.fieldLong(2), line.fieldLong(4), f.value(1),
+               line.fieldInt(5), f.value(6), f.value(7), line.fieldLong(8), f.value(9));
         break;
     }
 }
