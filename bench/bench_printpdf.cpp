@@ -283,7 +283,7 @@ static void BM_RatioWholeReportPdfToBareQPdfWriter(benchmark::State& state)
 // The sample's lines repeated 8, 44 and 222 times: about 40, 200 and 1,000
 // pages; each page must cost the same however many come before it.
 BENCHMARK(BM_RatioWholeReportPdfToBareQPdfWriter)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_RatioWholeReportPdfToBareQPdfWriter)->Arg(44)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RatioWholeReportPdfToBareQPdfWriter)->Arg(222)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RatioWholeReportPdfToBareQPdfWriter)->Arg(44)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_RatioWholeReportPdfToBareQPdfWriter)->Arg(222)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) { return runBenchmarksIn<QGuiApplication>(argc, argv); }
