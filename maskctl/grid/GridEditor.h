@@ -472,7 +472,7 @@ private:
     /// row before the entry row, the page mark in column 0 of a mask with
     /// pages (pageColumn: the column that marks a page break, see
     /// pageMarkColumn).
-    void finishScrollRow(int16_t n, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
+    void finishScrollRow(platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
                          std::optional<int> pageColumn);
     /// The column of grid n whose "X" starts a page, when the mask has pages.
     std::optional<int> pageMarkColumn(int16_t n) const;

@@ -209,8 +209,8 @@ void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
     g.setColWidth(0, textWidth(widest));
 }
 
-void GridEditor::finishScrollRow(int16_t nIndex, platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints,
-                                 const std::vector<int>& checkColumns, std::optional<int> pageColumn)
+void GridEditor::finishScrollRow(platform::FlexGrid& g, int r, bool beforeEntryRow, bool complaints, const std::vector<int>& checkColumns,
+                                 std::optional<int> pageColumn)
 {
     if (beforeEntryRow) {
         // A check column shows its value as a picture; the complaint row
@@ -296,7 +296,7 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
             setNumberColumnWidth(g, r);
         }
     });
-    finishScrollRow(nIndex, g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), pageMarkColumn(nIndex));
+    finishScrollRow(g, r, beforeEntryRow, complaints, beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>(), pageMarkColumn(nIndex));
     if (isTyp(QLatin1StringView("vda24range")) || isTyp(QLatin1StringView("vda24prenth")))
         step([&] { m_hooks.rangeCheck ? m_hooks.rangeCheck(int16_t(r), nIndex) : BereichsPruefung(int16_t(r), nIndex); });
     // A grid that just reached its row limit has no room for an entry row.
@@ -366,7 +366,7 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     const std::optional<int> pageColumn = pageMarkColumn(nIndex);
     if (beforeEntryRow || pageColumn)
         for (int r = first; r <= last; ++r)
-            finishScrollRow(nIndex, g, r, beforeEntryRow, false, checks, pageColumn);
+            finishScrollRow(g, r, beforeEntryRow, false, checks, pageColumn);
 }
 
 void GridEditor::SetScrollRow(int16_t nIndex, const QString& sStr, int16_t nRow)

@@ -84,7 +84,7 @@ DefinitionLines parseDefinitionLines(const QStringList& lines)
             if (!line.startsWith(key.text))
                 continue;
             DefinitionLine& d =
-                parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}});
+                parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}, {}});
             if (key.fields) {
                 d.fields = std::exchange(d.value, QString()).split(u',');
                 // Numbers are read once with the file: a report type's sheets
