@@ -376,6 +376,8 @@ QString TextFileReader::decode(QByteArrayView bytes)
 
 bool TextFileReader::appendBytes(QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return nextChunk([](const char*, qsizetype) {}, &bytes);
     return nextChunk([&](const char* p, qsizetype take) { bytes.append(p, take); });
 }
 
@@ -404,7 +406,7 @@ bool TextFileReader::appendChunk(QString& text)
 }
 
 template <typename Took>
-bool TextFileReader::nextChunk(Took&& took)
+bool TextFileReader::nextChunk(Took&& took, QByteArray* handTo)
 {
     if (m_eof)
         return false;
@@ -451,7 +453,15 @@ bool TextFileReader::nextChunk(Took&& took)
         // The rest moves to the front to wait for its line end; a buffer
         // grown for a long line is not kept for the short ones after it.
         m_held = m_eof ? 0 : total - take;
-        if (m_bytes.size() > 4 * kChunk) {
+        if (handTo) {
+            // The taken bytes are handed over in the buffer they were read
+            // into, not copied; the rest waits in a buffer of its own.
+            QByteArray rest(m_held + kChunk, Qt::Uninitialized);
+            std::memcpy(rest.data(), p + take, size_t(m_held));
+            m_bytes.truncate(take);
+            *handTo = std::move(m_bytes);
+            m_bytes = std::move(rest);
+        } else if (m_bytes.size() > 4 * kChunk) {
             QByteArray fresh(m_held + kChunk, Qt::Uninitialized);
             std::memcpy(fresh.data(), p + take, size_t(m_held));
             m_bytes = std::move(fresh);

@@ -94,16 +94,18 @@ public:
     /// alone and keeps ASCII as it is. Such a file may be read as bytes
     /// (appendBytes) and its lines decoded one by one (decode).
     bool asciiBytewise();
-    /// appendChunk without decoding: the chunk's bytes appended to bytes.
+    /// appendChunk without decoding: the chunk's bytes appended to bytes;
+    /// an empty bytes is given the buffer they were read into.
     bool appendBytes(QByteArray& bytes);
     /// Bytes of this ANSI file as text, as appendChunk decodes them.
     QString decode(QByteArrayView bytes);
 
 private:
     /// Reads the next chunk and hands the bytes to take (those through the
-    /// last line feed, or all at the end of the file) to took.
+    /// last line feed, or all at the end of the file) to took; with handTo,
+    /// hands them over in their buffer as *handTo as well.
     template <typename Took>
-    bool nextChunk(Took&& took);
+    bool nextChunk(Took&& took, QByteArray* handTo = nullptr);
 
     static constexpr qint64 kChunk = 64 * 1024;
 
