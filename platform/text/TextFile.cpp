@@ -455,8 +455,9 @@ bool TextFileReader::nextChunk(Took&& took, QByteArray* handTo)
         m_held = m_eof ? 0 : total - take;
         if (handTo) {
             // The taken bytes are handed over in the buffer they were read
-            // into, not copied; the rest waits in a buffer of its own.
-            QByteArray rest(m_held + kChunk, Qt::Uninitialized);
+            // into, not copied; the rest waits in the room given back.
+            QByteArray rest = std::move(*handTo);
+            rest.resize(m_held + kChunk);
             std::memcpy(rest.data(), p + take, size_t(m_held));
             m_bytes.truncate(take);
             *handTo = std::move(m_bytes);

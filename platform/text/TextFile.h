@@ -95,7 +95,8 @@ public:
     /// (appendBytes) and its lines decoded one by one (decode).
     bool asciiBytewise();
     /// appendChunk without decoding: the chunk's bytes appended to bytes;
-    /// an empty bytes is given the buffer they were read into.
+    /// an empty bytes is given the buffer they were read into, and its own
+    /// room is kept for the next chunk.
     bool appendBytes(QByteArray& bytes);
     /// Bytes of this ANSI file as text, as appendChunk decodes them.
     QString decode(QByteArrayView bytes);

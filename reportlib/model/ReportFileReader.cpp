@@ -249,9 +249,15 @@ private:
     template <typename Buffer>
     bool fill(Buffer& buffer)
     {
-        if (m_pos >= buffer.size())
-            buffer = Buffer();  // all taken: its room goes before the next chunk is read
-        else
+        if (m_pos >= buffer.size()) {
+            // All taken. Text: its room goes before the next chunk is
+            // decoded. Bytes: the room goes back to the reader, which reads
+            // into it again.
+            if constexpr (std::is_same_v<Buffer, QString>)
+                buffer = Buffer();
+            else
+                buffer.resize(0);
+        } else
             buffer.remove(0, m_pos);
         m_scan -= m_pos;
         m_lastMark -= m_pos;
