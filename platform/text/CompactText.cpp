@@ -235,6 +235,16 @@ CompactText CompactText::unshared(const QString& text)
     return out;
 }
 
+CompactText CompactText::unshared(QLatin1StringView text)
+{
+    if (text.isEmpty())
+        return unshared(QString(text));
+    CompactText out;
+    out.allocate(text.size(), uint32_t(text.size()) | (Block::Latin1 << Block::kSizeBits));
+    std::memcpy(out.d()->bytes(), text.data(), size_t(text.size()));
+    return out;
+}
+
 void CompactText::compact(const QString& text)
 {
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());

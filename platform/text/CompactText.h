@@ -28,6 +28,9 @@ public:
     /// last text nor becomes it. For a stream of distinct texts that their
     /// readers share by copies (the lines of a report file being read).
     static CompactText unshared(const QString& text);
+    /// unshared for a text given as its Latin-1 bytes: the same text, made
+    /// without widening the bytes to a QString first.
+    static CompactText unshared(QLatin1StringView text);
     CompactText(const CompactText& other) noexcept;
     CompactText(CompactText&& other) noexcept : m_d(other.m_d) { other.m_d = nullptr; }
     CompactText& operator=(const CompactText& other) noexcept;

@@ -358,7 +358,55 @@ bool TextFileReader::open(const QString& path)
     return true;
 }
 
+bool TextFileReader::asciiBytewise()
+{
+    if (m_utf16)
+        return false;
+    if (!m_codec)
+        m_codec = ansiCodec();
+    return readsBytewise(m_codec);
+}
+
+QString TextFileReader::decode(QByteArrayView bytes)
+{
+    if (!m_codec)
+        m_codec = ansiCodec();
+    return decodeAnsiBytes(m_codec, bytes.data(), bytes.size());
+}
+
+bool TextFileReader::appendBytes(QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return nextChunk([](const char*, qsizetype) {}, &bytes);
+    return nextChunk([&](const char* p, qsizetype take) { bytes.append(p, take); });
+}
+
 bool TextFileReader::appendChunk(QString& text)
+{
+    return nextChunk([&](const char* p, qsizetype take) {
+        QString decoded;
+        if (m_utf16) {
+            // At the end of the file an odd last byte has no partner and is dropped.
+            const qsizetype n = take / 2;
+            decoded.resize(n);
+            const auto* u = reinterpret_cast<const uchar*>(p);
+            QChar* d = decoded.data();
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = QChar(char16_t(u[2 * i] | (u[2 * i + 1] << 8)));
+        } else {
+            if (!m_codec)
+                m_codec = ansiCodec();
+            decoded = decodeAnsiBytes(m_codec, p, take);
+        }
+        if (text.isEmpty())
+            text = std::move(decoded);
+        else
+            text += decoded;
+    });
+}
+
+template <typename Took>
+bool TextFileReader::nextChunk(Took&& took, QByteArray* handTo)
 {
     if (m_eof)
         return false;
@@ -400,25 +448,21 @@ bool TextFileReader::appendChunk(QString& text)
                 take = static_cast<const char*>(lf) - p + 1;
         }
     }
-    QString decoded;
     if (take > 0) {
-        if (m_utf16) {
-            // At the end of the file an odd last byte has no partner and is dropped.
-            const qsizetype n = take / 2;
-            decoded.resize(n);
-            const auto* u = reinterpret_cast<const uchar*>(p);
-            QChar* d = decoded.data();
-            for (qsizetype i = 0; i < n; ++i)
-                d[i] = QChar(char16_t(u[2 * i] | (u[2 * i + 1] << 8)));
-        } else {
-            if (!m_codec)
-                m_codec = ansiCodec();
-            decoded = decodeAnsiBytes(m_codec, p, take);
-        }
+        took(p, take);
         // The rest moves to the front to wait for its line end; a buffer
         // grown for a long line is not kept for the short ones after it.
         m_held = m_eof ? 0 : total - take;
-        if (m_bytes.size() > 4 * kChunk) {
+        if (handTo) {
+            // The taken bytes are handed over in the buffer they were read
+            // into, not copied; the rest waits in the room given back.
+            QByteArray rest = std::move(*handTo);
+            rest.resize(m_held + kChunk);
+            std::memcpy(rest.data(), p + take, size_t(m_held));
+            m_bytes.truncate(take);
+            *handTo = std::move(m_bytes);
+            m_bytes = std::move(rest);
+        } else if (m_bytes.size() > 4 * kChunk) {
             QByteArray fresh(m_held + kChunk, Qt::Uninitialized);
             std::memcpy(fresh.data(), p + take, size_t(m_held));
             m_bytes = std::move(fresh);
@@ -428,10 +472,6 @@ bool TextFileReader::appendChunk(QString& text)
     } else {
         m_held = total;
     }
-    if (text.isEmpty())
-        text = std::move(decoded);
-    else
-        text += decoded;
     return take > 0 || !m_eof;
 }
 

@@ -89,8 +89,25 @@ public:
     /// A read failure throws vb::VbError 57, a line of more than 2 GB
     /// vb::VbError 7.
     bool appendChunk(QString& text);
+    /// Whether the file's bytes are its text's characters one by one where
+    /// they are ASCII: an ANSI file in a code page that reads each byte
+    /// alone and keeps ASCII as it is. Such a file may be read as bytes
+    /// (appendBytes) and its lines decoded one by one (decode).
+    bool asciiBytewise();
+    /// appendChunk without decoding: the chunk's bytes appended to bytes;
+    /// an empty bytes is given the buffer they were read into, and its own
+    /// room is kept for the next chunk.
+    bool appendBytes(QByteArray& bytes);
+    /// Bytes of this ANSI file as text, as appendChunk decodes them.
+    QString decode(QByteArrayView bytes);
 
 private:
+    /// Reads the next chunk and hands the bytes to take (those through the
+    /// last line feed, or all at the end of the file) to took; with handTo,
+    /// hands them over in their buffer as *handTo as well.
+    template <typename Took>
+    bool nextChunk(Took&& took, QByteArray* handTo = nullptr);
+
     static constexpr qint64 kChunk = 64 * 1024;
 
     QFile m_file;

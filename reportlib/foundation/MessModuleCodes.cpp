@@ -19,6 +19,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -164,18 +165,129 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     return known;
 }
 
+/// Where the values of the host columns end, for a line of size
+/// characters: ends[c] is the separator after column c, noted only for the
+/// columns around placed values; the result is the number of columns the
+/// line holds, at most the columns read. In one pass that stops after the
+/// last column read; most host columns have no place. Throws an overflow
+/// for a line of more separators than a list holds.
+template <typename Char>
+qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& host, std::vector<qsizetype>& ends)
+{
+    const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
+    // Only the separators around placed values are noted (the tail
+    // below notes each it reads, all within the columns read).
+    ends.resize(size_t(columnsRead));
+    qsizetype* const endAt = ends.data();
+    qsizetype k = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const std::vector<qsizetype>& bounds = host.bounds;
+    size_t wanted = 0;
+    // The separators of a block starting at character from, one bit
+    // per character: counted, and the wanted ones among them placed
+    // (dropping the ones before a wanted one costs less than noting
+    // each). Counted by hand: the library's count is a call without
+    // the processor's instruction enabled.
+    const auto takeBlock = [&](uint32_t hits, qsizetype from) {
+        uint32_t count = hits - ((hits >> 1) & 0x55555555u);
+        count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
+        count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+        for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
+            for (; at < bounds[wanted]; ++at)
+                hits &= hits - 1;
+            endAt[at] = from + std::countr_zero(hits);
+        }
+        k += qsizetype(count);
+    };
+    if constexpr (sizeof(Char) == 2) {
+        const __m128i caret = _mm_set1_epi16(short(u'^'));
+        const auto caretsOf = [&](qsizetype at) {
+            return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret);
+        };
+        // Thirty-two characters a step (most host columns are empty: a line
+        // is mostly separators), the rest eight at a time.
+        for (; i + 32 <= size && k < columnsRead; i += 32) {
+            const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), caretsOf(i + 8))));
+            const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i + 16), caretsOf(i + 24))));
+            takeBlock(low | (high << 16), i);
+        }
+        for (; i + 8 <= size && k < columnsRead; i += 8)
+            takeBlock(uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), _mm_setzero_si128()))), i);
+    } else {
+        const __m128i caret = _mm_set1_epi8('^');
+        const auto caretsOf = [&](qsizetype at) {
+            return uint32_t(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret)));
+        };
+        for (; i + 32 <= size && k < columnsRead; i += 32)
+            takeBlock(caretsOf(i) | (caretsOf(i + 16) << 16), i);
+        for (; i + 16 <= size && k < columnsRead; i += 16)
+            takeBlock(caretsOf(i), i);
+    }
+#endif
+    for (; i < size && k < columnsRead; ++i)
+        if (chars[i] == Char('^'))
+            endAt[k++] = i;
+    // The separators counted so far are those before i.
+    if (size > 32768 && k + std::count(chars + i, chars + size, Char('^')) > 32768)
+        throw vb::VbError::overflow();
+    return std::min(k, columnsRead);
+}
+
+/// The reordered line into out when no value changes on the way: each
+/// goes from the line straight to its place. Each column has one place at
+/// most, so the line and a separator per place are room enough.
+template <typename Char, typename Out>
+void placeValues(const Char* chars, qsizetype size, const HostColumns& host, qsizetype k, const qsizetype* endAt, Out& out)
+{
+    const int16_t* const sourceOf = host.sourceOf.data();
+    const size_t places = size_t(host.placesFilled[size_t(k)]);
+    out.resize(size + qsizetype(places));
+    Char* const start = reinterpret_cast<Char*>(out.data());
+    Char* to = start;
+    for (size_t place = 0; place < places; ++place) {
+        const int16_t column = sourceOf[place];
+        if (column >= 0 && column < k) {
+            const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
+            to = std::copy(chars + from, chars + endAt[column], to);
+        }
+        *to++ = Char('^');
+    }
+    out.truncate(to - start);
+}
+
 /// The line up to and including its n-th "^" (n > 0, the line holding at
 /// least n of them), or up to its last "^" when it holds fewer: where the
 /// values stay in place, that is the whole reordered line.
-qsizetype inOrderLength(QStringView text, qsizetype n, qsizetype carets)
+template <typename Char>
+qsizetype inOrderLength(const Char* chars, qsizetype size, qsizetype n, qsizetype carets)
 {
-    if (carets <= n)
-        return text.lastIndexOf(u'^') + 1;
-    const char16_t* const chars = text.utf16();
+    if (carets <= n) {
+        qsizetype last = size - 1;
+        while (last >= 0 && chars[last] != Char('^'))
+            --last;
+        return last + 1;
+    }
     qsizetype end = -1;
     for (qsizetype seen = 0; seen < n;)
-        seen += chars[++end] == u'^';
+        seen += chars[++end] == Char('^');
     return end + 1;
+}
+
+// Kept between calls: a report's lines each pass the reorder, and its
+// lists would otherwise be allocated for every one. One thread-local
+// object, found once a line: this library's thread-locals are looked up
+// by a call each time.
+struct ReorderRoom {
+    std::vector<QStringView> valuesByPlace;
+    std::vector<qsizetype> caretsSeen;
+};
+
+ReorderRoom& reorderRoom()
+{
+    static thread_local ReorderRoom room;
+    return room;
 }
 
 }  // namespace
@@ -272,7 +384,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
         sDaten.size() <= 32768) {
         const qsizetype carets = std::count(sDaten.utf16(), sDaten.utf16() + sDaten.size(), u'^');
         if (carets > 0) {
-            const qsizetype length = inOrderLength(sDaten, host.inOrder, carets);
+            const qsizetype length = inOrderLength(sDaten.utf16(), sDaten.size(), host.inOrder, carets);
             if (length == sDaten.size() && whole)
                 out = *whole;
             else
@@ -283,16 +395,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     // The values stay in the line's text; only a value that changes on the
     // way is made anew (a list keeps each one where the views find it, and
     // costs nothing while no value changes).
-    // Kept between calls: a report's lines each pass here, and the lists
-    // would otherwise be allocated for every one. One thread-local object,
-    // found once a line: this library's thread-locals are looked up by a
-    // call each time.
-    struct ReorderRoom {
-        std::vector<QStringView> valuesByPlace;
-        std::vector<qsizetype> caretsSeen;
-    };
-    static thread_local ReorderRoom room;
-    ReorderRoom& kept = room;
+    ReorderRoom& kept = reorderRoom();
     std::vector<QStringView>& byPlace = kept.valuesByPlace;
     byPlace.clear();
     std::forward_list<QString> changed;
@@ -314,75 +417,11 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     const char16_t* const chars = text.utf16();
     const qsizetype size = text.size();
     if (!host.placesFilled.empty()) {
-        // Where the values of the host columns end, in one pass that stops
-        // after the last column; most host columns have no place, and
-        // only the placed ones are read.
         std::vector<qsizetype>& ends = kept.caretsSeen;
-        const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
-        // Only the separators around placed values are noted (the tail
-        // below notes each it reads, all within the columns read).
-        ends.resize(size_t(columnsRead));
-        qsizetype* const endAt = ends.data();
-        qsizetype k = 0;
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        const std::vector<qsizetype>& bounds = host.bounds;
-        size_t wanted = 0;
-        // The separators of a block starting at character from, one bit
-        // per character: counted, and the wanted ones among them placed
-        // (dropping the ones before a wanted one costs less than noting
-        // each). Counted by hand: the library's count is a call without
-        // the processor's instruction enabled.
-        const auto takeBlock = [&](uint32_t hits, qsizetype from) {
-            uint32_t count = hits - ((hits >> 1) & 0x55555555u);
-            count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
-            count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
-            for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
-                for (; at < bounds[wanted]; ++at)
-                    hits &= hits - 1;
-                endAt[at] = from + std::countr_zero(hits);
-            }
-            k += qsizetype(count);
-        };
-        const __m128i caret = _mm_set1_epi16(short(u'^'));
-        const auto caretsOf = [&](qsizetype at) {
-            return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret);
-        };
-        // Thirty-two characters a step (most host columns are empty: a line
-        // is mostly separators), the rest eight at a time.
-        for (; i + 32 <= size && k < columnsRead; i += 32) {
-            const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), caretsOf(i + 8))));
-            const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i + 16), caretsOf(i + 24))));
-            takeBlock(low | (high << 16), i);
-        }
-        for (; i + 8 <= size && k < columnsRead; i += 8)
-            takeBlock(uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), _mm_setzero_si128()))), i);
-#endif
-        for (; i < size && k < columnsRead; ++i)
-            if (chars[i] == u'^')
-                endAt[k++] = i;
-        // The separators counted so far are those before i.
-        if (size > 32768 && k + std::count(chars + i, chars + size, u'^') > 32768)
-            throw vb::VbError::overflow();
-        k = std::min(k, columnsRead);
+        const qsizetype k = hostColumnEnds(chars, size, host, ends);
+        const qsizetype* const endAt = ends.data();
         if (!trennerUmsetzen && !bizLayer) {
-            // No value changes on the way: each goes from the line straight
-            // to its place. Each column has one place at most, so the line
-            // and a separator per place are room enough.
-            const int16_t* const sourceOf = host.sourceOf.data();
-            const size_t places = size_t(host.placesFilled[size_t(k)]);
-            out.resize(size + qsizetype(places));
-            char16_t* const start = reinterpret_cast<char16_t*>(out.data());
-            char16_t* to = start;
-            for (size_t place = 0; place < places; ++place) {
-                const int16_t column = sourceOf[place];
-                if (column >= 0 && column < k) {
-                    const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
-                    to = std::copy(chars + from, chars + endAt[column], to);
-                }
-                *to++ = u'^';
-            }
-            out.truncate(to - start);
+            placeValues(chars, size, host, k, endAt, out);
             return;
         }
         byPlace.resize(size_t(host.placesFilled[size_t(k)]));
@@ -448,6 +487,42 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole)
 void DatenUmsetzen(QStringView sDaten, const QString& sSymbole, QString& sZiel)
 {
     reordered(sDaten, sSymbole, nullptr, sZiel);
+}
+
+bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray& sZiel)
+{
+    const auto copy = [&](qsizetype length) {
+        sZiel.resize(length);
+        std::memcpy(sZiel.data(), sDaten.data(), size_t(length));
+    };
+    const auto& rights = lib<FieldRights>();
+    if (rights.MerkSym.Count() <= 0) {
+        copy(sDaten.size());
+        return true;
+    }
+    // A line too long for a list is refused by the text's way, which says how.
+    if (sDaten.size() > 32768)
+        return false;
+    const auto& m = lib<ValueFormat>();
+    const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
+    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool bizLayer = lib<HostModes>().BizLayerModus;
+    const char* const chars = sDaten.data();
+    const qsizetype size = sDaten.size();
+    if (host.inOrder > 0 && !(trennerUmsetzen && host.measuredInOrder) && !(bizLayer && host.ratingInOrder)) {
+        const qsizetype carets = std::count(chars, chars + size, '^');
+        if (carets > 0) {
+            copy(inOrderLength(chars, size, host.inOrder, carets));
+            return true;
+        }
+    }
+    // A value that changes on the way may leave Latin-1.
+    if (host.placesFilled.empty() || trennerUmsetzen || bizLayer)
+        return false;
+    std::vector<qsizetype>& ends = reorderRoom().caretsSeen;
+    const qsizetype k = hostColumnEnds(chars, size, host, ends);
+    placeValues(chars, size, host, k, ends.data(), sZiel);
+    return true;
 }
 
 bool FeldRecht(const QString& sFeld, const QString& sRecht)

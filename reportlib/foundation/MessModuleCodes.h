@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,11 @@ QString DatenUmsetzen(const QString& sDaten, const QString& sSymbole);
 /// sZiel: a reader that passes the same string for every line reuses its
 /// room.
 void DatenUmsetzen(QStringView sDaten, const QString& sSymbole, QString& sZiel);
+/// DatenUmsetzen of a line given as Latin-1 bytes, written into sZiel as
+/// Latin-1 bytes: the same line the text's way makes, without widening it.
+/// False, with sZiel undefined, when the line must go the text's way (a
+/// value that changes on the way, or a line too long for a list).
+bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray& sZiel);
 
 /// The right sRecht ("read" or "write") of field sFeld in
 /// lib<FieldRights>().FeldRechte; field names compare without case, the last

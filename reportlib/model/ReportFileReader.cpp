@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -84,60 +85,17 @@ QString errorText(const std::exception& e)
 }
 
 
-// The lines of a report file, read and decoded a chunk at a time so that a
-// load never holds the whole file (bytes and text) beside the report it
-// builds. A file that begins FF FE is UTF-16 LE, any other the ANSI code
-// page. Our writer ends every line with CR LF and masks the line breaks of
-// values; when the first line ends with CR LF, a lone LF is therefore part
-// of a value (older files carry them unmasked) and not a line end, so no
-// later value shifts. Files with bare LF line ends are read line by line
-// at every LF.
-class LineSource {
-public:
-    explicit LineSource(const QString& path) : m_path(path) {}
-
-    bool open() { return m_reader.open(m_path); }
-    /// Why open failed, in the system's words.
-    const QString& openError() const { return m_reader.errorString(); }
-
-    /// The next line without its line end, valid until the next call;
-    /// false at the end of the file. marked tells whether the line holds a
-    /// masked line break (character 11). Throws on a read failure.
-    bool next(QStringView& line, bool& marked)
-    {
-        for (;;) {
-            const qsizetype end = findLineEnd();
-            if (end >= 0) {
-                qsizetype stop = end;
-                if (stop > m_pos && m_text.at(stop - 1) == u'\r')
-                    --stop;
-                line = QStringView(m_text).sliced(m_pos, stop - m_pos);
-                marked = m_lastMark >= m_pos && m_lastMark < end;
-                m_pos = end + 1;
-                return true;
-            }
-            if (!fill()) {
-                if (m_pos >= m_text.size())
-                    return false;
-                // The last line without a line end.
-                line = QStringView(m_text).sliced(m_pos);
-                // The scan for a line end has passed all of it.
-                marked = m_lastMark >= m_pos;
-                m_pos = m_text.size();
-                return true;
-            }
-        }
-    }
-
-private:
-    /// The first LF or character 11 at or after from, -1 when there is
-    /// none: the line ends and the break marks are found in one pass.
-    qsizetype findEndOrMark(qsizetype from) const
-    {
-        const char16_t* const chars = reinterpret_cast<const char16_t*>(m_text.utf16());
-        const qsizetype size = m_text.size();
-        qsizetype i = from;
+/// The first LF or character 11 at or after from, -1 when there is none:
+/// the line ends and the break marks are found in one pass. For bytes the
+/// same pass notes in lastHigh the last byte beyond ASCII it passes before
+/// what it finds, so that a line needs no scan of its own to tell whether
+/// it is ASCII.
+template <typename Char>
+qsizetype findEndOrMark(const Char* chars, qsizetype size, qsizetype from, qsizetype& lastHigh)
+{
+    qsizetype i = from;
 #if defined(__SSE2__)
+    if constexpr (sizeof(Char) == 2) {
         const __m128i lf = _mm_set1_epi16(short(u'\n'));
         const __m128i mark = _mm_set1_epi16(11);
         for (; i + 8 <= size; i += 8) {
@@ -146,60 +104,182 @@ private:
             if (hits != 0)
                 return i + std::countr_zero(unsigned(hits)) / 2;
         }
+    } else {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i mark = _mm_set1_epi8(11);
+        for (; i + 16 <= size; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            const unsigned hits =
+                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, mark))));
+            // The sign bits are the bytes beyond ASCII; only those before
+            // the hit belong to the line it ends.
+            unsigned high = unsigned(_mm_movemask_epi8(block));
+            if (hits != 0)
+                high &= (1u << std::countr_zero(hits)) - 1;
+            if (high != 0)
+                lastHigh = i + 31 - std::countl_zero(high);
+            if (hits != 0)
+                return i + std::countr_zero(hits);
+        }
+    }
 #endif
-        for (; i < size; ++i)
-            if (chars[i] == u'\n' || chars[i] == 11)
-                return i;
-        return -1;
+    for (; i < size; ++i) {
+        if (chars[i] == Char('\n') || chars[i] == Char(11))
+            return i;
+        if constexpr (sizeof(Char) == 1)
+            if (uchar(chars[i]) >= 0x80)
+                lastHigh = i;
+    }
+    return -1;
+}
+
+// The lines of a report file, read a chunk at a time so that a load never
+// holds the whole file (bytes and text) beside the report it builds. A
+// file that begins FF FE is UTF-16 LE, any other the ANSI code page. Our
+// writer ends every line with CR LF and masks the line breaks of values;
+// when the first line ends with CR LF, a lone LF is therefore part of a
+// value (older files carry them unmasked) and not a line end, so no later
+// value shifts. Files with bare LF line ends are read line by line at
+// every LF.
+//
+// An ANSI file whose code page keeps ASCII byte for byte is split into
+// lines as bytes: an ASCII line is handed on as its bytes (the most of a
+// report, whose characteristic lines are then stored without ever being
+// widened), any other is decoded alone, which for such a code page is the
+// text the whole chunk would have given.
+class LineSource {
+public:
+    explicit LineSource(const QString& path) : m_path(path) {}
+
+    bool open()
+    {
+        if (!m_reader.open(m_path))
+            return false;
+        m_bytewise = m_reader.asciiBytewise();
+        return true;
+    }
+    /// Why open failed, in the system's words.
+    const QString& openError() const { return m_reader.errorString(); }
+
+    /// The next line without its line end, valid until the next call;
+    /// false at the end of the file. The line is either its ASCII bytes
+    /// (ascii not null) or its text. marked tells whether it holds a masked
+    /// line break (character 11). Throws on a read failure.
+    bool next(QStringView& line, QLatin1StringView& ascii, bool& marked)
+    {
+        ascii = {};
+        if (!m_bytewise)
+            return nextIn(m_text, line, marked);
+        QByteArrayView bytes;
+        if (!nextIn(m_bytes, bytes, marked))
+            return false;
+        // The scan that found the line's end has passed all of it.
+        if (m_lastHigh < bytes.data() - m_bytes.constData()) {
+            ascii = QLatin1StringView(bytes.data(), bytes.size());
+            line = {};
+        } else {
+            m_decoded = m_reader.decode(bytes);
+            line = m_decoded;
+        }
+        return true;
     }
 
-    // Position of the LF that ends the line at m_pos, or -1 when the text
-    // read so far holds none. The last character 11 passed is noted.
-    qsizetype findLineEnd()
+    bool utf16() const { return m_reader.encoding() == platform::TextEncoding::Utf16Le; }
+
+private:
+    template <typename Buffer, typename View>
+    bool nextIn(Buffer& buffer, View& line, bool& marked)
     {
+        for (;;) {
+            const qsizetype end = findLineEnd(buffer);
+            if (end >= 0) {
+                qsizetype stop = end;
+                if (stop > m_pos && isCr(buffer, stop - 1))
+                    --stop;
+                line = View(buffer).sliced(m_pos, stop - m_pos);
+                marked = m_lastMark >= m_pos && m_lastMark < end;
+                m_pos = end + 1;
+                return true;
+            }
+            if (!fill(buffer)) {
+                if (m_pos >= buffer.size())
+                    return false;
+                // The last line without a line end.
+                line = View(buffer).sliced(m_pos);
+                // The scan for a line end has passed all of it.
+                marked = m_lastMark >= m_pos;
+                m_pos = buffer.size();
+                return true;
+            }
+        }
+    }
+
+    static bool isCr(const QString& text, qsizetype i) { return text.at(i) == u'\r'; }
+    static bool isCr(const QByteArray& bytes, qsizetype i) { return bytes.at(i) == '\r'; }
+
+    // Position of the LF that ends the line at m_pos, or -1 when what was
+    // read so far holds none. The last character 11 passed is noted, and
+    // for bytes the last byte beyond ASCII.
+    template <typename Buffer>
+    qsizetype findLineEnd(const Buffer& buffer)
+    {
+        using Char = std::conditional_t<std::is_same_v<Buffer, QString>, char16_t, char>;
+        const auto* const chars = reinterpret_cast<const Char*>(buffer.constData());
+        const qsizetype size = buffer.size();
         for (qsizetype i = std::max(m_scan, m_pos);; ++i) {
-            i = findEndOrMark(i);
+            i = findEndOrMark(chars, size, i, m_lastHigh);
             if (i < 0) {
-                m_scan = m_text.size();
+                m_scan = size;
                 return -1;
             }
-            if (m_text.at(i) != u'\n') {
+            if (chars[i] != Char('\n')) {
                 m_lastMark = i;
                 continue;
             }
             if (m_crlf < 0)
-                m_crlf = i > 0 && m_text.at(i - 1) == u'\r';
-            if (!m_crlf || (i > m_pos && m_text.at(i - 1) == u'\r')) {
+                m_crlf = i > 0 && chars[i - 1] == Char('\r');
+            if (!m_crlf || (i > m_pos && chars[i - 1] == Char('\r'))) {
                 m_scan = i + 1;
                 return i;
             }
         }
     }
 
-    // Appends the next chunk of the file to the text; false at its end.
-    bool fill()
+    // Appends the next chunk of the file; false at its end.
+    template <typename Buffer>
+    bool fill(Buffer& buffer)
     {
-        if (m_pos >= m_text.size())
-            m_text = QString();  // all taken: its room goes before the next chunk is decoded
-        else
-            m_text.remove(0, m_pos);
+        if (m_pos >= buffer.size()) {
+            // All taken. Text: its room goes before the next chunk is
+            // decoded. Bytes: the room goes back to the reader, which reads
+            // into it again.
+            if constexpr (std::is_same_v<Buffer, QString>)
+                buffer = Buffer();
+            else
+                buffer.resize(0);
+        } else
+            buffer.remove(0, m_pos);
         m_scan -= m_pos;
         m_lastMark -= m_pos;
+        m_lastHigh -= m_pos;
         m_pos = 0;
-        return m_reader.appendChunk(m_text);
+        if constexpr (std::is_same_v<Buffer, QString>)
+            return m_reader.appendChunk(buffer);
+        else
+            return m_reader.appendBytes(buffer);
     }
 
-public:
-    bool utf16() const { return m_reader.encoding() == platform::TextEncoding::Utf16Le; }
-
-private:
     QString m_path;
     platform::TextFileReader m_reader;
+    bool m_bytewise = false;
     int m_crlf = -1;  // -1 until the first line end is seen
     QString m_text;
+    QByteArray m_bytes;
+    QString m_decoded;  // the last line that was not ASCII
     qsizetype m_pos = 0;
     qsizetype m_scan = 0;
     qsizetype m_lastMark = -1;  // the last character 11 the scan passed, -1 none
+    qsizetype m_lastHigh = -1;  // the last byte beyond ASCII the scan passed, -1 none
 };
 
 }  // namespace
@@ -276,16 +356,17 @@ int16_t ReportFileReader::LoadMessWerte(const QString& sFile)
         m_ctx.typeAccepted = m_ctx.opening.typePreAccepted;
         bool stoppedEarly = false;
         QStringView text;
+        QLatin1StringView ascii;
         bool marked = false;
         // The room of a line copied for TransData, reused from line to line
         // when the line before did not stay in the report.
         QString line;
-        while (source.next(text, marked)) {
+        while (source.next(text, ascii, marked)) {
             // Each line looks up its short names: the line's text work
             // runs clear of what that left.
             platform::clearUpperVectorHalves();
             ++lineNumber;
-            const int16_t stop = takeLine(text, marked, line);
+            const int16_t stop = ascii.isNull() ? takeLine(text, marked, line) : takeLine(ascii, marked, line);
             if (stop != 0) {
                 stoppedEarly = true;
                 break;
@@ -366,6 +447,22 @@ int16_t ReportFileReader::takeLine(QStringView text, bool marked, QString& line)
     }
     line.resize(text.size());
     std::copy(text.begin(), text.end(), line.data());
+    return TransData(line);
+}
+
+int16_t ReportFileReader::takeLine(QLatin1StringView ascii, bool marked, QString& line)
+{
+    // The characteristic line stored from its bytes as it stands; whatever
+    // that cannot take exactly goes the text's way below.
+    if (!marked && ascii.startsWith(QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
+        !foundation::callLog().IsLogging() && applyCharacteristicLatin1(ascii.sliced(5)))
+        return 0;
+    line.resize(ascii.size());
+    std::copy(ascii.begin(), ascii.end(), line.data());
+    if (!marked && beginsWith(line, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging()) {
+        applyCharacteristicLine(line);
+        return 0;
+    }
     return TransData(line);
 }
 
@@ -461,7 +558,7 @@ void ReportFileReader::applyCharacteristicLine(QStringView sLine)
     applyCharacteristic(sLine.sliced(5));
 }
 
-void ReportFileReader::applyCharacteristic(QStringView sWert)
+TeilBericht& ReportFileReader::characteristicPart()
 {
     Bericht& b = report();
     if (m_nAktTeilbericht <= 0)
@@ -474,7 +571,13 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // number runs over, rather than dropped.
     if (m_nAktZeile > TeilBericht::kMaxLines)
         throw vb::VbError::overflow();
-    const int16_t art = columnsOf(*tb).art;
+    return *tb;
+}
+
+void ReportFileReader::applyCharacteristic(QStringView sWert)
+{
+    TeilBericht& tb = characteristicPart();
+    const int16_t art = columnsOf(tb).art;
     // The one copy of the line's text, in the room the lines before used:
     // the steps below hand it on shared where they change nothing. Under a
     // host list every line is in the host's column order, whoever wrote it,
@@ -482,13 +585,18 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // the part report's symbol line is joined only when it is needed.
     QString& v = m_line;
     if (foundation::lib<foundation::FieldRights>().MerkSym.Count() > 0)
-        foundation::MessModule::DatenUmsetzen(sWert, tb->Symbols(), v);
+        foundation::MessModule::DatenUmsetzen(sWert, tb.Symbols(), v);
     else
         v = sWert.toString();
     // Turned in place: the line's room serves the next line as well.
     if (art >= 0)
         if (const ReportFileFormat::ArtFeld f = ReportFileFormat::SucheArtFeld(QStringView(v), art, true); f.neu)
             v.replace(f.start, f.ende - f.start, *f.neu);
+    keepCharacteristic(tb, v);
+}
+
+void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
+{
     if (v.contains(u'~')) {
         if (!m_markerNames || !m_markerNames->current())
             m_markerNames.emplace();
@@ -499,11 +607,11 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     // stands. A line handed over one by one is compacted again by the grid,
     // which finds and shares it as the thread's last text.
     if (m_gatherRows && m_ctx.mask())
-        tb->AddMerkStr(m_nAktZeile, platform::CompactText::unshared(v));
+        tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(v));
     else
-        tb->AddMerkStr(m_nAktZeile, v);
+        tb.AddMerkStr(m_nAktZeile, v);
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
-        noteDrawingRecord(*tb);
+        noteDrawingRecord(tb);
     if (auto* m = m_ctx.mask()) {
         if (!m_gatherRows) {
             m->AddScroll(m_nAktTeilbericht, v);
@@ -516,11 +624,53 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
             if (m_rows.empty())
                 m_rows.reserve(kRowBatch);
             m_rowsGrid = m_nAktTeilbericht;
-            const ZarpPosi* stored = tb->Posi(m_nAktZeile);
+            const ZarpPosi* stored = tb.Posi(m_nAktZeile);
             m_rows.push_back(stored ? stored->DatenText() : platform::CompactText(v));
         }
     }
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
+}
+
+bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
+{
+    // Stored as the report's own buffer for the grid, as gathered lines are.
+    if (!m_gatherRows || !m_ctx.mask())
+        return false;
+    m_changed = true;
+    TeilBericht& tb = characteristicPart();
+    QByteArray& v = m_lineBytes;
+    if (!foundation::MessModule::DatenUmsetzen(sWert, tb.Symbols(), v))
+        return false;
+    const int16_t art = columnsOf(tb).art;
+    if (art >= 0) {
+        const QLatin1StringView stored(v.constData(), v.size());
+        if (const ReportFileFormat::ArtFeld f = ReportFileFormat::SucheArtFeld(stored, art, true); f.neu) {
+            // An "art" text beyond Latin-1 needs the text's way.
+            if (std::any_of(f.neu->begin(), f.neu->end(), [](QChar c) { return c.unicode() > 0xFF; }))
+                return false;
+            v.replace(f.start, f.ende - f.start, f.neu->toLatin1());
+        }
+    }
+    // Markers and empty lines are rare: the reordered line goes on as text.
+    if (v.isEmpty() || v.contains('~')) {
+        m_line = QLatin1StringView(v.constData(), v.size());
+        keepCharacteristic(tb, m_line);
+        return true;
+    }
+    tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())));
+    if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
+        noteDrawingRecord(tb);
+    if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
+        handOverRows();
+    if (m_rows.empty())
+        m_rows.reserve(kRowBatch);
+    m_rowsGrid = m_nAktTeilbericht;
+    if (const ZarpPosi* stored = tb.Posi(m_nAktZeile))
+        m_rows.push_back(stored->DatenText());
+    else
+        m_rows.push_back(platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())));
+    m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
+    return true;
 }
 
 ReportFileReader::LineColumns& ReportFileReader::columnsOf(const TeilBericht& tb)

@@ -61,9 +61,20 @@ private:
     /// holds a masked line break), copied into line where TransData needs
     /// it as a string of its own.
     int16_t takeLine(QStringView text, bool marked, QString& line);
+    /// takeLine for an ASCII line of a file read as bytes.
+    int16_t takeLine(QLatin1StringView ascii, bool marked, QString& line);
     /// A "MERK=" line: the report changes by its characteristic.
     void applyCharacteristicLine(QStringView sLine);
     void applyCharacteristic(QStringView sValue);
+    /// applyCharacteristic for a value given as Latin-1 bytes, applied
+    /// without widening it where it can be; false, with nothing stored,
+    /// when the value must go the text's way.
+    bool applyCharacteristicLatin1(QLatin1StringView sValue);
+    /// The part report the next characteristic line goes to; throws where
+    /// the line cannot be stored.
+    TeilBericht& characteristicPart();
+    /// The characteristic line v, reordered, stored and handed to the mask.
+    void keepCharacteristic(TeilBericht& tb, QString& v);
     /// The drawing record of the line just stored (host flag 31).
     void noteDrawingRecord(TeilBericht& tb);
     void applyCoverData(const QString& sValue);
@@ -111,6 +122,7 @@ private:
     static constexpr size_t kRowBatch = 512;
     // The characteristic line being read: one room for all of them.
     QString m_line;
+    QByteArray m_lineBytes;  ///< the same for a line reordered as bytes
 };
 
 }  // namespace zarp::model
