@@ -29,7 +29,7 @@ protected:
     {
         IsolatedTest::SetUp();
         store.setEvents({[this](const QString& s) { sent << s; }, [this](const QString& s) { names << s; },
-                         [this](int16_t n) { kommands << n; }});
+                         [this](int16_t n) { kommands << n; }, {}, {}, {}});
     }
 
     RivoAustausch store{zarp::platform::Prompter::installed()};
@@ -59,7 +59,7 @@ TEST_F(RivoAustauschTest, SaveWritesUtf16LinesWithBomAndCrLfExactly)
         SCOPED_TRACE(c.name);
         RivoAustausch s{zarp::platform::Prompter::installed()};
         QList<int16_t> k;
-        s.setEvents({{}, {}, [&](int16_t n) { k << n; }});
+        s.setEvents({{}, {}, [&](int16_t n) { k << n; }, {}, {}, {}});
         for (const QString& l : c.lines)
             s.AddData(l);
         const QString target = path(QStringLiteral("%1.hxp").arg(&c - cases));

@@ -115,7 +115,7 @@ protected:
         {
             store.setEvents({[this](const QString& s) { log << QStringLiteral("SendData:") + s; },
                              [this](const QString& s) { log << QStringLiteral("SendFileName:") + s; },
-                             [this](int16_t n) { log << QStringLiteral("VarKommand:%1").arg(n); }});
+                             [this](int16_t n) { log << QStringLiteral("VarKommand:%1").arg(n); }, {}, {}, {}});
             store.ftp().setStarter(&starter);
             store.ftp().setServer(QStringLiteral("127.0.0.1:%1").arg(port));
             store.ftp().setUser(kUser);

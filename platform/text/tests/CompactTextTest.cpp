@@ -282,8 +282,9 @@ TEST(CompactText, ManyTextsOutliveTheThreadThatMadeThemAndGoInAnyOrder)
     });
     reader.join();
     for (size_t i = made.size(); i-- > 0;) {
-        if (i % 2 == 1)
+        if (i % 2 == 1) {
             EXPECT_EQ(made[i].toString(), texts[qsizetype(i)]) << i;
+        }
         made[i] = CompactText();
     }
     for (size_t k = 0; k < copies.size(); ++k)
