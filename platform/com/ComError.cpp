@@ -17,8 +17,10 @@ const char* ComError::what() const noexcept
 {
     if (m_what.empty()) {
         m_what = QStringLiteral("0x%1").arg(uint32_t(m_code), 8, 16, QChar(u'0')).toStdString();
-        if (m_hasInfo)
-            m_what += " " + m_description.toStdString();
+        if (m_hasInfo) {
+            m_what += ' ';
+            m_what += m_description.toStdString();
+        }
     }
     return m_what.c_str();
 }
