@@ -58,45 +58,69 @@ bool HatSymbol(const QString& sText)
         return false;
     // Each marker by its name in the session's language and by its number,
     // made once per language and string table: every printed line's name
-    // is asked about. Kept sorted, so that the text between each "~" and the
-    // next one is looked up once instead of the text searched for every
-    // marker; a name holding a "~" itself is searched for as it is.
+    // is asked about.
     struct Needles {
         int32_t language = -1;
         uint64_t generation = ~uint64_t(0);
-        std::vector<QString> inner;
-        QStringList whole;
+        MarkerIndex index;
     };
     thread_local Needles needles;
     const platform::StringTable& table = platform::ownStringTable();
     const int32_t language = table.LangNr;
-    if (needles.language != language || needles.generation != table.generation() || needles.inner.empty()) {
-        needles = Needles{language, table.generation(), {}, {}};
-        for (int nr : SymbolNummern()) {
-            for (const QString& name : {platform::ResourceModule::ResText(nr), QString::number(nr)}) {
-                if (name.contains(u'~'))
-                    needles.whole << tilde(name);
-                else
-                    needles.inner.push_back(name);
-            }
-        }
-        std::sort(needles.inner.begin(), needles.inner.end());
+    if (needles.language != language || needles.generation != table.generation() || needles.index.names().isEmpty()) {
+        QStringList names;
+        for (int nr : SymbolNummern())
+            names << platform::ResourceModule::ResText(nr) << QString::number(nr);
+        needles = Needles{language, table.generation(), MarkerIndex(std::move(names))};
     }
-    for (qsizetype open = sText.indexOf(u'~'); open >= 0;) {
-        const qsizetype close = sText.indexOf(u'~', open + 1);
-        if (close < 0)
-            break;
-        const QStringView name = QStringView(sText).sliced(open + 1, close - open - 1);
-        if (std::binary_search(needles.inner.begin(), needles.inner.end(), name,
-                               [](QStringView a, QStringView b) { return a.compare(b) < 0; }))
+    return needles.index.any(sText);
+}
+
+MarkerIndex::MarkerIndex(QStringList names) : m_names(std::move(names))
+{
+    for (int i = 0; i < int(m_names.size()); ++i) {
+        if (m_names.at(i).contains(u'~'))
+            m_withTilde.push_back(i);
+        else
+            m_sorted.emplace_back(m_names.at(i), i);
+    }
+    std::sort(m_sorted.begin(), m_sorted.end());
+}
+
+template <class Found>
+bool MarkerIndex::scan(const QString& text, Found&& found) const
+{
+    // A name without a "~" of its own stands in the text exactly when it is
+    // the text between two neighbouring "~".
+    const auto byName = [](const std::pair<QString, int>& entry, QStringView name) { return QStringView(entry.first) < name; };
+    for (qsizetype a = text.indexOf(u'~'), b = a < 0 ? -1 : text.indexOf(u'~', a + 1); b > a; a = b, b = text.indexOf(u'~', a + 1)) {
+        const QStringView between = QStringView(text).sliced(a + 1, b - a - 1);
+        for (auto it = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), between, byName);
+             it != m_sorted.cend() && QStringView(it->first) == between; ++it)
+            if (found(it->second))
+                return true;
+    }
+    for (const int i : m_withTilde)
+        if (text.contains(tilde(m_names.at(i)), Qt::CaseSensitive) && found(i))
             return true;
-        open = close;
-    }
-    for (const QString& needle : needles.whole) {
-        if (sText.contains(needle, Qt::CaseSensitive))
-            return true;
-    }
     return false;
+}
+
+QVarLengthArray<int, 8> MarkerIndex::find(const QString& text) const
+{
+    QVarLengthArray<int, 8> places;
+    scan(text, [&](int i) {
+        places.append(i);
+        return false;
+    });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
+bool MarkerIndex::any(const QString& text) const
+{
+    return scan(text, [](int) { return true; });
 }
 
 QString SymboleUebersetzen(QString& vText)

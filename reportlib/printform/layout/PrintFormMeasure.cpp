@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
+#include "reportlib/foundation/MessModuleMarkers.h"
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/model/TeilBericht.h"
@@ -281,62 +282,26 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     // them.
     const auto& table = platform::ownStringTable();
     // The markers in list order: each symbol's name in the language shown
-    // and its number, then the circled letters. Kept per language with an
-    // index sorted by name, since a cell's text holds one or two markers
-    // and the list has 57.
+    // and its number, then the circled letters; kept per language.
     static struct {
         int32_t language = -1;
-        QStringList inOrder;
-        std::vector<std::pair<QString, int>> sorted;  // name without "~", its place in inOrder
-        std::vector<int> withTilde;                    // places of names holding a "~"
+        foundation::MessModule::MarkerIndex index;
     } markers;
-    if (markers.language != table.LangNr || markers.inOrder.isEmpty()) {
-        markers.inOrder.clear();
-        const auto both = [&](int number) {
-            markers.inOrder << table.ResText(number) << QString::number(number);
-        };
-        for (int n = 2266; n <= 2278; ++n)
-            both(n);
-        for (int n = 2150; n <= 2163; ++n)
-            both(n);
-        markers.inOrder << QStringLiteral("EKreis") << QStringLiteral("MKreis") << QStringLiteral("PKreis");
-        markers.sorted.clear();
-        markers.withTilde.clear();
-        for (int i = 0; i < int(markers.inOrder.size()); ++i) {
-            const QString& name = markers.inOrder.at(i);
-            if (name.isEmpty())
-                continue;
-            if (name.contains(u'~'))
-                markers.withTilde.push_back(i);
-            else
-                markers.sorted.emplace_back(name, i);
-        }
-        std::sort(markers.sorted.begin(), markers.sorted.end());
+    if (markers.language != table.LangNr || markers.index.names().isEmpty()) {
+        QStringList inOrder;
+        for (int n : foundation::MessModule::SymbolNummern())
+            inOrder << table.ResText(n) << QString::number(n);
+        inOrder << QStringLiteral("EKreis") << QStringLiteral("MKreis") << QStringLiteral("PKreis");
+        markers.index = foundation::MessModule::MarkerIndex(std::move(inOrder));
         markers.language = table.LangNr;
     }
-    // A name without a "~" of its own stands in the text exactly when it is
-    // the text between two neighbouring "~".
-    QVarLengthArray<int, 8> found;
-    const auto byName = [](const std::pair<QString, int>& entry, QStringView name) { return QStringView(entry.first) < name; };
-    for (qsizetype a = sText.indexOf(u'~'), b = a < 0 ? -1 : sText.indexOf(u'~', a + 1); b > a; a = b, b = sText.indexOf(u'~', a + 1)) {
-        const QStringView between = QStringView(sText).sliced(a + 1, b - a - 1);
-        for (auto it = std::lower_bound(markers.sorted.cbegin(), markers.sorted.cend(), between, byName);
-             it != markers.sorted.cend() && QStringView(it->first) == between; ++it)
-            found.append(it->second);
-    }
-    for (const int i : markers.withTilde) {
-        const QString& inner = markers.inOrder.at(i);
-        for (qsizetype at = sText.indexOf(inner, 1); at > 0 && at + inner.size() < sText.size(); at = sText.indexOf(inner, at + 1))
-            if (sText.at(at - 1) == u'~' && sText.at(at + inner.size()) == u'~') {
-                found.append(i);
-                break;
-            }
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    // A name the language does not have is no marker here.
+    QVarLengthArray<int, 8> found = markers.index.find(sText);
+    const QStringList& names = markers.index.names();
+    found.erase(std::remove_if(found.begin(), found.end(), [&](int i) { return names.at(i).isEmpty(); }), found.end());
     QString r = sText;
     for (const int i : found)
-        r.replace(u'~' + markers.inOrder.at(i) + u'~', QStringLiteral("w"));
+        r.replace(u'~' + names.at(i) + u'~', QStringLiteral("w"));
     bool replaced = !found.isEmpty();
     for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
         const QString marker = QString::fromLatin1(datum);
