@@ -428,12 +428,8 @@ QString CompactText::section(char16_t separator, qsizetype k) const
         return QString();
     if (d()->size() == 0)
         return k == 0 ? QStringLiteral("") : QString();
-    // Searched byte by byte where the separator is one byte that no other
-    // character contains: any Latin-1 one in a Latin-1 text, an ASCII one
-    // in UTF-8 (it never occurs inside a multi-byte sequence).
-    const Block::Form form = d()->form();
-    const bool bytewise = (form == Block::Latin1 && separator <= 0xFF) || (form == Block::Utf8 && separator < 0x80);
-    if (!bytewise) {
+    if (!bytewise(separator)) {
+        const Block::Form form = d()->form();
         const QString decoded = form == Block::Utf16 ? QString() : toString();
         const QStringView all = form == Block::Utf16 ? d()->units() : QStringView(decoded);
         qsizetype from = 0;
@@ -446,17 +442,48 @@ QString CompactText::section(char16_t separator, qsizetype k) const
         const qsizetype to = all.indexOf(QChar(separator), from);
         return all.mid(from, to < 0 ? -1 : to - from).toString();
     }
-    const char sep = char(separator);
+    qsizetype from = 0;
+    qsizetype size = 0;
+    if (!locate(char(separator), k, from, size))
+        return QString();
+    return decode(d()->bytes() + from, size);
+}
+
+bool CompactText::appendSection(char16_t separator, qsizetype k, QString& out) const
+{
+    if (k < 0 || !m_d)
+        return false;
+    if (d()->size() == 0)
+        return k == 0;
+    if (!bytewise(separator) || d()->form() != Block::Latin1) {
+        const QString part = section(separator, k);
+        out += part;
+        return !part.isNull();
+    }
+    qsizetype from = 0;
+    qsizetype size = 0;
+    if (!locate(char(separator), k, from, size))
+        return false;
+    // Widened straight into the caller's text: no text of the part alone.
+    out.append(QLatin1StringView(d()->bytes() + from, size));
+    return true;
+}
+
+bool CompactText::bytewise(char16_t separator) const
+{
+    // Searched byte by byte where the separator is one byte that no other
+    // character contains: any Latin-1 one in a Latin-1 text, an ASCII one
+    // in UTF-8 (it never occurs inside a multi-byte sequence).
+    const Block::Form form = d()->form();
+    return (form == Block::Latin1 && separator <= 0xFF) || (form == Block::Utf8 && separator < 0x80);
+}
+
+bool CompactText::locate(char sep, qsizetype k, qsizetype& from, qsizetype& size) const
+{
     const char* p = d()->bytes();
     const char* end = p + d()->size();
     SplitLine& split = t_split;
-    if (split.separator == sep && split.text.isSharedWith(*this)) {
-        if (size_t(k) >= split.ends.size())
-            return QString();
-        const uint32_t from = k == 0 ? 0 : split.ends[size_t(k) - 1] + 1;
-        return decode(p + from, qsizetype(split.ends[size_t(k)] - from));
-    }
-    if (t_splitHint == m_d && t_splitHintSeparator == sep) {
+    if (!(split.separator == sep && split.text.isSharedWith(*this)) && t_splitHint == m_d && t_splitHintSeparator == sep) {
         split.text = *this;
         split.separator = sep;
         split.ends.clear();
@@ -468,19 +495,27 @@ QString CompactText::section(char16_t separator, qsizetype k) const
             at = static_cast<const char*>(hit) + 1;
         }
         split.ends.push_back(d()->size());
-        return section(separator, k);
+    }
+    if (split.separator == sep && split.text.isSharedWith(*this)) {
+        if (size_t(k) >= split.ends.size())
+            return false;
+        from = k == 0 ? 0 : split.ends[size_t(k) - 1] + 1;
+        size = qsizetype(split.ends[size_t(k)]) - from;
+        return true;
     }
     t_splitHint = m_d;
     t_splitHintSeparator = sep;
+    const char* at = p;
     for (qsizetype i = 0; i < k; ++i) {
-        const void* hit = std::memchr(p, sep, size_t(end - p));
+        const void* hit = std::memchr(at, sep, size_t(end - at));
         if (!hit)
-            return QString();
-        p = static_cast<const char*>(hit) + 1;
+            return false;
+        at = static_cast<const char*>(hit) + 1;
     }
-    const void* hit = std::memchr(p, sep, size_t(end - p));
-    const char* stop = hit ? static_cast<const char*>(hit) : end;
-    return decode(p, stop - p);
+    const void* hit = std::memchr(at, sep, size_t(end - at));
+    from = at - p;
+    size = (hit ? static_cast<const char*>(hit) : end) - at;
+    return true;
 }
 
 }  // namespace zarp::platform

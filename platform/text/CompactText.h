@@ -53,6 +53,10 @@ public:
     /// when there are fewer parts, the whole text for part 0 of a text
     /// without a separator.
     QString section(char16_t separator, qsizetype k) const;
+    /// Appends part k as section gives it to out; false, with nothing
+    /// appended, when there is no such part. A part of a Latin-1 text is
+    /// widened straight into out, for a reader that builds one text of it.
+    bool appendSection(char16_t separator, qsizetype k, QString& out) const;
     /// Whether the text contains the character c.
     bool contains(char16_t c) const;
     /// Whether both hold one buffer (for tests and measurements).
@@ -75,6 +79,11 @@ private:
     bool inChunk() const;
     /// Whether this holds exactly text (false for an empty text).
     bool holds(QStringView text) const;
+    /// Whether a search for separator may go byte by byte (see section).
+    bool bytewise(char16_t separator) const;
+    /// Where part k (from 0) between the byte separator lies in the bytes,
+    /// for a text searched bytewise; false when there are fewer parts.
+    bool locate(char separator, qsizetype k, qsizetype& from, qsizetype& size) const;
     /// Bytes of this text's form as text.
     QString decode(const char* bytes, qsizetype size) const;
 

@@ -1,5 +1,7 @@
 #include "reportlib/model/SymbolIndex.h"
 
+#include <cstdint>
+
 namespace zarp::model {
 
 int SymbolIndex::find(const common::csvSep& list, const QString& sym)
@@ -16,7 +18,6 @@ int SymbolIndex::find(const common::csvSep& list, const QString& sym)
             m_first.insert(items.at(i), int(i));  // backwards: the first one wins
         m_built = true;
         m_recent.fill(Recent{});
-        m_nextRecent = 0;
     }
     // Taken over only when it is other storage: a copy of the same list
     // would cost two atomic count changes on every call, and a part report
@@ -25,15 +26,12 @@ int SymbolIndex::find(const common::csvSep& list, const QString& sym)
         m_items = items;
     // A string held here cannot change while it is held (shared text is
     // copied before it is written), so the same storage is the same name.
-    for (const Recent& r : m_recent)
-        if (r.sym.constData() == sym.constData() && r.sym.size() == sym.size() && !r.sym.isNull())
-            return r.pos;
-    for (const Recent& r : m_recent)
-        if (!r.sym.isNull() && r.sym == sym)
-            return r.pos;
+    const auto address = reinterpret_cast<uintptr_t>(sym.constData());
+    Recent& slot = m_recent[((address >> 3) ^ (address >> 9)) % m_recent.size()];
+    if (slot.sym.constData() == sym.constData() && slot.sym.size() == sym.size() && !slot.sym.isNull())
+        return slot.pos;
     const int pos = m_first.value(sym, -1);
-    m_recent[m_nextRecent] = Recent{sym, pos};
-    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    slot = Recent{sym, pos};
     return pos;
 }
 

@@ -24,15 +24,15 @@ private:
     QStringList m_items;
     QHash<QString, int> m_first;
     bool m_built = false;
-    /// The names asked for last and their positions: a page or a reader
-    /// asks for the same few columns row after row, mostly with the very
-    /// same strings, which are recognised by their storage without hashing.
+    /// Names asked for before and their positions, each in the slot its
+    /// storage's address picks: a page or a reader asks for the same few
+    /// columns row after row, mostly with the very same strings, which are
+    /// recognised by their storage without hashing or a search.
     struct Recent {
         QString sym;
         int pos = -1;
     };
-    std::array<Recent, 16> m_recent;
-    size_t m_nextRecent = 0;
+    std::array<Recent, 64> m_recent;
 };
 
 }  // namespace zarp::model

@@ -198,6 +198,10 @@ private:
     };
 
     ZarpPosi& lineAt(int16_t n) const;
+    /// Appends GetSymValue(row, sym, no analysis) to out: a column printed
+    /// as the line holds it goes from the line into out without a text of
+    /// its own, as a page asks for it in every cell.
+    void appendSymValue(int16_t row, const QString& sym, QString& out);
     enum class LimitsRead {
         kGeometric,  ///< a geometric line: the members are set, limits unused
         kOnce,       ///< read by rules beyond the line (language, locale)

@@ -45,44 +45,105 @@ QString withPoint(const QString& text) { return PrintNumbers::withPointSign(text
 
 }  // namespace
 
+namespace {
+
+// How GetSymValue prints a symbol.
+enum class SymKind { Number, Samples, Measured, Document, Limit, Tolerance, AsHeld };
+
+SymKind symKind(QStringView sym)
+{
+    // Asked for every cell of every page: the first letter tells the
+    // names and prefixes apart before any text is compared.
+    const auto startsWith = [sym](QStringView prefix) { return sym.size() >= prefix.size() && sym.first(prefix.size()) == prefix; };
+    switch (sym.isEmpty() ? char16_t(0) : sym.front().unicode()) {
+    case u'n':
+        return sym == u"nr" ? SymKind::Number : SymKind::AsHeld;
+    case u's':
+        return startsWith(u"stp") ? SymKind::Samples : sym == u"sollwert" ? SymKind::Limit : SymKind::AsHeld;
+    case u'i':
+        return startsWith(u"ist") ? SymKind::Measured : SymKind::AsHeld;
+    case u'd':
+        return startsWith(u"doku") ? SymKind::Document : SymKind::AsHeld;
+    case u'o':
+        return sym == u"ot" ? SymKind::Limit : SymKind::AsHeld;
+    case u'u':
+        return sym == u"ut" ? SymKind::Limit : SymKind::AsHeld;
+    case u't':
+        return sym == u"tol" ? SymKind::Tolerance : SymKind::AsHeld;
+    default:
+        return SymKind::AsHeld;
+    }
+}
+
+}  // namespace
+
 QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString& analyse)
 {
-    // Asked for every cell of every page: the names are compared by size
-    // before their letters.
-    static const QString kNr = QStringLiteral("nr"), kStp = QStringLiteral("stp"), kIst = QStringLiteral("ist"),
-                         kDoku = QStringLiteral("doku"), kOt = QStringLiteral("ot"), kSoll = QStringLiteral("sollwert"),
-                         kUt = QStringLiteral("ut"), kTol = QStringLiteral("tol");
-    // The first letter tells most names from the prefixes asked for below.
-    const char16_t first = sym.isEmpty() ? 0 : sym.front().unicode();
     QString result;
-    if (sym == kNr) {
+    switch (symKind(sym)) {
+    case SymKind::Number:
         result = QString::number(row);
-    } else if (first == u's' && sym.startsWith(kStp)) {
+        break;
+    case SymKind::Samples: {
         const QString samples = StichprobeSpalte(row, sym);
         if (samples == kSampleError)
             result = samples;  // a marker, not a value to judge
         else if (samples != QString(kCr))
             result = WertZelle(row, QStringLiteral("#wert"), samples, analyse);
-    } else if (first == u'i' && sym.startsWith(kIst)) {
+        break;
+    }
+    case SymKind::Measured: {
         const qsizetype hash = sym.indexOf(u'#', 1);
         if (hash > 0)
             result = WertZelle(row, sym.mid(hash), GetSymString(row, sym.left(hash)), QString());
         else
             result = FormatZelle(row, GetSymString(row, sym), analyse);
-    } else if (first == u'd' && sym.startsWith(kDoku)) {
+        break;
+    }
+    case SymKind::Document:
         if (common::MessModule::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
-    } else if (sym == kOt || sym == kSoll || sym == kUt) {
+        break;
+    case SymKind::Limit: {
         // A number with the line's decimals; any other text as typed, so
         // that paper never shows a blank where the line holds a limit.
         const QString raw = GetSymString(row, sym);
         result = PrintNumbers::isNumber(raw) ? withPoint(PrintNumbers::fitToDecimals(raw)) : raw;
-    } else if (sym == kTol) {
+        break;
+    }
+    case SymKind::Tolerance:
         result = Toleranz();
-    } else {
+        break;
+    case SymKind::AsHeld:
         result = GetSymString(row, sym);
+        break;
     }
     return vb::Trim(result);
+}
+
+void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out)
+{
+    if (symKind(sym) != SymKind::AsHeld) {
+        out += GetSymValue(row, sym, QString());
+        return;
+    }
+    // GetSymString's item, trimmed as vb::Trim trims it.
+    if (row > m_anzMerk)
+        return;
+    const int16_t i = SymPosi(sym);
+    if (i < 0)
+        return;
+    const qsizetype start = out.size();
+    lineAt(row).DatenText().appendSection(u'^', i, out);
+    qsizetype end = out.size();
+    while (end > start && out.at(end - 1) == u' ')
+        --end;
+    out.truncate(end);
+    qsizetype first = start;
+    while (first < end && out.at(first) == u' ')
+        ++first;
+    if (first > start)
+        out.remove(start, first - start);
 }
 
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
@@ -90,7 +151,8 @@ QString TeilBericht::GetVari(int16_t row, const QString& syms)
     static const QString kEnd = QStringLiteral("§°");
     // Most columns show one symbol: no list to split.
     if (!syms.contains(u'+')) {
-        QString v = GetSymValue(row, syms, QString());
+        QString v;
+        appendSymValue(row, syms, v);
         if (v.isEmpty())
             return QString();
         v += kEnd;  // in place: mostly no second string
@@ -99,11 +161,9 @@ QString TeilBericht::GetVari(int16_t row, const QString& syms)
     QString out;
     bool any = false;
     for (const QString& sym : syms.split(u'+')) {
-        const QString v = GetSymValue(row, sym, QString());
-        if (!v.isEmpty()) {
-            out += v;
-            any = true;
-        }
+        const qsizetype before = out.size();
+        appendSymValue(row, sym, out);
+        any = any || out.size() > before;
         out += kEnd;
     }
     return any ? out : QString();

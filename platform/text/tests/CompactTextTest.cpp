@@ -109,8 +109,16 @@ TEST(CompactText, SectionsAreThePartsBetweenSeparators)
             EXPECT_EQ(part, k.text.isNull() ? QString() : parts[i]) << i;
             // Present parts are empty texts, not null ones, as mid gives them.
             EXPECT_EQ(part.isNull(), k.text.isNull()) << i;
+            QString appended = QStringLiteral("x");
+            EXPECT_EQ(c.appendSection(u'^', i, appended), !k.text.isNull()) << i;
+            EXPECT_EQ(appended, QStringLiteral("x") + part) << i;
         }
         EXPECT_TRUE(c.section(u'^', parts.size()).isNull());
+        for (const qsizetype missing : {qsizetype(-1), parts.size()}) {
+            QString appended = QStringLiteral("x");
+            EXPECT_FALSE(c.appendSection(u'^', missing, appended)) << missing;
+            EXPECT_EQ(appended, QStringLiteral("x")) << missing;
+        }
         // A separator beyond ASCII too.
         const QStringList signs = k.text.split(u'±');
         for (int i = 0; i < signs.size(); ++i)

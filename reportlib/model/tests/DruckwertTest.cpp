@@ -169,6 +169,40 @@ TEST_F(Druckwert, SeveralSymbolsAndDocumentMarks)
     EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("doku_X"), QString()), QString());
 }
 
+TEST_F(Druckwert, AColumnPrintsItsItemWithoutBlanksAtEitherEnd)
+{
+    // The item goes from the line into the cell's text: blanks at either
+    // end go, inner ones stay, for every way a line keeps its text.
+    struct Case {
+        const char* name;
+        const char* merkbez;
+        const char* syms;
+        const char* expected;
+    } cases[] = {
+        {"as typed", "Bohrung", "merkbez", "Bohrung§°"},
+        {"blanks at both ends", "  Bohrung 7  ", "merkbez", "Bohrung 7§°"},
+        {"blanks only", "   ", "merkbez", ""},
+        {"tabs are no blanks", "\tBohrung ", "merkbez", "\tBohrung§°"},
+        {"beyond Latin-1", " Ø 5 ⌀ ", "merkbez", "Ø 5 ⌀§°"},
+        {"in a list, blanks first", "  Welle", "pos+merkbez+eh", "§°Welle§°§°"},
+        {"in a list, blanks only", "  ", "merkbez+merkbez", ""},
+        {"unknown symbol", "Bohrung", "unbekannt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("merkbez"), QString::fromUtf8(c.merkbez)}, {QStringLiteral("pos"), QString()}});
+        const QString syms = QString::fromUtf8(c.syms);
+        EXPECT_EQ(tb.GetVari(1, syms), QString::fromUtf8(c.expected));
+        // The same text as the value asked for on its own.
+        if (!syms.contains(u'+')) {
+            const QString alone = tb.GetSymValue(1, syms, QString());
+            EXPECT_EQ(tb.GetVari(1, syms), alone.isEmpty() ? QString() : alone + QStringLiteral("§°"));
+        }
+        EXPECT_EQ(tb.GetVari(2, syms), QString());  // no such line
+    }
+}
+
 TEST_F(Druckwert, ADecimalCommaPrintsAndIsJudgedAsItsNumberAndOtherTextsAsTyped)
 {
     // Nominal 12,5 with +0,1 / -0,1, as a text column keeps them: in every

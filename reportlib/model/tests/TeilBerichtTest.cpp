@@ -86,6 +86,36 @@ TEST_F(TeilBerichtLines, AColumnAskedLineAfterLineFollowsEveryChangeOfTheSymbols
     }
 }
 
+TEST_F(TeilBerichtLines, ManyColumnsAskedInTurnAreEachFoundAtTheirOwnPlace)
+{
+    // A page asks for its columns row after row by the same strings, and
+    // now and then by a fresh copy or a part of one; more names than a
+    // look-up could keep at hand must still each find their own column.
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("c%1").arg(i);
+    const QString symbols = names.join(u'^') + u'^';
+    TeilBericht tb;
+    tb.setSymbols(symbols);
+    const QString longName = QStringLiteral("c12x");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < names.size(); ++i) {
+            const int k = round == 1 ? int(names.size()) - 1 - i : i;
+            ASSERT_EQ(tb.SymPosi(names.at(k)), k) << round;
+            ASSERT_EQ(tb.SymPosi(QString(names.at(k)).append(u'x').chopped(1)), k) << round;
+        }
+        // A name that starts like another, and the same storage read shorter.
+        EXPECT_EQ(tb.SymPosi(longName), -1);
+        EXPECT_EQ(tb.SymPosi(QString::fromRawData(longName.constData(), 3)), 12);
+        EXPECT_EQ(tb.SymPosi(longName), -1);
+    }
+    // New symbols: the names asked before lead to their new places.
+    tb.setSymbols(QStringLiteral("c5^c0^"));
+    EXPECT_EQ(tb.SymPosi(names.at(0)), 1);
+    EXPECT_EQ(tb.SymPosi(names.at(5)), 0);
+    EXPECT_EQ(tb.SymPosi(names.at(7)), -1);
+}
+
 TEST_F(TeilBerichtLines, SetSymStringGrowsShortLines)
 {
     TeilBericht tb;
