@@ -274,6 +274,10 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     // Only texts printed without fixed decimals need the user's decimal sign.
     const QString decimalSign = d < 0 ? common::MessModule::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
+    // Without fixed decimals a plain decimal prints as it stands where "."
+    // or "," is the decimal sign: it then reads as itself and holds no
+    // other sign to be written as ".".
+    const bool plainAsWritten = d >= 0 || decimalSign == u"." || decimalSign == u",";
 
     int marked = 0;
     int counted = 0;
@@ -319,7 +323,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
         // A plain decimal, the usual measured value, is judged and written
         // straight into the output: it is no word, range or grid remark, and
         // ZahlWert reads it by the plain rules.
-        if (mode != kListeStandard && mode != kAlleKlammern && d >= 0 &&
+        if (mode != kListeStandard && mode != kAlleKlammern && plainAsWritten &&
             PrintNumbers::isPlainDecimal(view)) {
             if (const std::optional<double> plain = vb::valPlain(view)) {
                 const double v = *plain;
@@ -332,7 +336,7 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
                     append(i, [&] {
                         if (outside)
                             out += u'[';
-                        if (PrintNumbers::isWrittenWithDecimals(view, d))
+                        if (d < 0 || PrintNumbers::isWrittenWithDecimals(view, d))
                             out += view;
                         else
                             PrintNumbers::appendWithDecimals(out, v, d);

@@ -129,6 +129,30 @@ TEST_F(Bewertung, ValuesWithTheUsersDecimalSignPrintWithAPoint)
     EXPECT_EQ(tb.BewerteWerte(valueList(QStringLiteral("10.006")), TeilBericht::kListe, QString()), QStringLiteral("10.01"));
 }
 
+TEST_F(Bewertung, ValuesWithoutFixedDecimalsPrintAsTypedAndAreJudgedAsTheUsersLocaleReadsThem)
+{
+    // A "." stands for the locale's decimal sign, whichever it is.
+    struct Case {
+        QLocale locale;
+        const char* values;
+        const char* listed;
+        const char* marked;
+    } cases[] = {
+        {QLocale::c(), "10.05;+10.2;-9.8;9.9", "10.05;[+10.2];[-9.8];9.9", "2"},
+        {QLocale(QLocale::German, QLocale::Germany), "10.05;+10.2;10,2;9.9", "10.05;[+10.2];[10.2];9.9", "2"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "10.05;10.2;9.9", "10.05;[10.2];9.9", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        TeilBericht tb;
+        fillOneLine(tb);
+        const common::csvSep values = valueList(QString::fromUtf8(c.values));
+        EXPECT_EQ(tb.BewerteWerte(values, TeilBericht::kListe, QString()), QString::fromUtf8(c.listed));
+        EXPECT_EQ(tb.BewerteWerte(values, TeilBericht::kAnzahl, QString()), QString::fromUtf8(c.marked));
+    }
+}
+
 TEST_F(Bewertung, MinimumMaximumAndRange)
 {
     TeilBericht tb;
