@@ -54,13 +54,16 @@ const QStringList& textInEveryLanguage(int32_t nId)
 
 bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs)
 {
-    if (sText.compare(platform::ResourceModule::ResText(nId), cs) == 0)
+    // Either way texts are equal only at equal length (case is folded
+    // character by character): most words are told apart by it alone.
+    const auto same = [&](const QString& word) { return sText.size() == word.size() && sText.compare(word, cs) == 0; };
+    if (same(platform::ResourceModule::ResText(nId)))
         return true;
     const QString other = reportLanguageText(nId);
-    if (!other.isEmpty() && sText.compare(other, cs) == 0)
+    if (!other.isEmpty() && same(other))
         return true;
     const QStringList& words = textInEveryLanguage(nId);
-    return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return sText.compare(word, cs) == 0; });
+    return std::any_of(words.cbegin(), words.cend(), same);
 }
 
 }  // namespace zarp::common

@@ -294,7 +294,11 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     const QStringList passes = common::textInEveryLanguage(kTextInOrder);
     const QStringList failures = common::textInEveryLanguage(kTextNotInOrder);
     const auto rated = [&](const QString& sample) {
-        const auto in = [&](const QString& word) { return sample.contains(word); };
+        // Samples are mostly numbers: a word whose first letter they lack
+        // is ruled out without a text search.
+        const auto in = [&](const QString& word) {
+            return (word.isEmpty() || sample.contains(word.front())) && sample.contains(word);
+        };
         return std::any_of(passes.cbegin(), passes.cend(), in) || std::any_of(failures.cbegin(), failures.cend(), in);
     };
     const common::csvSep sampleList = valueList(body, QStringLiteral(";"));

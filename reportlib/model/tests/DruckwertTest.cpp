@@ -129,12 +129,14 @@ TEST_F(Druckwert, NestCellPrintsOneLinePerSample)
               QStringLiteral("10.0000:9.9000:10.1000:10.0000\r[10.2000]:[10.3000]:10.1000:[10.2000]"));
 
     // A sample rated with a verdict word prints no value, whichever
-    // language the word was written in.
+    // language the word was written in and wherever it stands in the sample.
     for (const QString& word : {platform::ResourceModule::ResText(1636), QStringLiteral("odrz."), QStringLiteral("\u5408\u683c")}) {
-        SCOPED_TRACE(word.toStdString());
-        TeilBericht words;
-        fillOneLine(words, {{QStringLiteral("ist1"), QStringLiteral("*1/3*10.2:10.0;") + word + QStringLiteral(";9.8")}});
-        EXPECT_EQ(words.GetSymValue(1, QStringLiteral("ist1"), QString()), QStringLiteral("[10.2]:10.0\r\r[9.8]"));
+        for (const QString& sample : {word, QStringLiteral("10.1:") + word, QStringLiteral("Nest 2 ") + word + QStringLiteral(" 10.0")}) {
+            SCOPED_TRACE(sample.toStdString());
+            TeilBericht words;
+            fillOneLine(words, {{QStringLiteral("ist1"), QStringLiteral("*1/3*10.2:10.0;") + sample + QStringLiteral(";9.8")}});
+            EXPECT_EQ(words.GetSymValue(1, QStringLiteral("ist1"), QString()), QStringLiteral("[10.2]:10.0\r\r[9.8]"));
+        }
     }
 }
 
