@@ -192,9 +192,10 @@ private:
     struct LineLimits {
         uint64_t lineRevision = 0;  ///< ZarpPosi::revision() read; 0 for none
         double soll = 0;
-        int32_t otText = -1;      ///< -1: no upper limit
-        int32_t utText : 31 = -1; ///< -1: no lower limit (the texts are far fewer than 2^30)
-        bool vari : 1 = false;    ///< beside it: a line of a large report costs 24 bytes here, not 32
+        int32_t otText : 31 = -1;   ///< -1: no upper limit (the texts are far fewer than 2^30)
+        bool geometric : 1 = false; ///< a geometric tolerance: a maximum only, the lower one left as it was
+        int32_t utText : 31 = -1;   ///< -1: no lower limit
+        bool vari : 1 = false;      ///< beside it: a line of a large report costs 24 bytes here, not 32
     };
 
     ZarpPosi& lineAt(int16_t n) const;
@@ -203,12 +204,10 @@ private:
     /// its own, as a page asks for it in every cell.
     void appendSymValue(int16_t row, const QString& sym, QString& out);
     enum class LimitsRead {
-        kGeometric,  ///< a geometric line: the members are set, limits unused
-        kOnce,       ///< read by rules beyond the line (language, locale)
-        kLasting,    ///< valid until the line or the symbol line changes
+        kOnce,     ///< read by the locale's rules
+        kLasting,  ///< valid until the line, the symbol line or the language changes
     };
-    /// Reads the limits of line row into limits, or for a geometric line
-    /// sets the members at once.
+    /// Reads the limits of line row into limits.
     LimitsRead readLimits(int16_t row, LineLimits& limits);
     void applyLimits(const LineLimits& limits);
     /// Index of text in m_limitTexts, added when new; value is the number
@@ -271,9 +270,12 @@ private:
     QString m_otText;
     QString m_utText;
     QString m_stdAbw;
-    // Limits read per line, valid for the symbol line they were read with.
+    // Limits read per line, valid for the symbol line and the language
+    // (which tells the marker names) they were read with.
     std::vector<LineLimits> m_limits;
     QStringList m_limitsSymbols;
+    int32_t m_limitsLanguage = -1;
+    uint64_t m_limitsTexts = 0;  ///< the string table's generation
     // The tolerance texts of the limits read: a report repeats a few
     // ("+0.1", "-0.1") over thousands of lines. Beside each the number it
     // was last read as: a kept line refers to plain texts only, whose

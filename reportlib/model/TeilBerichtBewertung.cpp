@@ -7,6 +7,7 @@
 #include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 #include "platform/text/ResourceModule.h"
+#include "platform/text/StringTable.h"
 #include "reportlib/model/PrintNumbers.h"
 
 #include <QVarLengthArray>
@@ -153,12 +154,16 @@ void TeilBericht::MathInit(int16_t row)
         // Texts that edits made and no line holds any more are dropped
         // with the kept limits once they outnumber the lines.
         const bool tooManyTexts = size_t(m_limitTexts.size()) > 2 * m_lines.size() + 1000;
-        if (tooManyTexts || !(m_limitsSymbols == m_symbols.items())) {
+        const platform::StringTable& table = platform::ownStringTable();
+        const bool otherLanguage = m_limitsLanguage != table.LangNr || m_limitsTexts != table.generation();
+        if (tooManyTexts || otherLanguage || !(m_limitsSymbols == m_symbols.items())) {
             m_limits.clear();
             m_limitTexts.clear();
             m_limitValues.clear();
             m_limitTextIndex.clear();
             m_limitsSymbols = m_symbols.items();
+            m_limitsLanguage = table.LangNr;
+            m_limitsTexts = table.generation();
         }
         if (m_limits.size() < m_lines.size())
             m_limits.resize(m_lines.size());
@@ -170,15 +175,14 @@ void TeilBericht::MathInit(int16_t row)
         }
         kept = LineLimits();
         const LimitsRead read = readLimits(row, kept);
-        if (read != LimitsRead::kGeometric)
-            applyLimits(kept);
+        applyLimits(kept);
         if (read == LimitsRead::kLasting)
             kept.lineRevision = revision;
         return;
     }
     LineLimits limits;
-    if (readLimits(row, limits) != LimitsRead::kGeometric)
-        applyLimits(limits);
+    readLimits(row, limits);
+    applyLimits(limits);
 }
 
 TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
@@ -187,19 +191,21 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
     const QString soll = GetSymString(row, QStringLiteral("sollwert"));
     const QString ut = GetSymString(row, QStringLiteral("ut"));
     const QString merkbez = GetSymString(row, QStringLiteral("merkbez"));
+    // Numbers beyond the plain form are read by the locale's rules, which
+    // may change; a marker name in the language's texts is kept with the
+    // language.
+    auto plain = [](const QString& t) { return PrintNumbers::readsAlike(t); };
 
     if (ot.isEmpty() && ut.isEmpty() && MM::HatSymbol(merkbez)) {
         // A geometric tolerance (flatness, position ...) gives only a
         // maximum; the nominal value may start with a sign such as a
         // diameter mark.
-        m_bUtOffen = true;
         const bool digitFirst = !soll.isEmpty() && soll.at(0).isDigit();
-        m_dblSoll = PrintNumbers::valueOf(digitFirst ? soll : soll.mid(1));
-        m_bVari = !soll.isEmpty() && m_dblSoll != 0;
-        m_dblOt = 0;
-        m_otText.clear();
-        m_bOtOffen = false;
-        return LimitsRead::kGeometric;
+        const QString nominal = digitFirst ? soll : soll.mid(1);
+        limits.geometric = true;
+        limits.soll = PrintNumbers::valueOf(nominal);
+        limits.vari = !soll.isEmpty() && limits.soll != 0;
+        return plain(nominal) ? LimitsRead::kLasting : LimitsRead::kOnce;
     }
 
     // Limits are judged by the numbers they print as.
@@ -209,17 +215,21 @@ TeilBericht::LimitsRead TeilBericht::readLimits(int16_t row, LineLimits& limits)
         limits.otText = limitText(ot, PrintNumbers::valueOf(ot));
     if (!ut.isEmpty())
         limits.utText = limitText(ut, PrintNumbers::valueOf(ut));
-    // Numbers beyond the plain form are read by the locale's rules, and a
-    // marker name is looked up in the language's texts: both may change.
-    auto plain = [](const QString& t) { return PrintNumbers::readsAlike(t); };
-    const bool noMarker = merkbez.isEmpty() || !ot.isEmpty() || !ut.isEmpty();
-    return noMarker && plain(soll) && plain(ot) && plain(ut) ? LimitsRead::kLasting : LimitsRead::kOnce;
+    return plain(soll) && plain(ot) && plain(ut) ? LimitsRead::kLasting : LimitsRead::kOnce;
 }
 
 void TeilBericht::applyLimits(const LineLimits& limits)
 {
     m_dblSoll = limits.soll;
     m_bVari = limits.vari;
+    if (limits.geometric) {
+        // The lower tolerance stays as the line prepared before left it.
+        m_bUtOffen = true;
+        m_dblOt = 0;
+        m_otText.clear();
+        m_bOtOffen = false;
+        return;
+    }
     // An open limit leaves the tolerance of the line prepared before.
     if (limits.otText >= 0) {
         m_dblOt = m_limitValues[size_t(limits.otText)];

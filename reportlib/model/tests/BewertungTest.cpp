@@ -362,9 +362,9 @@ TEST_F(Bewertung, LinesWithTheSameToleranceTextShareIt)
     }
 }
 
-// A geometric line is read again every time (its marker names follow the
-// language), also between lines whose limits are kept.
-TEST_F(Bewertung, GeometricLineIsReadEveryTime)
+// A geometric line keeps the lower tolerance of the line before, also when
+// its own limits are kept; its marker names follow the language.
+TEST_F(Bewertung, GeometricLineKeepsTheLowerToleranceBeforeAndFollowsTheLanguage)
 {
     TeilBericht tb;
     tb.setSymbols(kSymbols);
@@ -381,7 +381,27 @@ TEST_F(Bewertung, GeometricLineIsReadEveryTime)
         EXPECT_FALSE(tb.m_bOtOffen) << pass;
         EXPECT_DOUBLE_EQ(tb.m_dblOt, 0) << pass;
         EXPECT_DOUBLE_EQ(tb.m_dblSoll, 0.05) << pass;
+        EXPECT_DOUBLE_EQ(tb.m_dblUt, -0.1) << pass;  // line 1's
         EXPECT_TRUE(tb.OtText().isEmpty()) << pass;
+    }
+
+    // A marker by its name is one only in its language: the line is
+    // geometric while that language is the session's, read or kept.
+    tb.AddMerkStr(3, lineData({{QStringLiteral("merkbez"), QStringLiteral("~Flatness~ A")},
+                               {QStringLiteral("sollwert"), QStringLiteral("0.05")},
+                               {QStringLiteral("ot"), QString()},
+                               {QStringLiteral("ut"), QString()}}));
+    const struct {
+        int language;
+        bool geometric;
+    } steps[] = {{1033, true}, {1033, true}, {1031, false}, {1031, false}, {1033, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.language);
+        platform::ownStringTable().LangNr = step.language;
+        tb.MathInit(3);
+        EXPECT_EQ(tb.m_bOtOffen, !step.geometric);
+        EXPECT_TRUE(tb.m_bUtOffen);
+        EXPECT_DOUBLE_EQ(tb.m_dblSoll, 0.05);
     }
 }
 
