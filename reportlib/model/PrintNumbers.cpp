@@ -46,12 +46,9 @@ std::optional<double> readNumber(const QString& text)
     // A plain decimal (a sign, digits, one ".") reads as itself wherever the
     // decimal sign is "." or ",": the "." stands for that sign. Nearly every
     // limit and value of a report is one.
-    if (isPlainDecimal(text)) {
-        const QString& decimal = vb::numberSigns().decimal;
-        if (decimal.size() == 1 && (decimal.at(0) == u'.' || decimal.at(0) == u','))
-            if (const std::optional<double> v = vb::valPlain(QStringView(text)))
-                return v;
-    }
+    if (isPlainDecimal(text) && plainReadsAsWritten())
+        if (const std::optional<double> v = vb::valPlain(QStringView(text)))
+            return v;
     // Values are written without digit groups; a group sign inside one is
     // no group ("12,5,5" is no 1255).
     QLocale locale;
@@ -149,6 +146,21 @@ std::optional<double> leadingNumber(const QString& text)
 }
 
 bool readsAlike(const QString& text) { return text.isEmpty() || isPlainDecimal(text) || commaDecimal(text).has_value(); }
+
+bool plainReadsAsWritten()
+{
+    const QString& decimal = vb::numberSigns().decimal;
+    return decimal.size() == 1 && (decimal.at(0) == u'.' || decimal.at(0) == u',');
+}
+
+QString printed(const QString& text)
+{
+    // Without fixed decimals a plain decimal, nearly every limit, prints as
+    // it stands wherever it reads as itself.
+    if (decimals() < 0 && isPlainDecimal(text) && plainReadsAsWritten() && vb::valPlain(QStringView(text)))
+        return text;
+    return isNumber(text) ? withPointSign(fitToDecimals(text)) : text;
+}
 
 QString withPointSign(const QString& text)
 {

@@ -37,6 +37,13 @@ bool readsAlike(const QString& text);
 /// A number text with "." as its decimal sign: a decimal comma, or else the
 /// user's decimal sign, turned into ".".
 QString withPointSign(const QString& text);
+/// True when the user's decimal sign is "." or ",": a plain decimal then
+/// reads as itself and holds no sign that withPointSign turns.
+bool plainReadsAsWritten();
+/// A text as a print value shows it: a number fitted to the decimals with
+/// "." as its decimal sign (withPointSign(fitToDecimals)), any other text as
+/// it is.
+QString printed(const QString& text);
 
 /// v rounded half away from zero to d decimals and written with exactly d
 /// decimals and ".".

@@ -284,10 +284,9 @@ QString TeilBericht::bewerte(const QStringView* items, qsizetype itemCount, QStr
     // Only texts printed without fixed decimals need the user's decimal sign.
     const QString decimalSign = d < 0 ? common::MessModule::LocaleInfo(14) : QString();
     const bool listOutput = mode == kListe || mode == kListeStandard || mode == kAlleKlammern;
-    // Without fixed decimals a plain decimal prints as it stands where "."
-    // or "," is the decimal sign: it then reads as itself and holds no
-    // other sign to be written as ".".
-    const bool plainAsWritten = d >= 0 || decimalSign == u"." || decimalSign == u",";
+    // Without fixed decimals a plain decimal prints as it stands where it
+    // reads as itself.
+    const bool plainAsWritten = d >= 0 || PrintNumbers::plainReadsAsWritten();
 
     int marked = 0;
     int counted = 0;

@@ -107,8 +107,7 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
     case SymKind::Limit: {
         // A number with the line's decimals; any other text as typed, so
         // that paper never shows a blank where the line holds a limit.
-        const QString raw = GetSymString(row, sym);
-        result = PrintNumbers::isNumber(raw) ? withPoint(PrintNumbers::fitToDecimals(raw)) : raw;
+        result = PrintNumbers::printed(GetSymString(row, sym));
         break;
     }
     case SymKind::Tolerance:
@@ -209,6 +208,9 @@ QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString
     if (cell.isEmpty())
         return QString();
     MathInit(row);
+    // The usual format is one key: its value, without taking it apart.
+    if (format.startsWith(u'#') && !format.contains(u' ') && !format.contains(u'\n') && !format.contains(u'\f'))
+        return WertZelle(row, format, cell, analyse);
 
     // Formats hold blanks and line breaks; a break is LF, or form feed in
     // formats without LF, and a CR or vertical tab paired with it anywhere

@@ -96,6 +96,9 @@ TEST_F(Druckwert, MeasuredValuesThroughTheFormat)
         {"unknown key prints the item", "#foo", "10.05", "10.05"},
         {"key ending a line", "#wert\n#xq", "10.05;10.2", "10.05;[10.2]\r\n[10.1250]"},
         {"CR LF breaks", "#amws\r\n#pmws", "10.05;10.2", "1\r\n50.0000"},
+        {"form feed breaks", "#amws\f#pmws", "10.05;10.2", "1\r\n50.0000"},
+        {"a stray CR makes an unknown key", "#amws\r", "10.05;10.2", "10.05;10.2"},
+        {"a literal alone", "Sichtpr\u00fcfung", "10.05", "Sichtpr\u00fcfung"},
         {"several lines", "#wert", "10.05:10.2\r9.8", "10.05:[10.2]\r[9.8]"},
         {"empty cell", "#wert", "", ""},
     };

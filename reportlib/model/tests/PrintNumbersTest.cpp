@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 using namespace zarp;
 using namespace zarp::model;
@@ -142,6 +143,43 @@ TEST_F(PrintNumbersTest, PlainDecimalsAreNumbersInEveryLocale)
         }
         for (const QString& t : others)
             EXPECT_FALSE(PrintNumbers::isPlainDecimal(t)) << t.toStdString();
+    }
+}
+
+TEST_F(PrintNumbersTest, LimitsPrintAsTheFullRulesWriteThem)
+{
+    // A nominal value or limit as a print value shows it; a plain decimal
+    // without fixed decimals takes a shortcut that must agree with the
+    // full rules in every locale.
+    struct Case {
+        QLocale locale;
+        int decimals;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {QLocale::c(), -1, "+0.1", "+0.1"},
+        {QLocale::c(), -1, "10", "10"},
+        {QLocale::c(), -1, ".5", ".5"},
+        {QLocale::c(), -1, "0,1", "0.1"},
+        {QLocale::c(), -1, "M8", "M8"},
+        {QLocale::c(), -1, "", ""},
+        {QLocale::c(), -1, "12345678901234567890", "12345678901234567890"},
+        {QLocale(QLocale::German, QLocale::Germany), -1, "-0.05", "-0.05"},
+        {QLocale(QLocale::German, QLocale::Germany), -1, "-0,05", "-0.05"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), -1, "0.1", "0.1"},
+        {QLocale::c(), 2, "+0.1", "0.10"},
+        {QLocale::c(), 2, "0,125", "0.13"},
+        {QLocale::c(), 2, "M8", "M8"},
+        {QLocale(QLocale::German, QLocale::Germany), 1, "10.25", "10.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + std::to_string(c.decimals) + " " + c.text);
+        QLocale::setDefault(c.locale);
+        foundation::lib<foundation::ValueFormat>().WertNachkomma = c.decimals;
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(PrintNumbers::printed(text), QString::fromUtf8(c.expected));
+        const QString full = PrintNumbers::isNumber(text) ? PrintNumbers::withPointSign(PrintNumbers::fitToDecimals(text)) : text;
+        EXPECT_EQ(PrintNumbers::printed(text), full);
     }
 }
 
