@@ -43,10 +43,6 @@ void appendLine(QString& out, const QString& result)
 // A number text with its decimal sign read back as ".".
 QString withPoint(const QString& text) { return PrintNumbers::withPointSign(text); }
 
-}  // namespace
-
-namespace {
-
 // How GetSymValue prints a symbol.
 enum class SymKind { Number, Samples, Measured, Document, Limit, Tolerance, AsHeld };
 
@@ -104,12 +100,11 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
         if (common::MessModule::IstJa(GetSymString(row, QStringLiteral("dteil"))))
             result = sym.mid(5);
         break;
-    case SymKind::Limit: {
+    case SymKind::Limit:
         // A number with the line's decimals; any other text as typed, so
         // that paper never shows a blank where the line holds a limit.
         result = PrintNumbers::printed(GetSymString(row, sym));
         break;
-    }
     case SymKind::Tolerance:
         result = Toleranz();
         break;
