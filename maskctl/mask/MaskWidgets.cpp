@@ -65,6 +65,11 @@ public:
     }
     bool setMaxLength(int32_t n) override { return keep(m_maxLength, n); }
     bool setFocus1() override { return setFocus(); }
+    void resetOwn(QWidget& w) override
+    {
+        if (auto* box = qobject_cast<CtrlTextbox*>(&w))
+            box->resetToNew();
+    }
     std::optional<int32_t> caretPosition() const override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
@@ -194,6 +199,11 @@ protected:
         if (auto* b = qobject_cast<QPushButton*>(m_widget.data()))
             b->setText(m_caption);
     }
+    void resetOwn(QWidget& w) override
+    {
+        if (auto* b = qobject_cast<QPushButton*>(&w))
+            b->setDown(false);
+    }
 
 private:
     QString m_caption;
@@ -320,10 +330,21 @@ WidgetControl::~WidgetControl() { delete m_widget.data(); }
 
 QWidget* WidgetControl::widget()
 {
-    if (m_widget || !m_factory)
+    if (m_widget || (!m_factory && !m_spare))
         return m_widget;
     QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
-    m_widget = m_factory(parent);
+    if (m_spare) {
+        m_widget = m_spare.release();
+        m_widget->setParent(parent);
+        // What a new widget has before its control's values go on it.
+        m_widget->setFont(QFont());
+        m_widget->setPalette(QPalette());
+        m_widget->setAttribute(Qt::WA_PendingMoveEvent);
+        m_widget->setAttribute(Qt::WA_PendingResizeEvent);
+        resetOwn(*m_widget);
+    } else {
+        m_widget = m_factory(parent);
+    }
     m_widget->hide();
     if (m_fontSet)
         m_widget->setFont(qtFont(m_font));
@@ -335,6 +356,15 @@ QWidget* WidgetControl::widget()
         created(m_widget);
     m_widget->setVisible(m_visible);
     return m_widget;
+}
+
+QWidget* WidgetControl::releaseWidget()
+{
+    if (!m_widget)
+        return m_spare.release();
+    QWidget* w = m_widget;
+    m_widget = nullptr;
+    return w;
 }
 
 void WidgetControl::applyGeometry()
@@ -675,6 +705,11 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
                 });
             }
         };
+    if (m_reuse)
+        if (const auto p = m_parked.find({array, index}); p != m_parked.end()) {
+            c->takeSpare(std::move(p->second));
+            m_parked.erase(p);
+        }
     WidgetControl* raw = c.get();
     m_controls[{array, index}] = std::move(c);
     return raw;
@@ -699,7 +734,36 @@ void MaskWidget::unload(MaskArray array, int16_t index)
     std::erase(m_madeLater.controls, it->second.get());
     m_fieldOf.erase(it->second->existingWidget());
     m_memoBoxes.erase(it->second->existingWidget());
+    // A grid view holds the state of its grid: it is always made anew.
+    if (m_parking && array != MaskArray::grdScroll)
+        park(it->first, it->second->releaseWidget());
     m_controls.erase(it);
+}
+
+void MaskWidget::park(std::pair<MaskArray, int16_t> key, QWidget* w)
+{
+    if (!w)
+        return;
+    // As its deletion would: the focus goes nowhere, no field follows it,
+    // and it leaves the window and its focus chain.
+    if (m_fieldFocus == w)
+        m_fieldFocus = nullptr;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
+        f->clearFocus();
+    if (auto* box = qobject_cast<CtrlTextbox*>(w))
+        box->leaveHook();
+    QObject::disconnect(w, nullptr, this, nullptr);
+    w->removeEventFilter(this);
+    w->hide();
+    w->setParent(nullptr);
+    m_parked[key].reset(w);
+}
+
+void MaskWidget::reuseParked(bool on)
+{
+    m_reuse = on;
+    if (!on)
+        m_parked.clear();
 }
 
 WidgetControl* MaskWidget::at(MaskArray array, int16_t index) const

@@ -53,6 +53,11 @@ public:
     QWidget* widget();
     /// The widget when it exists.
     QWidget* existingWidget() const { return m_widget; }
+    /// Hands the widget over to the caller; the control has none after.
+    QWidget* releaseWidget();
+    /// A widget of a previous control of the same kind, taken (reset to
+    /// what the factory makes) instead of a new one when the widget is made.
+    void takeSpare(std::unique_ptr<QWidget> spare) { m_spare = std::move(spare); }
     QString typeName() const override { return m_type; }
     bool setTag(const QString& s) override { return m_tag = s, true; }
     std::optional<QString> tag() const override { return m_tag; }
@@ -87,6 +92,9 @@ public:
 protected:
     /// Puts the kept values of a kind of control on its new widget.
     virtual void applyOwn() {}
+    /// Makes a spare widget of this kind what the factory makes: what the
+    /// kind's own values left on it is undone here.
+    virtual void resetOwn(QWidget&) {}
     /// Keeps a value of the control and shows it when the widget exists.
     template <typename T, typename V>
     bool keep(T& field, V&& value)
@@ -104,6 +112,7 @@ protected:
     QString m_type;
     Factory m_factory;
     QPointer<QWidget> m_widget;
+    std::unique_ptr<QWidget> m_spare;
     QString m_tag;
     int32_t m_left = 0, m_top = 0, m_width = 1200, m_height = 285, m_tabIndex = 0;
     MaskFont m_font;
@@ -129,6 +138,8 @@ public:
     void selectTab(int16_t tab) override;
     void focusScrollBar(bool vertical) override;
     void placing(bool on) override;
+    void parkUnloaded(bool on) override { m_parking = on; }
+    void reuseParked(bool on) override;
 
     WidgetControl* at(MaskArray array, int16_t index) const;
     QTabBar* tabBar() const { return m_tabs; }
@@ -166,6 +177,12 @@ private:
     QScrollBar* m_vert = nullptr;
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
     WidgetControl::MadeLater m_madeLater;
+    /// Widgets of the last mask's controls, out of the widget tree, until a
+    /// mask of the same definition takes them or another one is built.
+    std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<QWidget>> m_parked;
+    bool m_parking = false, m_reuse = false;
+    /// Takes a widget out of the mask as its deletion would, and keeps it.
+    void park(std::pair<MaskArray, int16_t> key, QWidget* w);
     /// Field number of each input widget, for its keys and focus.
     std::map<QObject*, int16_t> m_fieldOf;
     std::set<QObject*> m_memoBoxes;
