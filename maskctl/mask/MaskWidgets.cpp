@@ -335,10 +335,15 @@ QWidget* WidgetControl::widget()
     QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
     if (m_spare) {
         m_widget = m_spare.release();
-        m_widget->setParent(parent);
-        // What a new widget has before its control's values go on it.
-        m_widget->setFont(QFont());
-        m_widget->setPalette(QPalette());
+        if (m_widget->parentWidget() != parent)
+            m_widget->setParent(parent);
+        // What a new widget has before its control's values go on it: the
+        // font and colours of its parent, unless they are set below anyway,
+        // and its first move and resize still to come.
+        if (!m_fontSet && m_widget->testAttribute(Qt::WA_SetFont))
+            m_widget->setFont(QFont());
+        if (!(m_fore && m_back) && m_widget->testAttribute(Qt::WA_SetPalette))
+            m_widget->setPalette(QPalette());
         m_widget->setAttribute(Qt::WA_PendingMoveEvent);
         m_widget->setAttribute(Qt::WA_PendingResizeEvent);
         resetOwn(*m_widget);
@@ -744,8 +749,8 @@ void MaskWidget::park(std::pair<MaskArray, int16_t> key, QWidget* w)
 {
     if (!w)
         return;
-    // As its deletion would: the focus goes nowhere, no field follows it,
-    // and it leaves the window and its focus chain.
+    // As its deletion would: the focus goes nowhere and no field follows it.
+    // It stays hidden where it is, so that the next mask takes it in place.
     if (m_fieldFocus == w)
         m_fieldFocus = nullptr;
     if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
@@ -755,7 +760,6 @@ void MaskWidget::park(std::pair<MaskArray, int16_t> key, QWidget* w)
     QObject::disconnect(w, nullptr, this, nullptr);
     w->removeEventFilter(this);
     w->hide();
-    w->setParent(nullptr);
     m_parked[key].reset(w);
 }
 
