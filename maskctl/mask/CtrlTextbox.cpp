@@ -131,9 +131,17 @@ void CtrlTextbox::resetToNew()
 {
     Timer1.stop();
     if (QWidget* box = innerBox()) {
+        auto* plain = m_plain.data();
         m_line = nullptr;
         m_plain = nullptr;
-        delete box;
+        if (plain && !m_sparePlain) {
+            box->removeEventFilter(this);
+            box->disconnect(this);
+            box->hide();
+            m_sparePlain = plain;
+        } else {
+            delete box;
+        }
     }
     m_sText.clear();
     m_sDeferredText.clear();
@@ -213,7 +221,17 @@ void CtrlTextbox::CreateExtControl()
         return;
     QWidget* box = nullptr;
     if (wantsPlainBox()) {
-        m_plain = new QPlainTextEdit(this);
+        if (m_sparePlain) {
+            // Empty and without an undo history, its first move and resize
+            // to come, as a new box.
+            m_plain = m_sparePlain.data();
+            m_sparePlain = nullptr;
+            m_plain->setPlainText(QString());
+            m_plain->setAttribute(Qt::WA_PendingMoveEvent);
+            m_plain->setAttribute(Qt::WA_PendingResizeEvent);
+        } else {
+            m_plain = new QPlainTextEdit(this);
+        }
         m_plain->setFrameShape(QFrame::NoFrame);
         m_plain->setTabChangesFocus(true);
         m_plain->setReadOnly(m_locked);

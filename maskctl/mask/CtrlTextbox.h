@@ -272,6 +272,9 @@ private:
 
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
+    /// The memo box of the control before its reset, hidden: the next
+    /// multi-line box is this one, emptied, instead of a new one.
+    QPointer<QPlainTextEdit> m_sparePlain;
     QString m_sText;
     /// What Timer1 writes into a new box when its wait is over.
     QString m_sDeferredText;

@@ -508,6 +508,15 @@ struct ShownMask {
         menue.ClearMask();
         feedMask(menue, file);
     }
+    /// The first memo field of page 1 (0 for none).
+    int16_t firstMemo()
+    {
+        for (int16_t k = 1; k <= menue.mask().state().m_nAnzFeld; ++k)
+            if (auto* box = qobject_cast<CtrlTextbox*>(static_cast<WidgetControl*>(menue.mask().feld(k)->InpObj())->existingWidget());
+                box && box->MultiLine() && menue.mask().feld(k)->Seite == 1)
+                return k;
+        return 0;
+    }
     /// Every control by array and element with its widget's state, every
     /// other widget of the mask, the fields' values and the page shown.
     QStringList state()
@@ -565,6 +574,10 @@ TEST_F(MaskWidgetsTest, AMaskBuiltAgainFromItsDefinitionShowsAndActsAsANewOne)
         // Values, a lock, a typed text, a ticked box, another page and the
         // focus in one of its fields, as a report loaded and edited leaves them.
         in.AddData(QStringLiteral("EB-1^Gehäuse^^ja^"), std::nullopt);
+        const int16_t memo = again.firstMemo();
+        ASSERT_GT(memo, 0);
+        static_cast<WidgetControl*>(again.menue.mask().feld(memo)->InpObj())->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zeile 1"));
         in.setGesperrt(round == 1);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
         if (QWidget* box = static_cast<WidgetControl*>(again.menue.mask().feld(4)->InpObj())->existingWidget())
