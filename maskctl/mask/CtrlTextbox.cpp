@@ -162,7 +162,6 @@ void CtrlTextbox::resetToNew()
     m_scale = platform::ControlScale{};
     m_scale.setScaleMode(platform::ControlScale::Pixels);
     m_hdc = nextHdc();
-    QWidget::setFont(qFont(m_font));
     setToolTip(QString());
     unsetLayoutDirection();
     unsetCursor();

@@ -178,7 +178,8 @@ public:
     /// and its text wait ends.
     void leaveHook();
     /// Back to what a new control is, for a mask that takes it again: no
-    /// inner box, no text, every property as at its start.
+    /// inner box, no text, every property as at its start. Its widget font
+    /// is the caller's: the mask sets it anyway.
     void resetToNew();
 
     /// The editing state: an inner box exists.

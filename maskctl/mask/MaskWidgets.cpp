@@ -70,6 +70,7 @@ public:
         if (auto* box = qobject_cast<CtrlTextbox*>(&w))
             box->resetToNew();
     }
+    QFont newFont() const override { return qtFont(MaskFont{}); }
     std::optional<int32_t> caretPosition() const override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
@@ -330,20 +331,27 @@ WidgetControl::~WidgetControl() { delete m_widget.data(); }
 
 QWidget* WidgetControl::widget()
 {
-    if (m_widget || (!m_factory && !m_spare))
+    if (m_widget || (!m_factory && !m_spare.widget))
         return m_widget;
     QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
-    if (m_spare) {
-        m_widget = m_spare.release();
+    // What a widget taken again shows already and need not be given again.
+    std::optional<Look> shows;
+    if (m_spare.widget) {
+        m_widget = m_spare.widget.release();
+        shows = m_spare.shows;
         if (m_widget->parentWidget() != parent)
             m_widget->setParent(parent);
         // What a new widget has before its control's values go on it: the
-        // font and colours of its parent, unless they are set below anyway,
-        // and its first move and resize still to come.
-        if (!m_fontSet && m_widget->testAttribute(Qt::WA_SetFont))
-            m_widget->setFont(QFont());
-        if (!(m_fore && m_back) && m_widget->testAttribute(Qt::WA_SetPalette))
+        // font and colours its kind starts with, where this control does not
+        // set them, and its first move and resize still to come.
+        if (!m_fontSet && shows->fontSet) {
+            m_widget->setFont(newFont());
+            shows->fontSet = false;
+        }
+        if (!(m_fore && m_back) && (shows->fore || shows->back)) {
             m_widget->setPalette(QPalette());
+            shows->fore = shows->back = std::nullopt;
+        }
         m_widget->setAttribute(Qt::WA_PendingMoveEvent);
         m_widget->setAttribute(Qt::WA_PendingResizeEvent);
         resetOwn(*m_widget);
@@ -351,9 +359,10 @@ QWidget* WidgetControl::widget()
         m_widget = m_factory(parent);
     }
     m_widget->hide();
-    if (m_fontSet)
+    if (m_fontSet && !(shows && shows->fontSet && shows->font == m_font))
         m_widget->setFont(qtFont(m_font));
-    applyPalette();
+    if (!(shows && shows->fore == m_fore && shows->back == m_back))
+        applyPalette();
     applyGeometry();
     m_widget->setEnabled(m_enabled);
     applyOwn();
@@ -363,13 +372,13 @@ QWidget* WidgetControl::widget()
     return m_widget;
 }
 
-QWidget* WidgetControl::releaseWidget()
+WidgetControl::Spare WidgetControl::releaseWidget()
 {
     if (!m_widget)
-        return m_spare.release();
-    QWidget* w = m_widget;
+        return std::exchange(m_spare, {});
+    Spare taken{std::unique_ptr<QWidget>(m_widget.data()), {m_fontSet, m_font, m_fore, m_back}};
     m_widget = nullptr;
-    return w;
+    return taken;
 }
 
 void WidgetControl::applyGeometry()
@@ -745,8 +754,9 @@ void MaskWidget::unload(MaskArray array, int16_t index)
     m_controls.erase(it);
 }
 
-void MaskWidget::park(std::pair<MaskArray, int16_t> key, QWidget* w)
+void MaskWidget::park(std::pair<MaskArray, int16_t> key, WidgetControl::Spare spare)
 {
+    QWidget* w = spare.widget.get();
     if (!w)
         return;
     // As its deletion would: the focus goes nowhere and no field follows it.
@@ -760,7 +770,7 @@ void MaskWidget::park(std::pair<MaskArray, int16_t> key, QWidget* w)
     QObject::disconnect(w, nullptr, this, nullptr);
     w->removeEventFilter(this);
     w->hide();
-    m_parked[key].reset(w);
+    m_parked[key] = std::move(spare);
 }
 
 void MaskWidget::reuseParked(bool on)
