@@ -765,9 +765,13 @@ void MaskWidget::park(std::pair<MaskArray, int16_t> key, WidgetControl::Spare sp
         m_fieldFocus = nullptr;
     if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
         f->clearFocus();
-    if (auto* box = qobject_cast<CtrlTextbox*>(w))
+    // Only text boxes and buttons are connected to the mask.
+    if (auto* box = qobject_cast<CtrlTextbox*>(w)) {
         box->leaveHook();
-    QObject::disconnect(w, nullptr, this, nullptr);
+        QObject::disconnect(box, nullptr, this, nullptr);
+    } else if (qobject_cast<QPushButton*>(w)) {
+        QObject::disconnect(w, nullptr, this, nullptr);
+    }
     w->removeEventFilter(this);
     w->hide();
     m_parked[key] = std::move(spare);
