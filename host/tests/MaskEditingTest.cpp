@@ -830,3 +830,68 @@ TEST_F(MaskEditingTest, AfterADialogTheNextKeyGoesOnInTheCellBeingEdited)
     EXPECT_EQ(enclosures->text(), count);
     EXPECT_TRUE(shownCell(grid, 5, kCharacteristic).contains(u'5'));
 }
+
+namespace {
+
+/// What a user sees of the report's mask: every widget shown in it, with
+/// its place, look, text and state, in a fixed order.
+QStringList shownMask(MainWindow& w)
+{
+    QWidget* mask = nullptr;
+    for (QWidget* c : w.reportContainer()->findChildren<QWidget*>())
+        if (QLatin1String(c->metaObject()->className()) == QLatin1String("zarp::mask::MaskWidget"))
+            mask = c;
+    if (!mask)
+        return {QStringLiteral("no mask")};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList shown;
+    for (const QWidget* c : mask->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(mask))
+            continue;
+        QStringList s{QString::fromLatin1(c->metaObject()->className()),
+                      QString::number(c->mapTo(mask, QPoint(0, 0)).x()) + u',' + QString::number(c->mapTo(mask, QPoint(0, 0)).y()),
+                      QString::number(c->width()) + u'x' + QString::number(c->height()), QString::number(c->isEnabled()),
+                      c->font().toString(), c->palette().color(QPalette::Window).name(), c->palette().color(QPalette::WindowText).name(),
+                      QString::number(c == mask->focusWidget())};
+        if (const auto* l = qobject_cast<const QLabel*>(c))
+            s << l->text() << QString::number(l->pixmap().isNull());
+        if (const auto* e = qobject_cast<const QLineEdit*>(c))
+            s << e->text() << QString::number(e->isUndoAvailable()) << QString::number(e->isReadOnly());
+        if (const auto* t = qobject_cast<const QTabBar*>(c))
+            s << QString::number(t->currentIndex()) << QString::number(t->count());
+        shown << s.join(u'|');
+    }
+    shown.sort();
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(MaskEditingTest, AReportLoadedAgainShowsItsMaskAsAWindowThatLoadedItOnce)
+{
+    const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+    MainWindow again;
+    openShown(again);
+    // Typed into the first field, another page shown and the first again,
+    // then the same report loaded again twice: the mask is built again from
+    // the same definition.
+    for (int round = 0; round < 2; ++round) {
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClicks(f, QStringLiteral("xy"));
+        if (QTabBar* tabs = maskTabs(again))
+            for (const int tab : {1, 0})
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_TRUE(again.reportControl()->invoke(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+        QApplication::processEvents();
+    }
+    MainWindow fresh;
+    openShown(fresh);
+    ASSERT_TRUE(fresh.reportControl()->invoke(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+    QApplication::processEvents();
+    const QStringList expected = shownMask(fresh);
+    const QStringList got = shownMask(again);
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]);
+    EXPECT_EQ(again.reportControl()->invoke(u"InitState", MemberKind::PropertyGet).toInteger(), 0);
+}

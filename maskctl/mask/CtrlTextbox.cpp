@@ -99,6 +99,13 @@ QStringList linesOf(const QString& s)
 // F4 opens a box's drop-down.
 constexpr int16_t kDropButtonKey = 115;
 
+/// The stand-in device context of a new control: unique per control.
+int32_t nextHdc()
+{
+    static int32_t lastHdc = 0;
+    return ++lastHdc;
+}
+
 int16_t buttonOf(Qt::MouseButtons b)
 {
     return int16_t((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0));
@@ -114,14 +121,69 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     QWidget::setFont(qFont(m_font));
     m_scale.setScaleMode(platform::ControlScale::Pixels);
-    static int32_t lastHdc = 0;
-    m_hdc = ++lastHdc;
+    m_hdc = nextHdc();
     Timer1.setInterval(20);
     connect(&Timer1, &QTimer::timeout, this, &CtrlTextbox::Timer1_Timer);
     menueHook().AddHookControl(this);
 }
 
-CtrlTextbox::~CtrlTextbox() { menueHook().RemoveHookControl(this); }
+void CtrlTextbox::resetToNew()
+{
+    Timer1.stop();
+    if (QWidget* box = innerBox()) {
+        auto* plain = m_plain.data();
+        m_line = nullptr;
+        m_plain = nullptr;
+        if (plain && !m_sparePlain) {
+            box->removeEventFilter(this);
+            box->disconnect(this);
+            box->hide();
+            m_sparePlain = plain;
+        } else {
+            delete box;
+        }
+    }
+    m_sText.clear();
+    m_sDeferredText.clear();
+    m_tag.clear();
+    m_maxLength = 0;
+    m_locked = false;
+    m_passwordChar.clear();
+    m_multiLine = false;
+    m_keepAlive = false;
+    m_bHasFocus = false;
+    m_iDecimalKey = 0;
+    m_backColor = kNewBackColor;
+    m_foreColor = kNewForeColor;
+    m_font = MaskFont{};
+    m_props = BoxProperties{};
+    m_appearance = 0;
+    m_borderStyle = 1;
+    m_scale = platform::ControlScale{};
+    m_scale.setScaleMode(platform::ControlScale::Pixels);
+    m_hdc = nextHdc();
+    setToolTip(QString());
+    unsetLayoutDirection();
+    unsetCursor();
+    if (m_hooked)
+        menueHook().RemoveHookControl(this);
+    menueHook().AddHookControl(this);
+    m_hooked = true;
+}
+
+CtrlTextbox::~CtrlTextbox()
+{
+    if (m_hooked)
+        menueHook().RemoveHookControl(this);
+}
+
+void CtrlTextbox::leaveHook()
+{
+    Timer1.stop();
+    if (m_hooked)
+        menueHook().RemoveHookControl(this);
+    m_hooked = false;
+}
 
 QWidget* CtrlTextbox::innerBox() const
 {
@@ -158,7 +220,17 @@ void CtrlTextbox::CreateExtControl()
         return;
     QWidget* box = nullptr;
     if (wantsPlainBox()) {
-        m_plain = new QPlainTextEdit(this);
+        if (m_sparePlain) {
+            // Empty and without an undo history, its first move and resize
+            // to come, as a new box.
+            m_plain = m_sparePlain.data();
+            m_sparePlain = nullptr;
+            m_plain->setPlainText(QString());
+            m_plain->setAttribute(Qt::WA_PendingMoveEvent);
+            m_plain->setAttribute(Qt::WA_PendingResizeEvent);
+        } else {
+            m_plain = new QPlainTextEdit(this);
+        }
         m_plain->setFrameShape(QFrame::NoFrame);
         m_plain->setTabChangesFocus(true);
         m_plain->setReadOnly(m_locked);

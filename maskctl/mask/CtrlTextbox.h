@@ -174,6 +174,14 @@ public:
     int32_t hDC() const { return hasInnerBox() ? m_hdc : 0; }
     bool HasDC() const { return hasInnerBox(); }
 
+    /// Put aside by a mask as its deletion would: the key router forgets it
+    /// and its text wait ends.
+    void leaveHook();
+    /// Back to what a new control is, for a mask that takes it again: no
+    /// inner box, no text, every property as at its start. Its widget font
+    /// is the caller's: the mask sets it anyway.
+    void resetToNew();
+
     /// The editing state: an inner box exists.
     bool hasInnerBox() const { return m_line || m_plain; }
     /// The inner box (tests, and the grid cell editor that places it).
@@ -265,6 +273,9 @@ private:
 
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
+    /// The memo box of the control before its reset, hidden: the next
+    /// multi-line box is this one, emptied, instead of a new one.
+    QPointer<QPlainTextEdit> m_sparePlain;
     QString m_sText;
     /// What Timer1 writes into a new box when its wait is over.
     QString m_sDeferredText;
@@ -278,14 +289,17 @@ private:
     bool m_keepAlive = false;
     bool m_bHasFocus = false;
     int16_t m_iDecimalKey = 0;
-    int32_t m_backColor = int32_t(0x80000005);  // system window background
-    int32_t m_foreColor = int32_t(0x80000008);  // system window text
+    static constexpr int32_t kNewBackColor = int32_t(0x80000005);  // system window background
+    static constexpr int32_t kNewForeColor = int32_t(0x80000008);  // system window text
+    int32_t m_backColor = kNewBackColor;
+    int32_t m_foreColor = kNewForeColor;
     MaskFont m_font;
     BoxProperties m_props;
     int16_t m_appearance = 0;
     int16_t m_borderStyle = 1;
     platform::ControlScale m_scale;
     int32_t m_hdc = 0;
+    bool m_hooked = true;
 };
 
 /// The system clipboard as Unicode text.

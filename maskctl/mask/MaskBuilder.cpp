@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
+#include <utility>
 
 namespace zarp::mask {
 
@@ -239,6 +240,7 @@ void MaskBuilder::AddMaskPos(const QString& sStr)
     // dropped without a message.
     if (!m_st.m_bFontInit)
         step([this] { InitMaskLook(); });
+    m_st.maskLines.append(sStr);
     try {
         if (m_st.m_nAnzPosi >= int(m_st.m_aPosi.size()))
             return;
@@ -266,6 +268,15 @@ void MaskBuilder::AddMaskPos(const QString& sStr)
 bool MaskBuilder::ClearMask()
 {
     m_control.raise(events::OLEClear);
+    // A mask whose fields were made leaves its widgets for the next mask of
+    // the same definition (a report of the same type loaded again). A mask
+    // left half-made releases them; a mask cleared again keeps them.
+    const bool built = m_st.m_bFieldsCreated;
+    const bool begun = built || !m_st.maskLines.isEmpty() || !m_st.controls.empty();
+    if (begun && !built) {
+        m_surface->reuseParked(false);
+        m_st.parkedLines.clear();
+    }
     m_st.m_bFieldsCreated = false;
     m_st.m_nAnzControls -= m_control.grid().unloadGrids();
     // Only fields whose controls were made are removed: definitions that
@@ -297,7 +308,14 @@ bool MaskBuilder::ClearMask()
     m_st.m_nAnzPosi = 0;
     m_st.tabs.clear();
     m_st.selectedTab = 0;
+    m_surface->parkUnloaded(built);
     unloadControls();
+    m_surface->parkUnloaded(false);
+    if (built) {
+        m_st.parkedLines = std::exchange(m_st.maskLines, {});
+        m_st.parkedName = m_st.m_sMaskenName;
+    }
+    m_st.maskLines.clear();
     // Part-report pages belong to the mask just cleared.
     m_st.m_aTeilberichtSeite.assign(1, false);
     return true;

@@ -111,6 +111,11 @@ struct MaskBuilderState {
     bool m_bBerichtGesperrt = false;
     /// Placements of the pages arranged, for the separator painting.
     std::map<int16_t, LayoutResult> arranged;
+    /// The definition lines given since the mask was last cleared, and those
+    /// (with the mask name) of the cleared mask whose widgets the surface
+    /// keeps for a mask of the same definition.
+    QStringList maskLines, parkedLines;
+    QString parkedName;
 
     // Messages fetched by SetLanguage for the command set and the date checks.
     QString m_sTxtMaskeLoeschen, m_sTxtZwischenablage, m_sTxtScrollBereiche, m_sTxtDatumFormat, m_sTxtDatumFalsch,

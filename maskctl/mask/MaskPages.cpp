@@ -103,6 +103,9 @@ void MaskBuilder::CreateFields()
     });
     m_st.frames.tabStripVisible = false;
     GridEditor& grids = m_control.grid();
+    // The widgets of the mask cleared last serve only a mask of its definition.
+    m_surface->reuseParked(!m_st.parkedLines.isEmpty() && m_st.maskLines == m_st.parkedLines && m_st.m_sMaskenName == m_st.parkedName);
+    m_st.parkedLines.clear();
 
     for (int i = 0; i < m_st.m_nAnzPosi; ++i) {
         EinPosi* d = m_st.m_aPosi[size_t(i)].get();
@@ -294,6 +297,7 @@ void MaskBuilder::CreateFields()
             }
         });
     }
+    m_surface->reuseParked(false);
     m_st.m_bFieldsCreated = true;
     step([this] { m_surface->framesChanged(m_st.frames); });
 }

@@ -95,6 +95,12 @@ public:
     /// surface may make the widgets shown meanwhile only at the end, each
     /// with everything set on it, instead of changing it at every setting.
     virtual void placing(bool) {}
+    /// While on, controls unloaded keep their widgets for a mask built
+    /// again from the same definition (parked, out of the widget tree).
+    virtual void parkUnloaded(bool) {}
+    /// The mask about to be built is the parked one's (true): its controls
+    /// take their parked widgets, reset to new; false releases them.
+    virtual void reuseParked(bool) {}
 };
 
 /// A control without a widget: it keeps what is set on it. The headless

@@ -65,6 +65,12 @@ public:
     }
     bool setMaxLength(int32_t n) override { return keep(m_maxLength, n); }
     bool setFocus1() override { return setFocus(); }
+    void resetOwn(QWidget& w) override
+    {
+        if (auto* box = qobject_cast<CtrlTextbox*>(&w))
+            box->resetToNew();
+    }
+    QFont newFont() const override { return qtFont(MaskFont{}); }
     std::optional<int32_t> caretPosition() const override
     {
         if (auto* box = qobject_cast<CtrlTextbox*>(m_widget.data()))
@@ -194,6 +200,11 @@ protected:
         if (auto* b = qobject_cast<QPushButton*>(m_widget.data()))
             b->setText(m_caption);
     }
+    void resetOwn(QWidget& w) override
+    {
+        if (auto* b = qobject_cast<QPushButton*>(&w))
+            b->setDown(false);
+    }
 
 private:
     QString m_caption;
@@ -320,14 +331,38 @@ WidgetControl::~WidgetControl() { delete m_widget.data(); }
 
 QWidget* WidgetControl::widget()
 {
-    if (m_widget || !m_factory)
+    if (m_widget || (!m_factory && !m_spare.widget))
         return m_widget;
     QWidget* parent = m_container >= 0 && pageFrame ? pageFrame(m_container) : holder;
-    m_widget = m_factory(parent);
+    // What a widget taken again shows already and need not be given again.
+    std::optional<Look> shows;
+    if (m_spare.widget) {
+        m_widget = m_spare.widget.release();
+        shows = m_spare.shows;
+        if (m_widget->parentWidget() != parent)
+            m_widget->setParent(parent);
+        // What a new widget has before its control's values go on it: the
+        // font and colours its kind starts with, where this control does not
+        // set them, and its first move and resize still to come.
+        if (!m_fontSet && shows->fontSet) {
+            m_widget->setFont(newFont());
+            shows->fontSet = false;
+        }
+        if (!(m_fore && m_back) && (shows->fore || shows->back)) {
+            m_widget->setPalette(QPalette());
+            shows->fore = shows->back = std::nullopt;
+        }
+        m_widget->setAttribute(Qt::WA_PendingMoveEvent);
+        m_widget->setAttribute(Qt::WA_PendingResizeEvent);
+        resetOwn(*m_widget);
+    } else {
+        m_widget = m_factory(parent);
+    }
     m_widget->hide();
-    if (m_fontSet)
+    if (m_fontSet && !(shows && shows->fontSet && shows->font == m_font))
         m_widget->setFont(qtFont(m_font));
-    applyPalette();
+    if (!(shows && shows->fore == m_fore && shows->back == m_back))
+        applyPalette();
     applyGeometry();
     m_widget->setEnabled(m_enabled);
     applyOwn();
@@ -335,6 +370,15 @@ QWidget* WidgetControl::widget()
         created(m_widget);
     m_widget->setVisible(m_visible);
     return m_widget;
+}
+
+WidgetControl::Spare WidgetControl::releaseWidget()
+{
+    if (!m_widget)
+        return std::exchange(m_spare, {});
+    Spare taken{std::unique_ptr<QWidget>(m_widget.data()), {m_fontSet, m_font, m_fore, m_back}};
+    m_widget = nullptr;
+    return taken;
 }
 
 void WidgetControl::applyGeometry()
@@ -675,6 +719,11 @@ MaskControl* MaskWidget::load(MaskArray array, int16_t index)
                 });
             }
         };
+    if (m_reuse)
+        if (const auto p = m_parked.find({array, index}); p != m_parked.end()) {
+            c->takeSpare(std::move(p->second));
+            m_parked.erase(p);
+        }
     WidgetControl* raw = c.get();
     m_controls[{array, index}] = std::move(c);
     return raw;
@@ -699,7 +748,40 @@ void MaskWidget::unload(MaskArray array, int16_t index)
     std::erase(m_madeLater.controls, it->second.get());
     m_fieldOf.erase(it->second->existingWidget());
     m_memoBoxes.erase(it->second->existingWidget());
+    // A grid view holds the state of its grid: it is always made anew.
+    if (m_parking && array != MaskArray::grdScroll)
+        park(it->first, it->second->releaseWidget());
     m_controls.erase(it);
+}
+
+void MaskWidget::park(std::pair<MaskArray, int16_t> key, WidgetControl::Spare spare)
+{
+    QWidget* w = spare.widget.get();
+    if (!w)
+        return;
+    // As its deletion would: the focus goes nowhere and no field follows it.
+    // It stays hidden where it is, so that the next mask takes it in place.
+    if (m_fieldFocus == w)
+        m_fieldFocus = nullptr;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
+        f->clearFocus();
+    // Only text boxes and buttons are connected to the mask.
+    if (auto* box = qobject_cast<CtrlTextbox*>(w)) {
+        box->leaveHook();
+        QObject::disconnect(box, nullptr, this, nullptr);
+    } else if (qobject_cast<QPushButton*>(w)) {
+        QObject::disconnect(w, nullptr, this, nullptr);
+    }
+    w->removeEventFilter(this);
+    w->hide();
+    m_parked[key] = std::move(spare);
+}
+
+void MaskWidget::reuseParked(bool on)
+{
+    m_reuse = on;
+    if (!on)
+        m_parked.clear();
 }
 
 WidgetControl* MaskWidget::at(MaskArray array, int16_t index) const

@@ -53,6 +53,23 @@ public:
     QWidget* widget();
     /// The widget when it exists.
     QWidget* existingWidget() const { return m_widget; }
+    /// The font and colours a control has put on its widget.
+    struct Look {
+        bool fontSet = false;
+        MaskFont font;
+        std::optional<int32_t> fore, back;
+    };
+    /// A widget that served another control of the same kind, with what
+    /// that control put on it.
+    struct Spare {
+        std::unique_ptr<QWidget> widget;
+        Look shows;
+    };
+    /// Hands the widget (or a spare not used yet) over to the caller; the
+    /// control has none after.
+    Spare releaseWidget();
+    /// Taken, reset to what the factory makes, when the widget is made.
+    void takeSpare(Spare spare) { m_spare = std::move(spare); }
     QString typeName() const override { return m_type; }
     bool setTag(const QString& s) override { return m_tag = s, true; }
     std::optional<QString> tag() const override { return m_tag; }
@@ -87,6 +104,11 @@ public:
 protected:
     /// Puts the kept values of a kind of control on its new widget.
     virtual void applyOwn() {}
+    /// Makes a spare widget of this kind what the factory makes: what the
+    /// kind's own values left on it is undone here, the font aside.
+    virtual void resetOwn(QWidget&) {}
+    /// The font the factory's widget has: its parent's, unless a kind sets one.
+    virtual QFont newFont() const { return QFont(); }
     /// Keeps a value of the control and shows it when the widget exists.
     template <typename T, typename V>
     bool keep(T& field, V&& value)
@@ -104,6 +126,7 @@ protected:
     QString m_type;
     Factory m_factory;
     QPointer<QWidget> m_widget;
+    Spare m_spare;
     QString m_tag;
     int32_t m_left = 0, m_top = 0, m_width = 1200, m_height = 285, m_tabIndex = 0;
     MaskFont m_font;
@@ -129,6 +152,8 @@ public:
     void selectTab(int16_t tab) override;
     void focusScrollBar(bool vertical) override;
     void placing(bool on) override;
+    void parkUnloaded(bool on) override { m_parking = on; }
+    void reuseParked(bool on) override;
 
     WidgetControl* at(MaskArray array, int16_t index) const;
     QTabBar* tabBar() const { return m_tabs; }
@@ -166,6 +191,12 @@ private:
     QScrollBar* m_vert = nullptr;
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
     WidgetControl::MadeLater m_madeLater;
+    /// Widgets of the last mask's controls, out of the widget tree, until a
+    /// mask of the same definition takes them or another one is built.
+    std::map<std::pair<MaskArray, int16_t>, WidgetControl::Spare> m_parked;
+    bool m_parking = false, m_reuse = false;
+    /// Takes a widget out of the mask as its deletion would, and keeps it.
+    void park(std::pair<MaskArray, int16_t> key, WidgetControl::Spare spare);
     /// Field number of each input widget, for its keys and focus.
     std::map<QObject*, int16_t> m_fieldOf;
     std::set<QObject*> m_memoBoxes;

@@ -437,3 +437,171 @@ TEST_F(MaskWidgetsTest, CtrlDragOfFieldsAndBoxesChangesNothingButADropOnThePageA
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(quits, 0);
 }
+
+namespace {
+
+QString colours(const QPalette& p)
+{
+    QStringList c;
+    for (const QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button, QPalette::ButtonText})
+        c << p.color(r).name();
+    return c.join(u',');
+}
+
+/// What a user, the host and the next call can see of one widget of the mask.
+QString shownState(const QWidget* w, const QWidget* view)
+{
+    QStringList s;
+    s << QString::fromLatin1(w->metaObject()->className()) << QString::number(w->x()) << QString::number(w->y())
+      << QString::number(w->width()) << QString::number(w->height()) << QString::number(w->isVisibleTo(view))
+      << QString::number(w->isEnabled()) << QString::number(w->isHidden()) << w->font().toString()
+      << QString::number(w->testAttribute(Qt::WA_SetFont)) << QString::number(w->testAttribute(Qt::WA_SetPalette)) << colours(w->palette())
+      << QString::number(w->focusPolicy()) << QString::number(w->testAttribute(Qt::WA_SetCursor)) << QString::number(w->cursor().shape())
+      << w->toolTip() << QString::number(w->layoutDirection()) << QString::number(w == view->focusWidget());
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        s << l->text() << QString::number(l->pixmap().isNull()) << QString::number(l->alignment());
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        s << b->text() << QString::number(b->isDown());
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        s << e->text() << QString::number(e->isReadOnly()) << QString::number(e->echoMode()) << QString::number(e->cursorPosition())
+          << QString::number(e->isUndoAvailable()) << QString::number(e->maxLength());
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        s << e->toPlainText() << QString::number(e->isReadOnly()) << QString::number(e->document()->isUndoAvailable())
+          << QString::number(e->lineWrapMode()) << QString::number(e->textCursor().position());
+    if (auto* box = qobject_cast<CtrlTextbox*>(const_cast<QWidget*>(w)))
+        s << box->Text() << QString::number(box->MaxLength()) << QString::number(box->Locked()) << box->PasswordChar()
+          << QString::number(box->MultiLine()) << QString::number(box->hasInnerBox()) << QString::number(box->WordWrap())
+          << QString::number(box->Bold()) << QString::number(box->BackColor()) << QString::number(box->ForeColor())
+          << QString::number(box->SelStart()) << QString::number(box->SelLength()) << box->ToolTipText()
+          << QString::number(box->MousePointer()) << QString::number(box->TextAlign()) << QString::number(box->ScrollBars())
+          << QString::number(box->Appearance()) << QString::number(box->BorderStyle()) << QString::number(box->scale().ScaleMode())
+          << QString::number(box->scale().ScaleWidth()) << QString::number(box->scale().ScaleHeight()) << box->tag().value_or(QString());
+    if (const auto* t = qobject_cast<const QTabBar*>(w)) {
+        s << QString::number(t->currentIndex());
+        for (int i = 0; i < t->count(); ++i)
+            s << t->tabText(i);
+    }
+    if (const auto* b = qobject_cast<const QScrollBar*>(w); b && b->isVisibleTo(view))
+        s << QString::number(b->value()) << QString::number(b->maximum());
+    return s.join(u'|');
+}
+
+/// A mask control on screen over a mask file, as the report host builds it.
+struct ShownMask {
+    explicit ShownMask(const QString& file) : file(file)
+    {
+        menue.input().fields().m_sBerichtstyp = QFileInfo(file).baseName();
+        view.resize(1100, 760);
+        view.show();
+        activate();
+        menue.UserControl_GotFocus();
+        feedMask(menue, file);
+    }
+    void activate()
+    {
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    /// The mask cleared and built again, as a report of the same type loaded again does.
+    void buildAgain()
+    {
+        menue.ClearMask();
+        feedMask(menue, file);
+    }
+    /// The first memo field of page 1 (0 for none).
+    int16_t firstMemo()
+    {
+        for (int16_t k = 1; k <= menue.mask().state().m_nAnzFeld; ++k)
+            if (auto* box = qobject_cast<CtrlTextbox*>(static_cast<WidgetControl*>(menue.mask().feld(k)->InpObj())->existingWidget());
+                box && box->MultiLine() && menue.mask().feld(k)->Seite == 1)
+                return k;
+        return 0;
+    }
+    /// Every control by array and element with its widget's state, every
+    /// other widget of the mask, the fields' values and the page shown.
+    QStringList state()
+    {
+        // Boxes let go of when their field lost the focus go with the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList out;
+        std::set<const QWidget*> ofControls;
+        for (int a = 0; a <= int(MaskArray::btnComm); ++a)
+            for (int16_t i = 0; i <= 400; ++i)
+                if (WidgetControl* c = view.at(MaskArray(a), i)) {
+                    const QWidget* w = c->existingWidget();
+                    out << QStringLiteral("%1/%2: ").arg(a).arg(i) + (w ? shownState(w, &view) : QStringLiteral("not made"));
+                    if (w) {
+                        ofControls.insert(w);
+                        for (const QWidget* inner : w->findChildren<QWidget*>())
+                            ofControls.insert(inner), out << QStringLiteral("  in: ") + shownState(inner, &view);
+                    }
+                }
+        QStringList rest;
+        for (const QWidget* w : view.findChildren<QWidget*>())
+            if (!ofControls.contains(w) && w->isVisibleTo(&view))
+                rest << shownState(w, &view);
+        rest.sort();
+        out << rest;
+        out << menue.input().MakeSymString() << QString::number(menue.mask().state().m_nAktSeite);
+        for (int16_t k = 1; k <= menue.mask().state().m_nAnzFeld; ++k)
+            out << menue.input().GetFeld(menue.mask().feld(k)->sym);
+        return out;
+    }
+
+    QString file;
+    Menue menue;
+    MaskWidget view{menue};
+};
+
+/// Line by line, so that a difference names its control.
+void expectSame(const QStringList& got, const QStringList& expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]);
+}
+
+}  // namespace
+
+TEST_F(MaskWidgetsTest, AMaskBuiltAgainFromItsDefinitionShowsAndActsAsANewOne)
+{
+    const QString file = bundledMask(QStringLiteral("vda25eng.msk"));
+    ShownMask again(file);
+    FieldInput& in = again.menue.input();
+    const QWidget* firstLabel = again.view.at(MaskArray::lblLabel, 1)->existingWidget();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Values, a lock, a typed text, a ticked box, another page and the
+        // focus in one of its fields, as a report loaded and edited leaves them.
+        in.AddData(QStringLiteral("EB-1^Gehäuse^^ja^"), std::nullopt);
+        const int16_t memo = again.firstMemo();
+        ASSERT_GT(memo, 0);
+        static_cast<WidgetControl*>(again.menue.mask().feld(memo)->InpObj())->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zeile 1"));
+        in.setGesperrt(round == 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+        if (QWidget* box = static_cast<WidgetControl*>(again.menue.mask().feld(4)->InpObj())->existingWidget())
+            QTest::mouseDClick(box, Qt::LeftButton);
+        again.view.tabBar()->setCurrentIndex(1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("z"));
+        in.setGesperrt(false);
+        again.buildAgain();
+    }
+    // The switch took the widgets it had.
+    ASSERT_EQ(again.view.at(MaskArray::lblLabel, 1)->existingWidget(), firstLabel);
+
+    ShownMask fresh(file);
+    expectSame(again.state(), fresh.state());
+
+    // The same keys and clicks do the same in both.
+    for (ShownMask* m : {&again, &fresh}) {
+        m->activate();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AB-7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Teil"));
+        m->view.tabBar()->setCurrentIndex(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    expectSame(again.state(), fresh.state());
+    EXPECT_EQ(again.menue.input().GetFeld(QStringLiteral("l_b_nr")), QStringLiteral("AB-7"));
+}
