@@ -872,15 +872,14 @@ TEST_F(MaskEditingTest, AReportLoadedAgainShowsItsMaskAsAWindowThatLoadedItOnce)
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow again;
     openShown(again);
-    // Typed into the first field, another page shown and the first again,
-    // then the same report loaded again twice: the mask is built again from
-    // the same definition.
+    // Typed into the first field and another page shown, then the same
+    // report loaded again twice: the mask is built again from the same
+    // definition.
     for (int round = 0; round < 2; ++round) {
         if (QWidget* f = QApplication::focusWidget())
             QTest::keyClicks(f, QStringLiteral("xy"));
         if (QTabBar* tabs = maskTabs(again))
-            for (const int tab : {1, 0})
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         ASSERT_TRUE(again.reportControl()->invoke(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
         QApplication::processEvents();
     }
@@ -894,4 +893,50 @@ TEST_F(MaskEditingTest, AReportLoadedAgainShowsItsMaskAsAWindowThatLoadedItOnce)
     for (qsizetype i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], expected[i]);
     EXPECT_EQ(again.reportControl()->invoke(u"InitState", MemberKind::PropertyGet).toInteger(), 0);
+}
+
+TEST_F(MaskEditingTest, AReportOpenedOverAnotherPageShowsItsMaskAsOverTheFirstPage)
+{
+    // The page left shown: one of fields, one with only a part report's
+    // grid. The report opened through File > Open, or loaded by a host that
+    // calls the control by name and draws nothing after it.
+    const struct {
+        int tab;
+        const char* opened;
+        bool byName;
+    } cases[] = {{1, "vda25_lagergehaeuse.bfr", false}, {2, "vda25_erstmuster.bfr", false}, {2, "vda25_erstmuster.bfr", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + ' ' + c.opened + (c.byName ? " by name" : " File > Open"));
+        const QString file = sample(QString::fromLatin1(c.opened), QStringLiteral("geoeffnet.bfr"));
+        const auto openedOver = [&](MainWindow& w, int tab) {
+            openShown(w);
+            QTabBar* tabs = maskTabs(w);
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QApplication::processEvents();
+            ASSERT_EQ(tabs->currentIndex(), tab);
+            if (c.byName) {
+                ASSERT_TRUE(w.reportControl()->invoke(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
+            } else {
+                zarp::testing::TestPrompter prompter;
+                prompter.answerMessage(zarp::platform::Prompter::Yes).answerOpen({file});
+                w.mnuFileOpen_Click();
+                ASSERT_TRUE(w.docOpen());
+            }
+            QApplication::processEvents();
+        };
+        MainWindow overFirst;
+        ASSERT_NO_FATAL_FAILURE(openedOver(overFirst, 0));
+        const QStringList expected = shownMask(overFirst);
+        overFirst.hide();
+        MainWindow w;
+        ASSERT_NO_FATAL_FAILURE(openedOver(w, c.tab));
+        QTabBar* tabs = maskTabs(w);
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        const QStringList got = shownMask(w);
+        ASSERT_EQ(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]);
+    }
 }

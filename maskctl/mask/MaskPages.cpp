@@ -319,9 +319,11 @@ void MaskBuilder::ArrangeFields()
         m_st.frames.frmPageVisible = true;
         m_st.frames.frmSeiteVisible[1] = true;
         m_st.frames.frontPage = 1;
-    } else if (m_st.frames.frontPage == 0) {
+    } else {
         // A mask with pages shows its current page at once, before any tab
-        // click, so that a host that never clicks a tab still sees it.
+        // click, so that a host that never clicks a tab still sees it; a
+        // mask built again over another page shows the page its new tabs
+        // select, not the frame left in front.
         const int16_t p = m_st.m_nAktSeite >= 1 && m_st.m_nAktSeite <= 200 ? m_st.m_nAktSeite : int16_t(1);
         m_st.frames.frmPageVisible = true;
         m_st.frames.frmSeiteVisible[size_t(p)] = true;
