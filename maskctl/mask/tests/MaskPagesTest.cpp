@@ -197,6 +197,31 @@ TEST_F(MaskPagesTest, PagesAreArrangedOnTheirFirstShow)
     m->grid().EndUpdate();
 }
 
+TEST_F(MaskPagesTest, AMaskBuiltAgainOverAnotherPageShowsThePageItsTabsSelect)
+{
+    const QStringList lines{posiLine(QStringLiteral("a"), 73), posiLine(QStringLiteral("b"), 73, 2)};
+    auto m = mask(lines, QStringLiteral("One^Two"));
+    m->ArrangeFields();
+    tab(*m, 2);
+    // Arranged again on page 2 (a resize): page 2 stays in front.
+    m->ArrangeFields();
+    EXPECT_EQ(m->mask().state().frames.frontPage, 2);
+    // Built again from its definition, as a report loaded again does: the
+    // new tabs select page 1, and page 1's frame is the one in front.
+    m->ClearMask();
+    for (const QString& l : lines)
+        m->AddMaskPos(l);
+    m->CreateFields();
+    m->setSetPages(QStringLiteral("One^Two"));
+    m->ArrangeFields();
+    const auto& fr = m->mask().state().frames;
+    EXPECT_EQ(m->mask().state().selectedTab, 1);
+    EXPECT_EQ(fr.frontPage, 1);
+    EXPECT_TRUE(fr.frmSeiteVisible[1]);
+    EXPECT_TRUE(ctl(*m, MaskArray::txtEingabeU, 1)->m_visible);
+    EXPECT_EQ(ctl(*m, MaskArray::txtEingabeU, 1)->m_container, 1);
+}
+
 TEST_F(MaskPagesTest, AutomaticFieldsKeepTheirDefinedWidthsWhateverTheirCaptions)
 {
     const QString caption = QStringLiteral("A caption far longer than its field");
