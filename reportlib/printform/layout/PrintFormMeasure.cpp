@@ -319,10 +319,9 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     for (const int i : found)
         r.replace(u'~' + names.at(i) + u'~', QStringLiteral("w"));
     bool replaced = !found.isEmpty();
-    for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
-        const QString marker = QString::fromLatin1(datum);
+    for (const QStringView marker : {u"~Bezug$0$", u"~Bezug$1$"}) {
         if (sText.contains(marker)) {
-            r.remove(marker);
+            r.remove(marker.toString());
             r.remove(u'~');
             replaced = true;
         }
