@@ -267,6 +267,7 @@ void PdfDocument::set_info(const QString& key, const QString& value)
 
 void PdfDocument::abort()
 {
+    m_unpainted.clear();
     m_painter.reset();
     m_writer.reset();
     if (m_file)
@@ -360,24 +361,34 @@ bool PdfDocument::startsLike(const Snapshot& start) const
 template <typename Call>
 void PdfDocument::paint(Call&& call)
 {
-    on(*m_painter, call);
     if (m_keptPage)
         m_keptPage->ops.push_back({call});
     if (m_recording)
-        m_recording->ops.push_back({std::forward<Call>(call)});
+        m_recording->ops.push_back({call});
+    m_unpainted.push_back({std::forward<Call>(call)});
 }
 
 void PdfDocument::paintText(const QPointF& at, const QString& text)
 {
-    // The writer's text layout and the page's compression run clear of
-    // what the cell's hashing left. Most texts are drawn outside a
-    // recording: no copy of the text then.
-    platform::clearUpperVectorHalves();
-    m_painter->drawText(at, text);
     if (m_keptPage)
         m_keptPage->ops.push_back({TextCall{at, text}});
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text}});
+    m_unpainted.push_back({TextCall{at, text}});
+}
+
+void PdfDocument::paintUnpainted()
+{
+    // A page's calls are handed to the painter together, in their order:
+    // the writer's text layout then runs with its code and tables in the
+    // cache instead of taking turns with ours cell by cell, and clear of
+    // what the cells' hashing left in the vector registers.
+    if (m_unpainted.empty())
+        return;
+    platform::clearUpperVectorHalves();
+    for (const PaintOp& op : m_unpainted)
+        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
+    m_unpainted.clear();
 }
 
 void PdfDocument::keepPages(bool keep)
@@ -417,6 +428,7 @@ bool PdfDocument::replay(const Recording& recording)
     requirePage();
     if (m_recording || !startsLike(recording.start))
         return false;
+    paintUnpainted();
     platform::clearUpperVectorHalves();
     draw(recording, *m_painter);
     if (m_keptPage)
@@ -487,6 +499,7 @@ void PdfDocument::begin_page(double width, double height)
 void PdfDocument::end_page()
 {
     requirePage();
+    paintUnpainted();
     m_inPage = false;
     m_keptPage.reset();
     ++m_pages;

@@ -196,6 +196,8 @@ private:
     template <typename Call>
     void paint(Call&& call);
     void paintText(const QPointF& at, const QString& text);
+    /// The calls of the open page not yet made on the painter, made.
+    void paintUnpainted();
 
     void requirePage() const;
     void applyTransform();
@@ -261,6 +263,8 @@ private:
     std::vector<KeptPage> m_keptPages;
     /// The drawing of the open page while pages are kept.
     std::shared_ptr<Recording> m_keptPage;
+    /// The open page's calls, made on the painter when the page ends.
+    std::vector<PaintOp> m_unpainted;
 };
 
 }  // namespace zarp::pdf
