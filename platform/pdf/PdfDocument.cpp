@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMutex>
 #include <QPageLayout>
@@ -266,6 +267,7 @@ void PdfDocument::set_info(const QString& key, const QString& value)
 
 void PdfDocument::abort()
 {
+    m_unpainted.clear();
     m_painter.reset();
     m_writer.reset();
     if (m_file)
@@ -359,24 +361,34 @@ bool PdfDocument::startsLike(const Snapshot& start) const
 template <typename Call>
 void PdfDocument::paint(Call&& call)
 {
-    on(*m_painter, call);
     if (m_keptPage)
         m_keptPage->ops.push_back({call});
     if (m_recording)
-        m_recording->ops.push_back({std::forward<Call>(call)});
+        m_recording->ops.push_back({call});
+    m_unpainted.push_back({std::forward<Call>(call)});
 }
 
 void PdfDocument::paintText(const QPointF& at, const QString& text)
 {
-    // The writer's text layout and the page's compression run clear of
-    // what the cell's hashing left. Most texts are drawn outside a
-    // recording: no copy of the text then.
-    platform::clearUpperVectorHalves();
-    m_painter->drawText(at, text);
     if (m_keptPage)
         m_keptPage->ops.push_back({TextCall{at, text}});
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text}});
+    m_unpainted.push_back({TextCall{at, text}});
+}
+
+void PdfDocument::paintUnpainted()
+{
+    // A page's calls are handed to the painter together, in their order:
+    // the writer's text layout then runs with its code and tables in the
+    // cache instead of taking turns with ours cell by cell, and clear of
+    // what the cells' hashing left in the vector registers.
+    if (m_unpainted.empty())
+        return;
+    platform::clearUpperVectorHalves();
+    for (const PaintOp& op : m_unpainted)
+        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
+    m_unpainted.clear();
 }
 
 void PdfDocument::keepPages(bool keep)
@@ -416,6 +428,7 @@ bool PdfDocument::replay(const Recording& recording)
     requirePage();
     if (m_recording || !startsLike(recording.start))
         return false;
+    paintUnpainted();
     platform::clearUpperVectorHalves();
     draw(recording, *m_painter);
     if (m_keptPage)
@@ -486,6 +499,7 @@ void PdfDocument::begin_page(double width, double height)
 void PdfDocument::end_page()
 {
     requirePage();
+    paintUnpainted();
     m_inPage = false;
     m_keptPage.reset();
     ++m_pages;
@@ -698,20 +712,44 @@ QString PdfDocument::unicodeText(const QString& text, int font) const
     return out;
 }
 
-const QFontMetricsF& PdfDocument::metricsOf(int font) const
+struct PdfDocument::MeasuredFace {
+    explicit MeasuredFace(const QFont& face) : metrics(face, &measuringDevice()), values(face, metrics) {}
+    QFontMetricsF metrics;
+    /// Advances of written values (digits, signs, points, commas, brackets,
+    /// blanks), summed from their characters.
+    gdi::ValueAdvances values;
+    /// Advances of texts already measured: every page and every document
+    /// repeats the form's captions and the report's labels.
+    QHash<QString, double> advances;
+};
+
+PdfDocument::MeasuredFace& PdfDocument::measuredOf(int font) const
 {
     const Font& f = m_fonts.at(size_t(font));
-    if (!f.metrics)
-        const_cast<Font&>(f).metrics = std::make_shared<QFontMetricsF>(fontAt(font, kMeasureSize), &measuringDevice());
-    return *f.metrics;
+    if (!f.measured) {
+        // The faces of the process by key. Emptied when the application's
+        // fonts change (a face added can take over a family); a document
+        // keeps the one it found until it is closed.
+        static QHash<QString, std::shared_ptr<MeasuredFace>> faces;
+        static bool watching = false;
+        if (!watching && qGuiApp) {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { faces.clear(); });
+            watching = true;
+        }
+        const QFont face = fontAt(font, kMeasureSize);
+        std::shared_ptr<MeasuredFace>& slot = faces[face.key()];
+        if (!slot)
+            slot = std::make_shared<MeasuredFace>(face);
+        const_cast<Font&>(f).measured = slot;
+    }
+    return *f.measured;
 }
+
+const QFontMetricsF& PdfDocument::metricsOf(int font) const { return measuredOf(font).metrics; }
 
 std::optional<double> PdfDocument::valueAdvance(const QString& unicode, int font) const
 {
-    const Font& f = m_fonts.at(size_t(font));
-    if (!f.valueAdvances)
-        const_cast<Font&>(f).valueAdvances = std::make_shared<gdi::ValueAdvances>(fontAt(font, kMeasureSize), metricsOf(font));
-    return f.valueAdvances->advance(unicode);
+    return measuredOf(font).values.advance(unicode);
 }
 
 double PdfDocument::advanceOf(const QString& unicode, int font) const
@@ -722,12 +760,13 @@ double PdfDocument::advanceOf(const QString& unicode, int font) const
         return *value;
     constexpr qsizetype kMaxStoredLength = 256;
     constexpr qsizetype kMaxStoredTexts = 50000;
+    MeasuredFace& measured = measuredOf(font);
     if (unicode.size() > kMaxStoredLength)
-        return metricsOf(font).horizontalAdvance(unicode);
-    QHash<QString, double>& store = *m_fonts.at(size_t(font)).advances;
+        return measured.metrics.horizontalAdvance(unicode);
+    QHash<QString, double>& store = measured.advances;
     if (const auto it = store.constFind(unicode); it != store.cend())
         return it.value();
-    const double advance = metricsOf(font).horizontalAdvance(unicode);
+    const double advance = measured.metrics.horizontalAdvance(unicode);
     if (store.size() >= kMaxStoredTexts)
         store.clear();
     store.insert(unicode, advance);

@@ -153,16 +153,13 @@ public:
     static void draw(const Recording& recording, QPainter& painter);
 
 private:
+    /// What a face measures at the measuring size, shared by every
+    /// document of the process.
+    struct MeasuredFace;
     struct Font {
         QFont face;
         int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
-        std::shared_ptr<QFontMetricsF> metrics;  // at the measuring size
-        /// Advances at the measuring size of texts already measured: reports
-        /// repeat their labels and values on every page.
-        std::shared_ptr<QHash<QString, double>> advances = std::make_shared<QHash<QString, double>>();
-        /// Advances at the measuring size of written values (digits, signs,
-        /// points, commas, brackets, blanks); made when first asked.
-        std::shared_ptr<gdi::ValueAdvances> valueAdvances;
+        std::shared_ptr<MeasuredFace> measured;  // found when first asked
     };
     /// The advance of the last shown text, added to the text position when
     /// the position is next needed: most texts are placed anew.
@@ -199,6 +196,8 @@ private:
     template <typename Call>
     void paint(Call&& call);
     void paintText(const QPointF& at, const QString& text);
+    /// The calls of the open page not yet made on the painter, made.
+    void paintUnpainted();
 
     void requirePage() const;
     void applyTransform();
@@ -211,6 +210,7 @@ private:
     static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
     void setPainterTransform(const QTransform& t);
     QFont fontAt(int font, double size) const;
+    MeasuredFace& measuredOf(int font) const;
     const QFontMetricsF& metricsOf(int font) const;
     double advanceOf(const QString& unicode, int font) const;
     /// The advance of a written value summed from its glyphs; nothing for
@@ -263,6 +263,8 @@ private:
     std::vector<KeptPage> m_keptPages;
     /// The drawing of the open page while pages are kept.
     std::shared_ptr<Recording> m_keptPage;
+    /// The open page's calls, made on the painter when the page ends.
+    std::vector<PaintOp> m_unpainted;
 };
 
 }  // namespace zarp::pdf

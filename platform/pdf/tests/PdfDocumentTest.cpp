@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,6 +85,36 @@ TEST(PdfDocumentTest, ANumberIsAsWideAsWithinAnyOtherText)
             for (const QString& n : numbers)
                 EXPECT_NEAR(pdf.stringwidth(n, font, size), pdf.stringwidth(n + u'x', font, size) - x, 1e-9) << n.toStdString();
         }
+    }
+}
+
+// Widths measured once serve every later document: each face keeps its
+// own, whichever faces were measured before and in which order.
+TEST(PdfDocumentTest, ATextIsAsWideInEveryDocumentAsInTheFirst)
+{
+    const QStringList faces{QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold"), QStringLiteral("Helvetica-Oblique"),
+                            QStringLiteral("Courier"), QStringLiteral("Times-Roman"), QStringLiteral("Times-Bold")};
+    const QStringList texts{QStringLiteral("Bohrung 7 H7"), QStringLiteral("12.5"), QStringLiteral("WAVE")};
+    auto widths = [&](const QStringList& order) {
+        PdfDocument pdf;
+        QHash<QString, double> w;
+        for (const QString& face : order) {
+            const int font = pdf.findfont(face, QStringLiteral("winansi"), 0);
+            EXPECT_GE(font, 0) << face.toStdString();
+            for (const QString& t : texts)
+                w.insert(face + u'|' + t, pdf.stringwidth(t, font, 10));
+        }
+        return w;
+    };
+    const QHash<QString, double> first = widths(faces);
+    QStringList reversed = faces;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(widths(reversed), first);
+    // A face measures as itself, not as one measured before it.
+    for (const QString& t : {texts.at(0), texts.at(2)}) {
+        EXPECT_NE(first.value(QStringLiteral("Helvetica|") + t), first.value(QStringLiteral("Helvetica-Bold|") + t)) << t.toStdString();
+        EXPECT_NE(first.value(QStringLiteral("Helvetica|") + t), first.value(QStringLiteral("Courier|") + t)) << t.toStdString();
+        EXPECT_NE(first.value(QStringLiteral("Times-Roman|") + t), first.value(QStringLiteral("Times-Bold|") + t)) << t.toStdString();
     }
 }
 

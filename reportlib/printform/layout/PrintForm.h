@@ -491,6 +491,8 @@ private:
     static constexpr qsizetype kMaxStoredTextLength = 64;
     static constexpr qsizetype kMaxStoredTexts = 4096;
     double characterWidth(QChar c) const;
+    /// characterWidth of a character not yet measured or beyond Latin-1.
+    double measuredCharacterWidth(QChar c) const;
     double shapedWidth(const QString& text) const;
     static double estimateMargin(double estimate);
     /// By the sum of its characters' own widths: -1 when the text is surely

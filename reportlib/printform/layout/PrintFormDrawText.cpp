@@ -21,7 +21,9 @@ const QString kDrawCrLf = QStringLiteral("\r\n");
 
 QString withoutSeparators(QString s)
 {
-    s.remove(kValueSeparator);
+    // Most parts of a value line hold none: kept without a copy then.
+    if (separatorIndex(s) >= 0)
+        s.remove(kValueSeparator);
     return s;
 }
 

@@ -97,7 +97,19 @@ std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& fo
     return slot;
 }
 
-double PrintForm::characterWidth(QChar c) const
+// Called for every character a cell is estimated by: a Latin-1 character
+// already measured is read from its table here, without a call.
+inline double PrintForm::characterWidth(QChar c) const
+{
+    if (m_measured && c.unicode() < 256) {
+        const double w = m_measured->latin[c.unicode()];
+        if (w >= 0)
+            return w;
+    }
+    return measuredCharacterWidth(c);
+}
+
+double PrintForm::measuredCharacterWidth(QChar c) const
 {
     if (!m_measured)
         TextWidth(QString());
@@ -182,8 +194,14 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
 {
     const int16_t mode = (nWrapMode == 0 || nWrapMode == 2) ? nWrapMode : int16_t(1);
     const QString t = sText;
-    QString head;
-    head.reserve(t.size());
+    const QChar* const text = t.constData();
+    const qsizetype size = t.size();
+    // The line so far, written in place: each character of the text adds
+    // at most one.
+    QString head(size, Qt::Uninitialized);
+    QChar* const out = head.data();
+    qsizetype length = 0;
+    const auto headText = [&] { return QString(out, length); };
     qsizetype breakPos = -1;  // 1-based, -1 = none
     bool inMarker = false;
     bool pendingBlank = false;
@@ -194,49 +212,46 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
     double bracketWidth = -1;
     double estimate = 0;
     qsizetype measuredLength = 0;
-    for (; i <= t.size(); ++i) {
-        const QChar c = t.at(i - 1);
+    for (; i <= size; ++i) {
+        const QChar c = text[i - 1];
+        const char16_t u = c.unicode();
         if (isLineBreak(c)) {
             QString rest = t.mid(i);
-            const char16_t u = c.unicode();
             if (!rest.isEmpty() && (rest.at(0) == u'\n' || rest.at(0) == QChar(12)) && (u == 13 || u == 11))
                 rest.remove(0, 1);
             if (rest.size() > 10 && (rest.at(0) == u'\r' || rest.at(0) == QChar(11)) && (u == 10 || u == 12))
                 rest.remove(0, 1);
-            sText = head;
+            sText = headText();
             sRest = rest;
             return;
         }
-        const bool breakChar = mode != 2 && (c == u':' || c == u'/' || c == u';' || c == u',' || c == u' ');
-        if (breakChar || (c == u'~' && inMarker)) {
+        const bool breakChar = mode != 2 && (u == u':' || u == u'/' || u == u';' || u == u',' || u == u' ');
+        if (breakChar || (u == u'~' && inMarker)) {
             breakPos = i;
-            head += c;
-            if (c == u'~')
+            out[length++] = c;
+            if (u == u'~')
                 inMarker = false;
-        } else if (c == u'~') {
+        } else if (u == u'~') {
             inMarker = true;
-            head += c;
-        } else if (c == u'§') {
-            if (i < t.size() && t.at(i) == u'°') {
+            out[length++] = c;
+        } else if (u == u'§') {
+            if (i < size && text[i] == u'°') {
                 breakPos = i + 1;
                 pendingBlank = true;
                 continue;
             }
-        } else if (c == u'°' && pendingBlank) {
+        } else if (u == u'°' && pendingBlank) {
             pendingBlank = false;
-            if (!head.isEmpty())
-                head += u' ';
+            if (length > 0)
+                out[length++] = u' ';
         } else {
-            head += c;
+            out[length++] = c;
         }
         const bool unbracketed = mode == 0 || mode == 2;
-        if (unbracketed && (c == u'[' || c == u']'))
+        if (unbracketed && (u == u'[' || u == u']'))
             ++brackets;
-        if (head.size() > measuredLength) {
-            for (qsizetype k = measuredLength; k < head.size(); ++k)
-                estimate += characterWidth(head.at(k));
-            measuredLength = head.size();
-        }
+        for (; measuredLength < length; ++measuredLength)
+            estimate += characterWidth(out[measuredLength]);
         if (!inMarker) {
             if (brackets > 0 && unbracketed && bracketWidth < 0)
                 bracketWidth = TextWidth(QStringLiteral("["));
@@ -247,7 +262,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
-                w = roundedWidth(TextWidth(head) - brackets_);
+                w = roundedWidth(TextWidth(headText()) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;
@@ -262,7 +277,8 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
         sText = t.left(breakPos);
     } else {
         sRest = t.mid(i);
-        sText = head;
+        head.truncate(length);
+        sText = std::move(head);
     }
 }
 
@@ -303,10 +319,9 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     for (const int i : found)
         r.replace(u'~' + names.at(i) + u'~', QStringLiteral("w"));
     bool replaced = !found.isEmpty();
-    for (const char* datum : {"~Bezug$0$", "~Bezug$1$"}) {
-        const QString marker = QString::fromLatin1(datum);
+    for (const QStringView marker : {u"~Bezug$0$", u"~Bezug$1$"}) {
         if (sText.contains(marker)) {
-            r.remove(marker);
+            r.remove(marker.toString());
             r.remove(u'~');
             replaced = true;
         }

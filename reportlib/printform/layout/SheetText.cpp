@@ -47,8 +47,20 @@ QString exchangePartner(const QString& sym)
     return sym;
 }
 
+qsizetype separatorIndex(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(kValueSeparator.front(), from); at >= 0; at = text.indexOf(kValueSeparator.front(), at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == kValueSeparator.back())
+            return at;
+    }
+    return -1;
+}
+
 void balanceValueBrackets(QString& line)
 {
+    // Most pieces hold no bracket at all, and dropping separators adds none.
+    if (!line.contains(u'[') && !line.contains(u']'))
+        return;
     QString probe = line;
     probe.remove(kValueSeparator);
     if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
@@ -79,7 +91,7 @@ QString withoutTrailingBlanks(QString s)
 
 QString withSeparator(const QString& text, const QString& sep)
 {
-    qsizetype at = text.indexOf(kValueSeparator);
+    qsizetype at = separatorIndex(text);
     if (at < 0)
         return text;
     // Most cells hold one value and the separator at its end.
@@ -88,7 +100,7 @@ QString withSeparator(const QString& text, const QString& sep)
     if (at + kValueSeparator.size() == text.size())
         return out.append(QStringView(text).first(at)).append(sep);
     qsizetype from = 0;
-    for (; at >= 0; at = text.indexOf(kValueSeparator, from)) {
+    for (; at >= 0; at = separatorIndex(text, from)) {
         out += QStringView(text).sliced(from, at - from);
         out += sep;
         from = at + kValueSeparator.size();
@@ -152,7 +164,7 @@ QString crossMarkText(const QString& sep, const QString& value)
 QString cellMeasureText(const QString& text, const QString& sep)
 {
     QString measure = withoutTrailingBlanks(withSeparator(text, sep));
-    if (!measure.isEmpty() && !sep.isEmpty() && text.contains(kValueSeparator))
+    if (!measure.isEmpty() && !sep.isEmpty() && separatorIndex(text) >= 0)
         measure = withoutTrailingBlanks(measure.left(measure.size() - 1));
     return measure;
 }
@@ -160,7 +172,7 @@ QString cellMeasureText(const QString& text, const QString& sep)
 QStringView cellMeasureView(const QString& text, const QString& sep, QString& scratch)
 {
     if (sep.isEmpty()) {
-        const qsizetype at = text.indexOf(kValueSeparator);
+        const qsizetype at = separatorIndex(text);
         if (at < 0 || at + kValueSeparator.size() == text.size()) {
             QStringView measure = QStringView(text).first(at < 0 ? text.size() : at);
             while (measure.endsWith(u' '))

@@ -14,6 +14,11 @@ namespace zarp::printform {
 /// The separator that pagination puts between the values of a wrapped cell.
 inline const QString kValueSeparator = QStringLiteral("§°");
 
+/// Where the value separator stands in text at or after `from`; -1 when
+/// nowhere. Every cell of a page is searched for it: a search for its first
+/// character is much cheaper than one for the pair.
+qsizetype separatorIndex(QStringView text, qsizetype from = 0);
+
 /// The buyer-copy partner of a head field ("l_ben" and "a_ben", ...): the
 /// two change places when supplier and customer are exchanged. A field
 /// without a partner is its own.

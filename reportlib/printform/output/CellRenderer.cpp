@@ -373,7 +373,7 @@ void CellRenderer::drawSingleValue(const QString& segment)
     // Any other cell shows its values joined by the column's delimiter, the
     // last one's dropped: a single value (the usual cell) is the text before
     // its end mark.
-    const qsizetype end = measured ? -1 : segment.indexOf(kValueSeparator);
+    const qsizetype end = measured ? -1 : separatorIndex(segment);
     const bool single = end >= 0 && end + kValueSeparator.size() == segment.size();
     QString s = single ? segment.first(end) : withSeparator(segment, del());
     if (measured) {

@@ -652,6 +652,36 @@ TEST(RowValuesTest, ValueCountNestLinesAndCrossMarks)
     }
 }
 
+// The separator is found, replaced and dropped as a search for the whole
+// pair finds it, also next to a lone half of it.
+TEST(RowValuesTest, SeparatorSearchAndBracketBalanceAgreeWithPlainTextOperations)
+{
+    for (const char* text : {"", "§", "°", "§°", "°§", "§§°", "°§°", "§x°§°", "12.3§°4.5§°", "§°§°", "a§", "[1.2§°3.4", "1.2§°3.4]", "[1.2]§°"}) {
+        const QString t = QString::fromUtf8(text);
+        for (qsizetype from = 0; from <= t.size() + 1; ++from)
+            EXPECT_EQ(separatorIndex(t, from), t.indexOf(kValueSeparator, from)) << text << " from " << from;
+        for (const char* sep : {"", ";", "  "}) {
+            const QString d = QString::fromUtf8(sep);
+            EXPECT_EQ(withSeparator(t, d), QString(t).replace(kValueSeparator, d)) << text << " with \"" << sep << '"';
+        }
+    }
+    struct Balance {
+        const char* line;
+        const char* balanced;
+    };
+    for (const Balance& b : std::initializer_list<Balance>{{"1.2 3.4", "1.2 3.4"},
+                                                           {"[1.2 3.4", "[1.2 3.4]"},
+                                                           {"1.2 3.4]", "[1.2 3.4]"},
+                                                           {"[1.2§°", "[1.2§°]"},
+                                                           {"§°1.2]§°", "[§°1.2]§°"},
+                                                           {"[1.2] [3.4", "[1.2] [3.4"},
+                                                           {"§°", "§°"}}) {
+        QString line = QString::fromUtf8(b.line);
+        balanceValueBrackets(line);
+        EXPECT_EQ(line, QString::fromUtf8(b.balanced)) << b.line;
+    }
+}
+
 class PageRowsTest : public LayoutSheetTest {};
 
 TEST_F(PageRowsTest, PageCellTextRoundsNumbersAndEndsOrKeepsOnFailure)
