@@ -363,7 +363,11 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
     const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();
-    const std::optional<int> pageColumn = pageMarkColumn(nIndex);
+    std::optional<int> pageColumn = pageMarkColumn(nIndex);
+    // Without a yes/no column the mark is looked for in the label column,
+    // and a new row's label is its number, never the mark.
+    if (pageColumn == 0)
+        pageColumn.reset();
     if (beforeEntryRow || pageColumn)
         for (int r = first; r <= last; ++r)
             finishScrollRow(g, r, beforeEntryRow, false, checks, pageColumn);

@@ -323,7 +323,9 @@ void FlexGrid::setFixedCols(int n)
 
 void FlexGrid::checkCell(int row, int col) const
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+    // The row count read here, not through rows(): every cell access of a
+    // long grid passes this check, and the exported call is not inlined.
+    if (row < 0 || size_t(row) >= m_rows.size() || col < 0 || col >= m_cols)
         throw badSubscript();
 }
 

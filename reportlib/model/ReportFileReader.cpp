@@ -66,6 +66,11 @@ bool beginsWith(QStringView line, QStringView key)
     return line.size() >= key.size() && std::memcmp(line.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0;
 }
 
+bool beginsWith(QLatin1StringView line, QLatin1StringView key)
+{
+    return line.size() >= key.size() && std::memcmp(line.data(), key.data(), size_t(key.size())) == 0;
+}
+
 bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
 QString managementText(const QString& v)
@@ -454,7 +459,7 @@ int16_t ReportFileReader::takeLine(QLatin1StringView ascii, bool marked, QString
 {
     // The characteristic line stored from its bytes as it stands; whatever
     // that cannot take exactly goes the text's way below.
-    if (!marked && ascii.startsWith(QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
+    if (!marked && beginsWith(ascii, QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
         !foundation::callLog().IsLogging() && applyCharacteristicLatin1(ascii.sliced(5)))
         return 0;
     line.resize(ascii.size());
