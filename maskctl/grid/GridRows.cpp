@@ -66,13 +66,19 @@ bool needsRowText(const Unit* p, qsizetype n)
     constexpr qsizetype kBlock = qsizetype(16 / sizeof(Unit));
     const auto set = [](char c) { return sizeof(Unit) == 1 ? _mm_set1_epi8(c) : _mm_set1_epi16(short(c)); };
     const auto equal = [](__m128i a, __m128i b) { return sizeof(Unit) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
-    const __m128i breaks = set('\x0b'), tildes = set('~'), tabs = set('\t');
-    for (; i + kBlock <= n; i += kBlock) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(equal(units, breaks), equal(units, tildes)), equal(units, tabs));
-        if (_mm_movemask_epi8(hit) != 0)
+    // The tab (9) and the line break (11) are the two codes that read 11
+    // with bit 1 set: one comparison finds both.
+    const __m128i bit1 = set('\x02'), breaksOrTabs = set('\x0b'), tildes = set('~');
+    const auto hits = [&](qsizetype at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return _mm_or_si128(equal(_mm_or_si128(units, bit1), breaksOrTabs), equal(units, tildes));
+    };
+    for (; i + 2 * kBlock <= n; i += 2 * kBlock)
+        if (_mm_movemask_epi8(_mm_or_si128(hits(i), hits(i + kBlock))) != 0)
             return true;
-    }
+    for (; i + kBlock <= n; i += kBlock)
+        if (_mm_movemask_epi8(hits(i)) != 0)
+            return true;
 #endif
     for (; i < n; ++i)
         if (p[i] == Unit('\x0b') || p[i] == Unit('~') || p[i] == Unit('\t'))

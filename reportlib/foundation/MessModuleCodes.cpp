@@ -165,18 +165,6 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     return known;
 }
 
-/// The place of the n-th set bit (from 0) of each byte value.
-constexpr auto kNthBit = [] {
-    std::array<std::array<uint8_t, 8>, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned n = 0;
-        for (uint8_t bit = 0; bit < 8; ++bit)
-            if (value & (1u << bit))
-                table[value][n++] = bit;
-    }
-    return table;
-}();
-
 /// Where the values of the host columns end, for a line of size
 /// characters: ends[c] is the separator after column c, noted only for the
 /// columns around placed values; the result is the number of columns the
@@ -196,29 +184,21 @@ qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& h
 #if defined(__SSE2__)
     const std::vector<qsizetype>& bounds = host.bounds;
     size_t wanted = 0;
-    // The separators of a block starting at character from, one bit per
-    // character. Their running count by bytes gives the block's count and
-    // finds each wanted one at once: the separators before it are not
-    // walked one by one (a line is mostly separators of empty columns).
-    // Counted by hand: the library's count is a call without the
-    // processor's instruction enabled.
+    // The separators of a block starting at character from, one bit
+    // per character: counted, and the wanted ones among them placed
+    // (dropping the ones before a wanted one costs less than noting
+    // each). Counted by hand: the library's count is a call without
+    // the processor's instruction enabled.
     const auto takeBlock = [&](uint32_t hits, qsizetype from) {
-        uint32_t perByte = hits - ((hits >> 1) & 0x55555555u);
-        perByte = (perByte & 0x33333333u) + ((perByte >> 2) & 0x33333333u);
-        perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0Fu;
-        // Byte b: the separators in bytes 0 to b (at most 32, no carries).
-        const uint32_t upTo = perByte * 0x01010101u;
-        const qsizetype count = qsizetype(upTo >> 24);
-        for (; wanted < bounds.size() && bounds[wanted] < k + count; ++wanted) {
-            const uint32_t n = uint32_t(bounds[wanted] - k);
-            // The first byte whose running count passes n holds it: a
-            // byte keeps its top bit where the count is above n.
-            const uint32_t past = ((upTo | 0x80808080u) - (n + 1) * 0x01010101u) & 0x80808080u;
-            const int byte = std::countr_zero(past) >> 3;
-            const uint32_t before = byte == 0 ? 0 : (upTo >> (8 * byte - 8)) & 0xFFu;
-            endAt[bounds[wanted]] = from + 8 * byte + kNthBit[(hits >> (8 * byte)) & 0xFFu][n - before];
+        uint32_t count = hits - ((hits >> 1) & 0x55555555u);
+        count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
+        count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+        for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
+            for (; at < bounds[wanted]; ++at)
+                hits &= hits - 1;
+            endAt[at] = from + std::countr_zero(hits);
         }
-        k += count;
+        k += qsizetype(count);
     };
     if constexpr (sizeof(Char) == 2) {
         const __m128i caret = _mm_set1_epi16(short(u'^'));
@@ -372,6 +352,15 @@ QString SpracheName(const QString& sId)
 
 namespace {
 
+/// Whether a file's measured values use another separator than our own:
+/// asked for every line read, compared in place rather than by a call.
+bool separatorsDiffer(const ValueFormat& m)
+{
+    const QString& own = m.WertTrenner[0];
+    const QString& file = m.WertTrenner[1];
+    return own.size() != file.size() || std::memcmp(own.utf16(), file.utf16(), size_t(own.size()) * sizeof(char16_t)) != 0;
+}
+
 /// Text as the contents of out, in out's room when it is its own.
 void assign(QString& out, QStringView text)
 {
@@ -396,7 +385,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
-    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool trennerUmsetzen = separatorsDiffer(m);
     const bool bizLayer = lib<HostModes>().BizLayerModus;
     // Values in place, none of them changed: the line's own leading part.
     // A line of more "^" than a list holds takes the way below, which says so.
@@ -525,7 +514,7 @@ bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray
         return false;
     const auto& m = lib<ValueFormat>();
     const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
-    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool trennerUmsetzen = separatorsDiffer(m);
     const bool bizLayer = lib<HostModes>().BizLayerModus;
     const char* const chars = sDaten.data();
     const qsizetype size = sDaten.size();
