@@ -112,18 +112,31 @@ qsizetype findEndOrMark(const Char* chars, qsizetype size, qsizetype from, qsize
     } else {
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i mark = _mm_set1_epi8(11);
-        for (; i + 16 <= size; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-            const unsigned hits =
-                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, mark))));
-            // The sign bits are the bytes beyond ASCII; only those before
-            // the hit belong to the line it ends.
-            unsigned high = unsigned(_mm_movemask_epi8(block));
+        const auto blockAt = [&](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)); };
+        const auto hitsIn = [&](__m128i block) {
+            return uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, mark))));
+        };
+        // The sign bits are the bytes beyond ASCII; only those before the
+        // hit belong to the line it ends. Thirty-two bytes a step (a
+        // characteristic line is a few hundred), the rest sixteen.
+        const auto take = [&](uint32_t hits, uint32_t high, qsizetype at) {
             if (hits != 0)
                 high &= (1u << std::countr_zero(hits)) - 1;
             if (high != 0)
-                lastHigh = i + 31 - std::countl_zero(high);
-            if (hits != 0)
+                lastHigh = at + 31 - std::countl_zero(high);
+            return hits != 0;
+        };
+        for (; i + 32 <= size; i += 32) {
+            const __m128i low = blockAt(i), upper = blockAt(i + 16);
+            const uint32_t hits = hitsIn(low) | (hitsIn(upper) << 16);
+            const uint32_t high = uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(upper)) << 16);
+            if (take(hits, high, i))
+                return i + std::countr_zero(hits);
+        }
+        for (; i + 16 <= size; i += 16) {
+            const __m128i block = blockAt(i);
+            const uint32_t hits = hitsIn(block);
+            if (take(hits, uint32_t(_mm_movemask_epi8(block)), i))
                 return i + std::countr_zero(hits);
         }
     }
@@ -657,7 +670,8 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
         }
     }
     // Markers and empty lines are rare: the reordered line goes on as text.
-    if (v.isEmpty() || v.contains('~')) {
+    // Searched directly: the array's own search is a call chain per line.
+    if (v.isEmpty() || std::memchr(v.constData(), '~', size_t(v.size()))) {
         m_line = QLatin1StringView(v.constData(), v.size());
         keepCharacteristic(tb, m_line);
         return true;
