@@ -165,44 +165,6 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     return known;
 }
 
-#if defined(__SSE2__)
-/// The place of the n-th set bit (from 0) of each byte value.
-constexpr auto kNthBit = [] {
-    std::array<std::array<uint8_t, 8>, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned n = 0;
-        for (uint8_t bit = 0; bit < 8; ++bit)
-            if (value & (1u << bit))
-                table[value][n++] = bit;
-    }
-    return table;
-}();
-
-/// From this many separators on, passing them one by one costs more than
-/// finding the next wanted one by the counts of its bytes.
-constexpr qsizetype kManySeparators = 8;
-
-/// bits without its n lowest set bits (bits holding more than n): the
-/// running count of set bits by bytes finds the byte of the one that stays
-/// lowest. Counted by hand: the library's count is a call without the
-/// processor's instruction enabled.
-uint32_t withoutLowest(uint32_t bits, uint32_t n)
-{
-    uint32_t perByte = bits - ((bits >> 1) & 0x55555555u);
-    perByte = (perByte & 0x33333333u) + ((perByte >> 2) & 0x33333333u);
-    perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0Fu;
-    // Byte b: the set bits of bytes 0 to b (at most 32: no carries).
-    const uint32_t upTo = perByte * 0x01010101u;
-    // A byte keeps its top bit where its running count is above n.
-    const uint32_t past = ((upTo | 0x80808080u) - (n + 1) * 0x01010101u) & 0x80808080u;
-    const int byte = std::countr_zero(past) >> 3;
-    const uint32_t before = byte == 0 ? 0 : (upTo >> (8 * byte - 8)) & 0xFFu;
-    const int bit = 8 * byte + kNthBit[(bits >> (8 * byte)) & 0xFFu][n - before];
-    return bits & ~((1u << bit) - 1);
-}
-
-#endif
-
 /// Where the values of the host columns end, for a line of size
 /// characters: ends[c] is the separator after column c, noted only for the
 /// columns around placed values; the result is the number of columns the
@@ -232,10 +194,6 @@ qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& h
         count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
         count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
         for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
-            if (bounds[wanted] - at >= kManySeparators) {
-                hits = withoutLowest(hits, uint32_t(bounds[wanted] - at));
-                at = bounds[wanted];
-            }
             for (; at < bounds[wanted]; ++at)
                 hits &= hits - 1;
             endAt[at] = from + std::countr_zero(hits);
