@@ -79,6 +79,10 @@ bool needsRowText(const Unit* p, qsizetype n)
     for (; i + kBlock <= n; i += kBlock)
         if (_mm_movemask_epi8(hits(i)) != 0)
             return true;
+    // The rest as the last block of the line, which overlaps the ones
+    // searched already.
+    if (i < n && n >= kBlock)
+        return _mm_movemask_epi8(hits(n - kBlock)) != 0;
 #endif
     for (; i < n; ++i)
         if (p[i] == Unit('\x0b') || p[i] == Unit('~') || p[i] == Unit('\t'))

@@ -110,12 +110,13 @@ qsizetype findEndOrMark(const Char* chars, qsizetype size, qsizetype from, qsize
                 return i + std::countr_zero(unsigned(hits)) / 2;
         }
     } else {
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i mark = _mm_set1_epi8(11);
+        // LF (10) and 11 are the two bytes that read 11 with bit 0 set: one
+        // comparison finds both.
+        const __m128i bit0 = _mm_set1_epi8(1);
+        const __m128i lfOrMark = _mm_set1_epi8(11);
         const auto blockAt = [&](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)); };
-        const auto hitsIn = [&](__m128i block) {
-            return uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, mark))));
-        };
+        const auto endsIn = [&](__m128i block) { return _mm_cmpeq_epi8(_mm_or_si128(block, bit0), lfOrMark); };
+        const auto hitsIn = [&](__m128i block) { return uint32_t(_mm_movemask_epi8(endsIn(block))); };
         // The sign bits are the bytes beyond ASCII; only those before the
         // hit belong to the line it ends. Thirty-two bytes a step (a
         // characteristic line is a few hundred), the rest sixteen.
@@ -128,6 +129,11 @@ qsizetype findEndOrMark(const Char* chars, qsizetype size, qsizetype from, qsize
         };
         for (; i + 32 <= size; i += 32) {
             const __m128i low = blockAt(i), upper = blockAt(i + 16);
+            // Most blocks hold neither a line end nor a byte beyond ASCII:
+            // one test passes them.
+            const __m128i any = _mm_or_si128(_mm_or_si128(endsIn(low), endsIn(upper)), _mm_or_si128(low, upper));
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
             const uint32_t hits = hitsIn(low) | (hitsIn(upper) << 16);
             const uint32_t high = uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(upper)) << 16);
             if (take(hits, high, i))
