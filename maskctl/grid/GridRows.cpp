@@ -38,7 +38,24 @@ QString rowText(const Unit* in, qsizetype n)
 {
     QString out(n, Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        // Sixteen bytes a step until a line break comes: widened, each "^"
+        // turned into a tab.
+        const __m128i caret = _mm_set1_epi8('^'), mark = _mm_set1_epi8('\x0b'), zero = _mm_setzero_si128();
+        const __m128i caretToTab = _mm_set1_epi8('^' ^ '\t');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mark)) != 0)
+                break;
+            const __m128i cells = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, caret), caretToTab));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(cells, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(cells, zero));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t c = char16_t(static_cast<std::make_unsigned_t<Unit>>(in[i]));
         if (c == u'\x0b' && i + 1 < n && in[i + 1] == Unit('\x0c')) {
             to[i] = u'\r';
