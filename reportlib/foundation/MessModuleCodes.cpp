@@ -194,17 +194,6 @@ qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& h
         count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
         count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
         for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
-            if (bounds[wanted] - at > 1) {
-                // Empty columns are separators side by side: the run at the
-                // lowest one is passed at once, as far as it reaches.
-                const int lowest = std::countr_zero(hits);
-                const int run = std::countr_zero(~(hits >> lowest));
-                const int passed = int(std::min<qsizetype>(run, bounds[wanted] - at));
-                if (passed > 1) {
-                    hits &= lowest + passed < 32 ? ~((1u << (lowest + passed)) - 1) : 0u;
-                    at += passed;
-                }
-            }
             for (; at < bounds[wanted]; ++at)
                 hits &= hits - 1;
             endAt[at] = from + std::countr_zero(hits);

@@ -185,11 +185,10 @@ qsizetype nextCaret(QStringView s, qsizetype i)
 
 qsizetype nextCaret(QLatin1StringView s, qsizetype i)
 {
-    const char* p = s.data();
-    for (const qsizetype n = s.size(); i < n; ++i)
-        if (p[i] == '^')
-            return i;
-    return -1;
+    if (i >= s.size())
+        return -1;
+    const void* hit = std::memchr(s.data() + i, '^', size_t(s.size() - i));
+    return hit ? static_cast<const char*>(hit) - s.data() : -1;
 }
 
 template <typename View>
