@@ -38,7 +38,24 @@ QString rowText(const Unit* in, qsizetype n)
 {
     QString out(n, Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        // Sixteen bytes a step until a line break comes: widened, each "^"
+        // turned into a tab.
+        const __m128i caret = _mm_set1_epi8('^'), mark = _mm_set1_epi8('\x0b'), zero = _mm_setzero_si128();
+        const __m128i caretToTab = _mm_set1_epi8('^' ^ '\t');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mark)) != 0)
+                break;
+            const __m128i cells = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, caret), caretToTab));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(cells, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(cells, zero));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t c = char16_t(static_cast<std::make_unsigned_t<Unit>>(in[i]));
         if (c == u'\x0b' && i + 1 < n && in[i + 1] == Unit('\x0c')) {
             to[i] = u'\r';
@@ -66,13 +83,23 @@ bool needsRowText(const Unit* p, qsizetype n)
     constexpr qsizetype kBlock = qsizetype(16 / sizeof(Unit));
     const auto set = [](char c) { return sizeof(Unit) == 1 ? _mm_set1_epi8(c) : _mm_set1_epi16(short(c)); };
     const auto equal = [](__m128i a, __m128i b) { return sizeof(Unit) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
-    const __m128i breaks = set('\x0b'), tildes = set('~'), tabs = set('\t');
-    for (; i + kBlock <= n; i += kBlock) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(equal(units, breaks), equal(units, tildes)), equal(units, tabs));
-        if (_mm_movemask_epi8(hit) != 0)
+    // The tab (9) and the line break (11) are the two codes that read 11
+    // with bit 1 set: one comparison finds both.
+    const __m128i bit1 = set('\x02'), breaksOrTabs = set('\x0b'), tildes = set('~');
+    const auto hits = [&](qsizetype at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return _mm_or_si128(equal(_mm_or_si128(units, bit1), breaksOrTabs), equal(units, tildes));
+    };
+    for (; i + 2 * kBlock <= n; i += 2 * kBlock)
+        if (_mm_movemask_epi8(_mm_or_si128(hits(i), hits(i + kBlock))) != 0)
             return true;
-    }
+    for (; i + kBlock <= n; i += kBlock)
+        if (_mm_movemask_epi8(hits(i)) != 0)
+            return true;
+    // The rest as the last block of the line, which overlaps the ones
+    // searched already.
+    if (i < n && n >= kBlock)
+        return _mm_movemask_epi8(hits(n - kBlock)) != 0;
 #endif
     for (; i < n; ++i)
         if (p[i] == Unit('\x0b') || p[i] == Unit('~') || p[i] == Unit('\t'))
@@ -363,7 +390,11 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
     const std::vector<int> checks = beforeEntryRow ? checkColumns(nIndex, g) : std::vector<int>();
-    const std::optional<int> pageColumn = pageMarkColumn(nIndex);
+    std::optional<int> pageColumn = pageMarkColumn(nIndex);
+    // Without a yes/no column the mark is looked for in the label column,
+    // and a new row's label is its number, never the mark.
+    if (pageColumn == 0)
+        pageColumn.reset();
     if (beforeEntryRow || pageColumn)
         for (int r = first; r <= last; ++r)
             finishScrollRow(g, r, beforeEntryRow, false, checks, pageColumn);

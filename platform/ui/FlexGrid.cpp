@@ -323,7 +323,9 @@ void FlexGrid::setFixedCols(int n)
 
 void FlexGrid::checkCell(int row, int col) const
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+    // The row count read here, not through rows(): every cell access of a
+    // long grid passes this check, and the exported call is not inlined.
+    if (row < 0 || size_t(row) >= m_rows.size() || col < 0 || col >= m_cols)
         throw badSubscript();
 }
 
@@ -846,8 +848,10 @@ void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, i
     auto it = m_rows.begin();
     bool walking = false;
     for (int row = row1; row <= row2; ++row) {
-        checkCell(row, col1);
-        checkCell(row, col2);
+        // Both cells of the row checked in place: a call each cost more
+        // than the colouring of most rows.
+        if (row < 0 || size_t(row) >= m_rows.size() || col1 < 0 || col1 >= m_cols || col2 < 0 || col2 >= m_cols)
+            throw badSubscript();
         if (walking)
             ++it;
         else

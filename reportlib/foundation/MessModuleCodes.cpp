@@ -352,6 +352,15 @@ QString SpracheName(const QString& sId)
 
 namespace {
 
+/// Whether a file's measured values use another separator than our own:
+/// asked for every line read, compared in place rather than by a call.
+bool separatorsDiffer(const ValueFormat& m)
+{
+    const QString& own = m.WertTrenner[0];
+    const QString& file = m.WertTrenner[1];
+    return own.size() != file.size() || std::memcmp(own.utf16(), file.utf16(), size_t(own.size()) * sizeof(char16_t)) != 0;
+}
+
 /// Text as the contents of out, in out's room when it is its own.
 void assign(QString& out, QStringView text)
 {
@@ -376,7 +385,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
-    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool trennerUmsetzen = separatorsDiffer(m);
     const bool bizLayer = lib<HostModes>().BizLayerModus;
     // Values in place, none of them changed: the line's own leading part.
     // A line of more "^" than a list holds takes the way below, which says so.
@@ -505,7 +514,7 @@ bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray
         return false;
     const auto& m = lib<ValueFormat>();
     const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
-    const bool trennerUmsetzen = m.WertTrenner[0] != m.WertTrenner[1];
+    const bool trennerUmsetzen = separatorsDiffer(m);
     const bool bizLayer = lib<HostModes>().BizLayerModus;
     const char* const chars = sDaten.data();
     const qsizetype size = sDaten.size();

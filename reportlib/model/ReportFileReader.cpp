@@ -66,6 +66,11 @@ bool beginsWith(QStringView line, QStringView key)
     return line.size() >= key.size() && std::memcmp(line.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0;
 }
 
+bool beginsWith(QLatin1StringView line, QLatin1StringView key)
+{
+    return line.size() >= key.size() && std::memcmp(line.data(), key.data(), size_t(key.size())) == 0;
+}
+
 bool isDepartment(const QString& sym) { return sym.contains(u"abteilung") || sym.contains(u"l_abt_name"); }
 
 QString managementText(const QString& v)
@@ -105,20 +110,39 @@ qsizetype findEndOrMark(const Char* chars, qsizetype size, qsizetype from, qsize
                 return i + std::countr_zero(unsigned(hits)) / 2;
         }
     } else {
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i mark = _mm_set1_epi8(11);
-        for (; i + 16 <= size; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-            const unsigned hits =
-                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, mark))));
-            // The sign bits are the bytes beyond ASCII; only those before
-            // the hit belong to the line it ends.
-            unsigned high = unsigned(_mm_movemask_epi8(block));
+        // LF (10) and 11 are the two bytes that read 11 with bit 0 set: one
+        // comparison finds both.
+        const __m128i bit0 = _mm_set1_epi8(1);
+        const __m128i lfOrMark = _mm_set1_epi8(11);
+        const auto blockAt = [&](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)); };
+        const auto endsIn = [&](__m128i block) { return _mm_cmpeq_epi8(_mm_or_si128(block, bit0), lfOrMark); };
+        const auto hitsIn = [&](__m128i block) { return uint32_t(_mm_movemask_epi8(endsIn(block))); };
+        // The sign bits are the bytes beyond ASCII; only those before the
+        // hit belong to the line it ends. Thirty-two bytes a step (a
+        // characteristic line is a few hundred), the rest sixteen.
+        const auto take = [&](uint32_t hits, uint32_t high, qsizetype at) {
             if (hits != 0)
                 high &= (1u << std::countr_zero(hits)) - 1;
             if (high != 0)
-                lastHigh = i + 31 - std::countl_zero(high);
-            if (hits != 0)
+                lastHigh = at + 31 - std::countl_zero(high);
+            return hits != 0;
+        };
+        for (; i + 32 <= size; i += 32) {
+            const __m128i low = blockAt(i), upper = blockAt(i + 16);
+            // Most blocks hold neither a line end nor a byte beyond ASCII:
+            // one test passes them.
+            const __m128i any = _mm_or_si128(_mm_or_si128(endsIn(low), endsIn(upper)), _mm_or_si128(low, upper));
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
+            const uint32_t hits = hitsIn(low) | (hitsIn(upper) << 16);
+            const uint32_t high = uint32_t(_mm_movemask_epi8(low)) | (uint32_t(_mm_movemask_epi8(upper)) << 16);
+            if (take(hits, high, i))
+                return i + std::countr_zero(hits);
+        }
+        for (; i + 16 <= size; i += 16) {
+            const __m128i block = blockAt(i);
+            const uint32_t hits = hitsIn(block);
+            if (take(hits, uint32_t(_mm_movemask_epi8(block)), i))
                 return i + std::countr_zero(hits);
         }
     }
@@ -454,7 +478,7 @@ int16_t ReportFileReader::takeLine(QLatin1StringView ascii, bool marked, QString
 {
     // The characteristic line stored from its bytes as it stands; whatever
     // that cannot take exactly goes the text's way below.
-    if (!marked && ascii.startsWith(QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
+    if (!marked && beginsWith(ascii, QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
         !foundation::callLog().IsLogging() && applyCharacteristicLatin1(ascii.sliced(5)))
         return 0;
     line.resize(ascii.size());
@@ -652,7 +676,8 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
         }
     }
     // Markers and empty lines are rare: the reordered line goes on as text.
-    if (v.isEmpty() || v.contains('~')) {
+    // Searched directly: the array's own search is a call chain per line.
+    if (v.isEmpty() || std::memchr(v.constData(), '~', size_t(v.size()))) {
         m_line = QLatin1StringView(v.constData(), v.size());
         keepCharacteristic(tb, m_line);
         return true;

@@ -79,6 +79,8 @@ TEST_F(GridRowsTest, RowStringsGoInAndComeBack)
         // Last: a page list stays with the control.
         {"page breaks in a mask with pages", {}, QStringLiteral("One^Two"), false, false, false,
          {"t,T,9,900,0,I,0,0,1,0,", "pb,PB,1,300,1,I,0,0,1,0,"}, {"a^", "b^X"}, {"1|a^^", "__|b^X^"}, "*"},
+        {"pages without a yes/no column: no row is a page break", {}, QStringLiteral("One^Two"), false, false, false,
+         {"t,T,9,900,0,I,0,0,1,0,", "u,U,9,900,0,I,0,0,1,0,"}, {"X^a", "X", "b^X"}, {"1|X^a^", "2|X^^", "3|b^X^"}, "*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,9 @@
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace zarp::foundation;
 using namespace zarp::foundation::MessModule;
 
@@ -207,6 +210,69 @@ TEST_F(CodesTest, DatenUmsetzenFindsFewPlacedColumnsInLongLines)
         // Cut after column 20: the columns after it are not given.
         const QString cut = line.left(line.indexOf(u'^', values.mid(0, 21).join(u'^').size()) + 1);
         EXPECT_EQ(DatenUmsetzen(cut, symbols), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
+        // The same lines as the bytes of a file.
+        QByteArray bytes = into.toLatin1() + "longer than the line";
+        ASSERT_TRUE(DatenUmsetzen(QLatin1StringView(line.toLatin1()), symbols, bytes));
+        EXPECT_EQ(QString::fromLatin1(bytes), expected);
+        ASSERT_TRUE(DatenUmsetzen(QLatin1StringView(cut.toLatin1()), symbols, bytes));
+        EXPECT_EQ(QString::fromLatin1(bytes), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
+    }
+}
+
+TEST_F(CodesTest, DatenUmsetzenFindsColumnsAmongManyEmptyOnes)
+{
+    // A host list of 170 columns, most of them empty in a line: blocks of
+    // nothing but separators, and placed columns anywhere in them, next to
+    // each other, at a block's edge and as the line's last column. A line
+    // of fewer separators fills the places up to the last column it holds.
+    QString host;
+    for (int k = 0; k < 170; ++k)
+        host += QStringLiteral("c%1^").arg(k);
+    setMerkSym(host);
+    constexpr int kAll = -1;
+    struct Case {
+        const char* name;
+        std::vector<int> placed;  // host columns, in the part report's order
+        std::vector<int> filled;  // host columns holding a value (kAll: every one)
+        int separators;           // the line's separators (170: every column)
+    } cases[] = {
+        {"all empty", {0, 5, 100, 169}, {}, 170},
+        {"neighbours among empty columns", {41, 40, 42, 39, 0, 157}, {0, 2, 3, 39, 40, 41, 42, 67, 157}, 170},
+        {"placed at every block edge", {15, 16, 31, 32, 63, 64, 95, 96, 127, 128}, {1, 15, 32, 64, 96, 127}, 170},
+        {"the last column, filled", {169, 1}, {1, 169}, 170},
+        {"values everywhere", {160, 80, 7, 8}, {kAll}, 170},
+        {"fewer separators than columns", {150, 3, 20}, {3, 20, 150}, 60},
+        {"the line ends inside a placed column", {100, 30, 59}, {kAll}, 59},
+        {"no separator", {0, 1, 2}, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values;
+        for (int k = 0; k < 170; ++k) {
+            const bool holds = c.filled == std::vector<int>{kAll} || std::find(c.filled.begin(), c.filled.end(), k) != c.filled.end();
+            values << (holds ? QString(k % 5 + 1, QChar(u'a' + k % 26)) : QString());
+        }
+        QString line;
+        for (int k = 0; k < c.separators; ++k)
+            line += values[k] + u'^';
+        if (c.separators < 170)
+            line += values[c.separators];  // the rest of the line, without its separator
+        QString symbols;
+        QStringList byPlace;
+        qsizetype placesFilled = 0;
+        for (const int column : c.placed) {
+            symbols += QStringLiteral("c%1^").arg(column);
+            byPlace << (column < c.separators ? values[column] : QString());
+            if (column < c.separators)
+                placesFilled = byPlace.size();
+        }
+        QString expected;
+        for (qsizetype p = 0; p < placesFilled; ++p)
+            expected += byPlace[p] + u'^';
+        EXPECT_EQ(DatenUmsetzen(line, symbols), expected);
+        QByteArray bytes;
+        ASSERT_TRUE(DatenUmsetzen(QLatin1StringView(line.toLatin1()), symbols, bytes));
+        EXPECT_EQ(QString::fromLatin1(bytes), expected);
     }
 }
 

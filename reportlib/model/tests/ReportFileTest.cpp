@@ -1155,11 +1155,18 @@ TEST_F(ReportFileTest, EmptyDrawingEntriesGoInOnlyBeforeARecord)
 // beyond ASCII, "art" codes, markers and the host's column list.
 TEST_F(ReportFileTest, AFileIsStoredAsItsLinesSentOneByOne)
 {
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("TYP=VDA25"), QStringLiteral("ID=7"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^Gr\u00f6\u00dfe^^"),
         QStringLiteral("BERICHT=Ma\u00dfe"), QStringLiteral("MERK=1^Bohrung^mm^100^10^0.1^-0.1^10.02^^^^^^"),
         QStringLiteral("MERK=2^Nut \u20ac 5^^113^^^^^^^^^^"), QStringLiteral("MERK=3^~Kleiner_Gleich~ 5^^^^^^^^^^^^"),
-        QStringLiteral("MERK=4^\u00e4^^^^^^9,5^^^^^^"), QStringLiteral("MERK=^^^"), QStringLiteral("MERK="), QStringLiteral("END")};
+        QStringLiteral("MERK=4^\u00e4^^^^^^9,5^^^^^^"), QStringLiteral("MERK=^^^"), QStringLiteral("MERK=")};
+    // A character beyond ASCII at every place of a block the line ends are
+    // searched in, next to an ASCII line.
+    for (int k = 0; k < 33; ++k) {
+        lines << QStringLiteral("MERK=%1^").arg(k) + QString(k, u'x') + QStringLiteral("\u20ac^^^^^^^^^^^^");
+        lines << QStringLiteral("MERK=%1^plain^^^^^^^^^^^^").arg(k);
+    }
+    lines << QStringLiteral("END");
     const QByteArray ansiFile = ansi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const struct {
         const char* name;
@@ -1184,7 +1191,7 @@ TEST_F(ReportFileTest, AFileIsStoredAsItsLinesSentOneByOne)
             for (int16_t i = 1; i <= teil(n)->anzmerk(); ++i)
                 read.back() << teil(n)->MerkStr(i);
         }
-        ASSERT_EQ(read[1].size(), 6);
+        ASSERT_EQ(read[1].size(), 6 + 66);
         feed(lines);
         for (int16_t n = 1; n <= 2; ++n) {
             QStringList sent;
