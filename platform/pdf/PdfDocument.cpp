@@ -22,6 +22,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -131,12 +132,11 @@ struct FontCall {
     QFont font;
 };
 /// A text's colour: the pen is set only when the painter's differs.
-struct TextPenCall {
-    QColor colour;
-};
+/// A text in its colour: the pen is set only when it draws otherwise.
 struct TextCall {
     QPointF at;
     QString text;
+    QColor colour;
 };
 /// The pen of strokes, without a brush.
 struct StrokePenCall {
@@ -164,12 +164,12 @@ struct ImageCall {
 // Each call made on the painter.
 void on(QPainter& p, const TransformCall& c) { p.setWorldTransform(c.matrix); }
 void on(QPainter& p, const FontCall& c) { p.setFont(c.font); }
-void on(QPainter& p, const TextPenCall& c)
+void on(QPainter& p, const TextCall& c)
 {
     if (p.pen().color() != c.colour || p.pen().style() != Qt::SolidLine)
         p.setPen(c.colour);
+    p.drawText(c.at, c.text);
 }
-void on(QPainter& p, const TextCall& c) { p.drawText(c.at, c.text); }
 void on(QPainter& p, const StrokePenCall& c)
 {
     p.setPen(c.pen);
@@ -195,7 +195,7 @@ void on(QPainter& p, const ImageCall& c)
 }  // namespace
 
 struct PdfDocument::PaintOp {
-    std::variant<TransformCall, FontCall, TextPenCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall> call;
+    std::variant<TransformCall, FontCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall> call;
 };
 
 struct PdfDocument::Snapshot {
@@ -267,7 +267,7 @@ void PdfDocument::set_info(const QString& key, const QString& value)
 
 void PdfDocument::abort()
 {
-    m_unpainted.clear();
+    keepUnpainted();
     m_painter.reset();
     m_writer.reset();
     if (m_file)
@@ -361,8 +361,7 @@ bool PdfDocument::startsLike(const Snapshot& start) const
 template <typename Call>
 void PdfDocument::paint(Call&& call)
 {
-    if (m_keptPage)
-        m_keptPage->ops.push_back({call});
+    // A kept page takes its calls once they are made (paintUnpainted).
     if (m_recording)
         m_recording->ops.push_back({call});
     m_unpainted.push_back({std::forward<Call>(call)});
@@ -370,11 +369,16 @@ void PdfDocument::paint(Call&& call)
 
 void PdfDocument::paintText(const QPointF& at, const QString& text)
 {
-    if (m_keptPage)
-        m_keptPage->ops.push_back({TextCall{at, text}});
     if (m_recording)
-        m_recording->ops.push_back({TextCall{at, text}});
-    m_unpainted.push_back({TextCall{at, text}});
+        m_recording->ops.push_back({TextCall{at, text, m_state.fill}});
+    m_unpainted.push_back({TextCall{at, text, m_state.fill}});
+}
+
+void PdfDocument::keepUnpainted()
+{
+    if (m_keptPage)
+        std::move(m_unpainted.begin(), m_unpainted.end(), std::back_inserter(m_keptPage->ops));
+    m_unpainted.clear();
 }
 
 void PdfDocument::paintUnpainted()
@@ -388,7 +392,7 @@ void PdfDocument::paintUnpainted()
     platform::clearUpperVectorHalves();
     for (const PaintOp& op : m_unpainted)
         std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
-    m_unpainted.clear();
+    keepUnpainted();
 }
 
 void PdfDocument::keepPages(bool keep)
@@ -810,7 +814,6 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
         m_painterFontKey = key;
         m_painterFontSet = true;
     }
-    paint(TextPenCall{m_state.fill});
     paintText(at, unicode);
     m_textMap.drawn(m_fonts[size_t(m_state.font)].face, unicode);
 }

@@ -195,7 +195,10 @@ private:
     struct PaintOp;
     template <typename Call>
     void paint(Call&& call);
+    /// A text in the fill colour.
     void paintText(const QPointF& at, const QString& text);
+    /// The calls of the open page handed to the kept page, if one is kept.
+    void keepUnpainted();
     /// The calls of the open page not yet made on the painter, made.
     void paintUnpainted();
 

@@ -202,23 +202,28 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
         m_lastFont = font;
     }
     Drawn& chars = *m_lastChars;
-    // The characters as code points, a broken surrogate pair as the
-    // replacement character.
+    // Nearly every text is Latin-1: its characters are gathered as bits and
+    // joined with the font's at the end. The characters as code points, a
+    // broken surrogate pair as the replacement character.
+    std::array<quint64, 4> latin{};
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = units[i];
+        if (c < 256) {
+            latin[c >> 6] |= quint64(1) << (c & 63);
+            continue;
+        }
         if (QChar::isSurrogate(c)) {
             if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
                 c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
             else
                 c = QChar::ReplacementCharacter;
         }
-        if (c < 256)
-            chars.latin.set(c);
-        else
-            chars.others.insert(c);
+        chars.others.insert(c);
     }
+    for (size_t w = 0; w < latin.size(); ++w)
+        chars.latin[w] |= latin[w];
 }
 
 namespace {
@@ -310,7 +315,7 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
     for (auto f = m_drawn.cbegin(); f != m_drawn.cend(); ++f) {
         QList<char32_t> chars(f.value().others.cbegin(), f.value().others.cend());
         for (char32_t c = 0; c < 256; ++c)
-            if (f.value().latin.test(c))
+            if ((f.value().latin[c >> 6] >> (c & 63)) & 1)
                 chars.append(c);
         for (const char32_t c : chars) {
             for (const DrawnGlyph& g : drawnGlyphs().of(f.key(), c)) {

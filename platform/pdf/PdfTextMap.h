@@ -6,7 +6,7 @@
 #include <QList>
 #include <QSet>
 
-#include <bitset>
+#include <array>
 
 namespace zarp::pdf {
 
@@ -46,7 +46,7 @@ private:
     /// The characters drawn in one font: the first 256 as bits, as nearly
     /// every text of a report is made of them, the others in the set.
     struct Drawn {
-        std::bitset<256> latin;
+        std::array<quint64, 4> latin{};
         QSet<char32_t> others;
     };
     QHash<QFont, Drawn> m_drawn;
