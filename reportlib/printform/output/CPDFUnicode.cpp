@@ -214,8 +214,10 @@ int32_t CPDFUnicode::GetFontHandle(const QString& pdfFontName, const QString& en
     // Texts switch between a few fonts and code pages all the time (a cell
     // selects its font, then shows its runs in a code page): the handles
     // found recently are looked up without building a key, the one found
-    // last first, and nothing is copied.
-    const auto matches = [&](const RecentFont& f) { return f.embed == embed && f.name == pdfFontName && f.encoding == encoding; };
+    // last first, and nothing is copied. The names asked for are mostly the
+    // kept texts themselves, told apart without comparing characters.
+    const auto same = [](const QString& kept, const QString& asked) { return kept.isSharedWith(asked) || kept == asked; };
+    const auto matches = [&](const RecentFont& f) { return f.embed == embed && same(f.name, pdfFontName) && same(f.encoding, encoding); };
     if (m_lastRecent < m_recentFonts.size() && matches(m_recentFonts[m_lastRecent]))
         return m_recentFonts[m_lastRecent].handle;
     for (size_t i = 0; i < m_recentFonts.size(); ++i) {

@@ -67,6 +67,10 @@ const ToleranceDrawing& toleranceDrawing(int n)
 
 int16_t roundedInteger(double v) { return vb::CInt(v); }
 
+/// Whether a short text holds a character: cell texts and column symbols
+/// are a few characters, shorter than a library search takes to set up.
+bool holds(QStringView text, char16_t c) { return std::find(text.begin(), text.end(), QChar(c)) != text.end(); }
+
 }  // namespace
 
 char16_t CellRenderer::specialCharacter(const QString& segment) { return specialCharacterOf(markerNumber(segment)); }
@@ -181,11 +185,11 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
     } endOfCall{m_sheet};
 
     // A text without "~" is one segment.
-    const bool marked = sText.contains(u'~');
+    const bool marked = holds(sText, u'~');
     const QStringList segments = marked ? (sText + u'~').split(u'~') : QStringList();
     const qsizetype count = marked ? segments.size() - 1 : 1;
     // The column's symbols decide alike for every segment.
-    const bool several = sSym.contains(u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
+    const bool several = holds(sSym, u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
     for (qsizetype i = 0; i < count; ++i) {
         const QString& seg = marked ? segments.at(i) : sText;
         m_lastSegment = i + 1 == count;
@@ -197,7 +201,7 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
             pdf ? drawToleranceFramePdf(n) : drawToleranceFrame(n);
         } else if (seg.size() == 6 && seg.endsWith(QLatin1StringView("Kreis")) && (seg.front() == u'E' || seg.front() == u'M' || seg.front() == u'P')) {
             pdf ? drawCircledLetterPdf(char(seg.at(0).unicode())) : drawCircledLetter(char(seg.at(0).unicode()));
-        } else if (seg.contains(u'$') && seg.contains(QStringLiteral("Bezug$"))) {
+        } else if (holds(seg, u'$') && seg.contains(QStringLiteral("Bezug$"))) {
             pdf ? drawDatumReferencePdf(seg) : drawDatumReference(seg);
         } else {
             if (std::all_of(seg.cbegin(), seg.cend(), [](QChar c) { return c == u' '; }))
@@ -369,7 +373,7 @@ void CellRenderer::drawSingleValue(const QString& segment)
     // Measured values are underlined where out of tolerance; most columns
     // hold no "i" and are told apart without a search for the names.
     const bool measured = sym().startsWith(u"stp") ||
-                          (sym().contains(u'i') && (sym().contains(QStringLiteral("ist1")) || sym().contains(QStringLiteral("ist2"))));
+                          (holds(sym(), u'i') && (sym().contains(QStringLiteral("ist1")) || sym().contains(QStringLiteral("ist2"))));
     // Any other cell shows its values joined by the column's delimiter, the
     // last one's dropped: a single value (the usual cell) is the text before
     // its end mark.
