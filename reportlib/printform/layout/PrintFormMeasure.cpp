@@ -384,7 +384,7 @@ bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
     // in WrapText; only a text near it is shaped. A text with markers is
     // measured with each marker as one "w" (a text without "~" holds none).
     std::optional<QString> replaced;
-    if (measure.contains(u'~'))
+    if (holds(measure, u'~'))
         replaced = markersReplaced(measure.toString());
     const QStringView text = replaced ? QStringView(*replaced) : measure;
     const int side = sideOfWidth(text, width);

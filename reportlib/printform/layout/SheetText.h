@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zarp::model {
@@ -18,6 +19,10 @@ inline const QString kValueSeparator = QStringLiteral("§°");
 /// nowhere. Every cell of a page is searched for it: a search for its first
 /// character is much cheaper than one for the pair.
 qsizetype separatorIndex(QStringView text, qsizetype from = 0);
+
+/// Whether a short text holds a character: cell texts and column symbols
+/// are a few characters, shorter than a library search takes to set up.
+inline bool holds(QStringView text, char16_t c) { return std::find(text.begin(), text.end(), QChar(c)) != text.end(); }
 
 /// The buyer-copy partner of a head field ("l_ben" and "a_ben", ...): the
 /// two change places when supplier and customer are exchanged. A field

@@ -67,10 +67,6 @@ const ToleranceDrawing& toleranceDrawing(int n)
 
 int16_t roundedInteger(double v) { return vb::CInt(v); }
 
-/// Whether a short text holds a character: cell texts and column symbols
-/// are a few characters, shorter than a library search takes to set up.
-bool holds(QStringView text, char16_t c) { return std::find(text.begin(), text.end(), QChar(c)) != text.end(); }
-
 }  // namespace
 
 char16_t CellRenderer::specialCharacter(const QString& segment) { return specialCharacterOf(markerNumber(segment)); }

@@ -425,7 +425,8 @@ void PageOutput::drawRow(bool buyer, int16_t t, int16_t r, bool continued, const
                 },
                 true);
         }
-        if (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein"))) {
+        // Nearly every delimiter is a character or none: a cross-mark key is told by its "#".
+        if (sep.startsWith(u'#') && (sep.startsWith(QStringLiteral("#ja")) || sep.startsWith(QStringLiteral("#nein")))) {
             text = crossMarkText(sep, text);
             sep.clear();
         }
