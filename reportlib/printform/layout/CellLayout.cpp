@@ -36,7 +36,7 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
     QString text = cell.text;
     QString scratch;
     const bool wider = s.widerThanColumn(cellMeasureView(text, cell.sep, scratch), cell.width);
-    if (cell.type == u"psa" && pos.sSym.contains(QStringLiteral("stp"))) {
+    if (cell.type == QLatin1StringView("psa") && pos.sSym.contains(QStringLiteral("stp"))) {
         text.replace(QStringLiteral("ja"), QStringLiteral("*"));
         text.remove(QStringLiteral("nein"));
     }
@@ -74,7 +74,8 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
     const RowPageLines sums = rowPageLines(posi, s.m_pag.m_nAktPage);
     const int16_t pageAd = posi ? posi->PageAd() : 0;
     const int16_t m = row.nestLines;
-    const bool nestRow = (cell.type == u"psa" && pos.sSym == u"merkbez") || (row.values > 0 && s.m_pag.m_lngDeltaYNest > 0);
+    const bool nestRow =
+        (cell.type == QLatin1StringView("psa") && pos.sSym == QLatin1StringView("merkbez")) || (row.values > 0 && s.m_pag.m_lngDeltaYNest > 0);
     int16_t i = 0;  // index of the wrapped line
     int q = 0;      // lines drawn on a further page of a page-per-characteristic row
     QString rest = text;
@@ -88,7 +89,7 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
             line += rest;
             rest.clear();
         }
-        if (pos.sSym == u"ist1" || pos.sSym == u"ist2")
+        if (pos.sSym == QLatin1StringView("ist1") || pos.sSym == QLatin1StringView("ist2"))
             balanceValueBrackets(line);
         if (pagePer) {
             // Each value line has its own place in the characteristic's

@@ -31,17 +31,17 @@ constexpr double kQs9000teStampSize = 10;
 bool fixedText(const PrintForm& s, const QString& sym, const FieldText& field, QString& text)
 {
     const auto& texts = platform::ownStringTable();
-    if (sym == u"tol_verl" && s.pagination().m_bNurToleranzFail)
+    if (sym == QLatin1StringView("tol_verl") && s.pagination().m_bNurToleranzFail)
         text = texts.ResText(2257);
-    else if (sym == u"tol_verl" && s.pagination().m_bDruckMerkmalAuswahl)
+    else if (sym == QLatin1StringView("tol_verl") && s.pagination().m_bDruckMerkmalAuswahl)
         text = texts.ResText(2330);
-    else if (sym == u"a_name2_zusatz")
+    else if (sym == QLatin1StringView("a_name2_zusatz"))
         text = field(QStringLiteral("a_name2"));
-    else if (sym == u"a_name1_zusatz")
+    else if (sym == QLatin1StringView("a_name1_zusatz"))
         text = field(QStringLiteral("a_name1"));
-    else if (sym == u"l_zeich_nr_zusatz")
+    else if (sym == QLatin1StringView("l_zeich_nr_zusatz"))
         text = field(QStringLiteral("l_zeich_nr"));
-    else if (sym == u"ungueltig")
+    else if (sym == QLatin1StringView("ungueltig"))
         text = model::session().Ungueltig ? texts.ResText(2256) : QString();
     else
         return false;
@@ -69,13 +69,13 @@ QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& fi
         if (sym != QLatin1String(stamp.sym))
             continue;
         const QString v = coverValue(s, stamp.sym);
-        if (v == u"ja" && upper)
+        if (v == QLatin1StringView("ja") && upper)
             return texts.ResText(stamp.text);
-        if (v == u"nein")
+        if (v == QLatin1StringView("nein"))
             return QString();
         return field(sym);
     }
-    if (sym == u"frei7" && (coverValue(s, "frei5") == u"ja" || coverValue(s, "frei6") == u"ja"))
+    if (sym == QLatin1StringView("frei7") && (coverValue(s, "frei5") == QLatin1StringView("ja") || coverValue(s, "frei6") == QLatin1StringView("ja")))
         return texts.ResText(2297);
     return field(sym);
 }
@@ -84,10 +84,11 @@ QString qs9000teText(const PrintForm& s, const FrmPosi& pos, const FieldText& fi
 /// value is "ja".
 bool qs9000teStamp(const PrintForm& s, const QString& sym)
 {
-    return (sym == u"a_nok" || sym == u"frei5" || sym == u"frei6") && s.pagination().m_zrpAktZarp && s.pagination().m_zrpAktZarp->VariSym(sym) == u"ja";
+    return (sym == QLatin1StringView("a_nok") || sym == QLatin1StringView("frei5") || sym == QLatin1StringView("frei6")) &&
+           s.pagination().m_zrpAktZarp && s.pagination().m_zrpAktZarp->VariSym(sym) == QLatin1StringView("ja");
 }
 
-bool signatureField(const QString& sym) { return sym == u"l_name_unter" || sym.startsWith(QStringLiteral("l_datum_")); }
+bool signatureField(const QString& sym) { return sym == QLatin1StringView("l_name_unter") || sym.startsWith(QStringLiteral("l_datum_")); }
 
 }  // namespace
 
@@ -95,7 +96,7 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
 {
     const auto& lib = foundation::lib<foundation::PageSwitches>();
     const QString type = lowerType();
-    const bool qs9000te = type == u"qs9000te" && model::session().SonderQS9000te;
+    const bool qs9000te = type == QLatin1StringView("qs9000te") && model::session().SonderQS9000te;
     // The buyer copy moves addresses to their counterparts, except on
     // continuation sheets and where the host asked to keep them.
     const bool exchangeAddresses = buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost;
@@ -135,9 +136,9 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
             text = fieldText(exchangePartner(sym));
         if (!s.headFieldOnThisSheet(sym))
             continue;
-        if (lib.g_bFolgeblatt && sym == u"anzb" && !text.isEmpty())
+        if (lib.g_bFolgeblatt && sym == QLatin1StringView("anzb") && !text.isEmpty())
             text = vb::formatNumber(vb::Val(text) - options.pageCountShift);
-        if (type == u"dvi_new" && text.isEmpty())
+        if (type == QLatin1StringView("dvi_new") && text.isEmpty())
             text = s.GetVolet5Value(sym);
         if (text.isEmpty())
             continue;
@@ -175,9 +176,9 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
         item.y += shift;
 
         if (exchangeAddresses) {
-            if (type == u"vda24" && sym == u"l_name1" && lName1Pending) {
+            if (type == QLatin1StringView("vda24") && sym == QLatin1StringView("l_name1") && lName1Pending) {
                 lName1Pending = false;
-            } else if (type == u"vda24" && sym == u"a_name1" && aName1Pending) {
+            } else if (type == QLatin1StringView("vda24") && sym == QLatin1StringView("a_name1") && aName1Pending) {
                 aName1Pending = false;
             } else {
                 const int16_t n = s.AddressText(sym, 1, [&](const QString& line, const FrmPosi& at) {
@@ -191,9 +192,9 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
                 });
                 if (!s.view().m_sAdressText.isEmpty())
                     item.text = markersAsCharacters(s.view().m_sAdressText);
-                if (sym == u"l_name1")
+                if (sym == QLatin1StringView("l_name1"))
                     lName1Pending = true;
-                if (sym == u"a_name1")
+                if (sym == QLatin1StringView("a_name1"))
                     aName1Pending = true;
                 if (n == PrintForm::kAddressSuppressed)
                     continue;
@@ -206,7 +207,7 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
 
         if (item.text == s.definition().m_sKreuz) {
             item.bold = true;
-        } else if (sym == u"ungueltig" && model::session().Ungueltig) {
+        } else if (sym == QLatin1StringView("ungueltig") && model::session().Ungueltig) {
             item.fontSize = kInvalidStampSize;
             item.bold = true;
             item.red = true;
