@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using zarp::pdf::PdfDocument;
@@ -209,6 +210,66 @@ TEST(PdfDocumentTest, GraphicsStateStackRestoresColourWidthAndCoordinates)
     EXPECT_EQ(at(10, 10), QColor(0, 0, 255));
     EXPECT_EQ(at(145, 50), QColor(0, 0, 255));
     EXPECT_EQ(at(160, 30), QColor(255, 255, 255));
+}
+
+TEST(PdfDocumentTest, TextsAreDrawnInTheFillColourWhateverWasStrokedOrFilledBefore)
+{
+    // A stroke leaves its pen and a fill no pen at all on the writer: the
+    // text after either must still come out in the fill colour.
+    enum class Before { Nothing, RedStroke, GreenFill, SameColourStroke };
+    const struct {
+        const char* name;
+        Before before;
+        QColor text;
+    } cases[] = {
+        {"first text", Before::Nothing, QColor(0, 0, 255)},
+        {"after a stroke of another colour", Before::RedStroke, QColor(0, 0, 255)},
+        {"after a fill", Before::GreenFill, QColor(0, 0, 255)},
+        {"after a stroke of its own colour", Before::SameColourStroke, QColor(0, 0, 255)},
+        {"in the colour of the stroke before", Before::RedStroke, QColor(255, 0, 0)},
+        {"black after a fill, which leaves a black pen of no line", Before::GreenFill, QColor(0, 0, 0)},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("colours.pdf"));
+    PdfDocument pdf;
+    pdf.open_file(file);
+    const int font = pdf.findfont(QStringLiteral("Helvetica-Bold"), QStringLiteral("winansi"), 0);
+    ASSERT_GE(font, 0);
+    for (const auto& c : cases) {
+        pdf.begin_page(200, 200);
+        pdf.setcolor(QStringLiteral("fill"), QStringLiteral("rgb"), c.text.redF(), c.text.greenF(), c.text.blueF(), 0);
+        if (c.before == Before::RedStroke || c.before == Before::SameColourStroke) {
+            const QColor stroke = c.before == Before::RedStroke ? QColor(255, 0, 0) : c.text;
+            pdf.setcolor(QStringLiteral("stroke"), QStringLiteral("rgb"), stroke.redF(), stroke.greenF(), stroke.blueF(), 0);
+            pdf.setlinewidth(4);
+            pdf.moveto(10, 10);
+            pdf.lineto(190, 10);
+            pdf.stroke();
+        } else if (c.before == Before::GreenFill) {
+            pdf.save();
+            pdf.setcolor(QStringLiteral("fill"), QStringLiteral("rgb"), 0, 1, 0, 0);
+            pdf.rect(150, 150, 40, 40);
+            pdf.fill();
+            pdf.restore();
+        }
+        pdf.setfont(font, 150);
+        pdf.show_xy(QStringLiteral("I"), 40, 40);
+        pdf.end_page();
+    }
+    ASSERT_TRUE(pdf.close());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QImage page = renderPage(file, i + 1, dir.path());
+        ASSERT_FALSE(page.isNull());
+        // A row through the letter's stem, above the line stroked below it.
+        QSet<QRgb> row;
+        for (int x = 0; x < page.width(); ++x)
+            row.insert(page.pixelColor(x, 100).rgb());
+        EXPECT_TRUE(row.contains(cases[i].text.rgb()));
+        for (const QColor other : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)})
+            if (other != cases[i].text)
+                EXPECT_FALSE(row.contains(other.rgb())) << other.name().toStdString();
+    }
 }
 
 TEST(PdfDocumentTest, ImagesArePlacedByTheirLowerLeftCornerFittedAtScaleOneOrScaled)
