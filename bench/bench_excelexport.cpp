@@ -30,10 +30,16 @@
 namespace {
 
 constexpr int kFirstRow = 8;
-const QString kTemplate = QStringLiteral(ZARP_SOURCE_DIR "/resources/install/vorlagen/vda25_masse.xltx");
 const QString kSheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 const QString kStylesPart = QStringLiteral("xl/styles.xml");
 const QStringList kLetters{"A", "B", "C", "D", "E", "F", "G", "H"};
+
+/// The dimensions template in the installation the benchmark runs on: its
+/// private copy, not the checkout's.
+QString templateFile()
+{
+    return zarp::platform::Installation::root() + QStringLiteral("/vorlagen/vda25_masse.xltx");
+}
 
 QStringList lineValues(int k)
 {
@@ -67,7 +73,7 @@ struct Report {
 void ours(const Report& report, const QString& target)
 {
     zarp::excelexport::ExcelExportWriter writer(report.zarp, {});
-    writer.run(report.schema, kTemplate, target);
+    writer.run(report.schema, templateFile(), target);
 }
 
 // The floor: the least a program does to put the report's cells into the
@@ -364,7 +370,7 @@ QByteArray unpacked(QuaZip& zip)
 
 void floorWrite(const zarp::model::TeilBericht& tb, const QString& target)
 {
-    QuaZip in(kTemplate);
+    QuaZip in(templateFile());
     in.open(QuaZip::mdUnzip);
     in.setCurrentFile(kSheetPart);
     const QByteArray templateSheet = unpacked(in);
