@@ -461,11 +461,16 @@ void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
     m_nAktZeile = nZeile;
 }
 
+bool ReportFileReader::characteristicsDirect() const
+{
+    return !m_ctx.settings.checkSums && !foundation::callLog().IsLogging();
+}
+
 int16_t ReportFileReader::takeLine(QStringView text, bool marked, QString& line)
 {
     // A characteristic line that TransData would take as it stands goes on
     // from the file's text: most of a report, read without a copy.
-    if (!marked && beginsWith(text, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging()) {
+    if (!marked && beginsWith(text, u"MERK=") && characteristicsDirect()) {
         applyCharacteristicLine(text);
         return 0;
     }
@@ -478,12 +483,12 @@ int16_t ReportFileReader::takeLine(QLatin1StringView ascii, bool marked, QString
 {
     // The characteristic line stored from its bytes as it stands; whatever
     // that cannot take exactly goes the text's way below.
-    if (!marked && beginsWith(ascii, QLatin1StringView("MERK=")) && !m_ctx.settings.checkSums &&
-        !foundation::callLog().IsLogging() && applyCharacteristicLatin1(ascii.sliced(5)))
+    const bool characteristic = !marked && beginsWith(ascii, QLatin1StringView("MERK=")) && characteristicsDirect();
+    if (characteristic && applyCharacteristicLatin1(ascii.sliced(5)))
         return 0;
     line.resize(ascii.size());
     std::copy(ascii.begin(), ascii.end(), line.data());
-    if (!marked && beginsWith(line, u"MERK=") && !m_ctx.settings.checkSums && !foundation::callLog().IsLogging()) {
+    if (characteristic) {
         applyCharacteristicLine(line);
         return 0;
     }
@@ -619,6 +624,18 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
     keepCharacteristic(tb, v);
 }
 
+template <typename Made>
+void ReportFileReader::gatherRow(const TeilBericht& tb, Made&& made)
+{
+    if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
+        handOverRows();
+    if (m_rows.empty())
+        m_rows.reserve(kRowBatch);
+    m_rowsGrid = m_nAktTeilbericht;
+    const ZarpPosi* stored = tb.Posi(m_nAktZeile);
+    m_rows.push_back(stored ? stored->DatenText() : made());
+}
+
 void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
 {
     if (v.contains(u'~')) {
@@ -643,13 +660,7 @@ void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
             // The lines as the report keeps them: the grid shares their
             // buffers. A bounded batch all the same, so that the mask shows
             // a long part report as it grows.
-            if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
-                handOverRows();
-            if (m_rows.empty())
-                m_rows.reserve(kRowBatch);
-            m_rowsGrid = m_nAktTeilbericht;
-            const ZarpPosi* stored = tb.Posi(m_nAktZeile);
-            m_rows.push_back(stored ? stored->DatenText() : platform::CompactText(v));
+            gatherRow(tb, [&] { return platform::CompactText(v); });
         }
     }
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
@@ -685,15 +696,7 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
     tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())));
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(tb);
-    if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
-        handOverRows();
-    if (m_rows.empty())
-        m_rows.reserve(kRowBatch);
-    m_rowsGrid = m_nAktTeilbericht;
-    if (const ZarpPosi* stored = tb.Posi(m_nAktZeile))
-        m_rows.push_back(stored->DatenText());
-    else
-        m_rows.push_back(platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())));
+    gatherRow(tb, [&] { return platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())); });
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
     return true;
 }

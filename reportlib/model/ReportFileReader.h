@@ -61,6 +61,9 @@ private:
     /// holds a masked line break), copied into line where TransData needs
     /// it as a string of its own.
     int16_t takeLine(QStringView text, bool marked, QString& line);
+    /// Whether a "MERK=" line is applied without TransData: neither check
+    /// sums nor the call log want to see it.
+    bool characteristicsDirect() const;
     /// takeLine for an ASCII line of a file read as bytes.
     int16_t takeLine(QLatin1StringView ascii, bool marked, QString& line);
     /// A "MERK=" line: the report changes by its characteristic.
@@ -75,6 +78,10 @@ private:
     TeilBericht& characteristicPart();
     /// The characteristic line v, reordered, stored and handed to the mask.
     void keepCharacteristic(TeilBericht& tb, QString& v);
+    /// The line just stored added to the batch for the grid: the report's
+    /// own text of it, or made() where the report keeps none.
+    template <typename Made>
+    void gatherRow(const TeilBericht& tb, Made&& made);
     /// The drawing record of the line just stored (host flag 31).
     void noteDrawingRecord(TeilBericht& tb);
     void applyCoverData(const QString& sValue);
