@@ -463,10 +463,10 @@ void Workbook::setCellNumber(int position, const QString& addressText, double va
 {
     if (!std::isfinite(value))
         throw OfficeError(Reason::Unsupported, 13, QStringLiteral("A cell holds no number %1.").arg(value));
-    // The shortest text that reads back as the same double ("0.1", "1e+20").
-    char text[32];
-    writeCell(position, addressText, QString::fromLatin1(text, std::to_chars(text, text + sizeof text, value).ptr - text),
-              CellKind::Number, numberFormat);
+    // The shortest text that reads back as the same double. Not the C++
+    // library's form: from 1e16 on it writes other digits ("...096" for
+    // "...100"), and saved files must not change.
+    writeCell(position, addressText, QString::number(value, 'g', QLocale::FloatingPointShortest), CellKind::Number, numberFormat);
 }
 
 int WorkbookModel::styleWithFormat(int style, const QString& code)

@@ -469,6 +469,31 @@ TEST(Workbook, TellsTheNumberFormatOfACellAndKeepsItThroughWrites)
     EXPECT_EQ(Workbook::create().numberFormat(1, QStringLiteral("C7")), QStringLiteral("@"));
 }
 
+// A number cell holds the shortest text that reads back as its value, in
+// the same digits whatever its size.
+TEST(Workbook, WritesNumberCellsInTheirShortestDigits)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.1, "0.1"}, {-0.05, "-0.05"}, {1200, "1200"}, {1e6, "1e+06"}, {1e20, "1e+20"},
+                 {12345678901234567890.0, "12345678901234567000"}, {8119132263947012096.0, "8119132263947012000"}};
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(fixture("cells.xlsx"));
+    int column = 0;
+    for (const auto& c : cases)
+        book.setCellNumber(1, CellAddress{40, ++column}.toString(), c.value);
+    const QString out = book.saveAs(dir.filePath(QStringLiteral("numbers.xlsx")));
+    const QByteArray sheet = zipEntries(out).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+    column = 0;
+    for (const auto& c : cases) {
+        const QByteArray cell = QStringLiteral("r=\"%1\"").arg(CellAddress{40, ++column}.toString()).toUtf8();
+        const qsizetype at = sheet.indexOf(cell);
+        ASSERT_GE(at, 0) << c.text;
+        EXPECT_TRUE(sheet.mid(at, sheet.indexOf("</c>", at) - at).contains(QByteArray("v>") + c.text + "</")) << c.text;
+    }
+}
+
 TEST(Workbook, NewWorkbookHoldsStringCellsWhateverTheyLookLike)
 {
     QTemporaryDir dir;

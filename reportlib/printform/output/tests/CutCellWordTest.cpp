@@ -77,9 +77,7 @@ protected:
     {
         const QString file = dir.filePath(QStringLiteral("printed.pdf"));
         QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        testenv::printToA4Pdf(printer, file);
         QPrinterDevice device(printer);
         if (!printSheetPages({{dims, 1, 0}}, device, false))
             return {};

@@ -2,12 +2,22 @@
 
 #include "platform/pdf/tests/PdfTestTools.h"
 
+#include <QPageSize>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QString>
 
 #include <vector>
 
 namespace zarp::printform::testenv {
+
+/// The printer set to write A4 pages into a PDF file.
+inline void printToA4Pdf(QPrinter& printer, const QString& file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
 
 struct Word {
     QString text;

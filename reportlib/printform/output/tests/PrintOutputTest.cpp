@@ -321,9 +321,7 @@ TEST_F(PrintOutputTest, SampleReportPrintsThroughThePrinterPath)
     const int16_t pages = dims.AnzPages();
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    testenv::printToA4Pdf(printer, file);
     SheetParts::definition(cover).m_nFormat = 2;  // landscape for this page alone
     QPrinterDevice device(printer);
     ASSERT_TRUE(printSheetPages({{&cover, 1, 0}, {&dims, 1, 0}}, device, true));
@@ -434,9 +432,7 @@ TEST_F(PrintOutputTest, HeadFieldsStandAtTheSamePlacesOnScreenPaperAndPdf)
     // baseline at y / 20 + 7 from the top) show every one of them there.
     const QString printed = dir.filePath(QStringLiteral("heads-printed.pdf"));
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    testenv::printToA4Pdf(printer, printed);
     QPrinterDevice device(printer);
     ASSERT_TRUE(printSheetPages({{&s, 1, 1}}, device, false));
     const QString exported = dir.filePath(QStringLiteral("heads.pdf"));
@@ -557,9 +553,7 @@ TEST_F(PrintOutputTest, ToleranceBarsAndProcessStepsOnPaperAndInPdf)
     const QString printed = dir.filePath(QStringLiteral("range-printed.pdf"));
     auto print = [&](const QString& file) {
         QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        testenv::printToA4Pdf(printer, file);
         QPrinterDevice device(printer);
         return printSheetPages({{&dims, 1, 1}}, device, true);
     };
@@ -599,9 +593,7 @@ bool writeSheet(PrintForm& sheet, Target target, const QString& file)
     if (target == Target::Pdf)
         return writePdf(file, {{&sheet, 1, 0}}, {}, zarp::platform::Prompter::installed());
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    testenv::printToA4Pdf(printer, file);
     QPrinterDevice device(printer);
     return printSheetPages({{&sheet, 1, 0}}, device, true);
 }
@@ -769,9 +761,7 @@ TEST_F(PrintOutputTest, EveryPrintedPageDrawsItsOwnFormWhenTheJobSwitchesBetween
     SheetParts::definition(dims).m_sZusatzForm = continuation;
     const QString file = dir.filePath(QStringLiteral("switching.pdf"));
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    testenv::printToA4Pdf(printer, file);
     QPrinterDevice device(printer);
     ASSERT_TRUE(printSheetPages({{&dims, 1, pages}, {&dims, 1, 1}}, device, true));
     std::vector<bool> continued;

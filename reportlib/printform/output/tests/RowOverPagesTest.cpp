@@ -167,9 +167,7 @@ TEST_F(RowOverPagesTest, EveryLineOnceInsideTheGridOnPaper)
         ASSERT_EQ(tb->Posi(kRow)->PageAd(), c.furtherPages);
         const QString file = dir.filePath(QStringLiteral("printed%1.pdf").arg(c.lines));
         QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        testenv::printToA4Pdf(printer, file);
         QPrinterDevice device(printer);
         ASSERT_TRUE(printSheetPages({{dims, 1, 0}}, device, false));
         // The printer's twips are points times 20; a text's top is its pen.
