@@ -38,6 +38,13 @@ public:
     /// A drag that runs already is ended first, without a drop.
     void begin(QWidget* source, QPoint pressAt);
     bool active() const { return m_active; }
+    /// The widget is gone for the mask (put aside): a drag it started runs
+    /// on without a source, as after the widget's deletion, and drops nothing.
+    void forget(const QWidget* w)
+    {
+        if (m_source == w)
+            m_source = nullptr;
+    }
     /// The outline that follows the mouse while source is dragged.
     static QCursor outlineCursor(QSize size, QPoint hotSpot);
 

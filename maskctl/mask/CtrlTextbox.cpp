@@ -119,12 +119,37 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
-    QWidget::setFont(qFont(m_font));
-    m_scale.setScaleMode(platform::ControlScale::Pixels);
-    m_hdc = nextHdc();
+    QWidget::setFont(qFont(MaskFont{}));
     Timer1.setInterval(20);
     connect(&Timer1, &QTimer::timeout, this, &CtrlTextbox::Timer1_Timer);
+    startAsNew();
+}
+
+void CtrlTextbox::startAsNew()
+{
+    m_sText.clear();
+    m_sDeferredText.clear();
+    m_tag.clear();
+    m_maxLength = 0;
+    m_locked = false;
+    m_passwordChar.clear();
+    m_multiLine = false;
+    m_keepAlive = false;
+    m_bHasFocus = false;
+    m_iDecimalKey = 0;
+    m_backColor = int32_t(0x80000005);  // system window background
+    m_foreColor = int32_t(0x80000008);  // system window text
+    m_font = MaskFont{};
+    m_props = BoxProperties{};
+    m_appearance = 0;
+    m_borderStyle = 1;
+    m_scale = platform::ControlScale{};
+    m_scale.setScaleMode(platform::ControlScale::Pixels);
+    m_hdc = nextHdc();
+    if (m_hooked)
+        menueHook().RemoveHookControl(this);
     menueHook().AddHookControl(this);
+    m_hooked = true;
 }
 
 void CtrlTextbox::resetToNew()
@@ -143,32 +168,10 @@ void CtrlTextbox::resetToNew()
             delete box;
         }
     }
-    m_sText.clear();
-    m_sDeferredText.clear();
-    m_tag.clear();
-    m_maxLength = 0;
-    m_locked = false;
-    m_passwordChar.clear();
-    m_multiLine = false;
-    m_keepAlive = false;
-    m_bHasFocus = false;
-    m_iDecimalKey = 0;
-    m_backColor = kNewBackColor;
-    m_foreColor = kNewForeColor;
-    m_font = MaskFont{};
-    m_props = BoxProperties{};
-    m_appearance = 0;
-    m_borderStyle = 1;
-    m_scale = platform::ControlScale{};
-    m_scale.setScaleMode(platform::ControlScale::Pixels);
-    m_hdc = nextHdc();
     setToolTip(QString());
     unsetLayoutDirection();
     unsetCursor();
-    if (m_hooked)
-        menueHook().RemoveHookControl(this);
-    menueHook().AddHookControl(this);
-    m_hooked = true;
+    startAsNew();
 }
 
 CtrlTextbox::~CtrlTextbox()

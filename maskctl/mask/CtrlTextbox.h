@@ -266,6 +266,10 @@ private:
     bool offerControlKey(int16_t code);
     /// The trace line of an event of the inner box.
     void traceBoxEvent(const char* name) const;
+    /// What a new control holds: every property at its start, a new
+    /// device context, in the key router's list. Shared by the
+    /// constructor and resetToNew.
+    void startAsNew();
     QString boxText() const;
     void setBoxText(const QString& s);
     void applyLook();
@@ -289,17 +293,16 @@ private:
     bool m_keepAlive = false;
     bool m_bHasFocus = false;
     int16_t m_iDecimalKey = 0;
-    static constexpr int32_t kNewBackColor = int32_t(0x80000005);  // system window background
-    static constexpr int32_t kNewForeColor = int32_t(0x80000008);  // system window text
-    int32_t m_backColor = kNewBackColor;
-    int32_t m_foreColor = kNewForeColor;
+    int32_t m_backColor = 0;
+    int32_t m_foreColor = 0;
     MaskFont m_font;
     BoxProperties m_props;
     int16_t m_appearance = 0;
-    int16_t m_borderStyle = 1;
+    int16_t m_borderStyle = 0;
     platform::ControlScale m_scale;
     int32_t m_hdc = 0;
-    bool m_hooked = true;
+    /// In the key router's list (left while the control is put aside).
+    bool m_hooked = false;
 };
 
 /// The system clipboard as Unicode text.

@@ -763,6 +763,7 @@ void MaskWidget::park(std::pair<MaskArray, int16_t> key, WidgetControl::Spare sp
     // It stays hidden where it is, so that the next mask takes it in place.
     if (m_fieldFocus == w)
         m_fieldFocus = nullptr;
+    m_drag->forget(w);
     if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
         f->clearFocus();
     // Only text boxes and buttons are connected to the mask.
