@@ -64,6 +64,19 @@ protected:
         MaskTest::TearDown();
     }
     QWidget* widgetOf(MaskArray a, int16_t i) { return view->at(a, i) ? view->at(a, i)->existingWidget() : nullptr; }
+    /// A point of the page area outside its page frames. The frame of a
+    /// mask covers it all: narrowed here, it leaves some of the area bare.
+    QPoint bareOfPageArea()
+    {
+        QWidget* area = view->pageArea();
+        QWidget* frame = view->pageFrame(1);
+        frame->resize(frame->width() / 2, frame->height());
+        for (int y = 40; y < area->height(); y += 7)
+            for (int x = area->width() / 2; x < area->width(); x += 7)
+                if (area->childAt(x, y) == nullptr)
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    }
     QWidget* inputOf(int16_t field) { return static_cast<WidgetControl*>(menue->mask().feld(field)->InpObj())->existingWidget(); }
     /// The live field of a symbol; 0 for none.
     int16_t fieldOf(const char* sym) const
@@ -413,19 +426,11 @@ TEST_F(MaskWidgetsTest, CtrlDragOfFieldsAndBoxesChangesNothingButADropOnThePageA
     QTest::mouseRelease(boxWidget, Qt::LeftButton);
 
     // The page area itself (outside its page frames) takes a drop as the
-    // save gesture. The frame of this mask covers it all: narrowed just
-    // before the drop, it leaves some of the area bare.
-    QWidget* area = view->pageArea();
+    // save gesture.
     auto dropOnBareArea = [&] {
-        QWidget* frame = view->pageFrame(1);
-        frame->resize(frame->width() / 2, frame->height());
-        QPoint bare(-1, -1);
-        for (int y = 40; y < area->height() && bare.x() < 0; y += 7)
-            for (int x = area->width() / 2; x < area->width() && bare.x() < 0; x += 7)
-                if (area->childAt(x, y) == nullptr)
-                    bare = QPoint(x, y);
+        const QPoint bare = bareOfPageArea();
         ASSERT_GE(bare.x(), 0) << "the page area shows somewhere";
-        releaseOver(source, area, bare);
+        releaseOver(source, view->pageArea(), bare);
     };
     QTest::mousePress(source, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4));
     dropOnBareArea();
@@ -436,6 +441,30 @@ TEST_F(MaskWidgetsTest, CtrlDragOfFieldsAndBoxesChangesNothingButADropOnThePageA
     dropOnBareArea();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(MaskWidgetsTest, ACtrlDragRunningWhileTheMaskIsBuiltAgainDropsNothing)
+{
+    const QString file = bundledMask(QStringLiteral("vda25eng.msk"));
+    open(file);
+    int saves = 0;
+    menue->mask().onSave = [&] { ++saves; };
+    QWidget* source = inputOf(1);
+    ASSERT_NE(source, nullptr);
+    QTest::mousePress(source, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the drag runs";
+
+    // A report of the same type loaded meanwhile: the text box is put aside
+    // and taken again by the new mask, alive all along.
+    menue->ClearMask();
+    feedMask(*menue, file);
+    ASSERT_EQ(inputOf(1), source);
+
+    const QPoint bare = bareOfPageArea();
+    ASSERT_GE(bare.x(), 0) << "the page area shows somewhere";
+    QTest::mouseRelease(source, Qt::LeftButton, Qt::ControlModifier, source->mapFromGlobal(view->pageArea()->mapToGlobal(bare)));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the drag ended";
 }
 
 namespace {
