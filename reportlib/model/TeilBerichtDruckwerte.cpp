@@ -254,35 +254,44 @@ QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString
 
 QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& cell, const QString& analyse)
 {
+    // The values printed as they are judged, the usual key, read from views
+    // of the text instead of a list of owned items: the items between the
+    // separators and the empty one after the final separator, as the list
+    // of the text with the separator appended holds them.
+    const bool judged = QStringView(key).sliced(key.startsWith(u'#') ? 1 : 0) == u"wert";
+    const auto judgedItems = [&](QStringView text, char16_t sep, int16_t mode, const QString& withAnalyse) {
+        QVarLengthArray<QStringView, 64> items;
+        for (QStringView item : text.tokenize(sep))
+            items.append(item);
+        items.append(QStringView());
+        return vb::Trim(bewerte(items.constData(), items.size(), QStringView(&sep, 1), mode, withAnalyse));
+    };
+    // One item of the cell: a line or a nest sample, its values split at ":".
+    const auto printed = [&](QStringView item, int16_t mode) {
+        if (judged)
+            return judgedItems(item, u':', mode, analyse);
+        const QString text = item.toString();
+        return DruckWert(valueList(text, QStringLiteral(":")), text, key, mode, row, analyse);
+    };
+
     if (!cell.startsWith(u'*')) {
         if (!cell.contains(kCr)) {
             if (cell.isEmpty())
                 return QString();
-            // The values printed as they are judged, the usual key, read from
-            // views of the cell instead of a list of owned items.
-            if (QStringView(key).sliced(key.startsWith(u'#') ? 1 : 0) == u"wert") {
-                QVarLengthArray<QStringView, 64> items;
-                for (QStringView item : QStringView(cell).tokenize(u';'))
-                    items.append(item);
-                items.append(QStringView());  // the item after the final separator
-                return vb::Trim(bewerte(items.constData(), items.size(), u";", kListe, QString()));
-            }
+            if (judged)
+                return judgedItems(cell, u';', kListe, QString());
             return DruckWert(valueList(cell, QStringLiteral(";")), cell, key, kListe, row, QString());
         }
-        const common::csvSep lineList = valueList(cell, QString(kCr));
-        const QStringList& lines = lineList.items();
         QString out;
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-            const QString& line = lines.at(i);
-            appendLine(out, DruckWert(valueList(line, QStringLiteral(":")), line, key, kListe, row, analyse));
-        }
+        for (QStringView line : QStringView(cell).tokenize(kCr))
+            appendLine(out, printed(line, kListe));
         return out;
     }
 
     // Nest cell "*<mode>/<nests>*" + samples; in nest mode 2 each sample
     // starts with its x-bar value, printed in the standard format.
     const int16_t mode = vb::Val(cell.mid(1)) == 2 ? kListeStandard : kListe;
-    const QString body = cell.mid(cell.indexOf(u'*', 1) + 1);
+    const QStringView body = QStringView(cell).sliced(cell.indexOf(u'*', 1) + 1);
     // A sample rated with a verdict word prints no value; the words of
     // every language count (the session's and the report type's among
     // them), so that a sample rated in a session of another language is
@@ -290,7 +299,7 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
     // Copies: the second look-up may move the cache that holds the first.
     const QStringList passes = common::textInEveryLanguage(kTextInOrder);
     const QStringList failures = common::textInEveryLanguage(kTextNotInOrder);
-    const auto rated = [&](const QString& sample) {
+    const auto rated = [&](QStringView sample) {
         // Samples are mostly numbers: a word whose first letter they lack
         // is ruled out without a text search.
         const auto in = [&](const QString& word) {
@@ -298,16 +307,9 @@ QString TeilBericht::WertZelle(int16_t row, const QString& key, const QString& c
         };
         return std::any_of(passes.cbegin(), passes.cend(), in) || std::any_of(failures.cbegin(), failures.cend(), in);
     };
-    const common::csvSep sampleList = valueList(body, QStringLiteral(";"));
-    const QStringList& samples = sampleList.items();
     QString out;
-    for (qsizetype i = 0; i + 1 < samples.size(); ++i) {
-        const QString& sample = samples.at(i);
-        if (rated(sample))
-            appendLine(out, QString());
-        else
-            appendLine(out, DruckWert(valueList(sample, QStringLiteral(":")), sample, key, mode, row, analyse));
-    }
+    for (QStringView sample : body.tokenize(u';'))
+        appendLine(out, rated(sample) ? QString() : printed(sample, mode));
     return out;
 }
 

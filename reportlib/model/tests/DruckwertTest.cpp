@@ -143,6 +143,40 @@ TEST_F(Druckwert, NestCellPrintsOneLinePerSample)
     }
 }
 
+TEST_F(Druckwert, EveryLineAndSampleOfACellPrintsWithItsEmptyParts)
+{
+    // A cell's lines (CR) and a nest's samples (";") each print, the empty
+    // ones and an empty one after a final separator included; the values of
+    // each (":") are judged with an analysis text as with none.
+    struct Case {
+        const char* name;
+        const char* sym;
+        const char* cell;
+        const char* analyse;
+        const char* expected;
+    } cases[] = {
+        {"lines", "ist1", "10.05:10.2\r9.8", "", "10.05:[10.2]\r[9.8]"},
+        {"a final CR gives an empty line", "ist1", "10.05\r", "", "10.05\r"},
+        {"an empty line between", "ist1", "10.05\r\r9.8", "", "10.05\r\r[9.8]"},
+        {"a single line's colons part nothing", "ist1", "10.05::9.8:", "x", "10.05::9.8:"},
+        {"empty values in a line without analysis", "ist1", "10.05::9.8\r10.0", "", "10.05:[9.8]\r10.0"},
+        {"a nest without samples", "ist1", "*1/2*", "", ""},
+        {"a nest without its second star", "ist1", "*1/2", "", "[*1/2]"},
+        {"a final separator gives an empty sample", "ist1", "*1/2*10.2;", "", "[10.2]\r"},
+        {"empty samples between", "ist1", "*1/3*10.0;;9.8", "", "10.0\r\r[9.8]"},
+        {"empty values in a sample", "ist1", "*1/2*10.0::10.2;9.8", "x", "10.0::[10.2]\r[9.8]"},
+        {"the standard format in nest mode 2", "ist1", "*2/2*10.05:10.2;;", "", "10.0500:[10.2000]\r\r"},
+        {"another key counts each sample", "ist1#anz", "*1/2*10.0:10.1;9.8;", "", "2\r1\r1"},
+        {"another key on each line", "ist1#amws", "10.0:10.2\r9.8\r10.0", "", "1\r1\r0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeilBericht tb;
+        fillOneLine(tb, {{QStringLiteral("format"), QStringLiteral("#wert")}, {QStringLiteral("ist1"), QString::fromUtf8(c.cell)}});
+        EXPECT_EQ(tb.GetSymValue(1, QString::fromUtf8(c.sym), QString::fromUtf8(c.analyse)), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(Druckwert, SampleColumns)
 {
     TeilBericht tb;
