@@ -218,10 +218,16 @@ public:
     std::vector<PaintOp> ops;
 };
 
+PdfDocument::Encoding::Encoding(const std::array<char16_t, 256>& table) : codes(table), keepsAscii(true)
+{
+    for (char16_t c = 0; c < 0x80; ++c)
+        keepsAscii = keepsAscii && codes[c] == c;
+}
+
 PdfDocument::PdfDocument()
 {
-    m_encodings.push_back(winAnsi());
-    m_encodings.push_back(symbolEncoding());
+    m_encodings.emplace_back(winAnsi());
+    m_encodings.emplace_back(symbolEncoding());
     m_encodingNames.insert(QStringLiteral("winansi"), 0);
 }
 
@@ -449,6 +455,7 @@ bool PdfDocument::replay(const Recording& recording)
     m_painterFontKey = end.fontKey;
     m_painterTransformSet = end.transformSet;
     m_painterTransform = end.transform;
+    m_painterIdentity = m_painterTransform == QTransform();
     m_strokePen = end.strokePen;
     return true;
 }
@@ -518,7 +525,7 @@ QTransform PdfDocument::toPainter()
     // no state change between them (each costs a restore, a matrix and the
     // pen again in the page's content).
     if (m_state.ctm.type() <= QTransform::TxTranslate) {
-        setPainterTransform(QTransform());
+        setPainterIdentity();
         return m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight);
     }
     applyTransform();
@@ -535,7 +542,14 @@ void PdfDocument::setPainterTransform(const QTransform& t)
         paint(TransformCall{t});
         m_painterTransform = t;
         m_painterTransformSet = true;
+        m_painterIdentity = t == QTransform();
     }
+}
+
+void PdfDocument::setPainterIdentity()
+{
+    if (!m_painterTransformSet || !m_painterIdentity)
+        setPainterTransform(QTransform());
 }
 
 // --- parameters ------------------------------------------------------------------------------
@@ -575,7 +589,7 @@ void PdfDocument::set_parameter(const QString& key, const QString& value)
             codes[size_t(c)] = table.unicodeOf(uint8_t(c));
         if (std::all_of(codes.begin(), codes.end(), [](char16_t u) { return u == 0; }))
             throw PdfError("the code-page file holds no code");
-        m_encodings.push_back(codes);
+        m_encodings.emplace_back(codes);
         m_encodingNames.insert(name.toLower(), int(m_encodings.size() - 1));
     } else if (k == u"fontoutline") {
         QString alias, file;
@@ -693,6 +707,19 @@ QFont PdfDocument::fontAt(int font, double size) const
     return f;
 }
 
+QFont PdfDocument::painterFont(const PainterFontKey& key)
+{
+    std::optional<std::pair<PainterFontKey, QFont>>& painted = m_fonts.at(size_t(key.font)).painted;
+    if (!painted || !(painted->first == key)) {
+        QFont f = fontAt(key.font, key.size);
+        f.setUnderline(key.underline);
+        if (key.spacing != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, key.spacing);
+        painted.emplace(key, std::move(f));
+    }
+    return painted->second;
+}
+
 QString PdfDocument::unicodeText(const QString& text, int font) const
 {
     if (font < 0 || size_t(font) >= m_fonts.size())
@@ -700,10 +727,15 @@ QString PdfDocument::unicodeText(const QString& text, int font) const
     const int enc = m_fonts[size_t(font)].encoding;
     if (enc < 0)
         return text;
-    const auto& table = m_encodings.at(size_t(enc));
+    const Encoding& encoding = m_encodings.at(size_t(enc));
+    const auto& table = encoding.codes;
     // Most texts are Latin letters and digits that the code page keeps as
     // they are: the text itself, without a copy.
-    const auto kept = [&](QChar c) { return c.unicode() < 256 && table[c.unicode()] == c.unicode(); };
+    const bool keepsAscii = encoding.keepsAscii;
+    const auto kept = [&](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x80 && keepsAscii) || (u < 256 && table[u] == u);
+    };
     if (std::all_of(text.cbegin(), text.cend(), kept))
         return text;
     QString out;
@@ -799,18 +831,14 @@ void PdfDocument::drawText(const QString& unicode, double x, double y)
     // a turned or moved system the text goes straight to page coordinates.
     QPointF at(0, 0);
     if (m_state.ctm.type() <= QTransform::TxTranslate) {
-        setPainterTransform(QTransform());
+        setPainterIdentity();
         at = QPointF(x + m_state.ctm.dx(), m_pageHeight - y - m_state.ctm.dy());
     } else {
         setPainterTransform(QTransform(1, 0, 0, -1, x, y) * m_state.ctm * QTransform(1, 0, 0, -1, 0, m_pageHeight));
     }
     const PainterFontKey key{m_state.font, m_state.fontSize, m_underline, m_state.charSpacing};
     if (!m_painterFontSet || !(key == m_painterFontKey)) {
-        QFont f = fontAt(m_state.font, m_state.fontSize);
-        f.setUnderline(m_underline);
-        if (m_state.charSpacing != 0)
-            f.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charSpacing);
-        paint(FontCall{std::move(f)});
+        paint(FontCall{painterFont(key)});
         m_painterFontKey = key;
         m_painterFontSet = true;
     }

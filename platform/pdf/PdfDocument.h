@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -156,10 +157,21 @@ private:
     /// What a face measures at the measuring size, shared by every
     /// document of the process.
     struct MeasuredFace;
+    /// What the painter has selected, to set only what changes.
+    struct PainterFontKey {
+        int font;
+        double size;
+        bool underline;
+        double spacing;
+        bool operator==(const PainterFontKey&) const = default;
+    };
     struct Font {
         QFont face;
         int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
         std::shared_ptr<MeasuredFace> measured;  // found when first asked
+        /// The face as the painter was last given it in this font: texts
+        /// take turns between a few fonts, each mostly at one size.
+        std::optional<std::pair<PainterFontKey, QFont>> painted;
     };
     /// The advance of the last shown text, added to the text position when
     /// the position is next needed: most texts are placed anew.
@@ -212,7 +224,12 @@ private:
     void drawPath(QPainterPath&& path);
     static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
     void setPainterTransform(const QTransform& t);
+    /// setPainterTransform with the identity, the painter's matrix for
+    /// page coordinates.
+    void setPainterIdentity();
     QFont fontAt(int font, double size) const;
+    /// The painter's font for texts drawn with key.
+    QFont painterFont(const PainterFontKey& key);
     MeasuredFace& measuredOf(int font) const;
     const QFontMetricsF& metricsOf(int font) const;
     double advanceOf(const QString& unicode, int font) const;
@@ -237,22 +254,24 @@ private:
     double m_textY = 0;
     mutable PendingAdvance m_pending;
     bool m_underline = false;
-    /// What the painter has selected, to set only what changes.
-    struct PainterFontKey {
-        int font;
-        double size;
-        bool underline;
-        double spacing;
-        bool operator==(const PainterFontKey&) const = default;
-    };
     PainterFontKey m_painterFontKey{};
     QTransform m_painterTransform;
     bool m_painterTransformSet = false;
+    /// m_painterTransform is exactly the identity: asked before nearly
+    /// every text, told without comparing the matrix.
+    bool m_painterIdentity = false;
     /// The pen strokes were drawn with last.
     std::optional<QPen> m_strokePen;
     bool m_painterFontSet = false;
 
-    std::vector<std::array<char16_t, 256>> m_encodings;
+    /// A code page: the character each code stands for (0: none).
+    struct Encoding {
+        explicit Encoding(const std::array<char16_t, 256>& table);
+        std::array<char16_t, 256> codes;
+        /// Every ASCII character is its own code, as in most code pages.
+        bool keepsAscii;
+    };
+    std::vector<Encoding> m_encodings;
     QHash<QString, int> m_encodingNames;
     QHash<QString, Outline> m_outlines;
     std::vector<Font> m_fonts;

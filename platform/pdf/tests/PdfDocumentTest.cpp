@@ -119,6 +119,75 @@ TEST(PdfDocumentTest, ATextIsAsWideInEveryDocumentAsInTheFirst)
     }
 }
 
+TEST(PdfDocumentTest, EachTextKeepsItsSizeSpacingAndPlaceWhateverWasDrawnBefore)
+{
+    // Texts take turns between fonts, sizes, spacings and turned systems:
+    // each must come out as its own state says, not as the one before.
+    const struct {
+        const char* text;
+        bool symbol;
+        double size;
+        double spacing;
+        bool turnedBefore;
+    } cases[] = {
+        {"Alpha", false, 12, 0, false},
+        {"Bravo", false, 24, 0, false},
+        {"Charlie", false, 12, 0, false},
+        {"Delta", false, 12, 3, false},
+        {"Echo", false, 12, 0, false},
+        {"Foxtrot", false, 12, 0, true},
+        {"abc", true, 12, 0, false},
+        {"Golf", false, 24, 0, true},
+        {"Hotel", false, 12, 0, false},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("turns.pdf"));
+    PdfDocument pdf;
+    pdf.open_file(file);
+    pdf.begin_page(596, 842);
+    const int sans = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
+    const int symbol = pdf.findfont(QStringLiteral("Symbol"), QStringLiteral("builtin"), 0);
+    ASSERT_GE(sans, 0);
+    ASSERT_GE(symbol, 0);
+    std::vector<double> widths;
+    double y = 800;
+    for (const auto& c : cases) {
+        const int font = c.symbol ? symbol : sans;
+        if (c.turnedBefore) {
+            pdf.save();
+            pdf.translate(400, 400);
+            pdf.rotate(90);
+            pdf.setfont(sans, 30);
+            pdf.show_xy(QStringLiteral("Turned"), 0, 0);
+            pdf.restore();
+        }
+        pdf.set_value(QStringLiteral("charspacing"), c.spacing);
+        pdf.setfont(font, c.size);
+        widths.push_back(pdf.stringwidth(QString::fromLatin1(c.text), font, c.size));
+        pdf.show_xy(QString::fromLatin1(c.text), 50, y);
+        y -= 60;
+    }
+    pdf.end_page();
+    ASSERT_TRUE(pdf.close());
+
+    const auto pages = zarp::pdf::testtools::wordsByPage(file);
+    ASSERT_EQ(pages.size(), 1u);
+    y = 800;
+    for (size_t i = 0; i < std::size(cases); ++i, y -= 60) {
+        const auto& c = cases[i];
+        // The symbol font's "abc" are Greek letters.
+        const QString text = c.symbol ? QStringLiteral("\u03b1\u03b2\u03c7") : QString::fromLatin1(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const auto word = std::find_if(pages[0].begin(), pages[0].end(), [&](const auto& w) { return w.text == text; });
+        ASSERT_NE(word, pages[0].end());
+        EXPECT_NEAR(word->xMin, 50, 1);
+        if (c.spacing == 0)  // the writer places spaced glyphs as unspaced ones
+            EXPECT_NEAR(word->xMax - word->xMin, widths[i], 1.5);
+        EXPECT_NEAR(word->yMax, 842 - y + 0.25 * c.size, 0.25 * c.size);
+        EXPECT_NEAR(word->yMax - word->yMin, c.size, 0.3 * c.size);
+    }
+}
+
 TEST(PdfDocumentTest, PagesTextsEncodingsFontsAndInformation)
 {
     QTemporaryDir dir;
