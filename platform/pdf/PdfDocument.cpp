@@ -709,15 +709,20 @@ QFont PdfDocument::fontAt(int font, double size) const
 
 QFont PdfDocument::painterFont(const PainterFontKey& key)
 {
-    std::optional<std::pair<PainterFontKey, QFont>>& painted = m_fonts.at(size_t(key.font)).painted;
-    if (!painted || !(painted->first == key)) {
-        QFont f = fontAt(key.font, key.size);
-        f.setUnderline(key.underline);
-        if (key.spacing != 0)
-            f.setLetterSpacing(QFont::AbsoluteSpacing, key.spacing);
-        painted.emplace(key, std::move(f));
-    }
-    return painted->second;
+    // A few keys a font: sizes fitted to their fields can make many, so the
+    // list starts again when it is full.
+    constexpr size_t kMaxKept = 8;
+    std::vector<std::pair<PainterFontKey, QFont>>& painted = m_fonts.at(size_t(key.font)).painted;
+    for (const auto& [kept, face] : painted)
+        if (kept == key)
+            return face;
+    if (painted.size() >= kMaxKept)
+        painted.clear();
+    QFont f = fontAt(key.font, key.size);
+    f.setUnderline(key.underline);
+    if (key.spacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, key.spacing);
+    return painted.emplace_back(key, std::move(f)).second;
 }
 
 QString PdfDocument::unicodeText(const QString& text, int font) const

@@ -169,9 +169,9 @@ private:
         QFont face;
         int encoding = 0;  // index into m_encodings; -1 = Unicode as it is
         std::shared_ptr<MeasuredFace> measured;  // found when first asked
-        /// The face as the painter was last given it in this font: texts
-        /// take turns between a few fonts, each mostly at one size.
-        std::optional<std::pair<PainterFontKey, QFont>> painted;
+        /// The faces the painter was given in this font, by their keys:
+        /// texts take turns between a few fonts at a few sizes each.
+        std::vector<std::pair<PainterFontKey, QFont>> painted;
     };
     /// The advance of the last shown text, added to the text position when
     /// the position is next needed: most texts are placed anew.
