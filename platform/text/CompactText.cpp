@@ -449,7 +449,7 @@ QString CompactText::section(char16_t separator, qsizetype k) const
     return decode(d()->bytes() + from, size);
 }
 
-bool CompactText::appendSection(char16_t separator, qsizetype k, QString& out) const
+bool CompactText::appendSection(char16_t separator, qsizetype k, QString& out, qsizetype room) const
 {
     if (k < 0 || !m_d)
         return false;
@@ -464,7 +464,10 @@ bool CompactText::appendSection(char16_t separator, qsizetype k, QString& out) c
     qsizetype size = 0;
     if (!locate(char(separator), k, from, size))
         return false;
-    // Widened straight into the caller's text: no text of the part alone.
+    // Widened straight into the caller's text: no text of the part alone,
+    // and no second allocation for what the caller appends next.
+    if (size > 0 && out.capacity() - out.size() < size + room)
+        out.reserve(out.size() + size + room);
     out.append(QLatin1StringView(d()->bytes() + from, size));
     return true;
 }

@@ -55,8 +55,9 @@ public:
     QString section(char16_t separator, qsizetype k) const;
     /// Appends part k as section gives it to out; false, with nothing
     /// appended, when there is no such part. A part of a Latin-1 text is
-    /// widened straight into out, for a reader that builds one text of it.
-    bool appendSection(char16_t separator, qsizetype k, QString& out) const;
+    /// widened straight into out, for a reader that builds one text of it,
+    /// with room for the room characters the reader appends next.
+    bool appendSection(char16_t separator, qsizetype k, QString& out, qsizetype room = 0) const;
     /// Whether the text contains the character c.
     bool contains(char16_t c) const;
     /// Whether both hold one buffer (for tests and measurements).

@@ -201,8 +201,9 @@ private:
     ZarpPosi& lineAt(int16_t n) const;
     /// Appends GetSymValue(row, sym, no analysis) to out: a column printed
     /// as the line holds it goes from the line into out without a text of
-    /// its own, as a page asks for it in every cell.
-    void appendSymValue(int16_t row, const QString& sym, QString& out);
+    /// its own, as a page asks for it in every cell, with room for the
+    /// room characters the caller appends next.
+    void appendSymValue(int16_t row, const QString& sym, QString& out, qsizetype room);
     enum class LimitsRead {
         kOnce,     ///< read by the locale's rules
         kLasting,  ///< valid until the line, the symbol line or the language changes

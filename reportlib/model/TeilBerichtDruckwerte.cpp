@@ -115,7 +115,7 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
     return vb::Trim(result);
 }
 
-void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out)
+void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, qsizetype room)
 {
     if (symKind(sym) != SymKind::AsHeld) {
         out += GetSymValue(row, sym, QString());
@@ -128,7 +128,7 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out)
     if (i < 0)
         return;
     const qsizetype start = out.size();
-    lineAt(row).DatenText().appendSection(u'^', i, out);
+    lineAt(row).DatenText().appendSection(u'^', i, out, room);
     qsizetype end = out.size();
     while (end > start && out.at(end - 1) == u' ')
         --end;
@@ -146,7 +146,7 @@ QString TeilBericht::GetVari(int16_t row, const QString& syms)
     // Most columns show one symbol: no list to split.
     if (!syms.contains(u'+')) {
         QString v;
-        appendSymValue(row, syms, v);
+        appendSymValue(row, syms, v, kEnd.size());
         if (v.isEmpty())
             return QString();
         v += kEnd;  // in place: mostly no second string
@@ -156,7 +156,7 @@ QString TeilBericht::GetVari(int16_t row, const QString& syms)
     bool any = false;
     for (const QString& sym : syms.split(u'+')) {
         const qsizetype before = out.size();
-        appendSymValue(row, sym, out);
+        appendSymValue(row, sym, out, kEnd.size());
         any = any || out.size() > before;
         out += kEnd;
     }
@@ -197,11 +197,12 @@ QString TeilBericht::Toleranz() const
 
 QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString& analyse)
 {
+    // An empty cell prints nothing whatever its format says.
+    if (cell.isEmpty())
+        return QString();
     QString format = vb::Trim(GetSymString(row, QStringLiteral("format")));
     if (format.isEmpty() || format == u"#attr" || format == u"#var" || format == u"#vonbis")
         format = QStringLiteral("#wert");
-    if (cell.isEmpty())
-        return QString();
     MathInit(row);
     // The usual format is one key: its value, without taking it apart.
     if (format.startsWith(u'#') && !format.contains(u' ') && !format.contains(u'\n') && !format.contains(u'\f'))

@@ -112,6 +112,11 @@ TEST(CompactText, SectionsAreThePartsBetweenSeparators)
             QString appended = QStringLiteral("x");
             EXPECT_EQ(c.appendSection(u'^', i, appended), !k.text.isNull()) << i;
             EXPECT_EQ(appended, QStringLiteral("x") + part) << i;
+            // Room asked for after the part changes nothing in the text.
+            QString roomy = QStringLiteral("x");
+            c.appendSection(u'^', i, roomy, 2);
+            roomy += u"\u00a7\u00b0";
+            EXPECT_EQ(roomy, QStringLiteral("x") + part + QStringLiteral("\u00a7\u00b0")) << i;
         }
         EXPECT_TRUE(c.section(u'^', parts.size()).isNull());
         for (const qsizetype missing : {qsizetype(-1), parts.size()}) {
