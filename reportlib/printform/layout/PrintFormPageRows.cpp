@@ -19,9 +19,17 @@ bool PrintForm::buyerView()
 bool PrintForm::fittedHeadField(const FrmPosi& pos)
 {
     const QString& sym = pos.sSym;
-    return !pos.MaxRows.isEmpty() || sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("sup_sourcing2")) ||
-           sym.contains(QStringLiteral("bemerkung_l")) || sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
-           sym.contains(QStringLiteral("l_bem1")) || (sym.contains(QStringLiteral("l_ben")) && foundation::lib<foundation::PageSwitches>().g_bFolgeblatt);
+    if (!pos.MaxRows.isEmpty())
+        return true;
+    // Asked for every head field of every page, and most are none of these:
+    // the names are looked for only in a symbol holding what they share.
+    if (sym.contains(QStringLiteral("sup_sourcing")) &&
+        (sym.contains(QStringLiteral("sup_sourcing1")) || sym.contains(QStringLiteral("sup_sourcing2"))))
+        return true;
+    return sym.contains(QStringLiteral("be")) &&
+           (sym.contains(QStringLiteral("bemerkung_l")) || sym.contains(QStringLiteral("bemerkung_a")) || sym.contains(QStringLiteral("bem_")) ||
+            sym.contains(QStringLiteral("l_bem1")) ||
+            (sym.contains(QStringLiteral("l_ben")) && foundation::lib<foundation::PageSwitches>().g_bFolgeblatt));
 }
 
 bool PrintForm::headFieldOnThisSheet(const QString& sym) const

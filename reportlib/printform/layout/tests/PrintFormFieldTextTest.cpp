@@ -163,6 +163,12 @@ TEST_F(FieldTextTest, BuyerViewFittedFieldsAndContinuationSheets)
     EXPECT_TRUE(PrintForm::fittedHeadField(field("sup_sourcing2", "")));
     EXPECT_FALSE(PrintForm::fittedHeadField(field("l_ben", "")));
     EXPECT_FALSE(PrintForm::fittedHeadField(field("l_name1", "")));
+    // Each name anywhere in the symbol, and names that only come near one.
+    for (const char* fitted : {"sup_sourcing1", "x_sup_sourcing1_y", "a_bemerkung_a", "bemerkung_l2", "l_bem_3", "xbem_", "l_bem1",
+                               "a_l_bem1_z", "a+l_bemerkung_a"})
+        EXPECT_TRUE(PrintForm::fittedHeadField(field(fitted, ""))) << fitted;
+    for (const char* free : {"sup_sourcing3", "sup_sourcing", "bemerkung_x", "bem", "l_bem2", "l_be", "l_b_nr", "", "ben_"})
+        EXPECT_FALSE(PrintForm::fittedHeadField(field(free, ""))) << free;
 
     EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("l_ben")));
     EXPECT_TRUE(sheet.headFieldOnThisSheet(QStringLiteral("a_name1_zusatz")));
