@@ -143,8 +143,9 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, 
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
 {
     static const QString kEnd = QStringLiteral("§°");
-    // Most columns show one symbol: no list to split.
-    if (!syms.contains(u'+')) {
+    // Most columns show one symbol: no list to split. The symbols are a few
+    // characters, searched inline.
+    if (std::find(syms.cbegin(), syms.cend(), u'+') == syms.cend()) {
         QString v;
         appendSymValue(row, syms, v, kEnd.size());
         if (v.isEmpty())
