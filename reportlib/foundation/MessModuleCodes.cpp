@@ -167,12 +167,12 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     static std::list<Known> known;
     constexpr size_t kKept = 16;
     // Every line of a part report asks with the part report's own symbol
-    // text: the same characters in the same place need no comparing.
+    // text and the host's list: the same characters in the same place need
+    // no comparing.
     if (!known.empty()) {
         const Known& last = known.front();
-        const bool sameSymbols = (symbols.constData() == last.symbols.constData() && symbols.size() == last.symbols.size()) ||
-                                 symbols == last.symbols;
-        if (sameSymbols && hostColumns == last.columns)
+        if (symbols.constData() == last.symbols.constData() && symbols.size() == last.symbols.size() &&
+            hostColumns.constData() == last.columns.constData() && hostColumns.size() == last.columns.size())
             return last.table;
     }
     auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.symbols == symbols && k.columns == hostColumns; });
@@ -183,7 +183,12 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     } else {
         known.splice(known.begin(), known, it);
     }
-    return known.front().table;
+    // Kept as the texts just asked with (equal ones): the lines after find
+    // them in place.
+    Known& first = known.front();
+    first.symbols = symbols;
+    first.columns = hostColumns;
+    return first.table;
 }
 
 /// Where the values of the host columns end, for a line of size
