@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -104,6 +105,20 @@ QIcon Toolbar2View::picture(int16_t number)
     return icon;
 }
 
+namespace {
+
+/// Whether a button shows as it was shown: the same texts, picture, style
+/// and entry texts. Its own and its entries' states are put on the actions
+/// anyway; a drop-down whose entries changed only in state keeps its menu.
+bool looksAsShown(const ToolButton& was, const ToolButton& now)
+{
+    return was.key == now.key && was.toolTip == now.toolTip && was.image == now.image && was.style == now.style &&
+           std::equal(was.entries.begin(), was.entries.end(), now.entries.begin(), now.entries.end(),
+                      [](const ToolEntry& a, const ToolEntry& b) { return a.text == b.text; });
+}
+
+}  // namespace
+
 Toolbar2View::Toolbar2View(FieldInput& input, QWidget* parent) : QToolBar(parent), m_input(input)
 {
     setObjectName(QStringLiteral("Toolbar2"));
@@ -167,8 +182,17 @@ void Toolbar2View::refresh()
         // changes it itself when clicked.
         a->setCheckable(b.style == ToolStyle::Check || b.style == ToolStyle::Group);
         a->setChecked(b.pressed);
-        if (sameLanguage && i < was->bar.size() && was->bar[i] == b)
+        if (sameLanguage && i < was->bar.size() && looksAsShown(was->bar[i], b)) {
+            // Only the entries' states may differ: put on the entries shown.
+            if (QMenu* menu = b.style == ToolStyle::DropDown ? a->menu() : nullptr) {
+                const QList<QAction*> shown = menu->actions();
+                for (qsizetype e = 0; e < shown.size() && size_t(e) < b.entries.size(); ++e) {
+                    shown[e]->setVisible(b.entries[size_t(e)].visible);
+                    shown[e]->setEnabled(b.entries[size_t(e)].enabled);
+                }
+            }
             continue;
+        }
         // A host that names no language leaves the designed text numbers:
         // they show as the texts of the library's language, never as "1198".
         bool number = false;

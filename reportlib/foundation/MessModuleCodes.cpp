@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <forward_list>
+#include <list>
 #include <numeric>
 #include <vector>
 
@@ -91,78 +92,103 @@ struct HostColumns {
     /// values: only where they stand is recorded.
     std::vector<qsizetype> bounds;
 };
+
+/// The table of the host columns for a symbol list, made anew.
+HostColumns makeHostColumns(const QString& symbols, const QStringList& hostColumns)
+{
+    HostColumns made;
+    const QHash<QString, int16_t>& places = symbolPlaces(symbols);
+    auto placeOf = [&](const QString& s) {
+        HostColumnPlace p;
+        p.place = places.value(s, int16_t(-1));
+        p.measured = s == u"ist1" || s == u"ist2";
+        p.rating = s == u"ok";
+        return p;
+    };
+    made.table.reserve(size_t(hostColumns.size()));
+    for (const QString& s : hostColumns)
+        made.table.push_back(placeOf(s));
+    made.beyond = placeOf(QString());
+    qsizetype inOrder = 0;
+    while (size_t(inOrder) < made.table.size() && made.table[size_t(inOrder)].place == inOrder)
+        ++inOrder;
+    const bool restUnplaced = made.beyond.place < 0 &&
+                              std::all_of(made.table.begin() + inOrder, made.table.end(),
+                                          [](const HostColumnPlace& c) { return c.place < 0; });
+    if (restUnplaced) {
+        made.inOrder = inOrder;
+        for (qsizetype k = 0; k < inOrder; ++k) {
+            made.measuredInOrder |= made.table[size_t(k)].measured;
+            made.ratingInOrder |= made.table[size_t(k)].rating;
+        }
+    }
+    if (made.beyond.place < 0) {
+        std::vector<int16_t> sourceOf;
+        std::vector<int16_t> placesFilled{0};
+        bool once = true;
+        for (size_t k = 0; k < made.table.size(); ++k) {
+            const int16_t place = made.table[k].place;
+            if (place >= 0) {
+                if (size_t(place) >= sourceOf.size())
+                    sourceOf.resize(size_t(place) + 1, int16_t(-1));
+                once = once && sourceOf[size_t(place)] < 0;
+                sourceOf[size_t(place)] = int16_t(k);
+            }
+            placesFilled.push_back(std::max(placesFilled.back(), int16_t(place + 1)));
+        }
+        if (once) {
+            // Columns after the last placed one are not read.
+            while (placesFilled.size() > 1 && made.table[placesFilled.size() - 2].place < 0)
+                placesFilled.pop_back();
+            for (qsizetype k = 0; k + 1 < qsizetype(placesFilled.size()); ++k) {
+                if (made.table[size_t(k)].place < 0)
+                    continue;
+                if (k > 0 && (made.bounds.empty() || made.bounds.back() < k - 1))
+                    made.bounds.push_back(k - 1);
+                made.bounds.push_back(k);
+            }
+            made.sourceOf = std::move(sourceOf);
+            made.placesFilled = std::move(placesFilled);
+        }
+    }
+    return made;
+}
+
 const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& hostColumns)
 {
-    static QString knownSymbols;
-    static QStringList knownColumns;
-    static HostColumns known;
-    static bool filled = false;
+    // A report's part reports ask in turn, each with its own symbol line,
+    // and every load asks again: the tables of the last few lists are kept,
+    // the one asked last first.
+    struct Known {
+        QString symbols;
+        QStringList columns;
+        HostColumns table;
+    };
+    static std::list<Known> known;
+    constexpr size_t kKept = 16;
     // Every line of a part report asks with the part report's own symbol
-    // text: the same characters in the same place need no comparing.
-    const bool sameSymbols = (symbols.constData() == knownSymbols.constData() && symbols.size() == knownSymbols.size()) ||
-                             symbols == knownSymbols;
-    const bool same = filled && sameSymbols && hostColumns == knownColumns;
-    if (!same) {
-        const QHash<QString, int16_t>& places = symbolPlaces(symbols);
-        auto placeOf = [&](const QString& s) {
-            HostColumnPlace p;
-            p.place = places.value(s, int16_t(-1));
-            p.measured = s == u"ist1" || s == u"ist2";
-            p.rating = s == u"ok";
-            return p;
-        };
-        known = HostColumns{};
-        known.table.reserve(size_t(hostColumns.size()));
-        for (const QString& s : hostColumns)
-            known.table.push_back(placeOf(s));
-        known.beyond = placeOf(QString());
-        qsizetype inOrder = 0;
-        while (size_t(inOrder) < known.table.size() && known.table[size_t(inOrder)].place == inOrder)
-            ++inOrder;
-        const bool restUnplaced = known.beyond.place < 0 &&
-                                  std::all_of(known.table.begin() + inOrder, known.table.end(),
-                                              [](const HostColumnPlace& c) { return c.place < 0; });
-        if (restUnplaced) {
-            known.inOrder = inOrder;
-            for (qsizetype k = 0; k < inOrder; ++k) {
-                known.measuredInOrder |= known.table[size_t(k)].measured;
-                known.ratingInOrder |= known.table[size_t(k)].rating;
-            }
-        }
-        if (known.beyond.place < 0) {
-            std::vector<int16_t> sourceOf;
-            std::vector<int16_t> placesFilled{0};
-            bool once = true;
-            for (size_t k = 0; k < known.table.size(); ++k) {
-                const int16_t place = known.table[k].place;
-                if (place >= 0) {
-                    if (size_t(place) >= sourceOf.size())
-                        sourceOf.resize(size_t(place) + 1, int16_t(-1));
-                    once = once && sourceOf[size_t(place)] < 0;
-                    sourceOf[size_t(place)] = int16_t(k);
-                }
-                placesFilled.push_back(std::max(placesFilled.back(), int16_t(place + 1)));
-            }
-            if (once) {
-                // Columns after the last placed one are not read.
-                while (placesFilled.size() > 1 && known.table[placesFilled.size() - 2].place < 0)
-                    placesFilled.pop_back();
-                for (qsizetype k = 0; k + 1 < qsizetype(placesFilled.size()); ++k) {
-                    if (known.table[size_t(k)].place < 0)
-                        continue;
-                    if (k > 0 && (known.bounds.empty() || known.bounds.back() < k - 1))
-                        known.bounds.push_back(k - 1);
-                    known.bounds.push_back(k);
-                }
-                known.sourceOf = std::move(sourceOf);
-                known.placesFilled = std::move(placesFilled);
-            }
-        }
-        knownSymbols = symbols;
-        knownColumns = hostColumns;
-        filled = true;
+    // text and the host's list: the same characters in the same place need
+    // no comparing.
+    if (!known.empty()) {
+        const Known& last = known.front();
+        if (symbols.constData() == last.symbols.constData() && symbols.size() == last.symbols.size() &&
+            hostColumns.constData() == last.columns.constData() && hostColumns.size() == last.columns.size())
+            return last.table;
     }
-    return known;
+    auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.symbols == symbols && k.columns == hostColumns; });
+    if (it == known.end()) {
+        known.push_front(Known{symbols, hostColumns, makeHostColumns(symbols, hostColumns)});
+        if (known.size() > kKept)
+            known.pop_back();
+    } else {
+        known.splice(known.begin(), known, it);
+    }
+    // Kept as the texts just asked with (equal ones): the lines after find
+    // them in place.
+    Known& first = known.front();
+    first.symbols = symbols;
+    first.columns = hostColumns;
+    return first.table;
 }
 
 /// Where the values of the host columns end, for a line of size

@@ -796,16 +796,17 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
 {
     common::csvSep typSym;
     typSym.setQuellstring(report().zrpZarp()->SymString());
-    const QStringList values = sDaten.split(u'^');
     const QStringList& syms = typSym.items();
     const int count = typSym.Count();
     QString out;
     out.reserve(sDaten.size() + count);
     if (!m_fileCoverSymbols.isEmpty()) {
-        const QStringList fileSymbols = m_fileCoverSymbols.split(u'^');
+        // Viewed in place: the values are only copied into the result.
+        const QList<QStringView> values = QStringView(sDaten).split(u'^');
+        const QList<QStringView> fileSymbols = QStringView(m_fileCoverSymbols).split(u'^');
         for (int i = 0; i < count; ++i) {
             const QString& sym = syms.at(i);
-            QString v;
+            QStringView v;
             for (qsizetype j = 0; j + 1 < fileSymbols.size(); ++j) {
                 if (fileSymbols.at(j) == sym && j < values.size()) {
                     v = values.at(j);
@@ -813,15 +814,16 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
                 }
             }
             if (isDepartment(sym) && v.startsWith(u"##"))
-                v = v.mid(2);
+                v = v.sliced(2);
             if (sym == u"zrp_verw")
-                v = managementText(v);
-            out += v;
+                out += managementText(v.toString());
+            else
+                out += v;
             out += u'^';
         }
         return out;
     }
-    QStringList parts = values;
+    QStringList parts = sDaten.split(u'^');
     for (int i = 0; i < count; ++i) {
         const QString& sym = syms.at(i);
         if (isDepartment(sym)) {

@@ -51,6 +51,22 @@ ZarpPosi& TeilBericht::LineSlots::make(size_t i)
     return *block->line(k);
 }
 
+void TeilBericht::LineSlots::put(size_t i, platform::CompactText text)
+{
+    auto& block = m_blocks[i / kBlockSlots];
+    if (!block)
+        block.reset(new Block);
+    const size_t k = i % kBlockSlots;
+    if (block->used[k]) {
+        block->line(k)->setDatenStr(std::move(text));
+        return;
+    }
+    // Made with its text: a line read takes one revision, not a second for
+    // the empty line it would be first.
+    new (block->line(k)) ZarpPosi(std::move(text));
+    block->used[k] = true;
+}
+
 TeilBericht::TeilBericht() { m_lines.grow(size_t(m_capacity) + 1); }
 
 TeilBericht::~TeilBericht() = default;
@@ -127,7 +143,7 @@ void TeilBericht::AddMerkStr(int16_t n, platform::CompactText text)
             m_capacity = static_cast<int16_t>(m_capacity + kCapacityStep);
         m_lines.grow(size_t(m_capacity) + 1);
     }
-    m_lines.make(size_t(n)).setDatenStr(std::move(text));
+    m_lines.put(size_t(n), std::move(text));
     if (n > m_anzMerk)
         m_anzMerk = n;
 }

@@ -252,6 +252,9 @@ private:
         }
         /// The line in slot i, made when the slot is empty (i < size()).
         ZarpPosi& make(size_t i);
+        /// Slot i holds the data string text: a line made for it is made
+        /// with it (i < size()).
+        void put(size_t i, platform::CompactText text);
 
     private:
         struct Block {

@@ -15,6 +15,8 @@ namespace zarp::model {
 class ZarpPosi {
 public:
     ZarpPosi() = default;
+    /// A line holding the data string s.
+    explicit ZarpPosi(platform::CompactText s) : m_datenStr(std::move(s)) {}
     ZarpPosi(const ZarpPosi& other);
     ZarpPosi& operator=(const ZarpPosi& other);
     ZarpPosi(ZarpPosi&&) noexcept = default;

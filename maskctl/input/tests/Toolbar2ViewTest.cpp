@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <vector>
+
 using namespace zarp;
 using namespace zarp::mask;
 using namespace zarp::mask::testing;
@@ -122,4 +125,68 @@ TEST_F(Toolbar2ViewTest, ARefreshThatChangesNothingTouchesNoButtonButALanguageDo
     language = was;
     input().setToolEnable(QStringLiteral("Print"), true);
     EXPECT_EQ(view.actions().at(5)->toolTip(), before);
+}
+
+TEST_F(Toolbar2ViewTest, ADropDownShowsItsEntriesAsANewViewAfterEveryChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ToolButton&)> change;
+    };
+    const std::vector<Case> cases{
+        {"entry disabled", [](ToolButton& b) { b.entries.at(1).enabled = false; }},
+        {"entries disabled and one hidden",
+         [](ToolButton& b) {
+             for (ToolEntry& e : b.entries)
+                 e.enabled = false;
+             b.entries.at(2).visible = false;
+         }},
+        {"entry text", [](ToolButton& b) { b.entries.at(0).text = QStringLiteral("Another text"); }},
+        {"entry added",
+         [](ToolButton& b) {
+             ToolEntry added;
+             added.key = QStringLiteral("Neu");
+             added.text = QStringLiteral("New entry");
+             b.entries.push_back(added);
+         }},
+        {"entry removed", [](ToolButton& b) { b.entries.pop_back(); }},
+        {"button disabled with its entries",
+         [](ToolButton& b) {
+             b.enabled = false;
+             b.entries.at(3).enabled = false;
+         }},
+    };
+    const auto entriesOf = [](const Toolbar2View& view) {
+        QStringList out;
+        for (QAction* a : view.entryMenu(6)->actions())
+            out << a->text() + (a->isVisible() ? u'+' : u'-') + (a->isEnabled() ? u'+' : u'-');
+        return out.join(u'|').toStdString();
+    };
+    Toolbar2View view(input());
+    input().setToolmode(4);
+    ASSERT_EQ(button(6).style, ToolStyle::DropDown);
+    const std::vector<ToolButton> designed = input().toolbar();
+    for (const Case& c : cases) {
+        // Each change goes on what the one before left, and back again.
+        for (bool back : {false, true}) {
+            if (back)
+                input().toolbar().at(5) = designed.at(5);
+            else
+                c.change(input().toolbar().at(5));
+            view.refresh();
+            Toolbar2View fresh(input());
+            EXPECT_EQ(entriesOf(view), entriesOf(fresh)) << c.name << (back ? " (back)" : "");
+            EXPECT_EQ(view.actions().at(5)->isEnabled(), fresh.actions().at(5)->isEnabled()) << c.name;
+        }
+    }
+    // The kept entries still report their own positions.
+    input().toolbar().at(5).entries.at(0).enabled = false;
+    view.refresh();
+    input().toolbar().at(5).entries.at(0).enabled = true;
+    view.refresh();
+    events.clear();
+    zarp::testing::TestPrompter prompter;
+    prompter.answerMessage(platform::Prompter::Yes, QStringLiteral("Clear screen contents"));
+    view.entryMenu(6)->actions().at(0)->trigger();
+    EXPECT_TRUE(events.contains(QStringLiteral("VarCommand 30")));
 }

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QPainter>
 #include <QSet>
@@ -434,4 +435,49 @@ TEST_F(SurfaceWidget, TheImportProgressBarFollowsTheImportAndHidesAfterIt)
         EXPECT_EQ(bar->maximum(), s.max);
         EXPECT_EQ(bar->value(), s.shownValue);
     }
+}
+
+// The graph tabs show the captions of the language set and stand where a
+// surface made just then puts them, through loads and language changes.
+TEST_F(SurfaceWidget, TheGraphTabsFollowTheLanguageAndTheLayout)
+{
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1200, 700);
+    surface.show();
+    const auto tabsOf = [](const ZarpMessSurface& s) { return s.findChild<QTabBar*>(QStringLiteral("TabGraf")); };
+    ASSERT_NE(tabsOf(surface), nullptr);
+    const auto expectAsNew = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const SurfaceTexts& t = c->surfaceLanguage().texts();
+        QTabBar* tabs = tabsOf(surface);
+        ASSERT_EQ(tabs->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(tabs->tabText(i), t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1))) << i;
+        ZarpMessSurface fresh(c);
+        fresh.resize(surface.size());
+        fresh.show();
+        emit c->surfaceChanged();
+        EXPECT_EQ(tabs->geometry(), tabsOf(fresh)->geometry());
+        EXPECT_EQ(tabs->isVisibleTo(&surface), tabsOf(fresh)->isVisibleTo(&fresh));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(tabs->tabRect(i), tabsOf(fresh)->tabRect(i)) << i;
+    };
+    expectAsNew("no language yet");
+    // The sample's type has a graph: with the form controls the tabs show.
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
+    c->DoPruef();
+    c->surfaceLayout().resizeTwips(surface.width() * 15, surface.height() * 15);
+    emit c->surfaceChanged();
+    EXPECT_TRUE(tabsOf(surface)->isVisibleTo(&surface));
+    expectAsNew("report open");
+    c->surfaceLanguage().SetLanguage(1031);
+    emit c->surfaceChanged();
+    expectAsNew("German");
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
+    expectAsNew("loaded again");
+    c->surfaceLanguage().SetLanguage(1033);
+    emit c->surfaceChanged();
+    expectAsNew("English again");
 }

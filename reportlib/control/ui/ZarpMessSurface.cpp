@@ -735,12 +735,14 @@ void ZarpMessSurface::applyTexts()
     m_language->setToolTip(t.toolTip(QStringLiteral("comLanguage")));
     m_picture->setToolTip(t.toolTip(QStringLiteral("picFormular")));
     m_toolbar->setToolTip(t.toolTip(QStringLiteral("toolbarAnhang(1)")));
+    // A tab bar lays all its tabs out again on every text it is given, the
+    // same or not; its size follows in applyGeometry, which refresh runs next.
     for (int i = 0; i < 3; ++i)
-        m_tabGraf->setTabText(i, t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1)));
+        if (const QString caption = t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1)); m_tabGraf->tabText(i) != caption)
+            m_tabGraf->setTabText(i, caption);
     for (const char* name : {"btnTestText", "btnPos", "btnLineal", "txtNoDesigner"})
         if (auto* b = m_designer->findChild<QToolButton*>(QString::fromLatin1(name)))
             b->setText(t.caption(QString::fromLatin1(name)));
-    m_tabGraf->adjustSize();
     // The modern scheme's colours.
     if (t.modern()) {
         for (QWidget* w : findChildren<QWidget*>() << this) {

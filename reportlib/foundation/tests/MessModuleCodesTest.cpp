@@ -10,6 +10,8 @@
 #include "reportlib/foundation/MessModuleCodes.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <vector>
 
 using namespace zarp::foundation;
@@ -216,6 +218,62 @@ TEST_F(CodesTest, DatenUmsetzenFindsFewPlacedColumnsInLongLines)
         EXPECT_EQ(QString::fromLatin1(bytes), expected);
         ASSERT_TRUE(DatenUmsetzen(QLatin1StringView(cut.toLatin1()), symbols, bytes));
         EXPECT_EQ(QString::fromLatin1(bytes), QStringLiteral("^") + values[3] + u'^' + values[17] + u'^');
+    }
+}
+
+TEST_F(CodesTest, DatenUmsetzenGoesByEachPartReportsSymbolsAskedInTurn)
+{
+    // Part reports read in turn, each with its own symbol line: more lists
+    // than any program keeps at hand, asked forwards, backwards and
+    // interleaved, each line placed by its own list. Then the host list
+    // changes under the same symbol lines.
+    QString host;
+    QStringList values;
+    for (int k = 0; k < 30; ++k) {
+        host += QStringLiteral("c%1^").arg(k);
+        values << QStringLiteral("v%1").arg(k);
+    }
+    const QString line = values.join(u'^') + u'^';
+    std::vector<QString> lists;
+    for (int n = 0; n < 40; ++n) {
+        QString symbols;
+        for (int j = 0; j < 3 + n % 5; ++j)
+            symbols += QStringLiteral("c%1^").arg((n * 7 + j * 5) % 33);  // c30 to c32 are no host columns
+        lists.push_back(symbols);
+    }
+    // The line in a list's order: each symbol's host value, empty for a
+    // symbol the host does not send, up to the last symbol it sends.
+    const auto expectedFor = [&](const QString& symbols, int hostColumns) {
+        QString out;
+        qsizetype sent = 0;
+        for (const QString& sym : symbols.split(u'^', Qt::SkipEmptyParts)) {
+            const int k = sym.mid(1).toInt();
+            if (k < hostColumns)
+                out += values[k];
+            out += u'^';
+            if (k < hostColumns)
+                sent = out.size();
+        }
+        return out.left(sent);
+    };
+    std::vector<int> order;
+    for (int n = 0; n < 40; ++n)
+        order.push_back(n);
+    for (int n = 39; n >= 0; --n)
+        order.push_back(n);
+    for (int n = 0; n < 40; ++n)
+        order.push_back((n * 17) % 40);
+    for (int hostColumns : {30, 20}) {
+        setMerkSym(host.left(host.indexOf(QStringLiteral("c%1^").arg(hostColumns - 1)) + QStringLiteral("c%1^").arg(hostColumns - 1).size()));
+        for (int n : order) {
+            SCOPED_TRACE(lists[size_t(n)].toStdString() + " host columns " + std::to_string(hostColumns));
+            const QString expected = expectedFor(lists[size_t(n)], hostColumns);
+            const QString given = hostColumns == 30 ? line : values.mid(0, hostColumns).join(u'^') + u'^';
+            EXPECT_EQ(DatenUmsetzen(given, lists[size_t(n)]), expected);
+            QByteArray bytes;
+            ASSERT_TRUE(DatenUmsetzen(QLatin1StringView(given.toLatin1()), lists[size_t(n)], bytes));
+            EXPECT_EQ(QString::fromLatin1(bytes), expected);
+        }
     }
 }
 

@@ -299,6 +299,17 @@ TEST_F(Bewertung, KeptLimitsFollowEveryChangeOfTheLine)
              tb.AddMerkStr(1, lineData({{QStringLiteral("sollwert"), QStringLiteral("10.1")}, {ist1, cell}}));
          },
          10.1, 0.1, -0.1, false, false, "10.2;[9.7]"},
+        {"AddMerkStr over the line",
+         [&](TeilBericht& tb) {
+             tb.AddMerkStr(1, lineData({{QStringLiteral("sollwert"), QStringLiteral("9.9")}, {ist1, cell}}));
+         },
+         9.9, 0.1, -0.1, false, false, "[10.2];[9.7]"},
+        {"a line made after the last",
+         [&](TeilBericht& tb) {
+             tb.AddMerkStr(2, lineData({{QStringLiteral("sollwert"), QStringLiteral("10.1")}, {ist1, cell}}));
+             tb.deleteLine(1);
+         },
+         10.1, 0.1, -0.1, false, false, "10.2;[9.7]"},
     };
     TeilBericht tb;
     fillOneLine(tb, {{ist1, cell}});
