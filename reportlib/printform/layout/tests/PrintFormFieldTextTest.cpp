@@ -658,7 +658,7 @@ TEST(RowValuesTest, SeparatorSearchAndBracketBalanceAgreeWithPlainTextOperations
 {
     for (const char* text : {"", "§", "°", "§°", "°§", "§§°", "°§°", "§x°§°", "12.3§°4.5§°", "§°§°", "a§", "[1.2§°3.4", "1.2§°3.4]", "[1.2]§°"}) {
         const QString t = QString::fromUtf8(text);
-        for (qsizetype from = 0; from <= t.size() + 1; ++from)
+        for (qsizetype from = -3; from <= t.size() + 1; ++from)
             EXPECT_EQ(separatorIndex(t, from), t.indexOf(kValueSeparator, from)) << text << " from " << from;
         for (const char* sep : {"", ";", "  "}) {
             const QString d = QString::fromUtf8(sep);
@@ -675,10 +675,36 @@ TEST(RowValuesTest, SeparatorSearchAndBracketBalanceAgreeWithPlainTextOperations
                                                            {"[1.2§°", "[1.2§°]"},
                                                            {"§°1.2]§°", "[§°1.2]§°"},
                                                            {"[1.2] [3.4", "[1.2] [3.4"},
-                                                           {"§°", "§°"}}) {
+                                                           {"§°", "§°"},
+                                                           {"§°§°[1.2§°§°", "§°§°[1.2§°§°]"},
+                                                           {"§§°[1.2", "§§°[1.2"},
+                                                           {"1.2]°§°", "1.2]°§°"},
+                                                           {"§°[1.2]§°", "§°[1.2]§°"},
+                                                           {"§°1.2§°]", "[§°1.2§°]"},
+                                                           {"[§°", "[§°]"},
+                                                           {"]", "[]"}}) {
         QString line = QString::fromUtf8(b.line);
         balanceValueBrackets(line);
         EXPECT_EQ(line, QString::fromUtf8(b.balanced)) << b.line;
+    }
+    // Measured-value columns, told by their symbols.
+    struct Column {
+        const char* sym;
+        bool measured;
+    };
+    for (const Column& c : std::initializer_list<Column>{{"stp1", true},
+                                                         {"stp", true},
+                                                         {"st", false},
+                                                         {"ist1", true},
+                                                         {"ist2", true},
+                                                         {"ist3", false},
+                                                         {"ist", false},
+                                                         {"tol+ist2", true},
+                                                         {"xstp", false},
+                                                         {"iist1", true},
+                                                         {"merkbez", false},
+                                                         {"", false}}) {
+        EXPECT_EQ(measuredColumn(QString::fromUtf8(c.sym)), c.measured) << c.sym;
     }
 }
 
