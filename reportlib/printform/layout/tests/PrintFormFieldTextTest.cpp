@@ -404,6 +404,22 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
         }
         EXPECT_EQ(unmoved.CurrentX, drawn.empty() ? 100.4 : double(vb::CLng(drawn.back().x))) << c.text.toStdString();
         EXPECT_EQ(unmoved.CurrentY, 51);
+
+        // The PDF page shows the same parts, each right after the ones before.
+        if (c.textLine)
+            continue;
+        RecordingPdf pdf;
+        RecordingTarget scratch;
+        float px = 10, py = 700.4f;
+        sheet.PrintUnderlinedPDF(pdf, scratch, c.text, px, py);
+        ASSERT_EQ(pdf.shown.size(), c.parts.size()) << c.text.toStdString();
+        double at = 10;
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            EXPECT_EQ(pdf.shown[i].text, c.parts[i].first) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(pdf.shown[i].underline, c.parts[i].second) << c.text.toStdString() << " part " << i;
+            EXPECT_DOUBLE_EQ(pdf.shown[i].x, at) << c.text.toStdString() << " part " << i;
+            at += 5.0 * double(c.parts[i].first.size());
+        }
     }
 }
 
