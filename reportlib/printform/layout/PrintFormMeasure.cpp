@@ -159,6 +159,20 @@ double PrintForm::TextWidth(const QString& text) const
         return 0;
     if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
+    return storedWidth(text);
+}
+
+double PrintForm::pieceWidth(QStringView text) const
+{
+    if (!m_measured || text.isEmpty())
+        return TextWidth(text.toString());
+    if (const std::optional<double> px = m_measured->values.advance(text))
+        return platform::Twips::fromPixels(*px, kLayoutDpi);
+    return storedWidth(text.toString());
+}
+
+double PrintForm::storedWidth(const QString& text) const
+{
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
     // shaped once per font. The store is emptied when it grows large.
     if (text.size() <= kMaxStoredTextLength) {
@@ -173,15 +187,6 @@ double PrintForm::TextWidth(const QString& text) const
         return w;
     }
     return shapedWidth(text);
-}
-
-double PrintForm::pieceWidth(QStringView text) const
-{
-    if (m_measured && !text.isEmpty()) {
-        if (const std::optional<double> px = m_measured->values.advance(text))
-            return platform::Twips::fromPixels(*px, kLayoutDpi);
-    }
-    return TextWidth(text.toString());
 }
 
 double PrintForm::shapedWidth(const QString& text) const
