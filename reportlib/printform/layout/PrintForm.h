@@ -494,9 +494,9 @@ private:
     /// characterWidth of a character not yet measured or beyond Latin-1.
     double measuredCharacterWidth(QChar c) const;
     double shapedWidth(const QString& text) const;
-    /// TextWidth of a piece of text: a written value is summed where it
+    /// TextWidth of a span of text: a written value is summed where it
     /// stands, any other text measured as TextWidth measures it.
-    double pieceWidth(QStringView text) const;
+    double spanWidth(QStringView text) const;
     /// The width of a text that is no written value, from the font's store
     /// of measured texts.
     double storedWidth(const QString& text) const;

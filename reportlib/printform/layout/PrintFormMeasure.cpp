@@ -162,7 +162,7 @@ double PrintForm::TextWidth(const QString& text) const
     return storedWidth(text);
 }
 
-double PrintForm::pieceWidth(QStringView text) const
+double PrintForm::spanWidth(QStringView text) const
 {
     if (!m_measured || text.isEmpty())
         return TextWidth(text.toString());
@@ -276,7 +276,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
-                w = roundedWidth(pieceWidth(QStringView(out, length)) - brackets_);
+                w = roundedWidth(spanWidth(QStringView(out, length)) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;
@@ -401,7 +401,7 @@ bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
         replaced = markersReplaced(measure.toString());
     const QStringView text = replaced ? QStringView(*replaced) : measure;
     const int side = sideOfWidth(text, width);
-    const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(pieceWidth(text));
+    const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(spanWidth(text));
     return h > width;
 }
 

@@ -78,7 +78,7 @@ void balanceValueBrackets(QString& line)
     // Most pieces hold no bracket at all, and dropping separators adds none.
     if (!holds(line, u'[') && !holds(line, u']'))
         return;
-    // The piece's ends as they read without its separators: separators
+    // The line's ends as they read without its separators: separators
     // cannot overlap, so only those at either end can stand before an end.
     QStringView probe(line);
     while (probe.startsWith(kValueSeparator))
