@@ -16,11 +16,10 @@ ValueAdvances::ValueAdvances(const QFont& font, const QFontMetricsF& metrics) : 
         row.fill(unknown);
 }
 
-double ValueAdvances::charAdvance(size_t i)
+double ValueAdvances::measuredAdvance(size_t i)
 {
     double& a = m_advance[i];
-    if (std::isnan(a))
-        a = m_metrics.horizontalAdvance(QString(kChars[qsizetype(i)]));
+    a = m_metrics.horizontalAdvance(QString(kChars[qsizetype(i)]));
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace zarp::gdi {
@@ -27,7 +28,13 @@ public:
 private:
     static constexpr QStringView kChars = u"0123456789.,-+[] ";
     static constexpr size_t kCount = size_t(kChars.size());
-    double charAdvance(size_t i);
+    /// A character's advance, read straight from its slot once measured.
+    double charAdvance(size_t i)
+    {
+        const double a = m_advance[i];
+        return std::isnan(a) ? measuredAdvance(i) : a;
+    }
+    double measuredAdvance(size_t i);
 
     const QFontMetricsF& m_metrics;
     const bool m_kerned;

@@ -76,6 +76,7 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
     const int16_t m = row.nestLines;
     const bool nestRow =
         (cell.type == QLatin1StringView("psa") && pos.sSym == QLatin1StringView("merkbez")) || (row.values > 0 && s.m_pag.m_lngDeltaYNest > 0);
+    const bool valueList = pos.sSym == QLatin1StringView("ist1") || pos.sSym == QLatin1StringView("ist2");
     int16_t i = 0;  // index of the wrapped line
     int q = 0;      // lines drawn on a further page of a page-per-characteristic row
     QString rest = text;
@@ -89,7 +90,7 @@ void CellLayout::layout(PrintForm& s, const Cell& cell, RowCells& row, bool& pla
             line += rest;
             rest.clear();
         }
-        if (pos.sSym == QLatin1StringView("ist1") || pos.sSym == QLatin1StringView("ist2"))
+        if (valueList)
             balanceValueBrackets(line);
         if (pagePer) {
             // Each value line has its own place in the characteristic's

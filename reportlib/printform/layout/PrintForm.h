@@ -494,6 +494,12 @@ private:
     /// characterWidth of a character not yet measured or beyond Latin-1.
     double measuredCharacterWidth(QChar c) const;
     double shapedWidth(const QString& text) const;
+    /// TextWidth of a span of text: a written value is summed where it
+    /// stands, any other text measured as TextWidth measures it.
+    double spanWidth(QStringView text) const;
+    /// The width of a text that is no written value, from the font's store
+    /// of measured texts.
+    double storedWidth(const QString& text) const;
     static double estimateMargin(double estimate);
     /// By the sum of its characters' own widths: -1 when the text is surely
     /// narrower than the width, 1 when surely wider, 0 when it must be shaped.

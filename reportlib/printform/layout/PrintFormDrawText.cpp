@@ -221,35 +221,36 @@ void PrintForm::PrintUnderlinedPDF(FormPdfPage& pdf, FormTextTarget& scratch, co
     pdf.SetFont(m_view.m_sFont, QString(), fontSize);
     double runX = x;
     const double lineY = vb::CLng(y);
-    QString text = sText;
     if (m_view.m_bTextZeile) {
-        pdf.ShowXY(withoutSeparators(text), x, y);
+        pdf.ShowXY(withoutSeparators(sText), x, y);
     } else {
-        // The last part moves nothing on: it is not measured.
-        auto showPart = [&](const QString& part, bool last = false) {
-            const QString shown = withoutSeparators(part);
+        // The parts are read where they stand in the text; the last part
+        // moves nothing on: it is not measured.
+        qsizetype from = 0;
+        auto showPart = [&](qsizetype end, bool last = false) {
+            const QString shown = withoutSeparators(sText.mid(from, end - from));
             pdf.ShowXY(shown, runX, lineY);
             if (!last)
                 runX += pdf.StringWidth(shown, fontSize);
         };
         for (;;) {
-            const qsizetype open = text.indexOf(u'[');
+            const qsizetype open = sText.indexOf(u'[', from);
             if (open >= 0) {
                 pdf.SetUnderline(false);
-                showPart(text.left(open));
+                showPart(open);
                 pdf.SetUnderline(true);
-                text = text.mid(open + 1);
+                from = open + 1;
             }
-            const qsizetype close = text.indexOf(u']');
+            const qsizetype close = sText.indexOf(u']', from);
             if (close < 0)
                 break;
-            showPart(text.left(close));
+            showPart(close);
             pdf.SetUnderline(false);
-            text = text.mid(close + 1);
+            from = close + 1;
             x = float(runX);
             y = float(lineY);
         }
-        showPart(text, true);
+        showPart(sText.size(), true);
     }
     scratch.CurrentY = lineY;
 }

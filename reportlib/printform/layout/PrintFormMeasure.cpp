@@ -159,6 +159,20 @@ double PrintForm::TextWidth(const QString& text) const
         return 0;
     if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
+    return storedWidth(text);
+}
+
+double PrintForm::spanWidth(QStringView text) const
+{
+    if (!m_measured || text.isEmpty())
+        return TextWidth(text.toString());
+    if (const std::optional<double> px = m_measured->values.advance(text))
+        return platform::Twips::fromPixels(*px, kLayoutDpi);
+    return storedWidth(text.toString());
+}
+
+double PrintForm::storedWidth(const QString& text) const
+{
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
     // shaped once per font. The store is emptied when it grows large.
     if (text.size() <= kMaxStoredTextLength) {
@@ -198,7 +212,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
     const qsizetype size = t.size();
     // The line so far, written in place: each character of the text adds
     // at most one.
-    QString head(size, Qt::Uninitialized);
+    QVarLengthArray<QChar, 256> head(size);
     QChar* const out = head.data();
     qsizetype length = 0;
     const auto headText = [&] { return QString(out, length); };
@@ -262,7 +276,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
-                w = roundedWidth(TextWidth(headText()) - brackets_);
+                w = roundedWidth(spanWidth(QStringView(out, length)) - brackets_);
         }
         if (w > lngWidth) {
             overflow = true;
@@ -277,8 +291,7 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
         sText = t.left(breakPos);
     } else {
         sRest = t.mid(i);
-        head.truncate(length);
-        sText = std::move(head);
+        sText = headText();
     }
 }
 
@@ -388,7 +401,7 @@ bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
         replaced = markersReplaced(measure.toString());
     const QStringView text = replaced ? QStringView(*replaced) : measure;
     const int side = sideOfWidth(text, width);
-    const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(TextWidth(text.toString()));
+    const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(spanWidth(text));
     return h > width;
 }
 

@@ -49,23 +49,46 @@ QString exchangePartner(const QString& sym)
 
 qsizetype separatorIndex(QStringView text, qsizetype from)
 {
-    for (qsizetype at = text.indexOf(kValueSeparator.front(), from); at >= 0; at = text.indexOf(kValueSeparator.front(), at + 1)) {
-        if (at + 1 < text.size() && text[at + 1] == kValueSeparator.back())
+    // A plain loop over the pair: cell texts are short, and the library's
+    // search takes longer to set up than to read one.
+    if (from < 0)
+        from = std::max<qsizetype>(from + text.size(), 0);
+    const QChar* const d = text.data();
+    const QChar first = kValueSeparator.front(), second = kValueSeparator.back();
+    for (qsizetype at = from; at + 1 < text.size(); ++at) {
+        if (d[at] == first && d[at + 1] == second)
             return at;
     }
     return -1;
 }
 
+bool measuredColumn(QStringView sym)
+{
+    if (sym.size() >= 3 && sym[0] == u's' && sym[1] == u't' && sym[2] == u'p')
+        return true;
+    for (qsizetype at = 0; at + 3 < sym.size(); ++at) {
+        if (sym[at] == u'i' && sym[at + 1] == u's' && sym[at + 2] == u't' && (sym[at + 3] == u'1' || sym[at + 3] == u'2'))
+            return true;
+    }
+    return false;
+}
+
 void balanceValueBrackets(QString& line)
 {
     // Most pieces hold no bracket at all, and dropping separators adds none.
-    if (!line.contains(u'[') && !line.contains(u']'))
+    if (!holds(line, u'[') && !holds(line, u']'))
         return;
-    QString probe = line;
-    probe.remove(kValueSeparator);
-    if (probe.startsWith(u'[') && !probe.endsWith(u']') && !probe.contains(u']'))
+    // The line's ends as they read without its separators: separators
+    // cannot overlap, so only those at either end can stand before an end.
+    QStringView probe(line);
+    while (probe.startsWith(kValueSeparator))
+        probe = probe.sliced(kValueSeparator.size());
+    while (probe.endsWith(kValueSeparator))
+        probe.chop(kValueSeparator.size());
+    const bool opens = probe.startsWith(u'['), closes = probe.endsWith(u']');
+    if (opens && !closes && !holds(probe, u']'))
         line += u']';
-    else if (probe.endsWith(u']') && !probe.startsWith(u'[') && !probe.contains(u'['))
+    else if (closes && !opens && !holds(probe, u'['))
         line.prepend(u'[');
 }
 
@@ -145,7 +168,7 @@ int16_t rowValueCount(const QString& ist1, bool textRow)
 int16_t nestLinesPerValue(int16_t values, const QString& type)
 {
     const int n = values;
-    if (type == u"vda25pnest")
+    if (type == QLatin1StringView("vda25pnest"))
         return n >= 1 && n <= 32 ? int16_t((n + 3) / 4) : 1;
     return n >= 1 && n <= 80 ? int16_t((n + 15) / 16) : 1;
 }
@@ -195,7 +218,7 @@ ProcessCell processCell(const model::TeilBericht& tb, int16_t row, const QString
             return QString();
         }
     };
-    if (type == u"vda24range") {
+    if (type == QLatin1StringView("vda24range")) {
         if (sym == u"tol_min" || sym == u"tol_max") {
             const bool lower = sym == u"tol_min";
             values.soll = raw(QStringLiteral("sollwert"));
@@ -229,7 +252,7 @@ ProcessCell processCell(const model::TeilBericht& tb, int16_t row, const QString
         }
         return cell;
     }
-    if (type == u"vda24prenth" && stepPictures) {
+    if (stepPictures && type == QLatin1StringView("vda24prenth")) {
         int picture = 0;
         if (sym == u"vorgang")
             picture = stepPicture::kVorgang;

@@ -24,6 +24,11 @@ qsizetype separatorIndex(QStringView text, qsizetype from = 0);
 /// are a few characters, shorter than a library search takes to set up.
 inline bool holds(QStringView text, char16_t c) { return std::find(text.begin(), text.end(), QChar(c)) != text.end(); }
 
+/// Whether a column shows measured values, underlined where out of
+/// tolerance: its symbols start with "stp" or hold "ist1" or "ist2". Every
+/// value line of a page asks it, mostly of short symbols without an "i".
+bool measuredColumn(QStringView sym);
+
 /// The buyer-copy partner of a head field ("l_ben" and "a_ben", ...): the
 /// two change places when supplier and customer are exchanged. A field
 /// without a partner is its own.

@@ -366,10 +366,8 @@ void CellRenderer::drawSingleValue(const QString& segment)
     m_sheet.m_view.m_bWertOffsetAktiv = false;
     m_x0 = penAnchor(m_pen.CurrentX);
     m_y0 = penAnchor(m_pen.CurrentY);
-    // Measured values are underlined where out of tolerance; most columns
-    // hold no "i" and are told apart without a search for the names.
-    const bool measured = sym().startsWith(u"stp") ||
-                          (holds(sym(), u'i') && (sym().contains(QStringLiteral("ist1")) || sym().contains(QStringLiteral("ist2"))));
+    // Measured values are underlined where out of tolerance.
+    const bool measured = measuredColumn(sym());
     // Any other cell shows its values joined by the column's delimiter, the
     // last one's dropped: a single value (the usual cell) is the text before
     // its end mark.

@@ -332,7 +332,7 @@ void PageOutput::drawRows(bool buyer)
         const bool noRows = PrintForm::partReportWithoutRows(tb->Name(), t);
         // Lines of earlier pages show nothing here: the page starts at its
         // first line, unless lines are still placed while the page is drawn.
-        const bool placedWhileDrawn = allParts || lib.g_bOhneSeitenumbruch || type == u"dvi_new";
+        const bool placedWhileDrawn = allParts || lib.g_bOhneSeitenumbruch || type == QLatin1StringView("dvi_new");
         const int16_t firstLine = placedWhileDrawn ? int16_t(1) : s.firstLineOfPage(s.m_pag.m_nAktPage);
         for (int16_t r = firstLine; r <= tb->anzmerk() && !m_rowsEnded; ++r) {
             s.m_view.m_nWertZaehler = 0;
@@ -340,7 +340,7 @@ void PageOutput::drawRows(bool buyer)
             model::ZarpPosi* posi = tb->Posi(r);
             if (!posi)
                 continue;
-            if ((lib.g_bOhneSeitenumbruch || type == u"dvi_new") && posi->Page() == 0)
+            if ((lib.g_bOhneSeitenumbruch || type == QLatin1StringView("dvi_new")) && posi->Page() == 0)
                 s.LocFormular(1);
             if (noRows)
                 continue;
@@ -496,7 +496,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
     // "dvi_new" fits the text by the font size, starting from the size the
     // previous cell left; PDF pages keep it for this cell only.
     m_cellFontSize = s.m_def.m_dblFontSize;
-    if (type == u"dvi_new" && t != 5) {
+    if (type == QLatin1StringView("dvi_new") && t != 5) {
         const QString measure = cellMeasureText(cellText, sep);
         double size = pdf() ? s.boxFontSize() : s.m_def.m_dblFontSize;
         s.setBoxFont(s.m_view.m_sFont, size);

@@ -410,6 +410,22 @@ TEST(PrintUnderlinedTest, UnderlinesBracketedPartsOnly)
         }
         EXPECT_EQ(unmoved.CurrentX, drawn.empty() ? 100.4 : double(vb::CLng(drawn.back().x))) << c.text.toStdString();
         EXPECT_EQ(unmoved.CurrentY, 51);
+
+        // The PDF page shows the same parts, each right after the ones before.
+        if (c.textLine)
+            continue;
+        RecordingPdf pdf;
+        RecordingTarget scratch;
+        float px = 10, py = 700.4f;
+        sheet.PrintUnderlinedPDF(pdf, scratch, c.text, px, py);
+        ASSERT_EQ(pdf.shown.size(), c.parts.size()) << c.text.toStdString();
+        double at = 10;
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            EXPECT_EQ(pdf.shown[i].text, c.parts[i].first) << c.text.toStdString() << " part " << i;
+            EXPECT_EQ(pdf.shown[i].underline, c.parts[i].second) << c.text.toStdString() << " part " << i;
+            EXPECT_DOUBLE_EQ(pdf.shown[i].x, at) << c.text.toStdString() << " part " << i;
+            at += 5.0 * double(c.parts[i].first.size());
+        }
     }
 }
 
@@ -664,7 +680,7 @@ TEST(RowValuesTest, SeparatorSearchAndBracketBalanceAgreeWithPlainTextOperations
 {
     for (const char* text : {"", "§", "°", "§°", "°§", "§§°", "°§°", "§x°§°", "12.3§°4.5§°", "§°§°", "a§", "[1.2§°3.4", "1.2§°3.4]", "[1.2]§°"}) {
         const QString t = QString::fromUtf8(text);
-        for (qsizetype from = 0; from <= t.size() + 1; ++from)
+        for (qsizetype from = -3; from <= t.size() + 1; ++from)
             EXPECT_EQ(separatorIndex(t, from), t.indexOf(kValueSeparator, from)) << text << " from " << from;
         for (const char* sep : {"", ";", "  "}) {
             const QString d = QString::fromUtf8(sep);
@@ -681,10 +697,36 @@ TEST(RowValuesTest, SeparatorSearchAndBracketBalanceAgreeWithPlainTextOperations
                                                            {"[1.2§°", "[1.2§°]"},
                                                            {"§°1.2]§°", "[§°1.2]§°"},
                                                            {"[1.2] [3.4", "[1.2] [3.4"},
-                                                           {"§°", "§°"}}) {
+                                                           {"§°", "§°"},
+                                                           {"§°§°[1.2§°§°", "§°§°[1.2§°§°]"},
+                                                           {"§§°[1.2", "§§°[1.2"},
+                                                           {"1.2]°§°", "1.2]°§°"},
+                                                           {"§°[1.2]§°", "§°[1.2]§°"},
+                                                           {"§°1.2§°]", "[§°1.2§°]"},
+                                                           {"[§°", "[§°]"},
+                                                           {"]", "[]"}}) {
         QString line = QString::fromUtf8(b.line);
         balanceValueBrackets(line);
         EXPECT_EQ(line, QString::fromUtf8(b.balanced)) << b.line;
+    }
+    // Measured-value columns, told by their symbols.
+    struct Column {
+        const char* sym;
+        bool measured;
+    };
+    for (const Column& c : std::initializer_list<Column>{{"stp1", true},
+                                                         {"stp", true},
+                                                         {"st", false},
+                                                         {"ist1", true},
+                                                         {"ist2", true},
+                                                         {"ist3", false},
+                                                         {"ist", false},
+                                                         {"tol+ist2", true},
+                                                         {"xstp", false},
+                                                         {"iist1", true},
+                                                         {"merkbez", false},
+                                                         {"", false}}) {
+        EXPECT_EQ(measuredColumn(QString::fromUtf8(c.sym)), c.measured) << c.sym;
     }
 }
 
