@@ -50,31 +50,42 @@ QString DatagridEin::SymString() const
     return s;
 }
 
-void DatagridEin::addColumn(const QString& text, bool fromFile)
+namespace {
+
+EinPosi parseColumn(QStringView text, bool fromFile)
 {
     const CommaFields items(text);
     auto item = [&](int i) { return items[i]; };
-    auto p = std::make_shared<EinPosi>();
-    p->sym = item(0).toString();
-    p->Bez = item(1).toString();
-    p->Anz = number(item(2));
-    p->Width = number(item(3));
-    p->EinMode = number(item(4));
+    EinPosi p;
+    p.sym = item(0).toString();
+    p.Bez = item(1).toString();
+    p.Anz = number(item(2));
+    p.Width = number(item(3));
+    p.EinMode = number(item(4));
     const QStringView kind = item(5);
     if (fromFile)
-        p->HxMode = number(kind);
+        p.HxMode = number(kind);
     else if (kind.startsWith(u'#'))
-        p->HxMode = number(kind.mid(1));
+        p.HxMode = number(kind.mid(1));
     else if (kind.isEmpty())
         throw vb::VbError::invalidCall();  // no kind character
     else
-        p->HxMode = int16_t(kind.at(0).unicode());
-    p->Unique = flag(item(6));
-    p->NotNull = flag(item(7));
-    p->Visible = flag(item(8));
-    p->ReadOnly = flag(item(9));
+        p.HxMode = int16_t(kind.at(0).unicode());
+    p.Unique = flag(item(6));
+    p.NotNull = flag(item(7));
+    p.Visible = flag(item(8));
+    p.ReadOnly = flag(item(9));
     if (!fromFile)
-        p->katname = item(10).toString();
+        p.katname = item(10).toString();
+    return p;
+}
+
+}  // namespace
+
+void DatagridEin::addColumn(const QString& text, bool fromFile) { placeColumn(std::make_shared<EinPosi>(parseColumn(text, fromFile))); }
+
+void DatagridEin::placeColumn(std::shared_ptr<EinPosi> p)
+{
     if (size_t(m_count) == m_columns.size())
         m_columns.push_back(std::move(p));
     else
@@ -89,7 +100,10 @@ void DatagridEin::AddData(const QString& sStr)
     } else if (sStr.startsWith(kPosi)) {
         if (m_count >= kMaxColumns)
             return;
-        addColumn(sStr.mid(5), false);
+        // The mask's grid lines come again with every report of the type.
+        static KeptLines<EinPosi> kept;
+        const EinPosi& column = kept.get(sStr, [](const QString& line) { return parseColumn(QStringView(line).mid(5), false); });
+        placeColumn(std::make_shared<EinPosi>(column));
     }
 }
 

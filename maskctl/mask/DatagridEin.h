@@ -49,6 +49,7 @@ public:
 
 private:
     void addColumn(const QString& items, bool fromFile);
+    void placeColumn(std::shared_ptr<EinPosi> column);
 
     QString m_name;
     // Grown as columns are added (positions up to kMaxColumns): a mask has

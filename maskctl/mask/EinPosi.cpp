@@ -118,6 +118,12 @@ MaskLineResult parseMaskLine(const QString& sStr)
     return r;
 }
 
+const MaskLineResult& keptMaskLine(const QString& sStr)
+{
+    static KeptLines<MaskLineResult> kept;
+    return kept.get(sStr, &parseMaskLine);
+}
+
 QString layoutLine(const EinPosi& p)
 {
     const int flags = (p.NewLine ? 1 : 0) | (p.Pflicht ? 2 : 0) | (p.Bold ? 4 : 0) | (p.Italic ? 8 : 0) | (p.ReadOnly ? 16 : 0) | (p.Gross ? 32 : 0);

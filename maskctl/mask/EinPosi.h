@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -92,6 +93,33 @@ struct MaskLineResult {
 /// Throws vb::VbError for a line the mask drops (a number beyond the
 /// 16-bit range, a palette colour outside 0..15).
 MaskLineResult parseMaskLine(const QString& sStr);
+
+/// What a parse made of definition lines, kept by the line's text: every
+/// report of a type builds its mask again from the same lines. The parse
+/// must depend on nothing but the line; a line it refuses (throws) is not
+/// kept and is refused again the next time.
+template <typename T>
+class KeptLines {
+public:
+    template <typename Parse>
+    const T& get(const QString& line, Parse&& parse)
+    {
+        if (const auto it = m_lines.constFind(line); it != m_lines.cend())
+            return *it;
+        T value = parse(line);
+        // A bound for a process that meets ever new lines (a mask editor).
+        if (m_lines.size() >= kMost)
+            m_lines.clear();
+        return *m_lines.insert(line, std::move(value));
+    }
+
+private:
+    static constexpr qsizetype kMost = 8192;
+    QHash<QString, T> m_lines;
+};
+
+/// parseMaskLine through the lines kept for this process.
+const MaskLineResult& keptMaskLine(const QString& sStr);
 
 /// The leading fields of a comma-separated definition line, read in place:
 /// a field the line does not have is empty.

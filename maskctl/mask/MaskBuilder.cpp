@@ -244,7 +244,7 @@ void MaskBuilder::AddMaskPos(const QString& sStr)
     try {
         if (m_st.m_nAnzPosi >= int(m_st.m_aPosi.size()))
             return;
-        MaskLineResult r = parseMaskLine(sStr);
+        const MaskLineResult& r = keptMaskLine(sStr);
         if (r.maxRowsGiven)
             m_st.m_bMaxRows = true;
         if (r.posi.HxMode == HxModes::TabStopRaster) {
@@ -255,7 +255,7 @@ void MaskBuilder::AddMaskPos(const QString& sStr)
             m_st.m_nZeilenHoehe = r.posi.xp;
             return;
         }
-        m_st.m_aPosi[size_t(m_st.m_nAnzPosi)] = std::make_shared<EinPosi>(std::move(r.posi));
+        m_st.m_aPosi[size_t(m_st.m_nAnzPosi)] = std::make_shared<EinPosi>(r.posi);
         ++m_st.m_nAnzPosi;
         if (m_st.m_nAnzPosi > m_st.m_nDimPosi) {
             m_st.m_nDimPosi = int16_t(m_st.m_nDimPosi + 20);

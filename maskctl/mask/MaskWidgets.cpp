@@ -791,11 +791,31 @@ WidgetControl* MaskWidget::at(MaskArray array, int16_t index) const
     return it == m_controls.end() ? nullptr : it->second.get();
 }
 
+void MaskWidget::dropKeptTabs() const
+{
+    if (!m_tabsKept)
+        return;
+    m_tabsKept = false;
+    const bool syncing = std::exchange(const_cast<MaskWidget*>(this)->m_syncing, true);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(m_tabs->count() - 1);
+    const_cast<MaskWidget*>(this)->m_syncing = syncing;
+}
+
 void MaskWidget::syncTabs()
 {
     const auto& tabs = m_menue.mask().state().tabs;
+    // framesChanged hides the bar right after.
+    if (tabs.empty() && !m_tabsKept && m_tabs->count() > 0) {
+        m_tabsKept = true;
+        return;
+    }
+    // Kept tabs taken again are what new ones are: the first is current.
+    const bool taken = std::exchange(m_tabsKept, false);
     while (m_tabs->count() > int(tabs.size()))
         m_tabs->removeTab(m_tabs->count() - 1);
+    if (taken && m_tabs->count() > 0)
+        m_tabs->setCurrentIndex(0);
     for (size_t t = 0; t < tabs.size(); ++t) {
         if (int(t) >= m_tabs->count())
             m_tabs->addTab(tabs[t].caption);
@@ -815,7 +835,7 @@ void MaskWidget::framesChanged(const MaskFrames& fr)
     auto px = [](const MaskRect& r) { return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)); };
     m_tabs->setGeometry(twipsToPixels(fr.tabStrip.left), twipsToPixels(fr.tabStrip.top), twipsToPixels(fr.tabStrip.width),
                         twipsToPixels(fr.tabHeaderHeight));
-    m_tabs->setVisible(fr.tabStripVisible && m_tabs->count() > 0);
+    m_tabs->setVisible(fr.tabStripVisible && !m_tabsKept && m_tabs->count() > 0);
     m_page->setGeometry(px(fr.frmPage));
     m_page->setVisible(fr.frmPageVisible);
     for (auto& [page, frame] : m_frames) {
@@ -848,6 +868,7 @@ void MaskWidget::framesChanged(const MaskFrames& fr)
 
 void MaskWidget::selectTab(int16_t tab)
 {
+    dropKeptTabs();
     m_syncing = true;
     if (tab >= 1 && tab <= m_tabs->count())
         m_tabs->setCurrentIndex(tab - 1);
@@ -895,6 +916,7 @@ void MaskWidget::placeParts()
     const int bar = m_toolbar->isVisibleTo(this) ? m_toolbar->sizeHint().height() : 0;
     m_toolbar->setGeometry(0, height() - bar, width(), bar);
     fr.controlHeight = int32_t((height() - bar) * kTwipsPerPixel);
+    dropKeptTabs();
     fr.tabHeaderHeight = int32_t(std::max(m_tabs->sizeHint().height(), 20) * kTwipsPerPixel);
     m_menue.UserControl_Resize();
     framesChanged(fr);

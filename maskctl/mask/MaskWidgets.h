@@ -156,7 +156,11 @@ public:
     void reuseParked(bool on) override;
 
     WidgetControl* at(MaskArray array, int16_t index) const;
-    QTabBar* tabBar() const { return m_tabs; }
+    QTabBar* tabBar() const
+    {
+        dropKeptTabs();
+        return m_tabs;
+    }
     QWidget* pageArea() const { return m_page; }
     QWidget* pageFrame(int16_t page);
     QScrollBar* verticalBar() const { return m_vert; }
@@ -182,9 +186,16 @@ private:
     std::unique_ptr<WidgetControl> makeGrid(int16_t index, QWidget* parent);
     std::unique_ptr<WidgetControl> make(MaskArray array, int16_t index, QWidget* parent);
     void syncTabs();
+    /// Removes the tabs a mask without tabs left on the bar, if any.
+    void dropKeptTabs() const;
 
     Menue& m_menue;
     QTabBar* m_tabs = nullptr;
+    /// The bar, hidden, still holds the tabs of the mask cleared before:
+    /// the mask built next most often has the same, and adding tabs lays
+    /// the whole bar out again each time. They go at the next sync or when
+    /// anything asks the bar, so nothing sees them.
+    mutable bool m_tabsKept = false;
     QWidget* m_page = nullptr;
     std::map<int16_t, QWidget*> m_frames;
     QScrollBar* m_hor = nullptr;

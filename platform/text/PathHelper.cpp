@@ -250,7 +250,9 @@ std::optional<QString> PathHelper::resolveInside(const QString& root, const QStr
 {
     if (isAbsoluteWindowsPath(relativePath))
         return std::nullopt;
-    const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    // An absolute root needs no file-system call: the report types resolve
+    // their files under the same installation folder on every load.
+    const QString cleanRoot = QDir::cleanPath(root.startsWith(u'/') ? root : QFileInfo(root).absoluteFilePath());
     const QString key = cleanRoot + u'\0' + relativePath;
     auto& cache = resolutionCache();
     if (auto known = cache.find(key))

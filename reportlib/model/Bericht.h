@@ -206,6 +206,8 @@ public:
     void Clear();
 
 private:
+    /// TransMaske with the keys the line holds known (a bit each).
+    void transMaske(const QString& sStr, bool bEnd, uint8_t keys);
     /// A sheet whose numbering over the report is owed.
     struct OwedSheet {
         std::shared_ptr<IPrintForm> sheet;

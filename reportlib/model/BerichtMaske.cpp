@@ -35,6 +35,52 @@ bool containsKey(QStringView line, QStringView key)
     return false;
 }
 
+// The keys a mask-file line is tested for, one bit each.
+enum MaskKey : uint8_t {
+    kAutoBlock = 1 << 0,
+    kAutoSave = 1 << 1,
+    kBer = 1 << 2,
+    kPosi = 1 << 3,
+    kSeiten = 1 << 4,
+    kTab = 1 << 5,
+    kNest = 1 << 6,
+    kStp = 1 << 7,
+};
+
+uint8_t maskKeysOf(QStringView line)
+{
+    uint8_t keys = 0;
+    const auto test = [&](QStringView key, MaskKey bit) {
+        if (containsKey(line, key))
+            keys |= bit;
+    };
+    test(u"AUTO_BLOCK=", kAutoBlock);
+    test(u"AUTO_SAVE=", kAutoSave);
+    test(u"BER=", kBer);
+    test(u"POSI=", kPosi);
+    test(u"SEITEN=", kSeiten);
+    test(u"TAB=", kTab);
+    test(u"NEST=", kNest);
+    test(u"STP=", kStp);
+    return keys;
+}
+
+// A mask file's lines with the keys each holds, kept with the file: every
+// report of a type reads the same mask again.
+struct MaskFileLines {
+    QStringList lines;
+    std::vector<uint8_t> keys;  // per line
+};
+
+MaskFileLines keyedMaskLines(const QStringList& lines)
+{
+    MaskFileLines keyed{lines, {}};
+    keyed.keys.reserve(size_t(lines.size()));
+    for (const QString& line : lines)
+        keyed.keys.push_back(maskKeysOf(line));
+    return keyed;
+}
+
 // A lock-area number must be a number: a mask with anything else there is
 // broken and is not loaded.
 int16_t bereichsNummer(const QString& text)
@@ -90,13 +136,14 @@ bool Bericht::ReadMaske(const QString& sFile)
         const auto path = datenDatei(sFile);
         if (!path)
             return false;
-        const auto lines = modelState().typeFiles.lines(*path);
-        if (!lines)
+        const auto file = modelState().typeFiles.parsed(*path, &keyedMaskLines);
+        if (!file)
             return false;
-        for (const QString& line : *lines) {
+        for (qsizetype i = 0; i < file->lines.size(); ++i) {
+            const QString& line = file->lines[i];
             if (line.startsWith(u';') || line.startsWith(u'#'))
                 continue;
-            TransMaske(line, false);
+            transMaske(line, false, file->keys[size_t(i)]);
         }
         TransMaske(QString(), true);
         mask.setVisible(visible);
@@ -107,11 +154,13 @@ bool Bericht::ReadMaske(const QString& sFile)
     }
 }
 
-void Bericht::TransMaske(const QString& sStr, bool bEnd)
+void Bericht::TransMaske(const QString& sStr, bool bEnd) { transMaske(sStr, bEnd, maskKeysOf(sStr)); }
+
+void Bericht::transMaske(const QString& sStr, bool bEnd, uint8_t keys)
 {
     IMaskControl& mask = maske();
 
-    if (containsKey(sStr, u"AUTO_BLOCK=")) {
+    if ((keys & kAutoBlock)) {
         const QStringList t = teile(sStr);
         if (t.size() >= 3) {
             auto felder = std::make_shared<foundation::clsAutoFelder>();
@@ -120,7 +169,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
             m_autoBlock.push_back(std::move(felder));
         }
     }
-    if (containsKey(sStr, u"AUTO_SAVE=")) {
+    if ((keys & kAutoSave)) {
         const QStringList t = teile(sStr);
         if (t.size() >= 3) {
             auto felder = std::make_shared<foundation::clsAutoFelder>();
@@ -129,7 +178,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
             m_autoSave.push_back(std::move(felder));
         }
     }
-    if (containsKey(sStr, u"BER=")) {
+    if ((keys & kBer)) {
         const QStringList t = teile(sStr);
         if (t.size() >= 4) {
             const QString nummer = t[0].mid(4);
@@ -142,7 +191,7 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
         }
     }
 
-    if (containsKey(sStr, u"POSI=")) {
+    if ((keys & kPosi)) {
         if (m_inGrid)
             mask.AddScrollData(m_gridNr, sStr, false);
         else
@@ -165,13 +214,13 @@ void Bericht::TransMaske(const QString& sStr, bool bEnd)
         return;
     }
 
-    if (containsKey(sStr, u"SEITEN=")) {
+    if ((keys & kSeiten)) {
         mask.SetPages(sStr.mid(7));
-    } else if (containsKey(sStr, u"TAB=")) {
+    } else if ((keys & kTab)) {
         mask.setFeldTabStop(zahl(sStr.mid(4)));
-    } else if (containsKey(sStr, u"NEST=")) {
+    } else if ((keys & kNest)) {
         m_nNestMode = zahl(sStr.mid(5));
-    } else if (containsKey(sStr, u"STP=")) {
+    } else if ((keys & kStp)) {
         m_nMaxStp = zahl(sStr.mid(4));
     } else if (bEnd) {
         if (m_gridNr == 0)

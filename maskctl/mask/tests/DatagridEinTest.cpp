@@ -41,6 +41,25 @@ TEST(DatagridEin, ReadsColumnLinesWithKindAsCharacterOrNumber)
     EXPECT_EQ(g.Posi(0)->Width, 4);
 }
 
+// A column line met before gives every grid a column of its own, as read.
+TEST(DatagridEin, AColumnLineMetAgainGivesEachGridItsOwnColumn)
+{
+    const QString line = QStringLiteral("POSI=nr,No.,5,800,1,G,1,1,0,1,KN");
+    DatagridEin first, second;
+    first.AddData(line);
+    first.Posi(0)->Visible = true;  // what a mask may change on its column
+    second.AddData(line);
+    const auto a = second.Posi(0);
+    ASSERT_NE(a, first.Posi(0));
+    EXPECT_EQ(QStringList({a->sym, a->Bez, a->katname}), QStringList({"nr", "No.", "KN"}));
+    EXPECT_EQ(std::vector<int>({a->Anz, a->Width, a->EinMode, a->HxMode, a->Unique, a->NotNull, a->Visible, a->ReadOnly}),
+              std::vector<int>({5, 800, 1, 71, 1, 1, 0, 1}));
+    // A refused line stays refused.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(second.AddData(QStringLiteral("POSI=x,X,5,800,0,")), VbError);
+    EXPECT_EQ(second.AnzEin(), 1);
+}
+
 TEST(DatagridEin, FlagIsYesOnlyForTheNumberOne)
 {
     const struct {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 using namespace zarp::mask;
 
 namespace {
@@ -96,6 +98,44 @@ TEST(EinPosi, RefusesLinesTheMaskDrops)
     for (const char* line : {"A,a,40000", "A,a,0,0,0,0,0,73,1,(16)", "A,a,0,0,0,0,0,73,1,(-1)", "A,a,0,0,0,0,0,73,1,0,,70000"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(parseMaskLine(QString::fromUtf8(line)), zarp::vb::VbError);
+    }
+}
+
+namespace {
+
+// Every member of a definition, as text.
+QString described(const EinPosi& p)
+{
+    return QStringList{p.BlockBereich, QString::number(p.Block), p.MaxRows, p.ScrollRange, QString::number(p.ForeColor),
+                       QString::number(double(p.size)), QString::number(p.color), p.katname, QString::number(p.ObjIndex),
+                       QString::number(p.Feld), QString::number(p.AutoArrange), QString::number(p.height), QString::number(p.yp),
+                       QString::number(p.xp), QString::number(p.Seite), QString::number(p.ReadOnly), QString::number(p.Visible),
+                       QString::number(p.NotNull), QString::number(p.Gross), QString::number(p.NewLine), QString::number(p.Pflicht),
+                       QString::number(p.Bold), QString::number(p.Italic), QString::number(p.Unique), QString::number(p.Anz),
+                       QString::number(p.Width), QString::number(p.HxMode), QString::number(p.EinMode), p.Bez, p.sym}
+        .join(u'|');
+}
+
+}  // namespace
+
+// Every report of a type builds its mask again from the same lines: a line
+// met before gives what reading it gives, and a refused line stays refused.
+TEST(EinPosi, ALineKeptForTheProcessReadsAsReadingItGives)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.name);
+        const QString line = QString::fromUtf8(c.line);
+        const MaskLineResult read = parseMaskLine(line);
+        for (int i = 0; i < 2; ++i) {
+            const MaskLineResult& kept = keptMaskLine(line);
+            EXPECT_EQ(described(kept.posi), described(read.posi));
+            EXPECT_EQ(kept.maxRowsGiven, read.maxRowsGiven);
+        }
+    }
+    for (const char* line : {"A,a,40000", "A,a,0,0,0,0,0,73,1,(16)"}) {
+        SCOPED_TRACE(line);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_THROW(keptMaskLine(QString::fromUtf8(line)), zarp::vb::VbError);
     }
 }
 

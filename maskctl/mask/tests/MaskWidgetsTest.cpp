@@ -592,6 +592,59 @@ void expectSame(const QStringList& got, const QStringList& expected)
 
 }  // namespace
 
+// A mask built again over the tabs of the mask before shows the tab bar a
+// new mask control shows, whatever tabs the one before had.
+TEST_F(MaskWidgetsTest, TheTabBarOfAMaskBuiltAgainIsTheTabBarOfANewOne)
+{
+    const auto maskWith = [](const char* pages) {
+        QStringList lines{QStringLiteral("<KOPF>"), QStringLiteral("POSI=Nr.,l_b_nr,-1,0,2000,285,20,73,1"),
+                          QStringLiteral("POSI=Name,l_name,-1,0,2000,285,20,73,2")};
+        if (pages)
+            lines << QStringLiteral("SEITEN=") + QString::fromUtf8(pages);
+        return lines;
+    };
+    const struct {
+        const char* name;
+        const char* before;
+        int currentBefore;
+        const char* after;
+    } cases[] = {
+        {"the same tabs", "&Eins^&Zwei^&Drei", 2, "&Eins^&Zwei^&Drei"},
+        {"fewer other tabs", "&Eins^&Zwei^&Drei", 2, "&Vier^&Fünf"},
+        {"more tabs", "&Eins", 0, "&Eins^&Zwei^&Drei"},
+        {"no tabs any more", "&Eins^&Zwei", 1, nullptr},
+        {"tabs after none", nullptr, 0, "&Eins^&Zwei"},
+    };
+    const auto shown = [](Menue& m, MaskWidget& v) {
+        // Found as any code walking the widgets finds it.
+        const QTabBar* t = v.findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        QStringList s{QString::number(t->isVisibleTo(&v)), QString::number(t->currentIndex()), QString::number(t->count()),
+                      QString::number(m.mask().state().m_nAktSeite)};
+        for (int i = 0; i < t->count(); ++i)
+            s << t->tabText(i) << t->tabToolTip(i);
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menue again;
+        MaskWidget againView{again};
+        againView.resize(900, 600);
+        againView.show();
+        feedMaskLines(again, maskWith(c.before), QStringLiteral("probe"));
+        if (c.currentBefore > 0)
+            againView.tabBar()->setCurrentIndex(c.currentBefore);
+        again.ClearMask();
+        feedMaskLines(again, maskWith(c.after), QStringLiteral("probe"));
+
+        Menue fresh;
+        MaskWidget freshView{fresh};
+        freshView.resize(900, 600);
+        freshView.show();
+        feedMaskLines(fresh, maskWith(c.after), QStringLiteral("probe"));
+        EXPECT_EQ(shown(again, againView), shown(fresh, freshView));
+    }
+}
+
 TEST_F(MaskWidgetsTest, AMaskBuiltAgainFromItsDefinitionShowsAndActsAsANewOne)
 {
     const QString file = bundledMask(QStringLiteral("vda25eng.msk"));

@@ -674,6 +674,21 @@ TEST(PathHelper, ResolvesCaseInsensitivelyInsideItsRoot)
     }
 }
 
+// The root however it is written, relative to the working folder too.
+TEST(PathHelper, TheRootResolvesAlikeHoweverItIsWritten)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Daten"));
+    writeRaw(dir.filePath(QStringLiteral("Daten/VDA.zrp")), "x");
+    const QString expected = QDir::cleanPath(dir.path()) + QStringLiteral("/Daten/VDA.zrp");
+    const QString relative = QDir::current().relativeFilePath(dir.path());
+    for (const QString& root : {dir.path(), dir.path() + u'/', dir.path() + QStringLiteral("//"), dir.path() + QStringLiteral("/./"),
+                                dir.path() + QStringLiteral("/Daten/.."), relative, relative + u'/'}) {
+        SCOPED_TRACE(root.toStdString());
+        EXPECT_EQ(PathHelper::resolveInside(root, QStringLiteral("daten\\vda.zrp")), expected);
+    }
+}
+
 // A name met in another case takes the entry the sorted folder list shows
 // first, whether the folder holds one such entry or several.
 TEST(PathHelper, AnotherCaseFindsTheFirstEntryOfTheSortedList)

@@ -404,6 +404,43 @@ TEST_F(BerichtTest, MaskLinesDriveTheMaskControlInFileOrder)
     EXPECT_EQ(b->m_nMaxStp, 5);
 }
 
+// A mask file kept from an earlier report drives the mask as its lines do
+// when each is given on its own, keys standing anywhere in a line included.
+TEST_F(BerichtTest, AMaskReadFromItsKeptFileActsAsItsLinesGivenOneByOne)
+{
+    const QStringList lines = {QStringLiteral("<KOPF>"), QStringLiteral("POSI=Nr.,l_b_nr,-1,0,2000,285,20,73,1"),
+                               QStringLiteral("AUTO_BLOCK=sperre^l_b_nr,l_datum^"), QStringLiteral("AUTO_SAVE=sichern^l_b_nr^"),
+                               QStringLiteral("BER=1^Lieferant^l_b_nr"), QStringLiteral("x TAB=1800"), QStringLiteral("NEST=4 STP=9"),
+                               QStringLiteral("POSI=,,-1,-1,-1,-1,15,1000,2"), QStringLiteral("<SCROLL>"),
+                               QStringLiteral("POSI=pos,Nr.,5,500,0,G,1,1,1,0,"), QStringLiteral("SEITEN=Kopf^Maße"),
+                               QStringLiteral("STP=5"), QStringLiteral("ohne Schlüssel")};
+    typ(QStringLiteral("t"), {QStringLiteral("DIALOG=t.msk")});
+    maske(QStringLiteral("t.msk"), lines);
+    const auto observed = [&](const Bericht& b) {
+        return QStringList{log.calls.join(u'|'), QString::number(b.m_nNestMode), QString::number(b.m_nMaxStp),
+                           QString::number(b.GetAutoFelderUbound()), QString::number(b.GetAutoSaveFelderUbound()),
+                           QString::number(b.GetBereichsArrayUbound())};
+    };
+    QList<QStringList> read;
+    for (int i = 0; i < 2; ++i) {
+        log.calls.clear();
+        auto b = lade(QStringLiteral("t"));
+        ASSERT_EQ(b->InitState(), 0);
+        read << observed(*b);
+    }
+    auto b = fresh();
+    log.calls.clear();
+    for (const QString& line : lines)
+        b->TransMaske(line, false);
+    b->TransMaske(QString(), true);
+    const QStringList byLine = observed(*b);
+    EXPECT_EQ(read[1], read[0]);
+    // The file read hides the mask while it reads.
+    EXPECT_EQ(read[0][0], QStringLiteral("Visible=false|") + byLine[0] + QStringLiteral("|Visible=true"));
+    EXPECT_EQ(read[0].mid(1), byLine.mid(1));
+    EXPECT_EQ(byLine.mid(1), (QStringList{"4", "5", "1", "1", "1"}));
+}
+
 TEST_F(BerichtTest, TypeFilesAreReadAgainWhenChanged)
 {
     const QString typFile = dir.path() + QStringLiteral("/daten/t.zrp");

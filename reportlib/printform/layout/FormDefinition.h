@@ -23,8 +23,10 @@ struct FormDefinition {
     /// Most head-field and most grid-column positions a sheet keeps.
     static constexpr int16_t kMaxPositions = 256;
 
-    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aScrollPos;  ///< grid columns, SPOS= order
-    std::array<std::shared_ptr<FrmPosi>, kMaxPositions + 1> m_aPos;        ///< head fields, POS= order
+    // A position never changes once read: the sheets of one definition file
+    // share those the file's lines made.
+    std::array<std::shared_ptr<const FrmPosi>, kMaxPositions + 1> m_aScrollPos;  ///< grid columns, SPOS= order
+    std::array<std::shared_ptr<const FrmPosi>, kMaxPositions + 1> m_aPos;        ///< head fields, POS= order
     int16_t m_nAnzScrollPos = 0;
     int16_t m_nAnzPos = 0;
     QString m_sTitel;                  ///< TITEL=

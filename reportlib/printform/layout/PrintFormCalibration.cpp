@@ -119,11 +119,14 @@ std::optional<QString> PrintForm::calibrationPath() const
 void PrintForm::ReadPrivateData(const QString& sName)
 {
     const auto path = model::Bericht::TypOrdnerDatei(sName + QStringLiteral(".kdn"), m_def.m_sPelmoraPath);
-    if (!path || !QFileInfo::exists(*path))
+    if (!path)
         return;
     try {
-        // Read and split once per file like the definition itself.
+        // Read and split once per file like the definition itself. A sheet
+        // without calibration file is no failure.
         const auto calibration = model::modelState().typeFiles.parsed(*path, &parseCalibrationLines);
+        if (!calibration && !QFileInfo::exists(*path))
+            return;
         if (!calibration)
             throw vb::VbError(75, QStringLiteral("Path/File access error"));
         for (const CalibrationLine& line : calibration->lines)

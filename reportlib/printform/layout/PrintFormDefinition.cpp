@@ -34,6 +34,10 @@ struct DefinitionLine {
     QString value;              // behind the key, for the keys without fields
     QStringList fields;         // the value split at ",", for the keys with fields
     std::vector<double> fieldNumbers;  // Val of each field, read with the fields
+    /// The head field or grid column of a POS= or SPOS= line, made with the
+    /// file; none when its numbers do not convert (the line then fails as
+    /// it is applied, as every time it is read).
+    std::shared_ptr<const FrmPosi> position;
 
     double fieldNumber(qsizetype i) const { return i < qsizetype(fieldNumbers.size()) ? fieldNumbers[size_t(i)] : 0.0; }
     int32_t fieldLong(qsizetype i) const { return vb::CLng(fieldNumber(i)); }
@@ -70,6 +74,49 @@ constexpr DefinitionKeyText kDefinitionKeys[] = {
     {DefinitionLine::Key::Pos, QLatin1StringView("POS="), true},
 };
 
+std::shared_ptr<FrmPosi> makeScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, const QString& sDel, int16_t nMode,
+                                       int32_t lngYDIFF)
+{
+    auto p = std::make_shared<FrmPosi>();
+    p->lngPos = lngPos;
+    p->lngWidth = lngWidth;
+    p->sSym = sSym;
+    p->sDel = sDel;
+    p->nMode = nMode;
+    p->lngYDIFF = lngYDIFF;
+    return p;
+}
+
+std::shared_ptr<FrmPosi> makePos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
+                                 const QString& sMaxRows, const QString& sFont, int32_t lngFontSize, const QString& strFontBold)
+{
+    auto p = std::make_shared<FrmPosi>();
+    p->lngPos = lngPos;
+    p->lngWidth = lngWidth;
+    p->lngYp = lngYp;
+    p->sSym = sSym;
+    p->sDel = sDel;
+    p->nMode = nMode;
+    p->MaxRows = sMaxRows;
+    p->font = sFont;
+    p->FontSize = lngFontSize;
+    p->FontBold = strFontBold.toLower() == u"bold";
+    return p;
+}
+
+std::shared_ptr<FrmPosi> scrollPosOf(const DefinitionLine& line)
+{
+    const QStringList& f = line.fields;
+    return makeScrollPos(f.value(0), line.fieldLong(3), line.fieldLong(2), f.value(1), line.fieldInt(4), line.fieldLong(5));
+}
+
+std::shared_ptr<FrmPosi> posOf(const DefinitionLine& line)
+{
+    const QStringList& f = line.fields;
+    return makePos(f.value(0), line.fieldLong(3), line.fieldLong(2), line.fieldLong(4), f.value(1), line.fieldInt(5), f.value(6),
+                   f.value(7), line.fieldLong(8), f.value(9));
+}
+
 struct DefinitionLines {
     std::vector<DefinitionLine> lines;  // lines without a key set nothing and are left out
 };
@@ -84,7 +131,7 @@ DefinitionLines parseDefinitionLines(const QStringList& lines)
             if (!line.startsWith(key.text))
                 continue;
             DefinitionLine& d =
-                parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}, {}});
+                parsed.lines.emplace_back(DefinitionLine{key.key, key.text.chopped(1), number, line.mid(key.text.size()), {}, {}, {}});
             if (key.fields) {
                 d.fields = std::exchange(d.value, QString()).split(u',');
                 // Numbers are read once with the file: a report type's sheets
@@ -92,6 +139,13 @@ DefinitionLines parseDefinitionLines(const QStringList& lines)
                 d.fieldNumbers.reserve(size_t(d.fields.size()));
                 for (const QString& field : d.fields)
                     d.fieldNumbers.push_back(definitionNumber(field));
+                try {
+                    if (key.key == DefinitionLine::Key::SPos)
+                        d.position = scrollPosOf(d);
+                    else if (key.key == DefinitionLine::Key::Pos)
+                        d.position = posOf(d);
+                } catch (const vb::VbError&) {
+                }
             }
             break;
         }
@@ -208,14 +262,18 @@ void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QS
     case DefinitionLine::Key::Name:
         m_loadedDef.m_sName = v;
         break;
-    case DefinitionLine::Key::SPos:
-        AddScrollPos(f.value(0), line.fieldLong(3), line.fieldLong(2), f.value(1), line.fieldInt(4),
-                     line.fieldLong(5));
+    case DefinitionLine::Key::SPos: {
+        auto pos = line.position ? line.position : scrollPosOf(line);
+        if (m_def.m_nAnzScrollPos < kMaxPositions)
+            m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos++)] = std::move(pos);
         break;
-    case DefinitionLine::Key::Pos:
-        AddPos(f.value(0), line.fieldLong(3), line.fieldLong(2), line.fieldLong(4), f.value(1),
-               line.fieldInt(5), f.value(6), f.value(7), line.fieldLong(8), f.value(9));
+    }
+    case DefinitionLine::Key::Pos: {
+        auto pos = line.position ? line.position : posOf(line);
+        if (m_def.m_nAnzPos < kMaxPositions)
+            m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos++)] = std::move(pos);
         break;
+    }
     }
 }
 
@@ -224,14 +282,7 @@ void PrintForm::AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngP
 {
     if (m_def.m_nAnzScrollPos >= kMaxPositions)
         return;
-    auto p = std::make_shared<FrmPosi>();
-    p->lngPos = lngPos;
-    p->lngWidth = lngWidth;
-    p->sSym = sSym;
-    p->sDel = sDel;
-    p->nMode = nMode;
-    p->lngYDIFF = lngYDIFF;
-    m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos)] = std::move(p);
+    m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos)] = makeScrollPos(sSym, lngWidth, lngPos, sDel, nMode, lngYDIFF);
     ++m_loadedDef.m_nAnzScrollPos;
 }
 
@@ -240,18 +291,8 @@ void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, in
 {
     if (m_def.m_nAnzPos >= kMaxPositions)
         return;
-    auto p = std::make_shared<FrmPosi>();
-    p->lngPos = lngPos;
-    p->lngWidth = lngWidth;
-    p->lngYp = lngYp;
-    p->sSym = sSym;
-    p->sDel = sDel;
-    p->nMode = nMode;
-    p->MaxRows = sMaxRows;
-    p->font = sFont;
-    p->FontSize = lngFontSize;
-    p->FontBold = strFontBold.toLower() == u"bold";
-    m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos)] = std::move(p);
+    m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos)] =
+        makePos(sSym, lngWidth, lngPos, lngYp, sDel, nMode, sMaxRows, sFont, lngFontSize, strFontBold);
     ++m_loadedDef.m_nAnzPos;
 }
 

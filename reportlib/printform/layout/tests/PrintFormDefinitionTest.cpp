@@ -290,6 +290,82 @@ TEST_F(PrintFormDefinitionTest, ReadingAgainStartsTheCountsAnewAndResetsTheForma
     EXPECT_EQ(sheet->definition().m_aPos[0]->sSym, QStringLiteral("cc"));
 }
 
+namespace {
+
+// Everything a sheet took from its definition and calibration files, as
+// text: its positions, sizes, pictures, fonts, printer values, grid geometry
+// and part report.
+QStringList describe(const PrintForm& s)
+{
+    const FormDefinition& d = s.definition();
+    const FormPagination& p = s.pagination();
+    QStringList out;
+    const auto position = [&](const char* kind, int i, const FrmPosi& f) {
+        out << QStringLiteral("%1 %2: %3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
+                   .arg(QLatin1StringView(kind), QString::number(i), f.sSym, f.sDel, QString::number(f.lngPos),
+                        QString::number(f.lngWidth), QString::number(f.lngYp), QString::number(f.nMode),
+                        QString::number(f.FontSize), f.font, QString::number(f.FontBold), f.MaxRows,
+                        QString::number(f.lngYDIFF));
+    };
+    for (int i = 0; i < d.m_nAnzPos; ++i)
+        position("pos", i, *d.m_aPos.at(size_t(i)));
+    for (int i = 0; i < d.m_nAnzScrollPos; ++i)
+        position("spos", i, *d.m_aScrollPos.at(size_t(i)));
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    out << d.m_sTitel << d.m_sName << n(d.m_lngWidth) << n(d.m_lngFormHeight) << n(d.m_nFormat) << n(d.m_dblFontSize)
+        << n(d.m_dblScreenSize) << d.m_sZusatzForm << d.m_sErstForm << n(d.m_dblDsXOffset) << n(d.m_dblDsYOffset)
+        << n(d.m_lngGrundBreite) << n(d.m_lngGrundHoehe) << n(d.m_bPrinterKdn) << n(d.m_bPrinterDef) << n(d.m_dblPrnXAdd)
+        << n(d.m_dblPrnYAdd) << n(d.m_dblUserXFak) << n(d.m_dblUserYFak) << n(d.m_nUserXAdd) << n(d.m_nUserYAdd);
+    out << s.sFormName() << s.view().m_sFont << n(s.view().m_dblPrnXFak) << n(s.view().m_dblPrnYFak) << p.m_sPrintForm;
+    out << n(p.m_nTeilNr) << n(p.m_lngScrollLeft) << n(p.m_lngScrollHeight) << n(p.m_lngScrollTop) << n(p.m_lngScrollwidth)
+        << n(p.m_lngDeltaY) << n(p.m_nAnzLines) << n(p.m_lngDeltaYBem) << n(p.m_lngDeltaYNest) << n(s.AnzPages());
+    return out;
+}
+
+}  // namespace
+
+// Every report opened reads its type's sheets again; the lines of a file
+// read before are taken as they were split then. A sheet so made is the
+// sheet a first reading makes, and a file written anew is read anew.
+TEST_F(PrintFormDefinitionTest, ASheetReadAgainFromAKeptFileEqualsOneReadFirst)
+{
+    zarp->AddTeilbericht(1, QStringLiteral("Maße"));
+    const QStringList lines = {QStringLiteral("NAME=probe"), QStringLiteral("TITEL=Maße"), QStringLiteral("FORM=form.svg"),
+                               QStringLiteral("ZUSATZFORM=weiter.svg"), QStringLiteral("PRINTFORM=druck.svg"),
+                               QStringLiteral("FONT=Times New Roman"), QStringLiteral("FONTSIZE=9.5"), QStringLiteral("SCREENSIZE=7"),
+                               QStringLiteral("DSXOFFSET=300"), QStringLiteral("DSYOFFSET=450.5"), QStringLiteral("PRINTER=1.5,2,30,-40"),
+                               QStringLiteral("GRUND=11000,16000"), QStringLiteral("FORMAT=2"), QStringLiteral("TEIL=1"),
+                               QStringLiteral("GEOM=11906,16838,567,8000,5000,10772,283.5,main,200,150"),
+                               QStringLiteral("POS=a,,100,200,300"), QStringLiteral("POS=b+c,#ja,1,2,3,4,2,Courier New,12,BOLD"),
+                               QStringLiteral("POS=d"), QStringLiteral("SPOS=ist1,,4000,900,0,55"), QStringLiteral("SPOS=nr,/,10,300,2")};
+    writeDataFile(QStringLiteral("daten/probe.kdn"), {QStringLiteral("PRINTER=1.25,0.5,7,8"), QStringLiteral("SCALE=1.1;0.9;3;-2")});
+    writeDefinition(QStringLiteral("copy.frm"), lines);
+    const auto sheetOf = [&](const QString& name) {
+        PrintForm::ResetFormGeometrien();
+        auto sheet = std::make_unique<PrintForm>(zarp::platform::Prompter::installed());
+        sheet->set_m_zrpAktZarp(zarp);
+        sheet->setSFileName(definitionPath(name));
+        return sheet;
+    };
+    auto first = read(lines);
+    auto again = sheetOf(QStringLiteral("probe.frm"));
+    auto fresh = sheetOf(QStringLiteral("copy.frm"));
+    EXPECT_EQ(describe(*again), describe(*fresh));
+    EXPECT_EQ(describe(*again), describe(*first));
+    EXPECT_EQ(again->partReport(), zarp->teilBericht(1));
+    EXPECT_EQ(again->definition().m_nUserXAdd, 3);
+    // Taken from the kept file, not read again.
+    EXPECT_EQ(again->definition().m_aPos[0], first->definition().m_aPos[0]);
+    EXPECT_NE(fresh->definition().m_aPos[0], first->definition().m_aPos[0]);
+
+    QStringList changed = lines;
+    changed[15] = QStringLiteral("POS=a,,100,2222,300");
+    writeDefinition(QStringLiteral("probe.frm"), changed);
+    auto rewritten = sheetOf(QStringLiteral("probe.frm"));
+    EXPECT_EQ(rewritten->definition().m_aPos[0]->lngWidth, 2222);
+    EXPECT_NE(rewritten->definition().m_aPos[0], first->definition().m_aPos[0]);
+}
+
 TEST_F(PrintFormDefinitionTest, AddPositionTakesTheWidthBeforeTheX)
 {
     PrintForm sheet{zarp::platform::Prompter::installed()};

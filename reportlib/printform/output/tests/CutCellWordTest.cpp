@@ -36,11 +36,17 @@ protected:
         dims->Display();  // loads the form picture and its geometry
     }
 
-    FrmPosi& column(const QString& sym)
+    /// The sheet's column sym made `width` wide (a column of its own: the
+    /// sheets of one definition share their positions).
+    void setColumnWidth(const QString& sym, int32_t width)
     {
         for (int16_t i = 0; i < dims->definition().m_nAnzScrollPos; ++i)
-            if (dims->definition().m_aScrollPos.at(size_t(i))->sSym == sym)
-                return *dims->definition().m_aScrollPos.at(size_t(i));
+            if (dims->definition().m_aScrollPos.at(size_t(i))->sSym == sym) {
+                auto own = std::make_shared<FrmPosi>(*dims->definition().m_aScrollPos.at(size_t(i)));
+                own->lngWidth = width;
+                SheetParts::definition(*dims).m_aScrollPos.at(size_t(i)) = std::move(own);
+                return;
+            }
         throw std::runtime_error("no column " + sym.toStdString());
     }
 
@@ -55,7 +61,7 @@ protected:
         dims->WrapText(line, rest, width, 0);
         ASSERT_EQ(line, word);
         ASSERT_EQ(rest, QStringLiteral("§°")) << "the cut falls after the last letter";
-        column(QStringLiteral("art")).lngWidth = width;
+        setColumnWidth(QStringLiteral("art"), width);
         dims->set_m_bFormLoad(true);
         dims->LocFormular(0);
         ASSERT_EQ(tb->Posi(kCutRow)->Page(), 1);
