@@ -90,13 +90,8 @@ std::shared_ptr<FrmPosi> makeScrollPos(const QString& sSym, int32_t lngWidth, in
 std::shared_ptr<FrmPosi> makePos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
                                  const QString& sMaxRows, const QString& sFont, int32_t lngFontSize, const QString& strFontBold)
 {
-    auto p = std::make_shared<FrmPosi>();
-    p->lngPos = lngPos;
-    p->lngWidth = lngWidth;
+    auto p = makeScrollPos(sSym, lngWidth, lngPos, sDel, nMode, 0);
     p->lngYp = lngYp;
-    p->sSym = sSym;
-    p->sDel = sDel;
-    p->nMode = nMode;
     p->MaxRows = sMaxRows;
     p->font = sFont;
     p->FontSize = lngFontSize;
