@@ -480,4 +480,26 @@ TEST_F(SurfaceWidget, TheGraphTabsFollowTheLanguageAndTheLayout)
     c->surfaceLanguage().SetLanguage(1033);
     emit c->surfaceChanged();
     expectAsNew("English again");
+    // In a large font the tabs do not fit their bar. Scrolled by its arrow,
+    // the bar is back at its first tab after the next refresh, as a new
+    // surface shows it.
+    QFont large = surface.font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    surface.setFont(large);
+    emit c->surfaceChanged();
+    QTabBar* tabs = tabsOf(surface);
+    ASSERT_LT(tabs->width(), tabs->tabRect(2).right());
+    const int firstBefore = tabs->tabRect(0).x();
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        if (arrow->arrowType() == Qt::RightArrow && arrow->isVisible())
+            arrow->click();
+    ASSERT_NE(tabs->tabRect(0).x(), firstBefore);
+    emit c->surfaceChanged();
+    ZarpMessSurface fresh(c);
+    fresh.setFont(large);
+    fresh.resize(surface.size());
+    fresh.show();
+    emit c->surfaceChanged();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tabs->tabRect(i), tabsOf(fresh)->tabRect(i)) << i;
 }

@@ -736,13 +736,16 @@ void ZarpMessSurface::applyTexts()
     m_picture->setToolTip(t.toolTip(QStringLiteral("picFormular")));
     m_toolbar->setToolTip(t.toolTip(QStringLiteral("toolbarAnhang(1)")));
     // A tab bar lays all its tabs out again on every text it is given, the
-    // same or not; its size follows in applyGeometry, which refresh runs next.
+    // same or not.
     for (int i = 0; i < 3; ++i)
         if (const QString caption = t.caption(QStringLiteral("TabGraf(%1)").arg(i + 1)); m_tabGraf->tabText(i) != caption)
             m_tabGraf->setTabText(i, caption);
     for (const char* name : {"btnTestText", "btnPos", "btnLineal", "txtNoDesigner"})
         if (auto* b = m_designer->findChild<QToolButton*>(QString::fromLatin1(name)))
             b->setText(t.caption(QString::fromLatin1(name)));
+    // applyGeometry sets the bar's size right after; this pass also brings a
+    // bar too narrow for its tabs back to its first tab.
+    m_tabGraf->adjustSize();
     // The modern scheme's colours.
     if (t.modern()) {
         for (QWidget* w : findChildren<QWidget*>() << this) {
