@@ -117,7 +117,8 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
 
 void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, qsizetype room)
 {
-    if (symKind(sym) != SymKind::AsHeld) {
+    const SymKind kind = symKind(sym);
+    if (kind != SymKind::AsHeld && kind != SymKind::Limit) {
         out += GetSymValue(row, sym, QString());
         return;
     }
@@ -129,7 +130,8 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, 
         return;
     const qsizetype start = out.size();
     lineAt(row).DatenText().appendSection(u'^', i, out, room);
-    qsizetype end = out.size();
+    const qsizetype held = out.size();
+    qsizetype end = held;
     while (end > start && out.at(end - 1) == u' ')
         --end;
     out.truncate(end);
@@ -138,6 +140,12 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, 
         ++first;
     if (first > start)
         out.remove(start, first - start);
+    // A limit held as a plain decimal without blanks, nearly every one,
+    // prints as it is held; any other goes through the full rules.
+    if (kind == SymKind::Limit && (out.size() != held || !PrintNumbers::printsAsWritten(QStringView(out).sliced(start)))) {
+        out.truncate(start);
+        out += GetSymValue(row, sym, QString());
+    }
 }
 
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
