@@ -137,9 +137,10 @@ std::optional<double> leadingNumber(const QString& text)
     qsizetype i = 0;
     while (i < n && text.at(i) == u' ')
         ++i;
-    QByteArray number;
+    // The number is read where it stands: a sign and the digits and point after it.
+    const qsizetype start = i;
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        number += char(text.at(i++).unicode());
+        ++i;
     bool digits = false;
     bool point = false;
     for (; i < n; ++i) {
@@ -151,12 +152,11 @@ std::optional<double> leadingNumber(const QString& text)
         } else {
             break;
         }
-        number += char(c.unicode());
     }
     // A number cut short by a second sign or a digit group is none.
     if (!digits || (i < n && (text.at(i) == u'.' || text.at(i) == u',')))
         return std::nullopt;
-    return vb::valPlain(QString::fromLatin1(number));
+    return vb::valPlain(QStringView(text).sliced(start, i - start));
 }
 
 bool readsAlike(const QString& text) { return text.isEmpty() || isPlainDecimal(text) || commaDecimal(text).has_value(); }
