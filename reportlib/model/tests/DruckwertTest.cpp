@@ -82,6 +82,9 @@ TEST_F(Druckwert, MeasuredValuesThroughTheFormat)
         bool nio = false;
     } cases[] = {
         {"empty format", "", "10.05;10.2;", "10.05;[10.2]"},
+        {"blanks only", "   ", "10.05;10.2;", "10.05;[10.2]"},
+        {"a key with blanks around", "  #xq ", "10.05;10.2;", "[10.1250]"},
+        {"attr with a blank after", "#attr ", "10.05;10.2;", "10.05;[10.2]"},
         {"vonbis means wert", "#vonbis", "10.05;10.2;", "10.05;[10.2]"},
         {"mean out of tolerance", "#xq", "10.05;10.2;", "[10.1250]"},
         {"marked count", "#amws", "10.05;10.2;", "1"},
