@@ -532,8 +532,6 @@ QTransform PdfDocument::toPainter()
     return QTransform();
 }
 
-QPainterPath PdfDocument::pathOnPainter() { return toPainter().map(m_path); }
-
 void PdfDocument::setPainterTransform(const QTransform& t)
 {
     // Each change of the painter's matrix costs the writer a state change:
@@ -958,19 +956,20 @@ void PdfDocument::rect(double x, double y, double width, double height) { m_path
 
 void PdfDocument::closepath() { m_path.closeSubpath(); }
 
-std::optional<QRectF> PdfDocument::rectOnPainter(const QPainterPath& path)
+std::optional<QRectF> PdfDocument::rectOnPainter(const QTransform& toPainter) const
 {
     // One closed axis-parallel rectangle, as rect() adds it: the writer
     // puts it as one rectangle operator rather than five points and a
     // close, which makes the page's content shorter and quicker to pack.
-    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+    // Its corners are mapped alone, without a mapped path.
+    if (m_path.elementCount() != 5 || !m_path.elementAt(0).isMoveTo())
         return std::nullopt;
     QPointF p[5];
     for (int i = 0; i < 5; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
+        const QPainterPath::Element e = m_path.elementAt(i);
         if (i > 0 && !e.isLineTo())
             return std::nullopt;
-        p[i] = QPointF(e.x, e.y);
+        p[i] = toPainter.map(QPointF(e.x, e.y));
     }
     const bool upright = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
     const bool flat = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
@@ -1004,15 +1003,15 @@ void PdfDocument::stroke()
         m_path = QPainterPath();
         return;
     }
-    drawPath(pathOnPainter());
+    drawPath(toPainter());
 }
 
-void PdfDocument::drawPath(QPainterPath&& path)
+void PdfDocument::drawPath(const QTransform& toPainter)
 {
-    if (const std::optional<QRectF> r = rectOnPainter(path))
+    if (const std::optional<QRectF> r = rectOnPainter(toPainter))
         paint(RectCall{*r});
     else
-        paint(PathCall{std::move(path)});
+        paint(PathCall{toPainter.map(m_path)});
     m_path = QPainterPath();
 }
 
@@ -1020,9 +1019,9 @@ void PdfDocument::fill()
 {
     requirePage();
     m_path.setFillRule(Qt::WindingFill);
-    QPainterPath path = pathOnPainter();
+    const QTransform t = toPainter();
     paint(FillBrushCall{m_state.fill});
-    drawPath(std::move(path));
+    drawPath(t);
 }
 
 void PdfDocument::fill_stroke()

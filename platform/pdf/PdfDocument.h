@@ -219,10 +219,10 @@ private:
     /// The painter's matrix set for drawing in the current system; what
     /// maps the system's coordinates to the painter's.
     QTransform toPainter();
-    QPainterPath pathOnPainter();
-    /// Draws a path mapped to the painter (a rectangle as one) and ends the current path.
-    void drawPath(QPainterPath&& path);
-    static std::optional<QRectF> rectOnPainter(const QPainterPath& path);
+    /// Draws the current path mapped to the painter (a rectangle as one)
+    /// and ends it.
+    void drawPath(const QTransform& toPainter);
+    std::optional<QRectF> rectOnPainter(const QTransform& toPainter) const;
     void setPainterTransform(const QTransform& t);
     /// setPainterTransform with the identity, the painter's matrix for
     /// page coordinates.

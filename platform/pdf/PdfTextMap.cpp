@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <map>
+#include <utility>
 
 namespace zarp::pdf {
 
@@ -47,20 +48,40 @@ QByteArray postscriptName(const QRawFont& font)
 
 QByteArray hex4(uint v) { return QByteArray::number(v, 16).rightJustified(4, '0').toUpper(); }
 
-QByteArray utf16Hex(char32_t c)
+/// hex4(v) appended to out, without a text of its own.
+void appendHex4(QByteArray& out, uint v)
 {
-    const QString s = QString::fromUcs4(&c, 1);
-    QByteArray out;
-    for (const QChar u : s)
-        out += hex4(u.unicode());
-    return out;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (v > 0xFFFF) {
+        out += hex4(v);
+        return;
+    }
+    const char digits[4] = {kDigits[(v >> 12) & 15], kDigits[(v >> 8) & 15], kDigits[(v >> 4) & 15], kDigits[v & 15]};
+    out.append(digits, 4);
 }
 
-char32_t fromUtf16Hex(const QByteArray& hex)
+/// The character's UTF-16 units in hex4, appended to out.
+void appendUtf16Hex(QByteArray& out, char32_t c)
 {
+    // A character of one unit, nearly every one, is that unit.
+    if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF)) {
+        appendHex4(out, uint(c));
+        return;
+    }
+    for (const QChar u : QString::fromUcs4(&c, 1))
+        appendHex4(out, u.unicode());
+}
+
+char32_t fromUtf16Hex(QByteArrayView hex)
+{
+    if (hex.size() >= 4 && hex.size() < 8) {
+        const char16_t unit = char16_t(hex.first(4).toUInt(nullptr, 16));
+        if (!QChar::isSurrogate(unit))
+            return unit;
+    }
     QString s;
     for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
-        s += QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16)));
+        s += QChar(char16_t(hex.sliced(i, 4).toUInt(nullptr, 16)));
     const QList<uint> ucs = s.toUcs4();
     return ucs.size() == 1 ? char32_t(ucs.first()) : 0;
 }
@@ -113,55 +134,117 @@ private:
     qsizetype m_count = 0;
 };
 
+/// The tokens of a character map a reader of its blocks needs: hex codes,
+/// array brackets and the block keywords; everything else is skipped.
+class MapTokens {
+public:
+    enum class Kind { End, Hex, Open, Close, BeginRange, EndRange, BeginChar, EndChar };
+    explicit MapTokens(QByteArrayView map) : m_map(map) {}
+    /// The next token; for Hex, hex() holds its digits.
+    Kind next()
+    {
+        static constexpr std::pair<QByteArrayView, Kind> kKeywords[] = {{"beginbfrange", Kind::BeginRange},
+                                                                        {"endbfrange", Kind::EndRange},
+                                                                        {"beginbfchar", Kind::BeginChar},
+                                                                        {"endbfchar", Kind::EndChar}};
+        const qsizetype n = m_map.size();
+        while (m_at < n) {
+            const char c = m_map[m_at];
+            if (c == '<') {
+                qsizetype end = m_at + 1;
+                while (end < n && isHexDigit(m_map[end]))
+                    ++end;
+                if (end > m_at + 1 && end < n && m_map[end] == '>') {
+                    m_hex = m_map.sliced(m_at + 1, end - m_at - 1);
+                    m_at = end + 1;
+                    return Kind::Hex;
+                }
+            } else if (c == '[' || c == ']') {
+                ++m_at;
+                return c == '[' ? Kind::Open : Kind::Close;
+            } else if (c == 'b' || c == 'e') {
+                for (const auto& [word, kind] : kKeywords) {
+                    if (m_map.sliced(m_at).startsWith(word)) {
+                        m_at += word.size();
+                        return kind;
+                    }
+                }
+            }
+            ++m_at;
+        }
+        return Kind::End;
+    }
+    QByteArrayView hex() const { return m_hex; }
+
+private:
+    static bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+    QByteArrayView m_map;
+    qsizetype m_at = 0;
+    QByteArrayView m_hex;
+};
+
 /// The glyph-to-character entries of a character map; codes of more than
 /// one character are left out (they are kept as they are by nobody: the
 /// writer never makes them for single glyphs).
-std::map<uint, char32_t> readMap(const QByteArray& cmap)
+std::map<uint, char32_t> readMap(QByteArrayView cmap)
 {
+    using Kind = MapTokens::Kind;
     std::map<uint, char32_t> out;
-    static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]|beginbfrange|endbfrange|beginbfchar|endbfchar"));
     enum class Block { None, Range, Char } block = Block::None;
-    QList<QByteArray> pending;
+    // The hex codes of the entry being read: at most three.
+    std::array<QByteArrayView, 3> pending;
+    qsizetype pendingCount = 0;
     bool inArray = false;
     uint arrayCode = 0;
-    for (auto it = token.globalMatch(QString::fromLatin1(cmap)); it.hasNext();) {
-        const auto m = it.next();
-        const QString t = m.captured(0);
-        if (t == u"beginbfrange") {
+    MapTokens tokens(cmap);
+    for (Kind kind = tokens.next(); kind != Kind::End; kind = tokens.next()) {
+        switch (kind) {
+        case Kind::BeginRange:
             block = Block::Range;
-            pending.clear();
-        } else if (t == u"beginbfchar") {
+            pendingCount = 0;
+            break;
+        case Kind::BeginChar:
             block = Block::Char;
-            pending.clear();
-        } else if (t.startsWith(u"end")) {
+            pendingCount = 0;
+            break;
+        case Kind::EndRange:
+        case Kind::EndChar:
             block = Block::None;
-        } else if (t == u"[") {
-            inArray = pending.size() == 2;
+            break;
+        case Kind::Open:
+            inArray = pendingCount == 2;
             if (inArray)
-                arrayCode = pending.at(0).toUInt(nullptr, 16);
-        } else if (t == u"]") {
+                arrayCode = pending[0].toUInt(nullptr, 16);
+            break;
+        case Kind::Close:
             inArray = false;
-            pending.clear();
-        } else if (block == Block::Range) {
-            const QByteArray hex = m.captured(1).toLatin1();
-            if (inArray) {
-                out[arrayCode++] = fromUtf16Hex(hex);
-                continue;
+            pendingCount = 0;
+            break;
+        case Kind::Hex:
+            if (block == Block::Range) {
+                if (inArray) {
+                    out[arrayCode++] = fromUtf16Hex(tokens.hex());
+                    break;
+                }
+                pending[size_t(pendingCount++)] = tokens.hex();
+                if (pendingCount == 3) {
+                    const uint first = pending[0].toUInt(nullptr, 16), last = pending[1].toUInt(nullptr, 16);
+                    const char32_t base = fromUtf16Hex(pending[2]);
+                    for (uint code = first; code <= last && code - first < 0x10000 && base; ++code)
+                        out[code] = base + (code - first);
+                    pendingCount = 0;
+                }
+            } else if (block == Block::Char) {
+                pending[size_t(pendingCount++)] = tokens.hex();
+                if (pendingCount == 2) {
+                    out[pending[0].toUInt(nullptr, 16)] = fromUtf16Hex(pending[1]);
+                    pendingCount = 0;
+                }
             }
-            pending << hex;
-            if (pending.size() == 3) {
-                const uint first = pending.at(0).toUInt(nullptr, 16), last = pending.at(1).toUInt(nullptr, 16);
-                const char32_t base = fromUtf16Hex(pending.at(2));
-                for (uint code = first; code <= last && code - first < 0x10000 && base; ++code)
-                    out[code] = base + (code - first);
-                pending.clear();
-            }
-        } else if (block == Block::Char) {
-            pending << m.captured(1).toLatin1();
-            if (pending.size() == 2) {
-                out[pending.at(0).toUInt(nullptr, 16)] = fromUtf16Hex(pending.at(1));
-                pending.clear();
-            }
+            break;
+        case Kind::End:
+            break;
         }
     }
     out.erase(0);
@@ -174,14 +257,19 @@ QByteArray writeMap(const std::map<uint, char32_t>& entries)
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QByteArray block;
     auto it = entries.begin();
     while (it != entries.end()) {
-        QByteArray block;
+        block.clear();
         int n = 0;
         for (; it != entries.end() && n < 100; ++it) {
             if (!it->second)
                 continue;
-            block += '<' + hex4(it->first) + "> <" + utf16Hex(it->second) + ">\n";
+            block += '<';
+            appendHex4(block, it->first);
+            block += "> <";
+            appendUtf16Hex(block, it->second);
+            block += ">\n";
             ++n;
         }
         if (n > 0)
@@ -359,7 +447,7 @@ QList<PdfTextMap::Object> PdfTextMap::corrected(const QByteArray& pdf) const
         const qsizetype begin = pdf.indexOf("stream", at), end = pdf.indexOf("endstream", at);
         if (begin < 0 || end < begin || pdf.lastIndexOf("endobj", end) > at)
             continue;
-        std::map<uint, char32_t> entries = readMap(pdf.mid(begin + 6, end - begin - 6));
+        std::map<uint, char32_t> entries = readMap(QByteArrayView(pdf).sliced(begin + 6, end - begin - 6));
         bool changed = false;
         for (auto& [code, character] : entries) {
             if (face->drawn.contains(character))

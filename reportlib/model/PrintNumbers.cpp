@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zarp::model::PrintNumbers {
 
@@ -36,6 +37,20 @@ std::optional<double> commaDecimal(QStringView text)
     return vb::valPlain(plain);
 }
 
+// The user's locale reading no digit groups, made again only when the user's
+// locale changes: setting the option copies the locale's data.
+const QLocale& withoutGroups()
+{
+    thread_local std::optional<std::pair<QLocale, QLocale>> made;  // the user's, and it without groups
+    const QLocale user;
+    if (!made || !(made->first == user)) {
+        QLocale strict = user;
+        strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+        made.emplace(user, strict);
+    }
+    return made->second;
+}
+
 // The text with "." read as the user's decimal sign, as a number of the
 // user's locale (nothing when it is none); a decimal comma reads as such
 // in every locale.
@@ -51,8 +66,7 @@ std::optional<double> readNumber(const QString& text)
             return v;
     // Values are written without digit groups; a group sign inside one is
     // no group ("12,5,5" is no 1255).
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    const QLocale& locale = withoutGroups();
     const QString& decimal = vb::numberSigns(locale).decimal;
     if ((decimal.size() == 1 && decimal.at(0) == u'.') || !text.contains(u'.'))
         return vb::parseLocaleNumber(text, locale);
@@ -123,9 +137,10 @@ std::optional<double> leadingNumber(const QString& text)
     qsizetype i = 0;
     while (i < n && text.at(i) == u' ')
         ++i;
-    QByteArray number;
+    // The number is read where it stands: a sign and the digits and point after it.
+    const qsizetype start = i;
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        number += char(text.at(i++).unicode());
+        ++i;
     bool digits = false;
     bool point = false;
     for (; i < n; ++i) {
@@ -137,12 +152,11 @@ std::optional<double> leadingNumber(const QString& text)
         } else {
             break;
         }
-        number += char(c.unicode());
     }
     // A number cut short by a second sign or a digit group is none.
     if (!digits || (i < n && (text.at(i) == u'.' || text.at(i) == u',')))
         return std::nullopt;
-    return vb::valPlain(QString::fromLatin1(number));
+    return vb::valPlain(QStringView(text).sliced(start, i - start));
 }
 
 bool readsAlike(const QString& text) { return text.isEmpty() || isPlainDecimal(text) || commaDecimal(text).has_value(); }
@@ -153,11 +167,14 @@ bool plainReadsAsWritten()
     return decimal.size() == 1 && (decimal.at(0) == u'.' || decimal.at(0) == u',');
 }
 
+bool printsAsWritten(QStringView text)
+{
+    return decimals() < 0 && isPlainDecimal(text) && plainReadsAsWritten() && vb::valPlain(text);
+}
+
 QString printed(const QString& text)
 {
-    // Without fixed decimals a plain decimal, nearly every limit, prints as
-    // it stands wherever it reads as itself.
-    if (decimals() < 0 && isPlainDecimal(text) && plainReadsAsWritten() && vb::valPlain(QStringView(text)))
+    if (printsAsWritten(text))
         return text;
     return isNumber(text) ? withPointSign(fitToDecimals(text)) : text;
 }

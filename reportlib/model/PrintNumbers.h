@@ -44,6 +44,9 @@ bool plainReadsAsWritten();
 /// "." as its decimal sign (withPointSign(fitToDecimals)), any other text as
 /// it is.
 QString printed(const QString& text);
+/// True when printed(text) is text itself because it is a plain decimal,
+/// nearly every limit: without fixed decimals, where it reads as itself.
+bool printsAsWritten(QStringView text);
 
 /// v rounded half away from zero to d decimals and written with exactly d
 /// decimals and ".".

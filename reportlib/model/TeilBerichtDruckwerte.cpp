@@ -117,7 +117,8 @@ QString TeilBericht::GetSymValue(int16_t row, const QString& sym, const QString&
 
 void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, qsizetype room)
 {
-    if (symKind(sym) != SymKind::AsHeld) {
+    const SymKind kind = symKind(sym);
+    if (kind != SymKind::AsHeld && kind != SymKind::Limit) {
         out += GetSymValue(row, sym, QString());
         return;
     }
@@ -129,7 +130,8 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, 
         return;
     const qsizetype start = out.size();
     lineAt(row).DatenText().appendSection(u'^', i, out, room);
-    qsizetype end = out.size();
+    const qsizetype held = out.size();
+    qsizetype end = held;
     while (end > start && out.at(end - 1) == u' ')
         --end;
     out.truncate(end);
@@ -138,6 +140,12 @@ void TeilBericht::appendSymValue(int16_t row, const QString& sym, QString& out, 
         ++first;
     if (first > start)
         out.remove(start, first - start);
+    // A limit held as a plain decimal without blanks, nearly every one,
+    // prints as it is held; any other goes through the full rules.
+    if (kind == SymKind::Limit && (out.size() != held || !PrintNumbers::printsAsWritten(QStringView(out).sliced(start)))) {
+        out.truncate(start);
+        out += GetSymValue(row, sym, QString());
+    }
 }
 
 QString TeilBericht::GetVari(int16_t row, const QString& syms)
@@ -201,9 +209,22 @@ QString TeilBericht::FormatZelle(int16_t row, const QString& cell, const QString
     // An empty cell prints nothing whatever its format says.
     if (cell.isEmpty())
         return QString();
-    QString format = vb::Trim(GetSymString(row, QStringLiteral("format")));
-    if (format.isEmpty() || format == u"#attr" || format == u"#var" || format == u"#vonbis")
-        format = QStringLiteral("#wert");
+    // The line's format is read into a buffer kept for the next cell, and
+    // the usual ones are named by a constant: no text made per cell.
+    static const QString kFormat = QStringLiteral("format");
+    static const QString kWert = QStringLiteral("#wert");
+    thread_local QString held;
+    held.truncate(0);
+    if (row <= m_anzMerk)
+        if (const int16_t i = SymPosi(kFormat); i >= 0)
+            lineAt(row).DatenText().appendSection(u'^', i, held);
+    QStringView trimmed = held;
+    while (!trimmed.isEmpty() && trimmed.front() == u' ')
+        trimmed = trimmed.sliced(1);
+    while (!trimmed.isEmpty() && trimmed.back() == u' ')
+        trimmed.chop(1);
+    const bool usual = trimmed.isEmpty() || trimmed == u"#wert" || trimmed == u"#attr" || trimmed == u"#var" || trimmed == u"#vonbis";
+    const QString format = usual ? kWert : trimmed.toString();
     MathInit(row);
     // The usual format is one key: its value, without taking it apart.
     if (format.startsWith(u'#') && !format.contains(u' ') && !format.contains(u'\n') && !format.contains(u'\f'))

@@ -82,6 +82,9 @@ TEST_F(Druckwert, MeasuredValuesThroughTheFormat)
         bool nio = false;
     } cases[] = {
         {"empty format", "", "10.05;10.2;", "10.05;[10.2]"},
+        {"blanks only", "   ", "10.05;10.2;", "10.05;[10.2]"},
+        {"a key with blanks around", "  #xq ", "10.05;10.2;", "[10.1250]"},
+        {"attr with a blank after", "#attr ", "10.05;10.2;", "10.05;[10.2]"},
         {"vonbis means wert", "#vonbis", "10.05;10.2;", "10.05;[10.2]"},
         {"mean out of tolerance", "#xq", "10.05;10.2;", "[10.1250]"},
         {"marked count", "#amws", "10.05;10.2;", "1"},
@@ -289,6 +292,50 @@ TEST_F(Druckwert, ADecimalCommaPrintsAndIsJudgedAsItsNumberAndOtherTextsAsTyped)
             EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ot"), QString()), QString::fromLatin1(upper));
             EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("ut"), QString()), QString::fromLatin1(lower));
             EXPECT_EQ(tb.GetSymValue(1, QStringLiteral("tol"), QString()), QStringLiteral("\u00b1") + QString::fromLatin1(upper).remove(u'+'));
+        }
+    }
+}
+
+TEST_F(Druckwert, ALimitCellPrintsAsTheLimitAloneWhateverItHolds)
+{
+    // A cell of limits prints each as the value asked on its own shows it:
+    // held as typed where that is the printed form, else by the full rules
+    // (blanks, a decimal comma, the line's decimals, the locale).
+    struct Case {
+        const char* name;
+        const char* held;
+        int decimals;
+        const char* expected;  // the nominal's cell, in the C locale
+    } cases[] = {
+        {"plain", "10.5", -1, "10.5§°"},
+        {"plain with the line's decimals", "10.5", 2, "10.50§°"},
+        {"integer with the line's decimals", "10", 3, "10.000§°"},
+        {"signed", "+0.1", -1, "+0.1§°"},
+        {"blanks around", "  10.5 ", -1, "10.5§°"},
+        {"blanks around with the line's decimals", " 10.5", 1, "10.5§°"},
+        {"decimal comma", "12,5", -1, "12.5§°"},
+        {"a text", "M8", 2, "M8§°"},
+        {"two points", "1.5.5", -1, "1.5.5§°"},
+        {"a point alone", ".", -1, ".§°"},
+        {"empty", "", -1, ""},
+        {"blanks only", "   ", 2, ""},
+    };
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + locale.name().toStdString());
+            setDecimals(c.decimals);
+            TeilBericht tb;
+            const QString held = QString::fromUtf8(c.held);
+            fillOneLine(tb, {{QStringLiteral("sollwert"), held}, {QStringLiteral("ot"), held}, {QStringLiteral("ut"), QStringLiteral("-0.1")}});
+            const QString nominal = tb.GetSymValue(1, QStringLiteral("sollwert"), QString());
+            const QString cell = nominal.isEmpty() ? QString() : nominal + QStringLiteral("§°");
+            if (locale == QLocale::c())
+                EXPECT_EQ(cell, QString::fromUtf8(c.expected));
+            EXPECT_EQ(tb.GetVari(1, QStringLiteral("sollwert")), cell);
+            EXPECT_EQ(tb.GetVari(1, QStringLiteral("ot+ut")),
+                      tb.GetSymValue(1, QStringLiteral("ot"), QString()) + QStringLiteral("§°") + tb.GetSymValue(1, QStringLiteral("ut"), QString()) +
+                          QStringLiteral("§°"));
         }
     }
 }
