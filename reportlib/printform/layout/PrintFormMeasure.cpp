@@ -168,25 +168,28 @@ double PrintForm::spanWidth(QStringView text) const
         return TextWidth(text.toString());
     if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
-    return storedWidth(text.toString());
+    return storedWidth(text);
 }
 
-double PrintForm::storedWidth(const QString& text) const
+double PrintForm::storedWidth(QStringView text) const
 {
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
-    // shaped once per font. The store is emptied when it grows large.
+    // shaped once per font. The store is emptied when it grows large. The
+    // text is looked up where it stands (most are found); only a new one is
+    // copied into the store.
+    const QString where = QString::fromRawData(text.data(), text.size());
     if (text.size() <= kMaxStoredTextLength) {
         auto& texts = m_measured->texts;
-        auto it = texts.constFind(text);
+        auto it = texts.constFind(where);
         if (it != texts.cend())
             return *it;
-        const double w = shapedWidth(text);
+        const double w = shapedWidth(where);
         if (texts.size() >= kMaxStoredTexts)
             texts.clear();
-        texts.insert(text, w);
+        texts.insert(text.toString(), w);
         return w;
     }
-    return shapedWidth(text);
+    return shapedWidth(where);
 }
 
 double PrintForm::shapedWidth(const QString& text) const
