@@ -332,8 +332,15 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     const QStringList& names = markers.index.names();
     found.erase(std::remove_if(found.begin(), found.end(), [&](int i) { return names.at(i).isEmpty(); }), found.end());
     QString r = sText;
-    for (const int i : found)
-        r.replace(u'~' + names.at(i) + u'~', QStringLiteral("w"));
+    QVarLengthArray<QChar, 64> needle;  // "~name~", built in place
+    for (const int i : found) {
+        const QString& name = names.at(i);
+        needle.resize(name.size() + 2);
+        needle.front() = needle.back() = u'~';
+        std::copy(name.cbegin(), name.cend(), needle.begin() + 1);
+        static constexpr QChar w = u'w';
+        r.replace(needle.constData(), needle.size(), &w, 1);
+    }
     bool replaced = !found.isEmpty();
     for (const QStringView marker : {u"~Bezug$0$", u"~Bezug$1$"}) {
         if (sText.contains(marker)) {
@@ -399,9 +406,11 @@ bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
     // Far from the width the sum of the characters' own widths decides, as
     // in WrapText; only a text near it is shaped. A text with markers is
     // measured with each marker as one "w" (a text without "~" holds none).
+    // The text is handed over where it stands: what comes back is read
+    // here only, while the measured text lives.
     std::optional<QString> replaced;
     if (holds(measure, u'~'))
-        replaced = markersReplaced(measure.toString());
+        replaced = markersReplaced(QString::fromRawData(measure.data(), measure.size()));
     const QStringView text = replaced ? QStringView(*replaced) : measure;
     const int side = sideOfWidth(text, width);
     const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(spanWidth(text));
