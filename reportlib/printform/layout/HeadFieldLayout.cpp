@@ -9,6 +9,7 @@
 #include "reportlib/printform/layout/PrintForm.h"
 #include "reportlib/printform/layout/SheetText.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zarp::printform {
@@ -101,6 +102,7 @@ std::vector<HeadFieldItem> HeadFieldLayout::layout(PrintForm& s, bool buyer, con
     // continuation sheets and where the host asked to keep them.
     const bool exchangeAddresses = buyer && !lib.g_bFolgeblatt && !model::session().KeinIstwertTauschHost;
     std::vector<HeadFieldItem> items;
+    items.reserve(size_t(std::max<int16_t>(s.definition().m_nAnzPos, 0)));  // about one item a field, on every page
     // A second l_name1 or a_name1 entry on a "vda24" form keeps its own
     // place after the first one went to the partner's.
     bool lName1Pending = false, aName1Pending = false;

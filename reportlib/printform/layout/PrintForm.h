@@ -499,7 +499,7 @@ private:
     double spanWidth(QStringView text) const;
     /// The width of a text that is no written value, from the font's store
     /// of measured texts.
-    double storedWidth(const QString& text) const;
+    double storedWidth(QStringView text) const;
     static double estimateMargin(double estimate);
     /// By the sum of its characters' own widths: -1 when the text is surely
     /// narrower than the width, 1 when surely wider, 0 when it must be shaped.

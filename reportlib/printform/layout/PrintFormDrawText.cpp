@@ -264,7 +264,8 @@ void PrintForm::DrawSignatureField(const QString& sSym, int16_t nTarget, FormTex
     if (sSym == u"l_name_unter") {
         key = QStringLiteral("l_zch");
     } else if (sSym.startsWith(QStringLiteral("l_datum_"))) {
-        key = QStringLiteral("l_zch") + sSym.mid(7);
+        key.reserve(5 + sSym.size() - 7);
+        key.append(QLatin1StringView("l_zch")).append(QStringView(sSym).sliced(7));
         dateField = true;
     } else {
         return;

@@ -168,25 +168,28 @@ double PrintForm::spanWidth(QStringView text) const
         return TextWidth(text.toString());
     if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
-    return storedWidth(text.toString());
+    return storedWidth(text);
 }
 
-double PrintForm::storedWidth(const QString& text) const
+double PrintForm::storedWidth(QStringView text) const
 {
     // Reports repeat many cell texts (units, tolerances, ratings): a text is
-    // shaped once per font. The store is emptied when it grows large.
+    // shaped once per font. The store is emptied when it grows large. The
+    // text is looked up where it stands (most are found); only a new one is
+    // copied into the store.
+    const QString where = QString::fromRawData(text.data(), text.size());
     if (text.size() <= kMaxStoredTextLength) {
         auto& texts = m_measured->texts;
-        auto it = texts.constFind(text);
+        auto it = texts.constFind(where);
         if (it != texts.cend())
             return *it;
-        const double w = shapedWidth(text);
+        const double w = shapedWidth(where);
         if (texts.size() >= kMaxStoredTexts)
             texts.clear();
-        texts.insert(text, w);
+        texts.insert(text.toString(), w);
         return w;
     }
-    return shapedWidth(text);
+    return shapedWidth(where);
 }
 
 double PrintForm::shapedWidth(const QString& text) const
@@ -329,8 +332,15 @@ std::optional<QString> PrintForm::markersReplaced(const QString& sText) const
     const QStringList& names = markers.index.names();
     found.erase(std::remove_if(found.begin(), found.end(), [&](int i) { return names.at(i).isEmpty(); }), found.end());
     QString r = sText;
-    for (const int i : found)
-        r.replace(u'~' + names.at(i) + u'~', QStringLiteral("w"));
+    QVarLengthArray<QChar, 64> needle;  // "~name~", built in place
+    for (const int i : found) {
+        const QString& name = names.at(i);
+        needle.resize(name.size() + 2);
+        needle.front() = needle.back() = u'~';
+        std::copy(name.cbegin(), name.cend(), needle.begin() + 1);
+        static constexpr QChar w = u'w';
+        r.replace(needle.constData(), needle.size(), &w, 1);
+    }
     bool replaced = !found.isEmpty();
     for (const QStringView marker : {u"~Bezug$0$", u"~Bezug$1$"}) {
         if (sText.contains(marker)) {
@@ -396,9 +406,11 @@ bool PrintForm::widerThanColumn(QStringView measure, int32_t width) const
     // Far from the width the sum of the characters' own widths decides, as
     // in WrapText; only a text near it is shaped. A text with markers is
     // measured with each marker as one "w" (a text without "~" holds none).
+    // The text is handed over where it stands: what comes back is read
+    // here only, while the measured text lives.
     std::optional<QString> replaced;
     if (holds(measure, u'~'))
-        replaced = markersReplaced(measure.toString());
+        replaced = markersReplaced(QString::fromRawData(measure.data(), measure.size()));
     const QStringView text = replaced ? QStringView(*replaced) : measure;
     const int side = sideOfWidth(text, width);
     const int32_t h = side < 0 ? 0 : side > 0 ? width + 1 : roundedWidth(spanWidth(text));

@@ -159,7 +159,7 @@ RowPageLines rowPageLines(model::ZarpPosi* posi, int16_t page)
 
 int16_t rowValueCount(const QString& ist1, bool textRow)
 {
-    if (textRow || !ist1.contains(u'*') || ist1.mid(2, 1) != u"/")
+    if (textRow || !ist1.contains(u'*') || ist1.size() < 3 || ist1.at(2) != u'/')
         return 0;
     const qsizetype end = ist1.indexOf(u'*', 3);
     return int16_t(vb::Val(ist1.mid(3, end < 0 ? -1 : end - 3)));

@@ -180,15 +180,21 @@ void CellRenderer::drawSegments(double x, double y, const QString& sText, int16_
         ~EndOfCall() { sheet.m_view.m_bWertOffsetAktiv = false; }
     } endOfCall{m_sheet};
 
-    // A text without "~" is one segment.
+    // A text without "~" is one segment. The segments of a marked text are
+    // copied in turn into one buffer, which keeps its room from cell to cell.
     const bool marked = holds(sText, u'~');
-    const QStringList segments = marked ? (sText + u'~').split(u'~') : QStringList();
-    const qsizetype count = marked ? segments.size() - 1 : 1;
+    thread_local QString piece;
     // The column's symbols decide alike for every segment.
     const bool several = holds(sSym, u'+') && (sSym.contains(QStringLiteral("tol")) || sSym.contains(QStringLiteral("sollwert")));
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString& seg = marked ? segments.at(i) : sText;
-        m_lastSegment = i + 1 == count;
+    for (qsizetype from = 0, end = 0; from <= sText.size(); from = end + 1) {
+        const qsizetype tilde = marked ? sText.indexOf(u'~', from) : -1;
+        end = tilde < 0 ? sText.size() : tilde;
+        if (marked) {
+            piece.resize(0);
+            piece.append(QStringView(sText).sliced(from, end - from));
+        }
+        const QString& seg = marked ? piece : sText;
+        m_lastSegment = tilde < 0;
         const bool pdf = m_target == Target::Pdf;
         const int marker = markerNumber(seg);
         if (const char16_t c = specialCharacterOf(marker)) {

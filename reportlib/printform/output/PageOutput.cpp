@@ -83,7 +83,9 @@ QString templateOf(const QString& picturePath, bool* found = nullptr)
     const QFileInfo info(QString(picturePath).replace(u'\\', u'/'));
     QString name = info.fileName().toLower();
     const qsizetype dot = name.lastIndexOf(u'.');
-    name = (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".xml");
+    if (dot >= 0)
+        name.truncate(dot);
+    name += QStringLiteral(".xml");
     const QDir dir = info.dir();
     QString path = dir.filePath(name);
     bool exists = QFileInfo::exists(path);

@@ -647,7 +647,8 @@ TEST(RowValuesTest, ValueCountNestLinesAndCrossMarks)
         const char* ist1;
         bool textRow;
         int16_t values;
-    } counts[] = {{"*3/16*1;2", false, 16}, {"*3/5*", false, 5}, {"*3/16*", true, 0}, {"12.5", false, 0}, {"ab/7", false, 0}, {"*3/40", false, 40}};
+    } counts[] = {{"*3/16*1;2", false, 16}, {"*3/5*", false, 5}, {"*3/16*", true, 0}, {"12.5", false, 0}, {"ab/7", false, 0}, {"*3/40", false, 40},
+                      {"*3", false, 0}, {"*", false, 0}, {"**/2*", false, 2}};
     for (const Count& c : counts)
         EXPECT_EQ(rowValueCount(QString::fromLatin1(c.ist1), c.textRow), c.values) << c.ist1;
     struct Nest {
