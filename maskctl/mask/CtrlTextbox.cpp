@@ -50,15 +50,6 @@ QColor vbColor(int32_t c, const QPalette& pal)
 
 int32_t rgbOf(const QColor& q) { return q.red() | q.green() << 8 | q.blue() << 16; }
 
-QFont qFont(const MaskFont& f)
-{
-    QFont q(f.name);
-    q.setPointSizeF(f.size > 0 ? f.size : 8);
-    q.setBold(f.bold);
-    q.setItalic(f.italic);
-    return q;
-}
-
 Qt::CursorShape cursorOf(int32_t pointer)
 {
     switch (pointer) {
@@ -119,7 +110,7 @@ CtrlTextbox::CtrlTextbox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
-    QWidget::setFont(qFont(MaskFont{}));
+    QWidget::setFont(qtFont(MaskFont{}));
     Timer1.setInterval(20);
     connect(&Timer1, &QTimer::timeout, this, &CtrlTextbox::Timer1_Timer);
     startAsNew();
@@ -762,7 +753,7 @@ void CtrlTextbox::setBold(bool b)
 bool CtrlTextbox::setFont(const MaskFont& f)
 {
     m_font = f;
-    QWidget::setFont(qFont(f));
+    QWidget::setFont(qtFont(f));
     applyLook();
     update();
     return true;

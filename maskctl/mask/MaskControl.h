@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -17,6 +18,16 @@ struct MaskFont {
     bool italic = false;
     bool operator==(const MaskFont&) const = default;
 };
+
+/// The Qt font a mask font stands for (a size of 0 or less is 8 points).
+inline QFont qtFont(const MaskFont& f)
+{
+    QFont q(f.name);
+    q.setPointSizeF(f.size > 0 ? f.size : 8);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    return q;
+}
 
 using MaskPicture = std::shared_ptr<const QImage>;
 

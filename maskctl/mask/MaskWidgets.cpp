@@ -38,15 +38,6 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 
-QFont qtFont(const MaskFont& f)
-{
-    QFont q(f.name);
-    q.setPointSizeF(f.size > 0 ? f.size : 8);
-    q.setBold(f.bold);
-    q.setItalic(f.italic);
-    return q;
-}
-
 /// A text box of the mask: the Unicode text box (single line or memo),
 /// made when its page is first shown; text and length given before that
 /// are kept and handed over then.

@@ -202,8 +202,8 @@ private:
     QScrollBar* m_vert = nullptr;
     std::map<std::pair<MaskArray, int16_t>, std::unique_ptr<WidgetControl>> m_controls;
     WidgetControl::MadeLater m_madeLater;
-    /// Widgets of the last mask's controls, out of the widget tree, until a
-    /// mask of the same definition takes them or another one is built.
+    /// Widgets of the last mask's controls, hidden where they stood, until
+    /// a mask of the same definition takes them or another one is built.
     std::map<std::pair<MaskArray, int16_t>, WidgetControl::Spare> m_parked;
     bool m_parking = false, m_reuse = false;
     /// Takes a widget out of the mask as its deletion would, and keeps it.

@@ -131,7 +131,6 @@ struct TransformCall {
 struct FontCall {
     QFont font;
 };
-/// A text's colour: the pen is set only when the painter's differs.
 /// A text in its colour: the pen is set only when it draws otherwise.
 struct TextCall {
     QPointF at;

@@ -321,11 +321,17 @@ void FlexGrid::setFixedCols(int n)
 
 // --- texts ---------------------------------------------------------------------
 
+namespace {
+
+// The row count passed in, not read through rows(): every cell access of a
+// long grid passes this check, and the exported call is not inlined.
+inline bool inGrid(size_t rows, int cols, int row, int col) { return row >= 0 && size_t(row) < rows && col >= 0 && col < cols; }
+
+}  // namespace
+
 void FlexGrid::checkCell(int row, int col) const
 {
-    // The row count read here, not through rows(): every cell access of a
-    // long grid passes this check, and the exported call is not inlined.
-    if (row < 0 || size_t(row) >= m_rows.size() || col < 0 || col >= m_cols)
+    if (!inGrid(m_rows.size(), m_cols, row, col))
         throw badSubscript();
 }
 
@@ -850,7 +856,7 @@ void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, i
     for (int row = row1; row <= row2; ++row) {
         // Both cells of the row checked in place: a call each cost more
         // than the colouring of most rows.
-        if (row < 0 || size_t(row) >= m_rows.size() || col1 < 0 || col1 >= m_cols || col2 < 0 || col2 >= m_cols)
+        if (!inGrid(m_rows.size(), m_cols, row, col1) || !inGrid(m_rows.size(), m_cols, row, col2))
             throw badSubscript();
         if (walking)
             ++it;

@@ -38,11 +38,17 @@ void TeilBericht::LineSlots::reset(size_t n)
     grow(n);
 }
 
-ZarpPosi& TeilBericht::LineSlots::make(size_t i)
+TeilBericht::LineSlots::Block& TeilBericht::LineSlots::blockOf(size_t i)
 {
     auto& block = m_blocks[i / kBlockSlots];
     if (!block)
         block.reset(new Block);  // slots are made one by one: no zeroing first
+    return *block;
+}
+
+ZarpPosi& TeilBericht::LineSlots::make(size_t i)
+{
+    Block* block = &blockOf(i);
     const size_t k = i % kBlockSlots;
     if (!block->used[k]) {
         new (block->line(k)) ZarpPosi();
@@ -53,9 +59,7 @@ ZarpPosi& TeilBericht::LineSlots::make(size_t i)
 
 void TeilBericht::LineSlots::put(size_t i, platform::CompactText text)
 {
-    auto& block = m_blocks[i / kBlockSlots];
-    if (!block)
-        block.reset(new Block);
+    Block* block = &blockOf(i);
     const size_t k = i % kBlockSlots;
     if (block->used[k]) {
         block->line(k)->setDatenStr(std::move(text));

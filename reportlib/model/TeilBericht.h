@@ -266,6 +266,8 @@ private:
             }
             ~Block();
         };
+        /// The block of slot i, made when it is missing.
+        Block& blockOf(size_t i);
         std::vector<std::unique_ptr<Block>> m_blocks;
         size_t m_size = 0;
     };

@@ -407,6 +407,10 @@ public:
     bool MakePDF();
 
 private:
+    /// The one way a position goes into the definition: beyond the 256th of
+    /// its kind nothing happens.
+    void addScrollPos(std::shared_ptr<const FrmPosi> pos);
+    void addPos(std::shared_ptr<const FrmPosi> pos);
     platform::Prompter& m_prompter;
     /// Filled by the readers of the definition and calibration files, by the
     /// host's set-up before them and by the user's calibration (which goes to

@@ -257,38 +257,37 @@ void PrintForm::readDefinitionLine(const DefinitionLine& line, QString& form, QS
     case DefinitionLine::Key::Name:
         m_loadedDef.m_sName = v;
         break;
-    case DefinitionLine::Key::SPos: {
-        auto pos = line.position ? line.position : scrollPosOf(line);
-        if (m_def.m_nAnzScrollPos < kMaxPositions)
-            m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos++)] = std::move(pos);
+    case DefinitionLine::Key::SPos:
+        addScrollPos(line.position ? line.position : scrollPosOf(line));
         break;
-    }
-    case DefinitionLine::Key::Pos: {
-        auto pos = line.position ? line.position : posOf(line);
-        if (m_def.m_nAnzPos < kMaxPositions)
-            m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos++)] = std::move(pos);
+    case DefinitionLine::Key::Pos:
+        addPos(line.position ? line.position : posOf(line));
         break;
-    }
     }
 }
 
 void PrintForm::AddScrollPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, const QString& sDel, int16_t nMode,
                              int32_t lngYDIFF)
 {
-    if (m_def.m_nAnzScrollPos >= kMaxPositions)
-        return;
-    m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos)] = makeScrollPos(sSym, lngWidth, lngPos, sDel, nMode, lngYDIFF);
-    ++m_loadedDef.m_nAnzScrollPos;
+    addScrollPos(makeScrollPos(sSym, lngWidth, lngPos, sDel, nMode, lngYDIFF));
 }
 
 void PrintForm::AddPos(const QString& sSym, int32_t lngWidth, int32_t lngPos, int32_t lngYp, const QString& sDel, int16_t nMode,
                        const QString& sMaxRows, const QString& sFont, int32_t lngFontSize, const QString& strFontBold)
 {
-    if (m_def.m_nAnzPos >= kMaxPositions)
-        return;
-    m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos)] =
-        makePos(sSym, lngWidth, lngPos, lngYp, sDel, nMode, sMaxRows, sFont, lngFontSize, strFontBold);
-    ++m_loadedDef.m_nAnzPos;
+    addPos(makePos(sSym, lngWidth, lngPos, lngYp, sDel, nMode, sMaxRows, sFont, lngFontSize, strFontBold));
+}
+
+void PrintForm::addScrollPos(std::shared_ptr<const FrmPosi> pos)
+{
+    if (m_def.m_nAnzScrollPos < kMaxPositions)
+        m_loadedDef.m_aScrollPos[size_t(m_loadedDef.m_nAnzScrollPos++)] = std::move(pos);
+}
+
+void PrintForm::addPos(std::shared_ptr<const FrmPosi> pos)
+{
+    if (m_def.m_nAnzPos < kMaxPositions)
+        m_loadedDef.m_aPos[size_t(m_loadedDef.m_nAnzPos++)] = std::move(pos);
 }
 
 }  // namespace zarp::printform

@@ -151,21 +151,14 @@ int PrintForm::sideOfWidth(QStringView text, int32_t width) const
     return estimate + estimateMargin(estimate) <= width ? -1 : 0;
 }
 
-double PrintForm::TextWidth(const QString& text) const
+double PrintForm::TextWidth(const QString& text) const { return spanWidth(text); }
+
+double PrintForm::spanWidth(QStringView text) const
 {
     if (!m_measured)
         const_cast<PrintForm*>(this)->setBoxFont(m_view.m_sFont, m_def.m_dblScreenSize * (m_view.m_dblZoom > 0 ? m_view.m_dblZoom : 1.0));
     if (text.isEmpty())
         return 0;
-    if (const std::optional<double> px = m_measured->values.advance(text))
-        return platform::Twips::fromPixels(*px, kLayoutDpi);
-    return storedWidth(text);
-}
-
-double PrintForm::spanWidth(QStringView text) const
-{
-    if (!m_measured || text.isEmpty())
-        return TextWidth(text.toString());
     if (const std::optional<double> px = m_measured->values.advance(text))
         return platform::Twips::fromPixels(*px, kLayoutDpi);
     return storedWidth(text);

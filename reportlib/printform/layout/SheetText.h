@@ -16,8 +16,8 @@ namespace zarp::printform {
 inline const QString kValueSeparator = QStringLiteral("§°");
 
 /// Where the value separator stands in text at or after `from`; -1 when
-/// nowhere. Every cell of a page is searched for it: a search for its first
-/// character is much cheaper than one for the pair.
+/// nowhere. Every cell of a page is searched for it, most of them short: a
+/// plain loop costs less than the library's search set-up.
 qsizetype separatorIndex(QStringView text, qsizetype from = 0);
 
 /// Whether a short text holds a character: cell texts and column symbols
