@@ -465,6 +465,10 @@ NumberKind kindOfFormat(int id, const QString& code)
             i = close < 0 ? code.size() : close;
         } else if (c == u';') {
             break;
+        } else if (QStringView(code).mid(i, 7).compare(u"General", Qt::CaseInsensitive) == 0) {
+            i += 6;  // the plain number's keyword: its "e" is no year
+        } else if ((c == u'E' || c == u'e') && i + 1 < code.size() && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
+            ++i;  // an exponent, not a year
         } else {
             section += c.toLower();
         }

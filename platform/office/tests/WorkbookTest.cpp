@@ -469,6 +469,39 @@ TEST(Workbook, TellsTheNumberFormatOfACellAndKeepsItThroughWrites)
     EXPECT_EQ(Workbook::create().numberFormat(1, QStringLiteral("C7")), QStringLiteral("@"));
 }
 
+// A number reads as a date or a time only by the date and time codes of its
+// format; the plain number's "General" (which LibreOffice writes as a format
+// of its own), units in quotes, colours and exponents hold none.
+TEST(Workbook, ANumberReadsAsADateOrTimeOnlyByItsFormatsDateAndTimeCodes)
+{
+    const struct {
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {"General", "45000.5"},  {"0.00 \"mm\"", "45000.5"}, {"#,##0.0 \"St\u00fcck\"", "45000.5"},
+        {"[Red]0.00", "45000.5"}, {"0.0E+00", "45000.5"},      {"dd.mm.yy", "15.03.23"},
+        {"hh:mm", "12:00:00"},    {"[h]:mm", "12:00:00"},      {"mm:ss", "12:00:00"},
+    };
+    QTemporaryDir dir;
+    QString out;
+    {
+        Workbook book = Workbook::open(fixture("cells.xlsx"));
+        int column = 0;
+        for (const auto& c : cases)
+            book.setCellNumber(1, CellAddress{50, ++column}.toString(), 45000.5, QString::fromUtf8(c.code));
+        out = book.saveAs(dir.filePath(QStringLiteral("formats.xlsx")));
+    }
+    // Read again: every code is a format of the workbook's own (164 on).
+    const Workbook book = Workbook::open(out);
+    int column = 0;
+    for (const auto& c : cases) {
+        const QString address = CellAddress{50, ++column}.toString();
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(book.numberFormat(1, address), QString::fromUtf8(c.code));
+        EXPECT_EQ(book.cellText(1, address, QLocale::c()), QString::fromLatin1(c.text));
+    }
+}
+
 // A number cell holds the shortest text that reads back as its value, in
 // the same digits whatever its size.
 TEST(Workbook, WritesNumberCellsInTheirShortestDigits)

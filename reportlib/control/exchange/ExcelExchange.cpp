@@ -38,6 +38,7 @@
 #include "reportlib/foundation/frmMerkKopie.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/IMaskControl.h"
+#include "reportlib/model/ModelErrors.h"
 #include "reportlib/model/ReportFileEngine.h"
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
@@ -64,13 +65,11 @@ constexpr int kTextImported = 2068;          // "Data imported successfully."
 constexpr int kTextImportError = 2070;       // "Error while importing data."
 constexpr int kTextWrongFormat = 2088;
 constexpr int kTextDiscardChanges = 2204;
+constexpr int kTextNoTemplateSchema = 2339;  // a wanted template without an export schema
+constexpr int kTextNoTemplate = 2340;        // no export schema names a template
 constexpr int kTextSelectExportFolder = 2406;
 constexpr int kTextSelectTemplate = 2407;
-constexpr int kTextNoExportTemplate = 2819;
 constexpr int kTextTemplateNotPlain = 2820;
-constexpr int kTextNoSchema = 2850;
-constexpr int kTextNoReport = 2851;
-constexpr int kTextNoImportSchema = 2871;
 
 const QString kFalse = QStringLiteral("False");
 
@@ -166,8 +165,12 @@ int16_t ExcelExchange::GetExcelVorlage(QString& sVorlage, int16_t& nSchema, cons
         return -1;
     }
     const auto angebot = m_schemata.exportVorlagen(sWunsch);
-    if (angebot.namen.isEmpty() || angebot.positionen.isEmpty()) {
-        tell(m_prompter, ResText(kTextNoExportTemplate), Prompter::Icon::Critical);
+    if (!sWunsch.isEmpty() && angebot.positionen.isEmpty()) {
+        tell(m_prompter, ResText(kTextNoTemplateSchema), Prompter::Icon::Critical);
+        return -1;
+    }
+    if (angebot.namen.isEmpty()) {
+        tell(m_prompter, ResText(kTextNoTemplate), Prompter::Icon::Critical);
         return -1;
     }
     qsizetype wahl = 0;
@@ -230,14 +233,16 @@ QString ExcelExchange::ExcelExport(const QString& sPfad, const QString& sVorlage
              Prompter::Icon::Critical);
         return kFalse;
     }
+    // Both failures end as any failure of the rows does: the error's own
+    // description, which a schema outside the list does not have.
     const auto schema = m_schemata.schema(nSchema);
     if (!schema) {
-        tell(m_prompter, ResText(kTextNoSchema).arg(nSchema), Prompter::Icon::Critical);
+        tell(m_prompter, QString(), Prompter::Icon::Critical);
         return kFalse;
     }
     const model::Bericht* b = m_report.bericht();
     if (!b || !b->zrpZarp()) {
-        tell(m_prompter, ResText(kTextNoReport), Prompter::Icon::Critical);
+        tell(m_prompter, model::objectNotSet().description(), Prompter::Icon::Critical);
         return kFalse;
     }
     excelexport::ExcelExportWriter writer(*b->zrpZarp(), [this](const QString& text) {
@@ -299,8 +304,10 @@ bool ExcelExchange::ExcelImport(const QString& sPfad)
             positionen << i;
         }
     }
+    // Without an import schema there is no schema to take: the import ends
+    // on the empty list as on any failure, with the error's description.
     if (namen.isEmpty()) {
-        tell(m_prompter, ResText(kTextNoImportSchema), Prompter::Icon::Critical);
+        tell(m_prompter, vb::VbError::subscript().description(), Prompter::Icon::Critical);
         return false;
     }
     qsizetype wahl = 0;

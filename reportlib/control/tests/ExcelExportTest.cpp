@@ -113,3 +113,14 @@ TEST_F(ExcelExport, AWriteTheSheetRefusesIsShownWithOkAndTheExportGoesOn)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Bad contents=EMPB-2026-0815\r\nExcel table=0 Excel column=B4")}));
     EXPECT_TRUE(QFileInfo::exists(target));
 }
+
+// Without an open report the export ends as a failing row does, with the
+// runtime's description of the missing object, and writes nothing.
+TEST_F(ExcelExport, WithoutAnOpenReportTheExportTellsTheMissingObject)
+{
+    c->Clear();
+    const QString target = path(QStringLiteral("leer.xlsx"));
+    EXPECT_EQ(exportTo(target, QStringLiteral("vda25_deckblatt.xltx"), 1), QStringLiteral("False"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Object variable or With block variable not set")});
+    EXPECT_FALSE(QFileInfo::exists(target));
+}

@@ -92,6 +92,22 @@ TEST_F(ExcelImport, OneImportSchemaIsTakenWithoutThePickList)
     EXPECT_TRUE(prompter.allAnswered());
 }
 
+// Without an import schema (only an export schema here) there is none to
+// take: the import ends as on any failure, with the error's description.
+TEST_F(ExcelImport, WithoutAnImportSchemaTheImportEndsWithTheErrorsDescription)
+{
+    c->excel().AddSchema(QStringLiteral("<EXPORT>"));
+    schema(QStringLiteral("Deckblatt"), {QStringLiteral("VORLAGE=vda25_deckblatt.xltx"), QStringLiteral("ROW=l_b_nr:C4:1^1^1^")});
+    const QString lieferant = zarp().VariSym(QStringLiteral("l_lieferant"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok);
+    EXPECT_FALSE(c->excel().ExcelImport(workbook));
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].text, QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_lieferant")), lieferant);
+}
+
 TEST_F(ExcelImport, CancellingThePickListOfTwoSchemasStopsBeforeTheWorkbookIsOpened)
 {
     schema(QStringLiteral("Lieferant"), {QStringLiteral("ROW=l_lieferant:C6:1^1^1^")});
@@ -138,6 +154,45 @@ TEST_F(ExcelImport, TheEnginesValuesReachReportAndMask)
     EXPECT_EQ(lines(1).size(), before.size() + 3);
     EXPECT_EQ(mask.grids.value(1).size(), before.size() + 3);
     EXPECT_TRUE(calls.calls.contains(QStringLiteral("GridEnable(1,true)")));
+}
+
+// LibreOffice gives its plain numbers a number format of its own named
+// "General" (fixtures/make_libreoffice.py): they come in as the numbers they
+// are, in every kind of entry, and a date cell as its date.
+TEST_F(ExcelImport, ALibreOfficeWorkbooksNumbersComeInAsNumbersAndItsDatesAsDates)
+{
+    schema(QStringLiteral("Calc"), {QStringLiteral("ROW=l_b_datum:H1:1^1^1^"), QStringLiteral("ROW=l_menge:C2:1^1^1^"),
+                                    QStringLiteral("ROW=2:1:max:2:pos$A:merkbez$B:sollwert$C:ot$D:ist1$E^1^1^3")});
+    workbook = kFixtures + QStringLiteral("libreoffice.xlsx");
+    const int16_t first = int16_t(tb(2).anzmerk() + 1);
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Yes, QStringLiteral("Replace all modified fields?")).answerMessage(Answer::Ok, kImported);
+    run();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_b_datum")), QStringLiteral("17.12.26"));
+    EXPECT_EQ(zarp().VariSym(QStringLiteral("l_menge")), QStringLiteral("148"));
+    const struct {
+        const char* pos;
+        const char* merkbez;
+        const char* sollwert;
+        const char* ot;
+        const char* ist1;
+    } expected[] = {
+        {"1", "Bohrung", "148", "0.2", "148.05;147.98"},
+        {"2", "Fase", "0.5", "0.1", "0.52;0.48"},         // nominal in 0.00" mm"
+        {"3", "L\u00e4nge", "72", "0.05", "72.018;71.985"}, // tolerance in 0.0E+00
+    };
+    ASSERT_EQ(tb(2).anzmerk(), first + 2);
+    for (int16_t i = 0; i < 3; ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.pos);
+        const int16_t k = int16_t(first + i);
+        EXPECT_EQ(tb(2).GetSymString(k, QStringLiteral("pos")), QString::fromLatin1(e.pos));
+        EXPECT_EQ(tb(2).GetSymString(k, QStringLiteral("merkbez")), QString::fromUtf8(e.merkbez));
+        EXPECT_EQ(tb(2).GetSymString(k, QStringLiteral("sollwert")), QString::fromLatin1(e.sollwert));
+        EXPECT_EQ(tb(2).GetSymString(k, QStringLiteral("ot")), QString::fromLatin1(e.ot));
+        EXPECT_EQ(tb(2).GetSymString(k, QStringLiteral("ist1")), QString::fromLatin1(e.ist1));
+    }
 }
 
 TEST_F(ExcelImport, AFailingRunShowsTheEnginesMessageAndChangesNothing)

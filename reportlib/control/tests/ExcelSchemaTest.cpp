@@ -24,7 +24,6 @@ using Answer = zarp::platform::Prompter::Answer;
 namespace {
 
 const QString kSyntaxError = QStringLiteral("Error found in syntax file.");
-const QString kNoTemplate = QStringLiteral("No Excel export template was found.");
 const QString kNotPlain = QStringLiteral("is not a plain file name of the template folder");
 
 /// A report control on the recording mask, fed schema lines by name.
@@ -117,18 +116,25 @@ TEST_F(ExcelSchemas, OneExportTemplateIsTakenWithoutThePickList)
     EXPECT_EQ(schema, 3);
 }
 
+// No export schema with a template: text 2340 ("Edit"), or 2339 ("Restore")
+// for a wanted name, as the library's string tables hold them.
 TEST_F(ExcelSchemas, WithoutAnExportTemplateTheChoiceSaysSo)
 {
     struct Case {
         const char* name;
         QStringList lines;
         QString wunsch;
+        QString shown;
     };
+    const QString restore = QStringLiteral("Restore");
+    const QString edit = QStringLiteral("Edit");
     const QList<Case> cases{
-        {"no schema", {}, {}},
-        {"no schema, a wanted name", {}, QStringLiteral("report.xltx")},
-        {"template in capitals", {QStringLiteral("<EXPORT>"), QStringLiteral("NAME=out"), QStringLiteral("VORLAGE=report.XLT")}, {}},
-        {"only an import schema", {QStringLiteral("<IMPORT>"), QStringLiteral("NAME=in"), QStringLiteral("VORLAGE=report.xlt")}, {}},
+        {"no schema", {}, {}, edit},
+        {"no schema, a wanted name", {}, QStringLiteral("report.xltx"), restore},
+        {"template in capitals", {QStringLiteral("<EXPORT>"), QStringLiteral("NAME=out"), QStringLiteral("VORLAGE=report.XLT")}, {}, edit},
+        {"only an import schema", {QStringLiteral("<IMPORT>"), QStringLiteral("NAME=in"), QStringLiteral("VORLAGE=report.xlt")}, {}, edit},
+        {"only an import schema, a wanted name", {QStringLiteral("<IMPORT>"), QStringLiteral("NAME=in"), QStringLiteral("VORLAGE=report.xlt")},
+         QStringLiteral("report.xlt"), restore},
     };
     noPickList();
     for (const Case& k : cases) {
@@ -136,11 +142,13 @@ TEST_F(ExcelSchemas, WithoutAnExportTemplateTheChoiceSaysSo)
         c = makeControl();
         feed(k.lines);
         TestPrompter prompter;
-        prompter.answerMessage(Answer::Ok, kNoTemplate);
+        prompter.answerMessage(Answer::Ok);
         QString vorlage = QStringLiteral("kept");
         int16_t schema = 9;
         EXPECT_EQ(c->excel().GetExcelVorlage(vorlage, schema, k.wunsch), -1);
         EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_EQ(prompter.seen().size(), 1);
+        EXPECT_EQ(prompter.seen()[0].text, k.shown);
         EXPECT_EQ(vorlage, QStringLiteral("kept"));
         EXPECT_EQ(schema, 9);
     }

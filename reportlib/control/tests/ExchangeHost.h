@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarp::control::testenv {
 
@@ -191,6 +193,33 @@ protected:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+
+    /// The cells of sheet `sheet` (from 1) of a workbook as a reader nobody
+    /// here wrote (openpyxl) sees them, one "A1=type:value:format" a line
+    /// ("n" a number, "s" a text); nothing when openpyxl is missing.
+    static std::optional<QString> cellsOf(const QString& workbook, int sheet = 1)
+    {
+        static const char* const kReadCells = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(3)
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[int(sys.argv[2]) - 1]
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            kind = 'n' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 's'
+            print('%s=%s:%s:%s' % (c.coordinate, kind, c.value, c.number_format))
+)";
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadCells), workbook, QString::number(sheet)});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (p.exitCode() == 3)
+            return std::nullopt;
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     /// The title of the Excel export's template list.

@@ -30,22 +30,6 @@ protected:
     void openGermanSample() { openReport(sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))); }
 };
 
-/// Prints the cells of the workbook's first sheet as "A1=type:value" lines
-/// (openpyxl); exit code 3 without openpyxl.
-const char* kReadCells = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is not None:
-            kind = 'n' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 's'
-            print('%s=%s:%s:%s' % (c.coordinate, kind, c.value, c.number_format))
-)";
-
 TEST_F(HostedWizardExport, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExport)
 {
     ASSERT_NO_FATAL_FAILURE(openGermanSample());
@@ -58,13 +42,10 @@ TEST_F(HostedWizardExport, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExp
     const QString workbook = path(QStringLiteral("lager.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(workbook));
 
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadCells), workbook});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    if (p.exitCode() == 3)
+    const std::optional<QString> read = cellsOf(workbook);
+    if (!read)
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QString cells = QString::fromUtf8(p.readAllStandardOutput());
+    const QString& cells = *read;
     for (const char* value : {"C4=s:EMPB-2026-1142:", "C11=s:Lagergeh\xc3\xa4use Getriebe:", "C6=s:Hallberg Druckguss GmbH:", "G13=n:10:"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(value))) << value << "\n" << cells.toStdString();
 
@@ -77,6 +58,38 @@ TEST_F(HostedWizardExport, TheGermanSampleGoesToAnExcelWorkbookFromTheWizardsExp
                       path(QStringLiteral("csv")), workbook});
     ASSERT_TRUE(lo.waitForFinished(120000));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("csv/lager.csv"))));
+}
+
+// The bundled nest sample through the bundled schema "TULVOR Nester": a
+// sheet per characteristic, its cavities side by side, each cavity's value
+// a number without the ratings the report keeps after it (line 3's first
+// cavity is rated "Oxidation", "X").
+TEST_F(HostedWizardExport, TheNestSamplesCavityValuesGoToTheirSheetsAsNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(openReport(sample(QStringLiteral("tulvor_neu_nester.bfr"), QStringLiteral("nester.bfr"))));
+    const QString workbook = path(QStringLiteral("nester.xlsx"));
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
+    exportToFile(workbook, QStringLiteral("tulvor_nester.xltx"));
+    EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_TRUE(QFileInfo::exists(workbook));
+    const struct {
+        int sheet;
+        QStringList cells;
+    } lines[] = {
+        {1, {"B10=n:148.05:", "C10=n:147.98:", "D10=n:148.12:"}},
+        {3, {"B10=n:54.51:", "C10=n:54.49:", "D10=n:54.55:"}},
+        {4, {"B10=n:62.012:"}},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.sheet);
+        const std::optional<QString> cells = cellsOf(workbook, line.sheet);
+        if (!cells)
+            GTEST_SKIP() << "python3-openpyxl is not installed";
+        for (const QString& cell : line.cells)
+            EXPECT_TRUE(cells->contains(cell)) << cell.toStdString() << "\n" << cells->toStdString();
+        EXPECT_FALSE(cells->contains(QStringLiteral("\u00b0\u00b0"))) << cells->toStdString();
+    }
 }
 
 /// Prints the texts of the table cells of an HTML page as html5lib reads

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -268,6 +269,41 @@ TEST_F(HostedWizardImport, ADfqFileMergesIntoTheSampleAndItsRowsAreJudgedAgain)
     EXPECT_TRUE(row(1).contains(QStringLiteral("*3/2*148.00:147.86;147.95:147.93;147.98:148.03;148.01^"))) << row(1).toStdString();
     EXPECT_TRUE(row(4).contains(QStringLiteral(";62.035^"))) << row(4).toStdString();
     EXPECT_EQ(row(4).section(u'^', 10, 10), QStringLiteral("n.i.O.")) << row(4).toStdString();
+}
+
+// A ".wrt" protocol gives each cavity value its rating fields after "°"
+// (the entry window's form); the sample workbook of the bundled schema
+// "VDA 2 Stichproben" gets the values as numbers, read by a reader nobody
+// here wrote.
+TEST_F(HostedWizardImport, CavityValuesOfAWrtProtocolReachTheSampleWorkbookAsNumbers)
+{
+    const QString wrt = path(QStringLiteral("lauf.wrt"));
+    writeBytes(wrt, "a^b^c^d^e^f^1^h^i^j^k^l^148.050^147.960^\r\n");
+    ASSERT_NO_FATAL_FAILURE(openReport(sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"))));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, kImported);
+        importFile(wrt, QStringLiteral("Ma\u00dfpr\u00fcfung"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const QString first = call(u"get_merkmal_wert", MemberKind::Method, {Variant(int16_t(2)), Variant(int16_t(1))}).toString();
+    ASSERT_TRUE(first.contains(QStringLiteral(";148.050\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0:147.960\u00b0"))) << first.toStdString();
+
+    const QString workbook = path(QStringLiteral("stichproben.xlsx"));
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Data export successful."));
+        exportToFile(workbook, QStringLiteral("vda25_stichproben.xltx"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    const std::optional<QString> cells = cellsOf(workbook);
+    if (!cells)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    // Position 1's two cavities in rows 10 and 11, its fourth sample in J.
+    for (const char* cell : {"A10=n:1:", "F10=n:1:", "G10=n:148:", "J10=n:148.05:", "F11=n:2:", "G11=n:147.86:", "J11=n:147.96:"})
+        EXPECT_TRUE(cells->contains(QString::fromLatin1(cell))) << cell << "\n" << cells->toStdString();
+    // No cell holds rating fields (a description may hold an angle's "°").
+    EXPECT_FALSE(cells->contains(QStringLiteral("\u00b0\u00b0"))) << cells->toStdString();
 }
 
 // A workbook written by the wizard's Excel export comes back through its

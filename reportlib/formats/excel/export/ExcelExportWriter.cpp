@@ -69,12 +69,17 @@ Nests nests(const QString& measured)
     return {vb::CInt(*count), measured.at(1) == u'2'};
 }
 
-QString withoutMarker(const QString& value)
+QString sampleValue(const QString& item)
 {
-    if (!value.startsWith(u'*'))
-        return value;
-    const qsizetype second = value.indexOf(u'*', 1);
-    return second < 0 ? value : value.mid(second + 1);
+    QString value = item;
+    if (value.startsWith(u'*')) {
+        const qsizetype second = value.indexOf(u'*', 1);
+        if (second >= 0)
+            value = value.mid(second + 1);
+    }
+    // The ratings after the value are no part of it: a cell takes the number.
+    const qsizetype rating = value.indexOf(u'\u00b0');
+    return rating < 0 ? value : value.left(rating);
 }
 
 int decimalsOf(QStringView text)

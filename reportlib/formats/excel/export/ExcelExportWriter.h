@@ -121,8 +121,10 @@ struct Nests {
     bool meanFirst = false;
 };
 Nests nests(const QString& measured);
-/// A value without the nest marker before its first value.
-QString withoutMarker(const QString& value);
+/// The value of one sample item ("*3/2*54.51°Oxidation°X"): without the
+/// nest marker before the first value and without the rating fields after
+/// the first "°" ("54.51").
+QString sampleValue(const QString& item);
 /// A report value that a cell holds as a number: an optional sign, digits
 /// without leading zeros and, after "." or ",", more digits; at most 15
 /// significant digits. The format shows it as the report does (its

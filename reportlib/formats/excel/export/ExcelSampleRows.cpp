@@ -87,7 +87,7 @@ void ExcelExportWriter::samplesRow(int16_t i)
                         const QStringList values = (samples[s] + u':').split(u':');
                         const qsizetype at = nest + (n.meanFirst ? 1 : 0);
                         if (at < values.size() - 1)
-                            guardedWrite(sheet, sheetField, address, withoutMarker(values[at]));
+                            guardedWrite(sheet, sheetField, address, sampleValue(values[at]));
                         columns.next();
                     }
                     continue;

@@ -135,7 +135,7 @@ void ExcelExportWriter::pagedRow(int16_t i)
             for (qsizetype t = 0; t < qMin<qsizetype>(2, samples.size() - 1); ++t) {
                 const QStringList values = sampleValues(samples[t], meanFirst);
                 for (qsizetype p = 0; p < values.size() && p < columns.size(); ++p) {
-                    const QString v = withoutMarker(values[p]);
+                    const QString v = sampleValue(values[p]);
                     if (t == 0) {
                         guardedWrite(sheet, sheetField, columns[p] + rowText, v);
                         continue;
@@ -224,7 +224,7 @@ void ExcelExportWriter::perLineRow(int16_t i)
                         break;
                     const bool second = p >= 4;
                     guardedWrite(second ? secondSheet : sheet, second ? secondText : sheetText, columns[p % 4] + rowText,
-                                 withoutMarker(values[p]));
+                                 sampleValue(values[p]));
                 }
                 row = nextRow(row);
             }
