@@ -739,6 +739,45 @@ TEST_F(ExcelExport, SingleSheetsPerLineStandInLineOrderEachWithItsOwnValues)
     EXPECT_FALSE(r.has(3, QStringLiteral("F10")));
 }
 
+// A cavity value may carry its rating fields after "°" (the entry window's
+// and the protocol imports' form): every row kind that spreads the samples
+// writes the value before them, as a number, in either nest form.
+TEST_F(ExcelExport, RatedSampleValuesAreWrittenAsTheNumbersBeforeTheirRatings)
+{
+    SKIP_WITHOUT_READER();
+    const QString d = QStringLiteral("\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0\u00b0");
+    const QString measured = QStringLiteral("*2/2*10.04%1:10.05\u00b0Grat\u00b0X\u00b0\u00b0\u00b0\u00b0\u00b0:10.03%1:;10.02%1:10.01%1:10.03%1:").arg(d);
+    loadReport(QStringLiteral("BERICHT=Anlage01/V\r\nTBSYM=pos^merkbez^mass^sollwert^ot^ut^pmittel^ist1^ist2^ok^frei1^zchganp^nqbezug^"
+                              "masspruef^masspruef_n^sichtkont^korrektur^bok^nok^bem1^\r\nMERK=1^Eins^L^10^0.1^-0.1^^%1^^^^^^^^^^^^^\r\n")
+                   .arg(measured),
+               {}, QStringLiteral("tulvor_neu_nester.bfr"));
+    const struct {
+        const char* kind;
+        const char* baseTemplate;
+        const char* row;
+        QList<std::pair<int, const char*>> cells;  // sheet, address: 10.05, 10.03, 10.01, 10.03 in this order
+    } cases[] = {
+        {"3", "vda25_stichproben.xltx", "ROW=1:1::10:pos$A:ist1$D^1^1^3", {{1, "D10"}, {1, "D11"}, {1, "E10"}, {1, "E11"}}},
+        {"4", "vda25_blattpaare.xltx", "ROW=1:1:10:8:pos$A:ist1$F=G=H=I=^1^1^4", {{1, "F8"}, {1, "G8"}, {2, "F8"}, {2, "G8"}}},
+        {"5", "vda25_merkmalblatt.xltx", "ROW=1:1:4:12:ist1$B=C=D=E=F^1^1^5", {{1, "B12"}, {1, "C12"}, {1, "B13"}, {1, "C13"}}},
+    };
+    const double values[] = {10.05, 10.03, 10.01, 10.03};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        const QString name = QStringLiteral("rated") + QString::fromLatin1(k.kind);
+        schema(name, QString::fromLatin1(k.baseTemplate), {QString::fromLatin1(k.row)});
+        const QString target = path(name + QStringLiteral(".xlsx"));
+        ASSERT_EQ(exportTo(target, name + QStringLiteral(".xltx")), QStringLiteral("True")) << shown.join(u'|').toStdString();
+        const ReadBack r = read(target);
+        for (int i = 0; i < 4; ++i) {
+            const auto& [sheet, address] = k.cells[i];
+            EXPECT_EQ(r.cell(sheet, QString::fromLatin1(address)), (QJsonArray{QStringLiteral("n"), values[i]})) << address;
+        }
+    }
+    // The report keeps the ratings.
+    EXPECT_EQ(bericht()->zrpZarp()->teilBericht(1)->GetSymString(1, QStringLiteral("ist1")), measured);
+}
+
 TEST_F(ExcelExport, AMeasuredValueTheSheetRefusesIsShownForPagedAndPerLineRowsToo)
 {
     SKIP_WITHOUT_READER();
