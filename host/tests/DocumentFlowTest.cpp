@@ -38,6 +38,20 @@ QStringList linesOf(const QString& file)
 
 bool enabled(const MainWindow& w, const char* name) { return w.item(QString::fromLatin1(name))->isEnabled(); }
 
+/// Types `text` over a header field's text as a user does; the field's box,
+/// which keeps the focus, or none when the field takes no focus.
+QLineEdit* typeIntoField(MainWindow& w, const QString& sym, const QString& text)
+{
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(sym)});
+    QApplication::processEvents();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box)
+        return nullptr;
+    box->setText(QString());
+    QTest::keyClicks(box, text);
+    return box;
+}
+
 }  // namespace
 
 TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
@@ -97,12 +111,7 @@ TEST_F(DeskWindowTest, FileSaveTakesTheHeaderTextBeingTyped)
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w, file));
-    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
-    QApplication::processEvents();
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(box, nullptr);
-    box->setText(QString());
-    QTest::keyClicks(box, QStringLiteral("Deckel X"));
+    ASSERT_NE(typeIntoField(w, QStringLiteral("l_benennung"), QStringLiteral("Deckel X")), nullptr);
     // Ctrl+S moves no focus: the field still holds the text alone.
     w.mnuFileSave_Click();
     EXPECT_TRUE(linesOf(file).filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel X^")));
@@ -351,12 +360,8 @@ TEST_F(DeskWindowTest, ARecentFileOverAnEditedReportKeepsItOrOffersItsChanges)
         EXPECT_EQ(enclosureCount(w), QStringLiteral("2"));
 
         // An edit typed into a header field, as a user makes it.
-        w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
-        QApplication::processEvents();
-        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* box = typeIntoField(w, QStringLiteral("l_benennung"), QStringLiteral("Deckel X"));
         ASSERT_NE(box, nullptr);
-        box->setText(QString());
-        QTest::keyClicks(box, QStringLiteral("Deckel X"));
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
 
@@ -381,7 +386,7 @@ TEST_F(DeskWindowTest, ARecentFileOverAnEditedReportKeepsItOrOffersItsChanges)
             EXPECT_EQ(w.fileName(), edited);
             EXPECT_EQ(headerValue(w, "l_benennung"), QStringLiteral("Deckel X"));
             EXPECT_EQ(enclosureCount(w), QStringLiteral("2"));
-            EXPECT_EQ(maskKeys(w), keys);
+            EXPECT_EQ(maskKeys(w), keys) << maskKeys(w).join(u'|').toStdString();
         }
         // Left unedited: only the mask's quit question.
         TestPrompter prompter;
