@@ -677,6 +677,19 @@ void MainWindow::mnuFileOpen_Click()
     // control's quit handshake, where the mask offers to save it.
     if (m_nDocState == 1 && !m_bDocOpen && !releaseReport())
         return;
+    // An opened report is asked about before the control is set up again:
+    // No leaves it as it was, keys included (a second set-up brings back
+    // keys the stand-alone mode hides). Yes lets it leave through the same
+    // handshake, so that changes not saved are offered for saving.
+    if (m_bDocOpen) {
+        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
+            if (m_ctlZarpTmp)
+                m_ctlZarpTmp->show();
+            return;
+        }
+        if (!releaseReport())
+            return;
+    }
     RemoveExplorerControl();
     m_toolbar->hide();
     if (!CreateReportControl()) {
@@ -686,18 +699,6 @@ void MainWindow::mnuFileOpen_Click()
     call(QStringLiteral("DoWork"), Method);
     SetMenuState(2);
     item(QStringLiteral("mnuFileSave"))->setEnabled(true);
-    if (m_bDocOpen) {
-        if (m_prompter.message(text(kTextQuitDocument), text(kTextTitle), Prompter::Buttons::YesNo, Prompter::Icon::Question) != Prompter::Yes) {
-            m_ctlZarpTmp->show();
-            return;
-        }
-        SetMenuState(0);
-        setNoReportLook(false);
-        call(QStringLiteral("Clear"), Method);
-        m_sFile.clear();
-        m_nDocState = 0;
-    }
-    SetMenuState(2);
 
     QString path;
     QString nameToTest;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds, then starts the desktop program on the bundled sample
 # installation. Arguments go to the program (for example a .bfr report);
-# without any it opens the sample report in the user's language.
+# without any it opens the German sample report, in every locale: the
+# desktop program reads every report with the German type files.
 set -euo pipefail
 # A report named relative to the caller's folder keeps pointing at it.
 args=()
@@ -13,10 +14,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh --program
 export ZARP_INSTALL_DIR="$PWD/resources/install"
 if [ $# -eq 0 ]; then
-  case "${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" in
-    de*) set -- "$PWD/examples/vda25_lagergehaeuse.bfr" ;;
-    *) set -- "$PWD/examples/vda25eng_bearing_housing.bfr" ;;
-  esac
+  set -- "$PWD/examples/vda25_lagergehaeuse.bfr"
 fi
 # The machine store of a development checkout lives in the build folder, so
 # that running never changes the sources.

@@ -38,6 +38,20 @@ QStringList linesOf(const QString& file)
 
 bool enabled(const MainWindow& w, const char* name) { return w.item(QString::fromLatin1(name))->isEnabled(); }
 
+/// Types `text` over a header field's text as a user does; the field's box,
+/// which keeps the focus, or none when the field takes no focus.
+QLineEdit* typeIntoField(MainWindow& w, const QString& sym, const QString& text)
+{
+    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(sym)});
+    QApplication::processEvents();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box)
+        return nullptr;
+    box->setText(QString());
+    QTest::keyClicks(box, text);
+    return box;
+}
+
 }  // namespace
 
 TEST_F(DeskWindowTest, OpenEditSaveAndReopenKeepsAHeaderAndAGridEdit)
@@ -97,12 +111,7 @@ TEST_F(DeskWindowTest, FileSaveTakesTheHeaderTextBeingTyped)
     const QString file = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
     MainWindow w;
     ASSERT_NO_FATAL_FAILURE(openShown(w, file));
-    w.reportControl()->invoke(u"SetFeldFocus", MemberKind::Method, {Variant(QStringLiteral("l_benennung"))});
-    QApplication::processEvents();
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(box, nullptr);
-    box->setText(QString());
-    QTest::keyClicks(box, QStringLiteral("Deckel X"));
+    ASSERT_NE(typeIntoField(w, QStringLiteral("l_benennung"), QStringLiteral("Deckel X")), nullptr);
     // Ctrl+S moves no focus: the field still holds the text alone.
     w.mnuFileSave_Click();
     EXPECT_TRUE(linesOf(file).filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel X^")));
@@ -217,7 +226,9 @@ TEST_F(DeskWindowTest, UnsavedWorkIsNeverDroppedWithoutAsking)
     // Yes to the other report: it replaces the first one.
     {
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?")).answerOpen({second});
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?"))
+            .answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"))
+            .answerOpen({second});
         w.mnuFileOpen_Click();
     }
     EXPECT_EQ(w.fileName(), second);
@@ -238,7 +249,9 @@ TEST_F(DeskWindowTest, FileOpenOverAReportAsksOnlyForAnOpenedOne)
         openThroughFileMenu(w, first);
         ASSERT_TRUE(w.docOpen());
         TestPrompter prompter;
-        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?")).answerOpen({});
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Quit the document?"))
+            .answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"))
+            .answerOpen({});
         w.mnuFileOpen_Click();
         EXPECT_FALSE(w.docOpen());
         EXPECT_EQ(w.reportControl(), nullptr);
@@ -274,6 +287,113 @@ TEST_F(DeskWindowTest, FileOpenOverAReportAsksOnlyForAnOpenedOne)
         prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?")).answerOpen({});
         w.mnuFileOpen_Click();
         EXPECT_EQ(w.reportControl(), nullptr);
+        EXPECT_FALSE(w.docOpen());
+    }
+}
+
+namespace {
+
+/// The mask's keys as a user sees them: the shown keys of its toolbar with
+/// their shortcuts.
+QStringList maskKeys(MainWindow& w)
+{
+    QStringList keys;
+    if (auto* bar = w.reportContainer()->findChild<QToolBar*>(QStringLiteral("Toolbar2")))
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && !a->isSeparator())
+                keys << a->text() + u' ' + a->shortcut().toString();
+    return keys;
+}
+
+QString enclosureCount(MainWindow& w)
+{
+    const auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAnlagen"));
+    return box ? box->text() : QStringLiteral("<no box>");
+}
+
+}  // namespace
+
+TEST_F(DeskWindowTest, ARecentFileOverAnEditedReportKeepsItOrOffersItsChanges)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<Prompter::Answer, const char*>> answers;
+        bool replaced;  ///< the recent file is open afterwards
+        bool saved;     ///< the edit is in the first report's file
+    } cases[] = {
+        {"No: the report stays as it was", {{Prompter::No, "Quit the document?"}}, false, false},
+        {"Yes, then No to the mask's question: it stays", {{Prompter::Yes, "Quit the document?"}, {Prompter::No, "Cancel processing?"}}, false, false},
+        {"Yes, the changes saved",
+         {{Prompter::Yes, "Quit the document?"}, {Prompter::Yes, "Cancel processing?"}, {Prompter::Yes, "Save changes?"}},
+         true,
+         true},
+        {"Yes, the changes dropped by the user",
+         {{Prompter::Yes, "Quit the document?"}, {Prompter::Yes, "Cancel processing?"}, {Prompter::No, "Save changes?"}},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The report to go to has an enclosure count of its own.
+        const QString other = sample(QStringLiteral("vda25_deckblatt.bfr"), QStringLiteral("anderer.bfr"));
+        QFile source(other);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        source.close();
+        ASSERT_TRUE(bytes.contains("\r\nANL=2\r\n"));
+        writeBytes(other, bytes.replace("\r\nANL=2\r\n", "\r\nANL=7\r\n"));
+        const QString edited = sample(QStringLiteral("vda25_lagergehaeuse.bfr"), QStringLiteral("bericht.bfr"));
+        {
+            // Opened once before: a recent file of the next start.
+            MainWindow before;
+            openThroughFileMenu(before, other);
+            ASSERT_TRUE(before.docOpen());
+            TestPrompter prompter;
+            prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
+            before.mnuFileClose_Click();
+        }
+        MainWindow w;
+        ASSERT_NO_FATAL_FAILURE(openShown(w, edited));
+        ASSERT_EQ(w.recentFiles().captions().value(1), QStringLiteral("2 ") + other);
+        const QStringList keys = maskKeys(w);
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_EQ(enclosureCount(w), QStringLiteral("2"));
+
+        // An edit typed into a header field, as a user makes it.
+        QLineEdit* box = typeIntoField(w, QStringLiteral("l_benennung"), QStringLiteral("Deckel X"));
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+
+        {
+            TestPrompter prompter;
+            for (const auto& [answer, question] : c.answers)
+                prompter.answerMessage(answer, QString::fromLatin1(question));
+            QAction* recent = w.item(QStringLiteral("zuletztdatei2"));
+            ASSERT_TRUE(recent->isVisible() && recent->isEnabled());
+            recent->trigger();
+            EXPECT_TRUE(prompter.allAnswered());
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(linesOf(edited).filter(QStringLiteral("KOPFDATA=")).value(0).contains(QStringLiteral("^Deckel X^")), c.saved);
+        ASSERT_TRUE(w.docOpen());
+        ASSERT_NE(w.reportControl(), nullptr);
+        EXPECT_TRUE(w.reportContainer()->isVisibleTo(&w));
+        if (c.replaced) {
+            EXPECT_EQ(w.fileName(), other);
+            EXPECT_EQ(enclosureCount(w), QStringLiteral("7"));
+        } else {
+            EXPECT_EQ(w.fileName(), edited);
+            EXPECT_EQ(headerValue(w, "l_benennung"), QStringLiteral("Deckel X"));
+            EXPECT_EQ(enclosureCount(w), QStringLiteral("2"));
+            EXPECT_EQ(maskKeys(w), keys) << maskKeys(w).join(u'|').toStdString();
+        }
+        // Left unedited: only the mask's quit question.
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Yes, QStringLiteral("Cancel processing?"));
+        if (!c.replaced)
+            prompter.answerMessage(Prompter::No, QStringLiteral("Save changes?"));
+        w.mnuFileClose_Click();
         EXPECT_FALSE(w.docOpen());
     }
 }

@@ -919,7 +919,9 @@ TEST_F(MaskEditingTest, AReportOpenedOverAnotherPageShowsItsMaskAsOverTheFirstPa
                 ASSERT_TRUE(w.reportControl()->invoke(u"LoadMessWerte", MemberKind::Method, {Variant(file)}).toBool());
             } else {
                 zarp::testing::TestPrompter prompter;
-                prompter.answerMessage(zarp::platform::Prompter::Yes).answerOpen({file});
+                prompter.answerMessage(zarp::platform::Prompter::Yes, QStringLiteral("Quit the document?"))
+                    .answerMessage(zarp::platform::Prompter::Yes, QStringLiteral("Cancel processing?"))
+                    .answerOpen({file});
                 w.mnuFileOpen_Click();
                 ASSERT_TRUE(w.docOpen());
             }

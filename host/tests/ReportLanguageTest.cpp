@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QTabBar>
 
 using zarp::com::MemberKind;
@@ -35,6 +36,38 @@ QStringList partReportsOf(const QString& file)
         if (line.startsWith(QLatin1String("BERICHT=")))
             names << line.mid(8);
     return names;
+}
+
+/// Every value of a report file by where it stands ("head <symbol>", or
+/// "<part report> <line> <symbol>"), empty ones left out.
+QMap<QString, QString> valuesOf(const QString& file)
+{
+    QMap<QString, QString> values;
+    QStringList head, columns;
+    int part = 0, line = 0;
+    for (const QString& l : linesOf(file)) {
+        const QString value = l.section(u'=', 1);
+        if (l.startsWith(QLatin1String("KOPFSYM="))) {
+            head = value.split(u'^');
+        } else if (l.startsWith(QLatin1String("KOPFDATA="))) {
+            const QStringList v = value.split(u'^');
+            for (qsizetype i = 0; i < v.size(); ++i)
+                if (!v[i].isEmpty())
+                    values.insert(QStringLiteral("head ") + head.value(i), v[i]);
+        } else if (l.startsWith(QLatin1String("BERICHT="))) {
+            ++part;
+            line = 0;
+        } else if (l.startsWith(QLatin1String("TBSYM="))) {
+            columns = value.split(u'^');
+        } else if (l.startsWith(QLatin1String("MERK="))) {
+            ++line;
+            const QStringList v = value.split(u'^');
+            for (qsizetype i = 0; i < v.size(); ++i)
+                if (!v[i].isEmpty())
+                    values.insert(QStringLiteral("%1 %2 %3").arg(part).arg(line).arg(columns.value(i)), v[i]);
+        }
+    }
+    return values;
 }
 
 /// The captions of the mask's tab strip.
@@ -100,9 +133,15 @@ TEST_F(DeskWindowTest, AReportOpenedIsReadAgainstThePlainTypeAndSavedWithItsKey)
         ASSERT_TRUE(w.docOpen());
         EXPECT_TRUE(reportlanguage::maskTabs(w).contains(QStringLiteral("Deckblatt"))) << reportlanguage::maskTabs(w).join(u'|').toStdString();
         EXPECT_EQ(reportlanguage::shownForm(w), QStringLiteral("Deckblatt"));
+        const QMap<QString, QString> before = reportlanguage::valuesOf(opened);
         w.mnuFileSave_Click();
         EXPECT_EQ(reportlanguage::linesOf(opened).value(0), QStringLiteral("TYP=VDA25"));
         EXPECT_EQ(reportlanguage::partReportsOf(opened), germanParts);
+        // Every value stays where it stood.
+        const QMap<QString, QString> after = reportlanguage::valuesOf(opened);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(after.size(), before.size());
         reportlanguage::closeReport(w);
     }
 }
