@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +60,8 @@ struct RecordingStarter : RivoFtp::Starter {
         Starter::start(process, program, arguments);
     }
 };
+
+QString failedPrefix() { return ResText(1931).section(QLatin1String("%s"), 0, 0); }
 
 class RivoFtpTest : public zarp::testing::IsolatedTest {
 protected:
@@ -132,13 +133,26 @@ protected:
         return file;
     }
     QString served(const QString& remote) const { return root + remote; }
+    // Reads file through c: the upload fails with curl's own words after
+    // text 1931, and nothing is raised or remembered.
+    void expectUploadFails(Control& c, const QString& file)
+    {
+        TestPrompter prompter;
+        PrompterScope scope(prompter);
+        prompter.answerMessage(Prompter::Ok, failedPrefix());
+        ASSERT_TRUE(c.store.readTransferFile(file));
+        ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_FALSE(prompter.seen().isEmpty());
+        EXPECT_GT(prompter.seen().last().text.size(), failedPrefix().size()) << "curl's own words follow";
+        EXPECT_TRUE(c.log.isEmpty()) << c.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(c.store.wasTransferred(file));
+    }
 
     QString root;
     int port = 0;
     std::unique_ptr<QProcess> server;
 };
-
-QString failedPrefix() { return ResText(1931).section(QLatin1String("%s"), 0, 0); }
 
 }  // namespace
 
@@ -168,16 +182,7 @@ TEST_F(RivoFtpTest, WrongPasswordShowsCurlsMessageAndRaisesNothing)
 {
     Control c(port, QStringLiteral("falsch"));
     const QString file = localFile(QStringLiteral("w.hxp"), "x\r\n");
-    TestPrompter prompter;
-    PrompterScope scope(prompter);
-    prompter.answerMessage(Prompter::Ok, failedPrefix());
-    ASSERT_TRUE(c.store.readTransferFile(file));
-    ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
-    EXPECT_TRUE(prompter.allAnswered());
-    ASSERT_FALSE(prompter.seen().isEmpty());
-    EXPECT_GT(prompter.seen().last().text.size(), failedPrefix().size()) << "curl's own words follow";
-    EXPECT_TRUE(c.log.isEmpty()) << c.log.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(c.store.wasTransferred(file));
+    expectUploadFails(c, file);
     EXPECT_TRUE(QDir(root + QStringLiteral("/tmp")).isEmpty());
 
     // Not remembered: with the right password the same path goes up.
@@ -340,15 +345,6 @@ TEST_F(RivoFtpTest, TheUploadMakesNoFolderOnTheServer)
     // the control makes no folder there.
     QDir(root + QStringLiteral("/tmp")).removeRecursively();
     Control c(port);
-    const QString file = localFile(QStringLiteral("f.hxp"), "f\r\n");
-    TestPrompter prompter;
-    PrompterScope scope(prompter);
-    prompter.answerMessage(Prompter::Ok, failedPrefix());
-    ASSERT_TRUE(c.store.readTransferFile(file));
-    ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
-    EXPECT_TRUE(prompter.allAnswered());
-    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/tmp")));
+    expectUploadFails(c, localFile(QStringLiteral("f.hxp"), "f\r\n"));
     EXPECT_TRUE(QDir(root).isEmpty());
-    EXPECT_TRUE(c.log.isEmpty()) << c.log.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(c.store.wasTransferred(file));
 }
