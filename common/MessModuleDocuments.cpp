@@ -3,6 +3,7 @@
 #include "platform/gdi/SharedPictures.h"
 #include "platform/registry/Installation.h"
 #include "platform/text/PathHelper.h"
+#include "platform/text/ResourceModule.h"
 #include "platform/ui/DocumentOpener.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversions.h"
@@ -24,6 +25,11 @@ namespace {
 // desktop opener reports only success or failure, and a missing
 // association is by far the most common reason.
 constexpr int32_t SE_ERR_NOASSOC = 31;
+
+// "Programs and scripts are not opened:" and the file. The number stands in
+// the table of each library that opens documents (report and mask), so the
+// text comes in that library's current language.
+constexpr int32_t kTextProgramNotOpened = 3009;
 
 const QStringList& programSuffixes()
 {
@@ -113,7 +119,7 @@ void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter)
     const QString& title = commonState().AppTitle;
     // Attachments come from other people: never run them.
     if (IstProgrammDatei(path)) {
-        prompter.message(QStringLiteral("Programs and scripts are not opened:\n") + info.absoluteFilePath(), title,
+        prompter.message(platform::ResourceModule::ResText(kTextProgramNotOpened).arg(info.absoluteFilePath()), title,
                          platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Warning);
         return;
     }

@@ -14,8 +14,9 @@ namespace zarp::common::MessModule {
 
 /// Opens a document with the program the desktop associates with it
 /// (platform::DocumentOpener). A missing file is ignored silently.
-/// Programs and scripts are refused with a message; a failed open shows the
-/// fixed English text of the failure; both through prompter.
+/// Programs and scripts are refused with a message in the library's current
+/// language; a failed open shows the fixed English text of the failure; both
+/// through prompter.
 void DateiOeffnen(const QString& sPfad, platform::Prompter& prompter);
 
 /// The file an attachment entry of a report names, in native form: a

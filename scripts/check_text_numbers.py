@@ -25,12 +25,14 @@ import os
 import re
 import sys
 
-# The source folders whose code looks its texts up in each library's table.
-# The shared helpers in common/ are linked by the mask library too, but
-# their own texts are those of the report library.
+# The source folders (or files) whose code looks its texts up in each
+# library's table. The shared helpers in common/ are linked by the mask
+# library too, but their own texts are those of the report library; only the
+# document opener, which the mask's document list calls, has its text in the
+# mask library's table as well.
 LIBRARIES = {
     'hxzarp': ['reportlib', 'common'],
-    'hxmenue': ['maskctl'],
+    'hxmenue': ['maskctl', 'common/MessModuleDocuments.cpp'],
     'hxstatgraph': ['statgraph'],
     'zarpdesk': ['host'],
     'hxcadview': ['platform/cad'],
@@ -349,6 +351,9 @@ def main():
     for library, folders in LIBRARIES.items():
         sources = []
         for folder in folders:
+            if os.path.isfile(os.path.join(root, folder)):
+                sources.append(Source(os.path.join(root, folder), folder))
+                continue
             for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
                 dirnames[:] = sorted(d for d in dirnames if d != 'tests')
                 for fn in sorted(filenames):

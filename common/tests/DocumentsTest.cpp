@@ -3,12 +3,14 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "common/MessModuleDocuments.h"
 #include "platform/gdi/SharedPictures.h"
+#include "platform/text/StringTable.h"
 #include "platform/ui/DocumentOpener.h"
 #include "platform/testsupport/FakeDesktopOpener.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -121,6 +123,30 @@ TEST_F(DateiOeffnenTest, RefusesProgramsAndScripts)
     EXPECT_TRUE(opened.isEmpty());
     writeBytes(path(QStringLiteral("maße.txt")), "Länge 12,5 mm\n");
     EXPECT_FALSE(MessModule::IstProgrammDatei(path(QStringLiteral("maße.txt"))));
+}
+
+TEST_F(DateiOeffnenTest, TheRefusalIsSaidInTheCurrentLanguage)
+{
+    const QString file = path(QStringLiteral("install.sh"));
+    writeBytes(file, "#!/bin/sh\n");
+    const struct {
+        int language;
+        QString text;
+    } cases[] = {
+        {1033, QStringLiteral("Programs and scripts are not opened:\n")},
+        {1031, QStringLiteral("Programme und Skripte werden nicht ge\u00f6ffnet:\n")},
+        {1036, QStringLiteral("Les programmes et les scripts ne sont pas ouverts :\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        zarp::platform::ownStringTable().LangNr = c.language;
+        TestPrompter prompter;
+        prompter.answerMessage(Prompter::Ok);
+        MessModule::DateiOeffnen(file, prompter);
+        ASSERT_EQ(prompter.seen().size(), 1);
+        EXPECT_EQ(prompter.seen()[0].text, c.text + QFileInfo(file).absoluteFilePath());
+    }
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(MessModuleUtilities, ProgramNamesAreKnownWithoutTheFile)

@@ -80,11 +80,7 @@ QStringList rivoMatchingFiles(const QString& folder, const QStringList& patterns
 
 // --- the file work until a part is plugged in -------------------------------------
 
-QString RivoServices::notAvailableText(const QString& what) { return ResText(1915).arg(what); }
-
 namespace {
-/// A user's click whose work is not plugged in: said, nothing else happens.
-void rivoSayNotAvailable(const Rivo& control, const QString& what) { control.prompter().message(RivoServices::notAvailableText(what), {}, platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::Information); }
 /// A host's call whose work is not plugged in: the call fails naming the member.
 [[noreturn]] void rivoNotAvailable(const Rivo& control, const char16_t* member)
 {
@@ -181,10 +177,6 @@ private:
 };
 }  // namespace
 
-void RivoServices::saveTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
-void RivoServices::readTransferFile(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
-void RivoServices::readExcelTables(Rivo& control, const QStringList&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnSave")).text).remove(u'&')); }
-void RivoServices::readExcelWorkbook(Rivo& control, const QString&) { rivoSayNotAvailable(control, QString(control.part(QStringLiteral("btnRead")).text).remove(u'&')); }
 void RivoServices::importFile(Rivo& c, int16_t, const QString&, int16_t) { rivoNotAvailable(c, u"Import_File_Event"); }
 void RivoServices::importXmlFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Import_XML_File_Event"); }
 void RivoServices::createXmlExportFile(Rivo& c, const QString&) { rivoNotAvailable(c, u"Create_XMLExport_File_Event"); }

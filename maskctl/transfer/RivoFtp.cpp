@@ -15,7 +15,6 @@ using platform::ResourceModule::ResText;
 namespace {
 
 constexpr int kTextUploadFailed = 1931;
-constexpr int kTextNoUploadProgram = 1932;
 constexpr int kTextControlCharacters = 1933;
 
 bool hasControlCharacter(const QString& s)
@@ -129,7 +128,7 @@ void RivoFtp::startNext()
     process->setProcessChannelMode(QProcess::SeparateChannels);
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && m_process == process)
-            finish(false, ResText(kTextNoUploadProgram).replace(QLatin1String("%s"), process->errorString()));
+            finish(false, process->errorString());
     });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
         if (m_process != process)
@@ -145,12 +144,11 @@ void RivoFtp::startNext()
     });
 
     // "--disable" (first) keeps a .curlrc out of it; the credentials come
-    // through standard input only.
-    const QStringList arguments{QStringLiteral("--disable"),      QStringLiteral("--silent"),
-                                QStringLiteral("--show-error"),   QStringLiteral("--config"),
-                                QStringLiteral("-"),              QStringLiteral("--ftp-create-dirs"),
-                                QStringLiteral("--upload-file"),  m_current.localPath,
-                                QStringLiteral("--url"),          uploadUrl(m_server, m_currentRemote)};
+    // through standard input only. A plain put: the server's folders are the
+    // server's, none is made.
+    const QStringList arguments{QStringLiteral("--disable"),     QStringLiteral("--silent"), QStringLiteral("--show-error"),
+                                QStringLiteral("--config"),      QStringLiteral("-"),        QStringLiteral("--upload-file"),
+                                m_current.localPath,             QStringLiteral("--url"),    uploadUrl(m_server, m_currentRemote)};
     static Starter plainStart;
     (m_starter ? *m_starter : plainStart).start(*process, QStringLiteral("curl"), arguments);
     if (m_process != process)

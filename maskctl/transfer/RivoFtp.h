@@ -53,8 +53,9 @@ public:
     void setStarter(Starter* starter) { m_starter = starter; }
 
     /// Queues the upload of localPath; onSuccess gets the remote name once
-    /// curl has ended successfully. A failure shows curl's message, then
-    /// onFailure runs.
+    /// curl has ended successfully. A failure shows curl's message (or,
+    /// when curl cannot be started, the start failure's own description),
+    /// then onFailure runs.
     void upload(const QString& localPath, std::function<void(const QString& remote)> onSuccess, std::function<void()> onFailure = {});
     /// True while localPath waits or is being uploaded.
     bool isPending(const QString& localPath) const;

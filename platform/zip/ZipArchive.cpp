@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/zip.h>
 
 namespace zarp::platform::zip {
 
@@ -237,6 +239,16 @@ void ZipArchive::addFile(const QString& file, const QString& folderInArchive, co
     while (folder.endsWith(u'/'))
         folder.chop(1);
     const QString name = (folder.isEmpty() ? QString() : folder + u'/') + (nameInArchive.isEmpty() ? QFileInfo(file).fileName() : nameInArchive);
+    // A name beyond ASCII is stored as UTF-8 and marked so (general purpose
+    // bit 11); without the mark readers take the bytes for code page 437.
+    // QuaZip's UTF-8 mode encodes the name but leaves the mark to the zip
+    // writer's own flag. Plain ASCII names stay unmarked, as before.
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    m_zip->setUtf8Enabled(!ascii);
+    if (ascii)
+        zipClearFlags(m_zip->getZipFile(), ZIP_ENCODING_UTF8);
+    else
+        zipSetFlags(m_zip->getZipFile(), ZIP_ENCODING_UTF8);
     QuaZipFile out(m_zip.get());
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, file)))
         fileError(QStringLiteral("cannot add ") + file);

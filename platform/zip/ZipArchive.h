@@ -79,7 +79,8 @@ public:
     void createArchive(const QString& zipFile);
     /// Adds file under folderInArchive ("" is the archive's root; "\" and
     /// "/" both separate folders), stored as nameInArchive (the file's own
-    /// name when empty).
+    /// name when empty). A name beyond ASCII is stored as UTF-8 with the
+    /// UTF-8 flag (general purpose bit 11) set.
     void addFile(const QString& file, const QString& folderInArchive, const QString& nameInArchive = QString());
     /// Finishes the archive and puts it in place.
     void closeArchive();

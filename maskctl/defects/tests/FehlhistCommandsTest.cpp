@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 using zarp::mask::defects::Fehlhist;
@@ -92,4 +93,18 @@ TEST_F(FehlhistCommands, AStoredActionCarriesItsDateInTheDataForm)
     control->SetFeld(QStringLiteral("text"), QStringLiteral("changed"));
     control->run(Fehlhist::Command::Apply);
     EXPECT_EQ(control->grid().textMatrix(1, 1), QStringLiteral("05.03.26"));
+}
+
+TEST_F(FehlhistCommands, AProgramInTheDocumentListIsRefusedInTheControlsLanguage)
+{
+    const QString script = path(QStringLiteral("anleitung.sh"));
+    writeBytes(script, "#!/bin/sh\n");
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Ok);
+    // Made under the prompter, which it asks through.
+    const auto own = std::make_shared<Fehlhist>();
+    own->SetLanguage(1031);
+    own->openDocument(script);
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].text, QStringLiteral("Programme und Skripte werden nicht ge\u00f6ffnet:\n") + QFileInfo(script).absoluteFilePath());
 }

@@ -61,6 +61,8 @@ struct RecordingStarter : RivoFtp::Starter {
     }
 };
 
+QString failedPrefix() { return ResText(1931).section(QLatin1String("%s"), 0, 0); }
+
 class RivoFtpTest : public zarp::testing::IsolatedTest {
 protected:
     RivoFtpTest() : IsolatedTest(true) {}
@@ -71,7 +73,8 @@ protected:
         if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) != 0)
             GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/setup.sh installs it); no FTP server to test against";
         root = path(QStringLiteral("ftproot"));
-        QDir().mkpath(root);
+        // The server's folder the files go to is the server's own.
+        QDir().mkpath(root + QStringLiteral("/tmp"));
         // The server reads its password from standard input, so it is in
         // no argument list either.
         const QString script = QStringLiteral(
@@ -130,13 +133,26 @@ protected:
         return file;
     }
     QString served(const QString& remote) const { return root + remote; }
+    // Reads file through c: the upload fails with curl's own words after
+    // text 1931, and nothing is raised or remembered.
+    void expectUploadFails(Control& c, const QString& file)
+    {
+        TestPrompter prompter;
+        PrompterScope scope(prompter);
+        prompter.answerMessage(Prompter::Ok, failedPrefix());
+        ASSERT_TRUE(c.store.readTransferFile(file));
+        ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
+        EXPECT_TRUE(prompter.allAnswered());
+        ASSERT_FALSE(prompter.seen().isEmpty());
+        EXPECT_GT(prompter.seen().last().text.size(), failedPrefix().size()) << "curl's own words follow";
+        EXPECT_TRUE(c.log.isEmpty()) << c.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(c.store.wasTransferred(file));
+    }
 
     QString root;
     int port = 0;
     std::unique_ptr<QProcess> server;
 };
-
-QString failedPrefix() { return ResText(1931).section(QLatin1String("%s"), 0, 0); }
 
 }  // namespace
 
@@ -166,17 +182,8 @@ TEST_F(RivoFtpTest, WrongPasswordShowsCurlsMessageAndRaisesNothing)
 {
     Control c(port, QStringLiteral("falsch"));
     const QString file = localFile(QStringLiteral("w.hxp"), "x\r\n");
-    TestPrompter prompter;
-    PrompterScope scope(prompter);
-    prompter.answerMessage(Prompter::Ok, failedPrefix());
-    ASSERT_TRUE(c.store.readTransferFile(file));
-    ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
-    EXPECT_TRUE(prompter.allAnswered());
-    ASSERT_FALSE(prompter.seen().isEmpty());
-    EXPECT_GT(prompter.seen().last().text.size(), failedPrefix().size()) << "curl's own words follow";
-    EXPECT_TRUE(c.log.isEmpty()) << c.log.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(c.store.wasTransferred(file));
-    EXPECT_FALSE(QDir(root + QStringLiteral("/tmp")).exists() && !QDir(root + QStringLiteral("/tmp")).isEmpty());
+    expectUploadFails(c, file);
+    EXPECT_TRUE(QDir(root + QStringLiteral("/tmp")).isEmpty());
 
     // Not remembered: with the right password the same path goes up.
     c.store.ftp().setPass(kPass);
@@ -308,17 +315,36 @@ TEST_F(RivoFtpTest, RemoteNamesAreNumbersThatDoNotRepeat)
     EXPECT_EQ(names.size(), 2000);
 }
 
-TEST_F(RivoFtpTest, MissingUploadProgramSaysSoAndRaisesNothing)
+TEST_F(RivoFtpTest, MissingUploadProgramShowsTheStartFailureAsItIsAndRaisesNothing)
 {
     Control c(port);
     QDir().mkpath(path(QStringLiteral("nobin")));
     setEnv("PATH", path(QStringLiteral("nobin")));
+    // The description the platform gives for this failed start.
+    QProcess probe;
+    probe.start(QStringLiteral("curl"), {});
+    ASSERT_FALSE(probe.waitForStarted());
+    const QString description = probe.errorString();
+    ASSERT_FALSE(description.isEmpty());
+
     TestPrompter prompter;
     PrompterScope scope(prompter);
-    prompter.answerMessage(Prompter::Ok, ResText(1932).section(QLatin1String("%s"), 0, 0));
+    prompter.answerMessage(Prompter::Ok, description);
     c.store.readTransferFile(localFile(QStringLiteral("n.hxp"), "n\r\n"));
     ASSERT_TRUE(waitFor([&] { return !c.store.ftp().busy(); }));
     EXPECT_TRUE(prompter.allAnswered());
+    ASSERT_EQ(prompter.seen().size(), 1);
+    EXPECT_EQ(prompter.seen()[0].text, description) << "the description alone, in no text of our own";
     EXPECT_TRUE(c.log.isEmpty());
     EXPECT_FALSE(c.store.wasTransferred(path(QStringLiteral("n.hxp"))));
+}
+
+TEST_F(RivoFtpTest, TheUploadMakesNoFolderOnTheServer)
+{
+    // A server without the folder refuses the put, and the upload failed:
+    // the control makes no folder there.
+    QDir(root + QStringLiteral("/tmp")).removeRecursively();
+    Control c(port);
+    expectUploadFails(c, localFile(QStringLiteral("f.hxp"), "f\r\n"));
+    EXPECT_TRUE(QDir(root).isEmpty());
 }

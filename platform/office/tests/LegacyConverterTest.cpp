@@ -3,6 +3,7 @@
 #include "platform/office/LegacyConverter.h"
 #include "platform/office/Workbook.h"
 #include "platform/office/WordDocument.h"
+#include "platform/testsupport/LibreOfficeWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,8 +88,8 @@ TEST(LegacyConverter, ALegacyWorkbookOpensThroughTheConversion)
 
 TEST(LegacyConverter, ALegacyWordDocumentOpensThroughTheConversion)
 {
-    if (LegacyConverter::program().isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    if (!zarp::testing::libreOfficeLoadsTextDocuments(LegacyConverter::program()))
+        GTEST_SKIP() << "LibreOffice with its Writer part is not installed";
     QTemporaryDir dir;
     const QString doc = LegacyConverter::convert(fixture("tables.docx"), dir.path(), QStringLiteral("doc"));
     const WordDocument document = WordDocument::open(doc);

@@ -4,6 +4,7 @@
 // symbols.
 #include "reportlib/formats/word/WordTabellenImport.h"
 
+#include "platform/testsupport/LibreOfficeWriter.h"
 #include "platform/testsupport/TestPrompter.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/model/TeilBericht.h"
@@ -108,8 +109,8 @@ TEST_F(WordTableImport, WhatCannotBeReadWritesNothing)
 TEST_F(WordTableImport, AnOldWordDocumentGivesTheSameLinesWhereLibreOfficeConvertsIt)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    if (!zarp::testing::libreOfficeLoadsTextDocuments(soffice))
+        GTEST_SKIP() << "LibreOffice with its Writer part is not installed";
     QTemporaryDir profile;
     QProcess p;
     p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"), QStringLiteral("--convert-to"),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QtEndian>
 
 namespace zarp::zipexport {
 namespace {
@@ -22,6 +23,41 @@ protected:
         return p;
     }
 };
+
+// One entry as its headers store it: the general purpose flags and the name
+// bytes of the local header and of the central directory's header.
+struct StoredEntry {
+    quint16 localFlags = 0;
+    QByteArray localName;
+    quint16 centralFlags = 0;
+    QByteArray centralName;
+};
+
+// Walks the central directory from the end record (an archive without a
+// comment) and follows each entry to its local header.
+QList<StoredEntry> storedEntries(const QByteArray& zip)
+{
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    QList<StoredEntry> entries;
+    const qsizetype end = zip.size() - 22;
+    if (end < 0 || u32(end) != 0x06054b50)
+        return entries;
+    qsizetype at = u32(end + 16);
+    for (int i = 0; i < u16(end + 10) && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
+        StoredEntry e;
+        e.centralFlags = u16(at + 8);
+        e.centralName = zip.mid(at + 46, u16(at + 28));
+        const qsizetype local = u32(at + 42);
+        if (local + 30 <= zip.size() && u32(local) == 0x04034b50) {
+            e.localFlags = u16(local + 6);
+            e.localName = zip.mid(local + 30, u16(local + 26));
+        }
+        entries << e;
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return entries;
+}
 
 TEST_F(ZipPackerTest, TifAttachmentsAreKnownByTheirExtension)
 {
@@ -78,6 +114,43 @@ TEST_F(ZipPackerTest, AFailedPackingKeepsTheOldArchive)
     const QString zfs = make(QStringLiteral("out/r.zfs"), "an older archive");
     EXPECT_THROW(packeZfs(zfs, path(QStringLiteral("out/missing.xml")), {}, QString()), vb::VbError);
     EXPECT_EQ(bytesOf(zfs), QByteArray("an older archive"));
+}
+
+TEST_F(ZipPackerTest, NamesBeyondAsciiAreMarkedAsUtf8SoOtherReadersShowThem)
+{
+    const QString xml = make(QStringLiteral("out/r.xml"), "<HxZarp/>");
+    const QString tif = make(QStringLiteral("att/Pr\u00fcfbild Ma\u00df.tif"), "II*");
+    const QString zfs = path(QStringLiteral("out/r.zfs"));
+    packeZfs(zfs, xml, {tif}, QString());
+
+    // Bit 11 of the flags says the name is UTF-8, in both headers of the
+    // entry; an ASCII name reads alike either way and stays unmarked.
+    const QList<StoredEntry> entries = storedEntries(bytesOf(zfs));
+    ASSERT_EQ(entries.size(), 2);
+    const struct {
+        QByteArray name;
+        bool utf8;
+    } expected[] = {{"r.xml", false}, {"Pr\xc3\xbc" "fbild Ma\xc3\x9f.tif", true}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].name.toStdString());
+        EXPECT_EQ(entries[i].localName, expected[i].name);
+        EXPECT_EQ(entries[i].centralName, expected[i].name);
+        EXPECT_EQ(bool(entries[i].localFlags & 0x0800), expected[i].utf8);
+        EXPECT_EQ(bool(entries[i].centralFlags & 0x0800), expected[i].utf8);
+    }
+
+    // Python's zipfile follows the ZIP rule: unmarked names are code page 437.
+    QProcess python;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    python.setProcessEnvironment(env);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile\nfor n in zipfile.ZipFile(sys.argv[1]).namelist(): print(n)"), zfs});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("r.xml"), QStringLiteral("Pr\u00fcfbild Ma\u00df.tif")}));
+    EXPECT_EQ(platform::zip::ZipArchive::entryNames(zfs), (QStringList{QStringLiteral("r.xml"), QStringLiteral("Pr\u00fcfbild Ma\u00df.tif")}));
 }
 
 }  // namespace
