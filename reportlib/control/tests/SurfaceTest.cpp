@@ -51,9 +51,20 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
 
     desktopStart(*c);
     EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
+    const QFont platformFont = surface.font();
     c->AddInst(QStringLiteral("^1^10^"));
     c->DoWork();
     ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    // The set-up the first report type ran gave the control Arial 8, which
+    // its labels take.
+    ASSERT_TRUE(c->m_bInit);
+    EXPECT_EQ(c->controlFont().name, QStringLiteral("Arial"));
+    EXPECT_EQ(c->controlFont().size, 8);
+    for (const QWidget* w : {static_cast<const QWidget*>(&surface), static_cast<const QWidget*>(surface.lblAuto())}) {
+        EXPECT_EQ(w->font().family(), QStringLiteral("Arial")) << w->objectName().toStdString();
+        EXPECT_EQ(w->font().pointSize(), 8) << w->objectName().toStdString();
+    }
+    EXPECT_NE(platformFont, surface.font());
     EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
     EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
     EXPECT_GT(surface.maskTable()->rowCount(), 10);
