@@ -34,9 +34,18 @@ QString reportLanguageText(int32_t nId);
 /// Text nId in each language of the library's table, each spelling once:
 /// the words a verdict may have been written with, whoever wrote it.
 const QStringList& textInEveryLanguage(int32_t nId);
-/// Whether sText is text nId in the current language, in the language of
-/// the report type read last or in any other language the library ships: a
-/// stored verdict keeps its meaning in a session of another language.
-bool isReportText(const QString& sText, int32_t nId, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+/// The verdict words: text 1636 passes, text 1637 fails.
+inline constexpr int32_t kTextPassWord = 1636;
+inline constexpr int32_t kTextFailWord = 1637;
+
+/// How a stored word reads as a verdict.
+enum class Verdict { None, Pass, Fail };
+
+/// Reads a word as a verdict, so that a stored verdict keeps its meaning in
+/// a session of another language: by the current language, then by the
+/// language of the report type read last; a word neither of them names is
+/// read by the other languages the library ships, but only where they
+/// agree (one language's fail word may be another's pass word).
+Verdict verdictOf(const QString& word, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 }  // namespace zarp::common

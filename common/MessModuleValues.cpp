@@ -379,16 +379,22 @@ QString prepareWord(const QString& sText) { return Ersetzen(sText, QStringLitera
 bool IstJa(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"JA" || s == u"X" || isReportText(s, 1636, Qt::CaseInsensitive))
+    if (s == u"JA" || s == u"X")
         return true;
+    // A verdict word reads as its verdict: a fail word that begins with
+    // one of the letters below (Norwegian "avv.") is no yes.
+    if (const Verdict v = verdictOf(s, Qt::CaseInsensitive); v != Verdict::None)
+        return v == Verdict::Pass;
     return s.startsWith(u'J') || s.startsWith(u'Y') || s.startsWith(u'A') || s.startsWith(u'I');
 }
 
 bool IstNein(const QString& sText)
 {
     const QString s = prepareWord(sText);
-    if (s == u"NEIN" || s == u"-" || isReportText(s, 1637, Qt::CaseInsensitive))
+    if (s == u"NEIN" || s == u"-")
         return true;
+    if (const Verdict v = verdictOf(s, Qt::CaseInsensitive); v != Verdict::None)
+        return v == Verdict::Fail;
     return s.startsWith(u'R') || s.startsWith(u'N');
 }
 

@@ -5,7 +5,9 @@
 #include "common/CommonState.h"
 #include "common/MessModuleValues.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -151,24 +153,98 @@ TEST_F(ValuesTest, StoredWordsAreReadInEveryLanguageTheLibraryShips)
         commonState().reportLanguage = reportLanguage;
         const struct {
             const char* word;
-            int32_t number;
-            bool is;
+            Verdict verdict;
         } cases[] = {
-            {"i.O.", 1636, true},  {"appr.", 1636, true},   {"OK", 1636, true},
-            {"zatw.", 1636, true}, {"rej.", 1636, false},   {"n.i.O.", 1637, true},
-            {"odrz.", 1637, true}, {"b.i.O.", 1636, false}, {"OK", 1637, false},
+            {"i.O.", Verdict::Pass},   {"appr.", Verdict::Pass}, {"OK", Verdict::Pass},    {"zatw.", Verdict::Pass},
+            {"rej.", Verdict::Fail},   {"n.i.O.", Verdict::Fail}, {"odrz.", Verdict::Fail}, {"avv.", Verdict::Fail},
+            {"b.i.O.", Verdict::None}, {"", Verdict::None},       {"ok", Verdict::None},
         };
         for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << reportLanguage << ' ' << c.word << ' ' << c.number);
-            EXPECT_EQ(isReportText(QString::fromUtf8(c.word), c.number), c.is);
+            SCOPED_TRACE(::testing::Message() << reportLanguage << ' ' << c.word);
+            EXPECT_EQ(verdictOf(QString::fromUtf8(c.word)), c.verdict);
         }
-        EXPECT_TRUE(isReportText(QStringLiteral("N.I.O."), 1637, Qt::CaseInsensitive));
+        EXPECT_EQ(verdictOf(QStringLiteral("N.I.O."), Qt::CaseInsensitive), Verdict::Fail);
         // Yes and no words beyond their first letters.
         EXPECT_TRUE(IstJa(QStringLiteral("ok")));
         EXPECT_FALSE(IstNein(QStringLiteral("ok")));
         EXPECT_TRUE(IstJa(QStringLiteral("zatw.")));
         EXPECT_TRUE(IstNein(QStringLiteral("odrz.")));
         EXPECT_FALSE(IstJa(QStringLiteral("odrz.")));
+        // The Norwegian fail word is no yes for its first letter.
+        EXPECT_TRUE(IstNein(QStringLiteral("avv.")));
+        EXPECT_FALSE(IstJa(QStringLiteral("avv.")));
+        EXPECT_TRUE(IstJa(QStringLiteral("Abc")));
+    }
+}
+
+namespace {
+/// A table of four languages in which "avv." fails in one and passes in
+/// another.
+class VerdictWordsTest : public ValuesTest {
+protected:
+    QTemporaryDir dir;
+    QString m_library, m_folder;
+
+    void SetUp() override
+    {
+        ValuesTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        const struct {
+            const char* language;
+            const char* pass;
+            const char* fail;
+        } tables[] = {{"1033", "appr.", "rej."}, {"1044", "godkj.", "avv."}, {"1040", "avv.", "NOK"}, {"1031", "i.O.", "n.i.O."}};
+        for (const auto& t : tables) {
+            QFile f(dir.filePath(QString::fromLatin1(t.language) + QStringLiteral(".txt")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("1636\t") + t.pass + "\n1637\t" + t.fail + "\n");
+        }
+        auto& table = zarp::platform::ownStringTable();
+        m_library = table.library();
+        m_folder = table.folder();
+        table.setSource(QStringLiteral("verdicts"), dir.path());
+    }
+    void TearDown() override
+    {
+        zarp::platform::ownStringTable().setSource(m_library, m_folder);
+        zarp::platform::ownStringTable().LangNr = 0;
+        ValuesTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(VerdictWordsTest, AWordTwoLanguagesReadBothWaysIsReadByTheSessionThenTheReportType)
+{
+    const struct {
+        int32_t session, report;
+        const char* word;
+        Verdict verdict;
+        bool ja, nein;
+    } cases[] = {
+        // The session's language decides, then the report type's.
+        {1044, 0, "avv.", Verdict::Fail, false, true},
+        {1040, 0, "avv.", Verdict::Pass, true, false},
+        {1044, 1040, "avv.", Verdict::Fail, false, true},
+        {1033, 1044, "avv.", Verdict::Fail, false, true},
+        {1033, 1040, "avv.", Verdict::Pass, true, false},
+        // Neither names it and the others disagree: no verdict, so only
+        // the first-letter rule reads it.
+        {1033, 0, "avv.", Verdict::None, true, false},
+        {1033, 1031, "AVV.", Verdict::None, true, false},
+        // Words the other languages agree on keep their meaning.
+        {1033, 0, "godkj.", Verdict::Pass, true, false},
+        {1033, 1031, "NOK", Verdict::Fail, false, true},
+        {1040, 0, "n.i.O.", Verdict::Fail, false, true},
+        {1033, 0, "appr.", Verdict::Pass, true, false},
+        {1033, 0, "b.i.O.", Verdict::None, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.session << ' ' << c.report << ' ' << c.word);
+        zarp::platform::ownStringTable().LangNr = c.session;
+        commonState().reportLanguage = c.report;
+        EXPECT_EQ(verdictOf(QString::fromUtf8(c.word), Qt::CaseInsensitive), c.verdict);
+        EXPECT_EQ(IstJa(QString::fromUtf8(c.word)), c.ja);
+        EXPECT_EQ(IstNein(QString::fromUtf8(c.word)), c.nein);
     }
 }
 

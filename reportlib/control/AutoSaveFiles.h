@@ -11,14 +11,13 @@ namespace zarp::control::AutoSaveFiles {
 QString fileName(const QString& typeKey);
 
 /// The folder of the auto-save files: the library's temporary folder
-/// (LibraryPaths::LogPfad), or the per-user data folder's "tmp" when that is
-/// empty or cannot be written (the user-only per-user folder when there is
-/// no data folder either). Ends with "/"; created when missing.
+/// (LibraryPaths::LogPfad), ending with "/"; empty without one. A folder that cannot be
+/// written only makes the auto-save fail, which the auto-save ignores.
 QString folder();
 
 /// The name a restore or refusal keeps a file under: its path, "_", the
-/// user (characters a file name cannot hold become "-"), "_", the date as
-/// mmddyy, "_" and the time as hhmm.
+/// user as written (only the characters no file name can hold, "/" and
+/// NUL, become "-"), "_", the date as mmddyy, "_" and the time as hhmm.
 QString keptName(const QString& path, const QString& user, const QDateTime& now);
 
 }  // namespace zarp::control::AutoSaveFiles

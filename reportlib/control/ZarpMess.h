@@ -306,6 +306,14 @@ public:
     foundation::DisplayText* headerBlock() const { return m_paSpec.get(); }
     /// The screen form sheet the set-up made.
     const model::IPrintForm* ownSheet() const { return m_ownSheet.get(); }
+    /// The control's own font (face and size in points): the set-up makes
+    /// it Arial 8; before it no face is named, and the surface keeps the
+    /// platform's.
+    struct ControlFont {
+        QString name;
+        int size = 0;
+    };
+    const ControlFont& controlFont() const { return m_font; }
     /// The output languages of the open report and the selected one (-1: none).
     QStringList outputLanguages() const;
     int outputLanguage() const;
@@ -387,6 +395,7 @@ private:
     /// The screen form sheet the set-up makes: the view's sheet until a
     /// report brings its own, and the one AddFormPos fills meanwhile.
     std::shared_ptr<model::IPrintForm> m_ownSheet;
+    ControlFont m_font;
     HostWait m_wait;
     HostVersionGate m_version;
     HostSettings m_host;

@@ -64,6 +64,7 @@ void ZarpMess::LoadSyntaxFiles()
     sheet->setControls(m_typ->m_controls);
     sheet->setPelmoraPath(PathName());
     m_ownSheet = std::move(sheet);
+    m_font = {QStringLiteral("Arial"), 8};
     if (m_menue)
         try {
             m_menue->setGridMinColWidth(100);

@@ -65,6 +65,10 @@ public:
     {
         return m_writer.SendMessWerte(sFile, zeichen);
     }
+    bool SendMessWerteQuietly(const QString& sFile, ReportFileWriter::FremdeZeichen zeichen)
+    {
+        return m_writer.SendMessWerteQuietly(sFile, zeichen);
+    }
     int16_t ErzeugeStr(int16_t nFile, const QString& sStr) { return m_writer.ErzeugeStr(nFile, sStr); }
     QString BackupPfad() const { return m_writer.BackupPfad(); }
     void SetMerkSym(const QString& sSym) { m_writer.SetMerkSym(sSym); }

@@ -386,12 +386,17 @@ QString ReportFileWriter::VerloreneZeichen(FremdeZeichen zeichen)
     return lost;
 }
 
-bool ReportFileWriter::SendMessWerte(const QString& sFile, FremdeZeichen zeichen)
+bool ReportFileWriter::SendMessWerte(const QString& sFile, FremdeZeichen zeichen) { return sendMessWerte(sFile, zeichen, false); }
+
+bool ReportFileWriter::SendMessWerteQuietly(const QString& sFile, FremdeZeichen zeichen) { return sendMessWerte(sFile, zeichen, true); }
+
+bool ReportFileWriter::sendMessWerte(const QString& sFile, FremdeZeichen zeichen, bool quiet)
 {
     foundation::callLog().Sub(u"SendMessWerte", {sFile});
     if (sFile == u"tmp")
         zeichen = FremdeZeichen::Unicode;
     Durchgang d;
+    d.quiet = quiet;
     d.marker = zeichen == FremdeZeichen::AlsMarker;
     const Bericht* b = m_ctx.typ.bericht();
     d.unicode = b && b->UnicodeDatei();
@@ -431,7 +436,7 @@ bool ReportFileWriter::write(const QString& sFile, const Durchgang& d, QString* 
     ProgressShown shown{*this, !d.probe};
     auto reportFailure = [&] {
         shown.end();
-        if (!d.probe)
+        if (!d.probe && !d.quiet)
             m_ctx.prompter.message(ResText(kTextCannotWrite).replace(QStringLiteral("%s"), target), title);
     };
     auto cleanUp = [&] { shown.end(); };

@@ -30,6 +30,9 @@ public:
     /// file), as UTF-16 when the report is a Unicode report. False after
     /// the message 2478, or 2812 for characters the file would lose.
     bool SendMessWerte(const QString& sFile, FremdeZeichen zeichen = FremdeZeichen::Verweigern);
+    /// SendMessWerte to a file for a writer that ignores its failures (the
+    /// auto-save): false without the message 2478.
+    bool SendMessWerteQuietly(const QString& sFile, FremdeZeichen zeichen);
     /// The characters, each once, that the open report's file would lose
     /// under that rule; empty when it loses none or is written as UTF-16.
     /// Writes nothing and shows nothing.
@@ -63,8 +66,10 @@ private:
         bool probe = false;    // only look: no file, no bar, no message
         bool marker = false;   // characters with a marker are written as it
         bool unicode = false;  // the file is UTF-16
+        bool quiet = false;    // a failure shows no message
     };
     bool write(const QString& sFile, const Durchgang& d, QString* lost);
+    bool sendMessWerte(const QString& sFile, FremdeZeichen zeichen, bool quiet);
 
     int16_t emitLine(int16_t nFile, const QString& sStr);
     int16_t emitLine(int16_t nFile, QStringView sKey, QStringView sValue);

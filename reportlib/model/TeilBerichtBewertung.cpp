@@ -79,9 +79,9 @@ QString failingCounterpart(const QString& evaluation)
     // A word of the report type's language keeps its spelling too.
     if (const QString own = common::reportLanguageText(TeilBericht::kTextInOrder); !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0)
         return common::reportLanguageText(TeilBericht::kTextNotInOrder);
-    // A pass in any other language the library ships fails in the words
+    // A pass in another language the library ships fails in the words
     // this session writes.
-    if (common::isReportText(word, TeilBericht::kTextInOrder, Qt::CaseInsensitive))
+    if (common::verdictOf(word, Qt::CaseInsensitive) == common::Verdict::Pass)
         return platform::ResourceModule::ResText(TeilBericht::kTextNotInOrder);
     return {};
 }
@@ -91,7 +91,7 @@ QString failingCounterpart(const QString& evaluation)
 bool TeilBericht::isRejected(const QString& evaluation)
 {
     return evaluation.compare(kNotInOrder, Qt::CaseInsensitive) == 0 ||
-           common::isReportText(evaluation, kTextNotInOrder, Qt::CaseInsensitive);
+           common::verdictOf(evaluation, Qt::CaseInsensitive) == common::Verdict::Fail;
 }
 
 TeilBericht::EvaluationInputs TeilBericht::evaluationInputs(int16_t row)

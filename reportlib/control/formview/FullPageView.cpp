@@ -168,9 +168,20 @@ void FullPageView::DisplayVollbild()
         } else {
             viewSheet->setRelPage(true);
         }
+        // The page box names the page shown, as a page choice of that
+        // entry shows it: over the whole report, the page's number in the
+        // list, which the page prints too; else its page of the sheet.
+        int32_t startPage = viewSheet->FormPage();
+        if (wide) {
+            if (const int16_t n = view.reportPageOf(viewSheet, viewSheet->FormPage()); n > 0) {
+                startPage = n;
+                viewSheet->setOffsetSeite(int16_t(n - viewSheet->FormPage()));
+            } else {
+                startPage += viewSheet->OffsetSeite();
+            }
+        }
         viewSheet->Display();
-        view.cmbAktPageText = b->BerTyp().toLower() == u"dvi_new" ? QString::number(int32_t(viewSheet->FormPage()) + viewSheet->OffsetSeite())
-                                                                  : QString::number(int32_t(part) + 1);
+        view.cmbAktPageText = QString::number(startPage);
         view.notresize = true;
         view.showModal();
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,10 +181,111 @@ TEST_F(ControlAutoSave, OnlyTheFileOfTheTypeItselfIsOffered)
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("autosave.*")}).size(), 3);
 }
 
-TEST_F(ControlAutoSave, FileNamesComeFromCheckedKeys)
+TEST_F(ControlAutoSave, FileNamesComeFromCheckedKeysAndKeepTheUserAsWritten)
 {
     EXPECT_EQ(AutoSaveFiles::fileName(QStringLiteral("VDA25")), QStringLiteral("autosave.vda25"));
     EXPECT_TRUE(AutoSaveFiles::fileName(QStringLiteral("../etc")).isEmpty());
-    EXPECT_EQ(AutoSaveFiles::keptName(QStringLiteral("/t/autosave.a"), QStringLiteral("an/na"), QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
-              QStringLiteral("/t/autosave.a_an-na_030526_0907"));
+    const struct {
+        const char* user;
+        const char* kept;
+    } cases[] = {
+        {"kvogt", "kvogt"},
+        {"K. Vogt (QS)", "K. Vogt (QS)"},
+        {"Jörg.Maß", "Jörg.Maß"},
+        {"DOMAIN\\kvogt", "DOMAIN\\kvogt"},
+        {"an/na", "an-na"},
+        {"..", ".."},
+        {"", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.user);
+        EXPECT_EQ(AutoSaveFiles::keptName(QStringLiteral("/t/autosave.a"), QString::fromUtf8(k.user), QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
+                  QStringLiteral("/t/autosave.a_") + QString::fromUtf8(k.kept) + QStringLiteral("_030526_0907"));
+    }
+}
+
+TEST_F(ControlAutoSave, ARestoreKeepsTheFileUnderTheUserNameAsWritten)
+{
+    const QString file = folder + QStringLiteral("autosave.vda25");
+    ASSERT_TRUE(platform::AtomicFile::write(file, "TYP=VDA25\r\n"));
+    c->setBerichtstyp(QStringLiteral("vda25"));
+    c->bericht()->setUser(QStringLiteral("K. Vogt (QS)"));
+    controlState().AutoSaveFreigabe = true;
+    EXPECT_TRUE(c->autoSave().RestoreAutoSave());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral("_K. Vogt (QS)_030526_0907")));
+}
+
+TEST_F(ControlAutoSave, AnUnwritableTemporaryFolderOnlyMakesTheAutoSaveFail)
+{
+    openExample();
+    // A folder below a plain file: nobody can create or write it.
+    const QString blocked = path(QStringLiteral("plain"));
+    ASSERT_TRUE(platform::AtomicFile::write(blocked, "x"));
+    foundation::lib<foundation::LibraryPaths>().LogPfad = blocked + QStringLiteral("/tmp/");
+    const QString file = c->autoSave().AutoSaveFile();
+    EXPECT_EQ(file, blocked + QStringLiteral("/tmp/autosave.vda25"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_NO_THROW(ticks(100));
+    EXPECT_EQ(c->autoSave().ticks(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    // Nothing went to another folder instead.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("autosave.*")}).isEmpty());
+}
+
+TEST_F(ControlAutoSave, AClosingReportDeletesTheFileOnlyWhileItHoldsItsOwnReport)
+{
+    // Two programs on reports of one type share one auto-save file; the
+    // second started before the first wrote it.
+    auto other = makeControl();
+    desktopStart(*other);
+    other->AddInst(QStringLiteral("^1^10^"));
+    other->DoWork();
+    ASSERT_TRUE(testenv::loadAsTheDesktop(*other, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    other->bericht()->setProps(QStringLiteral("other^report^"));
+    openExample();
+    const QString file = c->autoSave().AutoSaveFile();
+    ASSERT_EQ(other->autoSave().AutoSaveFile(), file);
+
+    struct Case {
+        const char* name;
+        std::function<void()> afterOwnSave;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"nobody wrote after it", [] {}, true},
+        {"the other control saved its report", [&] {
+             for (int i = 0; i < 100; ++i)
+                 other->autoSave().Timer1_Timer();
+         },
+         false},
+        {"another program saved its report", [&] { ASSERT_TRUE(platform::AtomicFile::write(file, "TYP=VDA25\r\nANL=1\r\n")); }, false},
+        {"the file is gone", [&] { QFile::remove(file); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(file);
+        ticks(100);
+        ASSERT_TRUE(QFile::exists(file));
+        k.afterOwnSave();
+        const QByteArray held = readAll(file);
+        c->autoSave().stop();
+        c->autoSave().removeFiles();
+        EXPECT_EQ(QFile::exists(file), !k.deleted && !held.isEmpty());
+        if (!k.deleted)
+            EXPECT_EQ(readAll(file), held);
+    }
+    // Closed through the mask's end: the file the other control wrote
+    // stays for it, and goes when that control closes its own report.
+    com::Args none;
+    QFile::remove(file);
+    ticks(100);
+    for (int i = 0; i < 100; ++i)
+        other->autoSave().Timer1_Timer();
+    c->maskEvent(QStringLiteral("ende"), none);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(readAll(file).contains("other^report^"));
+    other->maskEvent(QStringLiteral("ende"), none);
+    EXPECT_FALSE(QFile::exists(file));
 }

@@ -334,6 +334,44 @@ TEST_F(FullPageViewControl, NextPageWalksThePagesTheViewDrawsAndTheyCountTheEncl
         EXPECT_EQ(n, total);
 }
 
+TEST_F(FullPageViewControl, ThePageBoxNamesThePageShownAndNextShowsTheNextPage)
+{
+    // The page a page shows: its number over the whole report when pages
+    // are numbered so, else its page of the sheet.
+    const auto printed = [](const PrintForm& s, bool wide) { return int(s.FormPage()) + (wide ? s.OffsetSeite() : 0); };
+    for (const bool wide : {false, true}) {
+        c->typeEngine().m_bSeitenAnzahl = wide;
+        open();
+        for (int16_t part = 1; part <= 5; ++part) {
+            SCOPED_TRACE(::testing::Message() << (wide ? "whole report" : "sheet") << ", form view page " << part);
+            showPart(part);
+            int opened = -1, openedShown = -2, next = -1, nextShown = -2, previous = -1, previousShown = -2;
+            frmVollBild::setPresenter([&](frmVollBild& v) {
+                ASSERT_EQ(v.reportWide(), wide);
+                opened = v.cmbAktPageText.toInt();
+                openedShown = printed(*v.m_frdFormular, wide);
+                v.pagedown_Click();
+                next = v.cmbAktPageText.toInt();
+                nextShown = printed(*v.m_frdFormular, wide);
+                if (next != opened)
+                    v.PageUp_Click();
+                previous = v.cmbAktPageText.toInt();
+                previousShown = printed(*v.m_frdFormular, wide);
+                v.OKButton_Click();
+            });
+            c->fullPageView().DisplayVollbild();
+            EXPECT_EQ(opened, openedShown);
+            EXPECT_GE(opened, 1);
+            if (next != opened) {
+                EXPECT_EQ(next, opened + 1);
+                EXPECT_EQ(next, nextShown);
+            }
+            EXPECT_EQ(previous, opened);
+            EXPECT_EQ(previous, previousShown);
+        }
+    }
+}
+
 TEST_F(FullPageViewControl, AnalysisButtonAndFiltersByPartReportTypeAndFlags)
 {
     struct Case {

@@ -51,9 +51,20 @@ TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
 
     desktopStart(*c);
     EXPECT_EQ(surface.fraData()->title(), QStringLiteral("Part Report"));
+    const QFont platformFont = surface.font();
     c->AddInst(QStringLiteral("^1^10^"));
     c->DoWork();
     ASSERT_TRUE(testenv::loadAsTheDesktop(*c, example(QStringLiteral("vda25_lagergehaeuse.bfr"))));
+    // The set-up the first report type ran gave the control Arial 8, which
+    // its labels take.
+    ASSERT_TRUE(c->m_bInit);
+    EXPECT_EQ(c->controlFont().name, QStringLiteral("Arial"));
+    EXPECT_EQ(c->controlFont().size, 8);
+    for (const QWidget* w : {static_cast<const QWidget*>(&surface), static_cast<const QWidget*>(surface.lblAuto())}) {
+        EXPECT_EQ(w->font().family(), QStringLiteral("Arial")) << w->objectName().toStdString();
+        EXPECT_EQ(w->font().pointSize(), 8) << w->objectName().toStdString();
+    }
+    EXPECT_NE(platformFont, surface.font());
     EXPECT_TRUE(surface.lblAuto()->isVisibleTo(&surface));
     EXPECT_EQ(surface.lblAuto()->text(), QStringLiteral("AUTO"));
     EXPECT_GT(surface.maskTable()->rowCount(), 10);
@@ -109,14 +120,22 @@ TEST_F(SurfaceWidget, EscAndEnterPressedAndReleasedOnTheBareSurfaceShowTheirBox)
 namespace {
 
 /// A one-page PDF with a filled rectangle, and a small PNG.
-void writeSamplePdf(const QString& file)
+/// A drawing of some pages: the first with a blue block at its top left,
+/// the last (of more than one) with a green one there.
+void writeSamplePdf(const QString& file, int pages = 1)
 {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     QPainter p(&writer);
-    p.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 3), Qt::darkBlue);
-    p.setFont(QFont(QStringLiteral("Liberation Sans"), 40));
-    p.drawText(QRect(0, writer.height() / 2, writer.width(), writer.height() / 4), Qt::AlignCenter, QStringLiteral("Drawing 4711"));
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        if (i == 0 || i == pages - 1)
+            p.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 3), i == 0 ? Qt::darkBlue : Qt::darkGreen);
+        p.setFont(QFont(QStringLiteral("Liberation Sans"), 40));
+        p.drawText(QRect(0, writer.height() / 2, writer.width(), writer.height() / 4), Qt::AlignCenter,
+                   QStringLiteral("Drawing 4711, sheet %1").arg(i + 1));
+    }
 }
 
 void writeSamplePicture(const QString& file)
@@ -175,8 +194,8 @@ TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
     EXPECT_TRUE(surface.frameZeichnung()->isVisible());
     EXPECT_FALSE(surface.fraForm()->isVisible());
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Pdf);
-    ASSERT_EQ(surface.preview()->pages().size(), 1);
-    const QImage page = surface.preview()->pages().first();
+    ASSERT_EQ(surface.preview()->pageCount(), 1);
+    const QImage page = surface.preview()->page(0);
     // The blue rectangle at the top left, white paper below it.
     EXPECT_EQ(page.pixelColor(page.width() / 8, page.height() / 8), QColor(Qt::darkBlue));
     EXPECT_EQ(page.pixelColor(page.width() - 5, page.height() - 5), QColor(Qt::white));
@@ -188,7 +207,7 @@ TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
     c->attachments().toolbarAnhang_ButtonMenuClick(jpgEntry.key, jpgEntry.text);
     EXPECT_EQ(surface.preview()->kind(), AttachmentPreview::Kind::Picture);
     EXPECT_EQ(surface.preview()->file(), jpg);
-    const QColor red = surface.preview()->pages().first().pixelColor(30, 30);
+    const QColor red = surface.preview()->page(0).pixelColor(30, 30);
     EXPECT_TRUE(red.red() > 200 && red.green() < 60 && red.blue() < 60) << red.name().toStdString();
 
     // A drawing shows the "no preview" state.
@@ -201,6 +220,41 @@ TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
     c->attachments().btnVorschauClose_Click();
     EXPECT_FALSE(surface.frameZeichnung()->isVisible());
     EXPECT_TRUE(surface.fraForm()->isVisible());
+}
+
+TEST_F(SurfaceWidget, ThePreviewShowsEveryPageOfALongPdf)
+{
+    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+    auto c = makeControl();
+    ZarpMessSurface surface(c);
+    surface.resize(1100, 800);
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
+    c->DoPruef();
+    const QString pdf = path(QStringLiteral("pruefplan.pdf"));
+    constexpr int kPages = 45;
+    writeSamplePdf(pdf, kPages);
+    c->OLE_Event();
+    c->attachments().HxCAD_OCX_ObjectEvent(QStringLiteral("SendCADFile"), {pdf + u'^'});
+    surface.show();
+    surface.setMenuChoice(0);  // "Normal view"
+    const auto entry = entryEnding(*c, pdf);
+    c->attachments().toolbarAnhang_ButtonMenuClick(entry.key, entry.text);
+    AttachmentPreview& preview = *surface.preview();
+    ASSERT_EQ(preview.kind(), AttachmentPreview::Kind::Pdf);
+    ASSERT_EQ(preview.pageCount(), kPages);
+    // One below the other on the sheet, the last one included.
+    for (int i = 1; i < kPages; ++i)
+        EXPECT_GT(preview.pageRect(i).top(), preview.pageRect(i - 1).bottom()) << i;
+    EXPECT_LE(preview.pageRect(kPages - 1).bottom(), preview.sheet()->height());
+    const QImage last = preview.page(kPages - 1);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last.pixelColor(last.width() / 8, last.height() / 8), QColor(Qt::darkGreen));
+    // Scrolled to the end, the sheet shows the last page.
+    const QRect place = preview.pageRect(kPages - 1);
+    const QImage shown = preview.sheet()->grab(place).toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 8, shown.height() / 8), QColor(Qt::darkGreen));
+    const QImage first = preview.page(0);
+    EXPECT_EQ(first.pixelColor(first.width() / 8, first.height() / 8), QColor(Qt::darkBlue));
 }
 
 TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)

@@ -7,21 +7,47 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPixmap>
+#include <QRect>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarp::control {
 
 namespace {
 
 constexpr int kTextNoPreview = 2582;
-constexpr int kMaxPdfPages = 20;
 constexpr int kPageGap = 8;
+/// Pages kept drawn: those in sight at once, with room to scroll back.
+constexpr int kDrawnPagesKept = 8;
 
 }  // namespace
+
+/// The sheet of pages inside the scroll area: as high as all pages, it
+/// draws only the pages in sight.
+class AttachmentPreview::PageSheet : public QWidget {
+public:
+    explicit PageSheet(const AttachmentPreview& preview) : m_preview(preview) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        painter.fillRect(e->rect(), palette().color(QPalette::Dark));
+        for (int i = 0; i < m_preview.pageCount(); ++i) {
+            const QRect place = m_preview.pageRect(i);
+            if (place.intersects(e->rect()))
+                painter.drawImage(place.topLeft(), m_preview.page(i));
+        }
+    }
+
+private:
+    const AttachmentPreview& m_preview;
+};
 
 AttachmentPreview::AttachmentPreview(QWidget* parent) : QWidget(parent)
 {
@@ -31,9 +57,8 @@ AttachmentPreview::AttachmentPreview(QWidget* parent) : QWidget(parent)
     m_scroll->setObjectName(QStringLiteral("picVorschau"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new QLabel;
-    m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setWidget(m_view);
+    m_sheet = new PageSheet(*this);
+    m_scroll->setWidget(m_sheet);
     m_scroll->setWidgetResizable(false);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblKeineVorschau"));
@@ -44,39 +69,48 @@ AttachmentPreview::AttachmentPreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_message);
 }
 
+AttachmentPreview::~AttachmentPreview() = default;
+
 QString AttachmentPreview::noPreviewText() const
 {
     return m_kind == Kind::NoPreview ? m_message->text() : QString();
 }
 
-QList<QImage> AttachmentPreview::renderPdf(const QString& path, int width, int maxPages)
+QRect AttachmentPreview::pageRect(int i) const
 {
-    QList<QImage> pages;
-    QPdfDocument doc;
-    if (doc.load(path) != QPdfDocument::Error::None)
-        return pages;
-    const int count = std::min(doc.pageCount(), maxPages);
-    for (int i = 0; i < count; ++i) {
-        const QSizeF points = doc.pagePointSize(i);
-        if (points.width() <= 0)
-            continue;
-        const QSize size(width, int(points.height() * width / points.width()));
-        QImage page = doc.render(i, size);
-        if (page.isNull())
-            continue;
-        // Transparent page backgrounds show as paper.
-        QImage paper(page.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter(&paper).drawImage(0, 0, page);
-        pages << paper;
-    }
-    return pages;
+    if (i < 0 || i >= pageCount())
+        return {};
+    const QSize size = m_pageSizes[i];
+    return QRect(QPoint((m_sheet->width() - size.width()) / 2, m_pageTops[i]), size);
+}
+
+QImage AttachmentPreview::page(int i) const
+{
+    if (i < 0 || i >= pageCount() || m_pageSizes[i].isEmpty())
+        return {};
+    if (m_kind == Kind::Picture)
+        return m_picture.size() == m_pageSizes[i] ? m_picture : m_picture.scaled(m_pageSizes[i], Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (m_kind != Kind::Pdf || !m_pdf)
+        return {};
+    if (auto it = m_drawn.constFind(i); it != m_drawn.cend())
+        return *it;
+    const QImage drawn = m_pdf->render(i, m_pageSizes[i]);
+    if (drawn.isNull())
+        return {};
+    // Transparent page backgrounds show as paper.
+    QImage paper(drawn.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, drawn);
+    if (m_drawn.size() >= kDrawnPagesKept)
+        m_drawn.clear();
+    m_drawn.insert(i, paper);
+    return paper;
 }
 
 void AttachmentPreview::setFile(const QString& path)
 {
     m_path = path;
-    m_pages.clear();
+    m_pdf.reset();
     m_picture = QImage();
     m_kind = Kind::None;
     if (path.isEmpty()) {
@@ -86,7 +120,13 @@ void AttachmentPreview::setFile(const QString& path)
     const QString native = common::modTextFile::nativePath(path);
     const QString suffix = QFileInfo(native).suffix().toLower();
     if (suffix == u"pdf") {
-        m_kind = Kind::Pdf;
+        m_pdf = std::make_unique<QPdfDocument>();
+        if (m_pdf->load(native) == QPdfDocument::Error::None && m_pdf->pageCount() > 0) {
+            m_kind = Kind::Pdf;
+        } else {
+            m_pdf.reset();
+            m_kind = Kind::NoPreview;
+        }
     } else {
         QImageReader reader(native);
         if (reader.canRead()) {
@@ -101,22 +141,23 @@ void AttachmentPreview::setFile(const QString& path)
 
 void AttachmentPreview::render()
 {
+    m_pageSizes.clear();
+    m_pageTops.clear();
+    m_drawn.clear();
     // The first page or the picture fits the area as a whole; further pages
-    // follow below it.
+    // follow below it at the same width.
     const QSize area(std::max(100, m_scroll->viewport()->width() - 20), std::max(100, m_scroll->viewport()->height() - 10));
     if (m_kind == Kind::Pdf) {
-        const QString native = common::modTextFile::nativePath(m_path);
-        QPdfDocument doc;
-        double aspect = 0.707;
-        if (doc.load(native) == QPdfDocument::Error::None && doc.pageCount() > 0 && doc.pagePointSize(0).height() > 0)
-            aspect = doc.pagePointSize(0).width() / doc.pagePointSize(0).height();
+        const QSizeF first = m_pdf->pagePointSize(0);
+        const double aspect = first.height() > 0 ? first.width() / first.height() : 0.707;
         const int width = std::max(100, std::min(area.width(), int(area.height() * aspect)));
-        m_pages = renderPdf(native, width, kMaxPdfPages);
-        if (m_pages.isEmpty())
-            m_kind = Kind::NoPreview;
+        for (int i = 0; i < m_pdf->pageCount(); ++i) {
+            const QSizeF points = m_pdf->pagePointSize(i);
+            m_pageSizes << (points.width() > 0 ? QSize(width, int(points.height() * width / points.width())) : QSize());
+        }
     } else if (m_kind == Kind::Picture) {
         const bool fits = m_picture.width() <= area.width() && m_picture.height() <= area.height();
-        m_pages = {fits ? m_picture : m_picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+        m_pageSizes << (fits ? m_picture.size() : m_picture.size().scaled(area, Qt::KeepAspectRatio));
     }
     if (m_kind == Kind::NoPreview) {
         QString text = platform::ResourceModule::ResText(kTextNoPreview) + u'\n' + m_path;
@@ -131,26 +172,14 @@ void AttachmentPreview::render()
     m_scroll->show();
     int height = 0;
     int maxWidth = 0;
-    for (const QImage& p : m_pages) {
-        height += p.height() + kPageGap;
-        maxWidth = std::max(maxWidth, p.width());
+    for (const QSize& size : m_pageSizes) {
+        m_pageTops << height;
+        if (!size.isEmpty())
+            height += size.height() + kPageGap;
+        maxWidth = std::max(maxWidth, size.width());
     }
-    if (m_pages.isEmpty()) {
-        m_view->setPixmap(QPixmap());
-        m_view->resize(0, 0);
-        return;
-    }
-    QImage sheet(maxWidth, height, QImage::Format_RGB32);
-    sheet.fill(palette().color(QPalette::Dark));
-    QPainter painter(&sheet);
-    int y = 0;
-    for (const QImage& p : m_pages) {
-        painter.drawImage((maxWidth - p.width()) / 2, y, p);
-        y += p.height() + kPageGap;
-    }
-    painter.end();
-    m_view->setPixmap(QPixmap::fromImage(sheet));
-    m_view->resize(sheet.size());
+    m_sheet->resize(maxWidth, std::min(height, QWIDGETSIZE_MAX));
+    m_sheet->update();
 }
 
 void AttachmentPreview::resizeEvent(QResizeEvent* e)

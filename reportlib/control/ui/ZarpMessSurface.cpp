@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
@@ -245,6 +246,49 @@ ZarpMessSurface::~ZarpMessSurface()
     disconnect(m_control, nullptr, this, nullptr);
 }
 
+void ZarpMessSurface::fitFrameFonts()
+{
+    if (!m_form || !m_graf || !m_btnClose || !m_tabGraf)
+        return;
+    // Form view and graph frame put their children 200 and 240 twips below
+    // their top: the titles take a font low enough for that band, their
+    // children keep the surface's.
+    for (QWidget* child : {static_cast<QWidget*>(m_btnClose), static_cast<QWidget*>(m_tabGraf)})
+        child->setFont(font());
+    // The tab bar keeps the sizes it measured its texts at until it hears
+    // of a new font, which a font equal to the one it inherited does not
+    // send.
+    QEvent fontChange(QEvent::FontChange);
+    QCoreApplication::sendEvent(m_tabGraf, &fontChange);
+    for (auto [frame, band] : {std::pair{m_form, 200}, std::pair{m_graf, 240}}) {
+        QFont title = font();
+        while (title.pointSizeF() > 5 && QFontMetrics(title).height() > band / kTwipsPerPixel)
+            title.setPointSizeF(title.pointSizeF() - 0.5);
+        frame->setFont(title);
+    }
+}
+
+void ZarpMessSurface::applyControlFont()
+{
+    // Once the control's set-up named its font; children that set a font
+    // of their own keep it.
+    const ZarpMess::ControlFont& f = m_control->controlFont();
+    if (f.name.isEmpty() || (f.name == m_appliedFontName && f.size == m_appliedFontSize))
+        return;
+    m_appliedFontName = f.name;
+    m_appliedFontSize = f.size;
+    QFont own(f.name);
+    own.setPointSize(f.size);
+    setFont(own);
+}
+
+void ZarpMessSurface::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitFrameFonts();
+}
+
 void ZarpMessSurface::build()
 {
     ZarpMess& c = *m_control;
@@ -370,6 +414,9 @@ void ZarpMessSurface::build()
     // inside the narrower frame would lie out of sight.
     m_tabGraf = new QTabBar(this);
     m_tabGraf->setObjectName(QStringLiteral("TabGraf"));
+    // Each tab as wide as its caption, whatever width the layout gives the
+    // bar.
+    m_tabGraf->setExpanding(false);
     for (int i = 0; i < 3; ++i)
         m_tabGraf->addTab(QString());
     m_skizze = new QLabel(this);
@@ -377,17 +424,7 @@ void ZarpMessSurface::build()
     m_skizze->setAlignment(Qt::AlignCenter);
     m_skizze->hide();
 
-    // Form view and graph frame put their children 200 and 240 twips below
-    // their top: the titles take a font low enough for that band, their
-    // children keep the surface's.
-    for (QWidget* child : {static_cast<QWidget*>(m_btnClose), static_cast<QWidget*>(m_tabGraf)})
-        child->setFont(font());
-    for (auto [frame, band] : {std::pair{m_form, 200}, std::pair{m_graf, 240}}) {
-        QFont title = font();
-        while (title.pointSizeF() > 5 && QFontMetrics(title).height() > band / kTwipsPerPixel)
-            title.setPointSizeF(title.pointSizeF() - 0.5);
-        frame->setFont(title);
-    }
+    fitFrameFonts();
 
     // The position designer: coordinates of clicks on the form picture.
     m_designer = new QGroupBox(QStringLiteral("Designer"), this);
@@ -899,6 +936,7 @@ void ZarpMessSurface::refresh()
     const ZarpMess& c = *m_control;
     if (c.loadingFile())
         return;
+    applyControlFont();
     applyTexts();
     // The attachment caption first: its width decides where it goes.
     m_anhang->setText(c.attachments().label());

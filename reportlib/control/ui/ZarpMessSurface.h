@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -96,8 +97,15 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
+    /// The control's font on the surface, when its set-up named one.
+    void applyControlFont();
+    /// The frames' title fonts for their title bands, from the surface's.
+    void fitFrameFonts();
     void applyGeometry();
     void applyTexts();
     void showPopup(const QString& menu);
@@ -110,6 +118,9 @@ private:
     std::shared_ptr<ZarpMess> m_keep;
     ZarpMess* m_control = nullptr;
     std::unique_ptr<printform::PictureBox> m_box;
+    /// The control font the surface took last (face, points).
+    QString m_appliedFontName;
+    int m_appliedFontSize = 0;
     QWidget* m_mask = nullptr;
     QTableWidget* m_maskTable = nullptr;
     HeaderStrip* m_spec = nullptr;

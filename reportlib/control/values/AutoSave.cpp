@@ -10,10 +10,8 @@
 #include "reportlib/control/HostSettings.h"
 #include "reportlib/control/HostVersion.h"
 #include "reportlib/control/HostWait.h"
-#include "reportlib/control/values/AutoSave.h"
 #include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/control/formview/FullPageView.h"
-#include "reportlib/control/values/MeasuredValues.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "common/SystemClock.h"
 #include "reportlib/model/Bericht.h"
@@ -26,6 +24,7 @@
 #include "reportlib/model/ReportSession.h"
 #include "platform/vb/Conversions.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,6 +32,18 @@ namespace zarp::control {
 
 namespace {
 constexpr int kTextRestore = 1609;
+
+/// A digest of a file's content; empty when it cannot be read.
+QByteArray contentDigest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return {};
+    return hash.result();
+}
 }  // namespace
 
 AutoSave::AutoSave(OpenReport& report, ControlSteps& steps, MaskRole& maskRole, HostEvents& host, platform::Prompter& prompter,
@@ -64,14 +75,18 @@ void AutoSave::removeFiles()
     if (!m_bAutoSave)
         return;
     const QString file = AutoSaveFile();
-    if (!file.isEmpty() && QFile::exists(file))
+    const bool own = !file.isEmpty() && file == m_writtenFile && !m_writtenDigest.isEmpty() && contentDigest(file) == m_writtenDigest;
+    m_writtenFile.clear();
+    m_writtenDigest.clear();
+    if (own)
         QFile::remove(file);
 }
 
 QString AutoSave::AutoSaveFile() const
 {
     const QString name = AutoSaveFiles::fileName(m_report.berichtstyp());
-    return name.isEmpty() ? QString() : AutoSaveFiles::folder() + name;
+    const QString folder = AutoSaveFiles::folder();
+    return name.isEmpty() || folder.isEmpty() ? QString() : folder + name;
 }
 
 void AutoSave::Timer1_Timer()
@@ -135,7 +150,12 @@ void AutoSave::writeAutoSave()
     if (path.isEmpty() || !m_report.bericht())
         return;
     // Only this library reads it back: it keeps every character as UTF-16.
-    m_report.fileEngine().SendMessWerte(path, model::ReportFileWriter::FremdeZeichen::Unicode);
+    // A write that fails (a temporary folder that cannot be written) is
+    // ignored: the auto-save runs in the background of the user's work.
+    if (m_report.fileEngine().SendMessWerteQuietly(path, model::ReportFileWriter::FremdeZeichen::Unicode)) {
+        m_writtenFile = path;
+        m_writtenDigest = contentDigest(path);
+    }
     m_bLblAutoBold = false;
 }
 

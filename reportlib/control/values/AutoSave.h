@@ -3,6 +3,7 @@
 #include "platform/com/MemberRows.h"
 #include "reportlib/control/ControlRoles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTimer>
 
@@ -39,7 +40,10 @@ public:
     void start();
     /// Stops the timer (the report closes).
     void stop() { m_timer.stop(); }
-    /// Deletes the auto-save file (the report closed normally).
+    /// Deletes the auto-save file (the report closed normally), but only
+    /// while it still holds what this control wrote: another program on a
+    /// report of the same type writes the same file, and its recovery must
+    /// outlive this report's close.
     void removeFiles();
 
     /// Interval of the auto-save timer in ms; 0 while it is off.
@@ -74,6 +78,9 @@ private:
     int32_t m_nAutoSaveMinuten = 0;
     int32_t m_nAutoSaveTicks = 0;
     QString m_sAutoSaveWerte;
+    // The file this control wrote last and a digest of what it wrote there.
+    QString m_writtenFile;
+    QByteArray m_writtenDigest;
     bool m_bLblAuto = false;
     bool m_bLblAutoBold = false;
 };

@@ -308,6 +308,23 @@ bool frmVollBild::LocatePage(int16_t n)
     return false;
 }
 
+int16_t frmVollBild::reportPageOf(const PrintForm* form, int16_t page) const
+{
+    if (!reportWide() || !form)
+        return 0;
+    // The numbering of LocatePage, read the other way.
+    const int16_t forms = formsPerLanguage();
+    int sum = 0;
+    for (int16_t i = 1; i <= forms; ++i) {
+        const PrintForm* f = formAt(int16_t(i - 1));
+        const int16_t pages = f ? f->AnzPages() : int16_t(0);
+        if (f == form)
+            return page >= 1 && page <= pages ? int16_t(i + page - 1 + sum) : int16_t(0);
+        sum += pages - 1;
+    }
+    return 0;
+}
+
 void frmVollBild::lendHorizontalBar(int16_t formIndex)
 {
     PrintForm& sheet = need(m_frdFormular);

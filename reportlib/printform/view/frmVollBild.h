@@ -138,6 +138,10 @@ public:
     /// The page count the pages show in report-wide paging: the report's,
     /// enclosure pages included, as on paper.
     int16_t reportPageCount() const { return m_nGesamtSeiten; }
+    /// Report-wide paging: the number the page list gives page `page`
+    /// (1-based) of a print form of the current language, as a page choice
+    /// locates it; 0 when no entry names it.
+    int16_t reportPageOf(const PrintForm* form, int16_t page) const;
 
 signals:
     /// The cavity-analysis button was pressed.

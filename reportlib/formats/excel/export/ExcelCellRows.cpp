@@ -8,7 +8,6 @@
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/formats/excel/export/ExcelExportWriter.h"
-#include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
 #include <algorithm>
@@ -135,8 +134,8 @@ void ExcelExportWriter::composedRow(int16_t i)
                         const QString& mode = e.parts[3];
                         if (mode == u"1") {
                             const QString& when = at(e.parts, 5);
-                            if ((when == u"is_ok" && common::isReportText(value, model::TeilBericht::kTextInOrder))
-                                || (when == u"is_nok" && common::isReportText(value, model::TeilBericht::kTextNotInOrder))) {
+                            const common::Verdict verdict = common::verdictOf(value);
+                            if ((when == u"is_ok" && verdict == common::Verdict::Pass) || (when == u"is_nok" && verdict == common::Verdict::Fail)) {
                                 const QString box = vb::formatNumber(vb::Val(at(e.parts, 4)) + m_checkBoxOffset);
                                 m_wb->setCheckBox(sheet, QStringLiteral("Kontrollk\u00e4stchen ") + box, CheckState::Checked);
                             }

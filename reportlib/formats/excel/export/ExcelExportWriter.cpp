@@ -24,8 +24,6 @@ namespace zarp::excelexport {
 using platform::ResourceModule::ResText;
 
 namespace {
-constexpr int kTextOk = 1636;
-constexpr int kTextNotOk = 1637;
 constexpr int kTextBadContents = 2392;
 constexpr int kTextExcelTable = 2393;
 constexpr int kTextExcelColumn = 2394;
@@ -152,10 +150,10 @@ ExcelExportWriter::ExcelExportWriter(const model::Zarp& zarp, WriteFailure write
 
 bool ExcelExportWriter::isOk(const QString& value)
 {
-    return common::isReportText(value, kTextOk) || value == u"j" || value == u"i" || value == u"y";
+    return common::verdictOf(value) == common::Verdict::Pass || value == u"j" || value == u"i" || value == u"y";
 }
 
-bool ExcelExportWriter::isNotOk(const QString& value) { return common::isReportText(value, kTextNotOk) || value == u"n"; }
+bool ExcelExportWriter::isNotOk(const QString& value) { return common::verdictOf(value) == common::Verdict::Fail || value == u"n"; }
 
 QString ExcelExportWriter::run(model::SchemaSyntax schema, const QString& templatePath, const QString& target)
 {
