@@ -5,14 +5,9 @@
 // the iteration before) and are timed in CPU time, so that neither pays for
 // memory the other gets for free, nor for load on a shared machine.
 //
-// Both sides also run under the same, fixed heap settings: glibc raises its
-// mmap threshold after a large block is freed, so whichever side ran after
-// the other's big free would get its large buffers from the heap instead of
-// fresh pages, and its frees trimmed or not. main() fixes both thresholds
-// once for the process, before anything is allocated: blocks up to 32 MiB
-// (glibc's highest threshold; the file buffers) come from the heap and
-// freed memory stays there, as in a program that has run a while. The
-// label of every ratio says so.
+// Both sides run with the heap as the program has it: the process sets no
+// malloc thresholds of its own, as the desktop program and the report
+// library set none.
 //
 // The drawing: texts in blocks (two or three each, TEXT and MTEXT, with a
 // polyline), every block placed by an INSERT with scale factors; with every
@@ -34,7 +29,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,11 +39,6 @@ using namespace zarp::cadimport;
 using namespace zarp::cadimport::dxftest;
 
 namespace {
-
-// The heap settings of both sides (see the file comment), fixed so that
-// they stay where they are whatever either side frees.
-constexpr int kMmapThreshold = 32 * 1024 * 1024;
-constexpr int kTrimThreshold = 256 * 1024 * 1024;
 
 struct Drawing {
     int blocks;
@@ -238,17 +227,7 @@ static void BM_RatioDxfImportToFloor(benchmark::State& state)
             return zarp::bench::Work{r.inserts, 0};
         });
     state.counters["file_mb"] = e.megabytes();
-    state.SetLabel("medians of " + std::to_string(state.iterations()) + " runs a side, 1 warm-up, both under fixed malloc thresholds (mmap " +
-                   std::to_string(kMmapThreshold >> 20) + " MiB, trim " + std::to_string(kTrimThreshold >> 20) + " MiB)");
 }
 BENCHMARK(BM_RatioDxfImportToFloor)->ArgName("MB")->Arg(5)->Arg(17)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
-int main(int argc, char** argv)
-{
-    // Before anything is allocated: see the file comment.
-    if (!mallopt(M_MMAP_THRESHOLD, kMmapThreshold) || !mallopt(M_TRIM_THRESHOLD, kTrimThreshold)) {
-        std::fprintf(stderr, "The malloc thresholds could not be fixed\n");
-        return 1;
-    }
-    return runBenchmarksIn<QCoreApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return runBenchmarksIn<QCoreApplication>(argc, argv); }

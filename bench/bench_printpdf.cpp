@@ -3,14 +3,16 @@
 // its lines repeated to about 40, 200 and 1,000 pages), written through the
 // program's PDF print (the print dialog's settings, the page exporter into a
 // PDF document, closed into its file) against a bare QPdfWriter writing the
-// same pages into a file: what our pages gave the painter (template lines,
-// rectangles, pictures, every text at its place in its font, fonts and pens
-// set only when they change), kept once from a run of ours outside the timed
-// part and drawn again. Both warmed and timed in every iteration of the same
+// same pages into the same kind of target the same way (the document made in
+// memory, then put in the file's place whole): what our pages gave the
+// painter (template lines, rectangles, pictures, every text at its place in
+// its font, fonts and pens set only when they change), kept by this
+// benchmark's own painter recording (PdfPainterRecording.h) in a run of ours
+// outside the timed part, and drawn again. Both warmed and timed in every iteration of the same
 // run (thread CPU time), the medians compared; each side's work is the pages
 // and the words its file holds. Goal: a ratio of at most 1.15.
 #include "bench/BenchMain.h"
-#include "platform/pdf/PdfDocument.h"
+#include "bench/PdfPainterRecording.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -23,22 +25,22 @@
 #include "reportlib/model/ReportSession.h"
 #include "reportlib/model/tests/BerichtFakesCore.h"
 #include "reportlib/printform/layout/PrintForm.h"
-#include "reportlib/printform/output/CPDFUnicode.h"
 #include "reportlib/printform/print/PageExporter.h"
 #include "reportlib/printform/print/PrintDialogModel.h"
 #include "reportlib/printform/print/PrintOutputs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -101,41 +103,39 @@ public:
     void pump() override { QCoreApplication::processEvents(); }
 };
 
-/// A PDF document that keeps what each page gave the painter: the floor's
-/// drawing, taken once from a run of ours.
-class KeepingDocument : public printform::IPdfDocument {
+/// The program's own PDF document, each page of which is a page of the
+/// recording: the floor's drawing, taken once from a run of ours.
+class RecordingDocument : public printform::IPdfDocument {
 public:
+    explicit RecordingDocument(std::unique_ptr<printform::IPdfDocument> document) : m_doc(std::move(document)) {}
     bool open_file(const QString& path) override
     {
-        m_doc.open_file(path);
-        m_doc.keepPages(true);
-        return m_unicode.Init(&m_doc);
+        bench::startPdfRecording();
+        return m_doc->open_file(path);
     }
-    void set_info(const QString& key, const QString& value) override { m_doc.set_info(key, value); }
-    void outputPage(printform::PrintForm& sheet, bool) override
+    void set_info(const QString& key, const QString& value) override { m_doc->set_info(key, value); }
+    void outputPage(printform::PrintForm& sheet, bool withForm) override
     {
-        sheet.setPDFUnicode(&m_unicode);
-        const bool made = sheet.MakePDF();
-        sheet.setPDFUnicode(nullptr);
-        if (!made)
-            qFatal("a page of the report cannot be made");
-        ++m_pages;
+        bench::nextRecordedPage();
+        m_doc->outputPage(sheet, withForm);
     }
     void Close() override
     {
-        kept = m_doc.takeKeptPages();
-        m_doc.close();
+        m_doc->Close();
+        kept = bench::stopPdfRecording();
     }
-    void discard() override { m_doc.abort(); }
-    int pagesWritten() const override { return m_pages; }
-    bool pageFailed() const override { return false; }
+    void discard() override
+    {
+        m_doc->discard();
+        bench::stopPdfRecording();
+    }
+    int pagesWritten() const override { return m_doc->pagesWritten(); }
+    bool pageFailed() const override { return m_doc->pageFailed(); }
 
-    std::vector<pdf::PdfDocument::KeptPage> kept;
+    std::vector<bench::RecordedPage> kept;
 
 private:
-    pdf::PdfDocument m_doc;
-    printform::CPDFUnicode m_unicode;
-    int m_pages = 0;
+    std::unique_ptr<printform::IPdfDocument> m_doc;
 };
 
 struct WholeReport {
@@ -147,7 +147,7 @@ struct WholeReport {
     FakeFileHost control;
     std::unique_ptr<model::BerichtstypEngine> typ;
     std::unique_ptr<model::ReportFileEngine> engine;
-    std::vector<pdf::PdfDocument::KeptPage> pages;  // what the floor draws
+    std::vector<bench::RecordedPage> pages;  // what the floor draws
 
     explicit WholeReport(int times)
     {
@@ -174,10 +174,16 @@ struct WholeReport {
             qFatal("the repeated sample report cannot be loaded");
         for (const auto& s : host.sheets)
             s->set_m_zrpAktZarp(typ->bericht()->zrpZarp());
-        KeepingDocument keeping;
-        if (!print(keeping, dir.filePath(QStringLiteral("kept.pdf"))))
+        // A call the recording did not keep would be left out of the floor.
+        const QString unrecorded = bench::unrecordedPainterCalls("libzarpplatformpdf");
+        if (!unrecorded.isEmpty())
+            qFatal("the painter recording misses calls of the PDF writer: %s", qPrintable(unrecorded));
+        RecordingDocument recording(printform::printOutputs().pdf());
+        if (!print(recording, dir.filePath(QStringLiteral("kept.pdf"))))
             qFatal("the report's PDF file cannot be written");
-        pages = std::move(keeping.kept);
+        pages = std::move(recording.kept);
+        if (int(pages.size()) != recording.pagesWritten())
+            qFatal("the recording does not hold every page");
     }
 
     /// The report into document at file as the program's PDF print writes
@@ -212,26 +218,30 @@ struct WholeReport {
         return document && print(*document, file);
     }
 
-    /// The kept pages drawn again with one QPdfWriter into a file.
-    void floor(const QString& file) const
+    /// The kept pages drawn again with one QPdfWriter into a file, as the
+    /// program writes its file: the document made in memory, then put in
+    /// the file's place whole.
+    bool floor(const QString& file) const
     {
-        QPdfWriter writer(file);
-        writer.setResolution(72);
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-        QPainter painter;
-        for (const pdf::PdfDocument::KeptPage& page : pages) {
-            const bool landscape = page.size.width() > page.size.height();
-            writer.setPageLayout(QPageLayout(QPageSize(landscape ? page.size.transposed() : page.size, QPageSize::Point, QString(),
-                                                       QPageSize::ExactMatch),
-                                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-            if (!painter.isActive())
-                painter.begin(&writer);
-            else
-                writer.newPage();
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            pdf::PdfDocument::draw(*page.drawing, painter);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(72);
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+            QPainter painter;
+            for (const bench::RecordedPage& page : pages) {
+                writer.setPageLayout(page.layout);
+                if (!painter.isActive())
+                    painter.begin(&writer);
+                else
+                    writer.newPage();
+                bench::drawRecorded(*page.drawing, painter);
+            }
+            painter.end();
         }
-        painter.end();
+        QSaveFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.commit();
     }
 };
 
@@ -270,11 +280,12 @@ static void BM_RatioWholeReportPdfToBareQPdfWriter(benchmark::State& state)
             return bench::Run{r.ns, written ? pdfWork(ours) : bench::Work{}};
         },
         [&] {
+            bool written = false;
             const bench::Run r = bench::timed([&] {
-                report.floor(bare);
+                written = report.floor(bare);
                 return bench::Work{};
             });
-            return bench::Run{r.ns, pdfWork(bare)};
+            return bench::Run{r.ns, written ? pdfWork(bare) : bench::Work{}};
         });
     state.counters["pdf_kb"] = double(QFileInfo(ours).size()) / 1024;
     state.counters["floor_kb"] = double(QFileInfo(bare).size()) / 1024;

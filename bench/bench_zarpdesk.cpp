@@ -31,7 +31,9 @@ struct Setup {
         // The program's own stores (a private copy of the bundled
         // installation among them).
         stores.applyTo(env);
-        env.insert(QStringLiteral("ZARP_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+        // Each program is ended, once its main window is painted, by the
+        // benchmark's own watcher loaded into it.
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_PAINT_EXIT));
     }
 };
 

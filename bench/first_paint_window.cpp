@@ -1,7 +1,6 @@
 // The floor of the desktop program's start-up benchmark: a bare Qt program
-// that shows an empty main window and ends when it has painted it.
-#include "platform/ui/FirstPaintExit.h"
-
+// that shows an empty main window. The benchmark ends it, as it ends the
+// desktop program, once the window is painted (first_paint_exit).
 #include <QApplication>
 #include <QMainWindow>
 
@@ -9,8 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    zarp::platform::FirstPaintExit exit;
-    window.installEventFilter(&exit);
     window.resize(487, 487);
     window.show();
     return app.exec();

@@ -1,6 +1,5 @@
 #include "host/MainWindow.h"
 #include "host/Module1.h"
-#include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
@@ -20,9 +19,5 @@ int main(int argc, char** argv)
     const std::unique_ptr<zarp::host::MainWindow> window = zarp::host::Module1::Main(args.join(u' '));
     if (!window)
         return 0;
-    // For the start-up benchmark (ZARP_EXIT_AFTER_FIRST_PAINT set).
-    zarp::platform::FirstPaintExit firstPaintExit;
-    if (qEnvironmentVariableIsSet("ZARP_EXIT_AFTER_FIRST_PAINT"))
-        window->installEventFilter(&firstPaintExit);
     return app.exec();
 }

@@ -272,7 +272,7 @@ void PdfDocument::set_info(const QString& key, const QString& value)
 
 void PdfDocument::abort()
 {
-    keepUnpainted();
+    m_unpainted.clear();
     m_painter.reset();
     m_writer.reset();
     if (m_file)
@@ -366,7 +366,6 @@ bool PdfDocument::startsLike(const Snapshot& start) const
 template <typename Call>
 void PdfDocument::paint(Call&& call)
 {
-    // A kept page takes its calls once they are made (paintUnpainted).
     if (m_recording)
         m_recording->ops.push_back({call});
     m_unpainted.push_back({std::forward<Call>(call)});
@@ -377,13 +376,6 @@ void PdfDocument::paintText(const QPointF& at, const QString& text)
     if (m_recording)
         m_recording->ops.push_back({TextCall{at, text, m_state.fill}});
     m_unpainted.push_back({TextCall{at, text, m_state.fill}});
-}
-
-void PdfDocument::keepUnpainted()
-{
-    if (m_keptPage)
-        std::move(m_unpainted.begin(), m_unpainted.end(), std::back_inserter(m_keptPage->ops));
-    m_unpainted.clear();
 }
 
 void PdfDocument::paintUnpainted()
@@ -397,22 +389,7 @@ void PdfDocument::paintUnpainted()
     platform::clearUpperVectorHalves();
     for (const PaintOp& op : m_unpainted)
         std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
-    keepUnpainted();
-}
-
-void PdfDocument::keepPages(bool keep)
-{
-    m_keepPages = keep;
-    if (!keep)
-        m_keptPage.reset();
-}
-
-std::vector<PdfDocument::KeptPage> PdfDocument::takeKeptPages() { return std::exchange(m_keptPages, {}); }
-
-void PdfDocument::draw(const Recording& recording, QPainter& painter)
-{
-    for (const PaintOp& op : recording.ops)
-        std::visit([&painter](const auto& call) { on(painter, call); }, op.call);
+    m_unpainted.clear();
 }
 
 void PdfDocument::startRecording()
@@ -439,9 +416,8 @@ bool PdfDocument::replay(const Recording& recording)
         return false;
     paintUnpainted();
     platform::clearUpperVectorHalves();
-    draw(recording, *m_painter);
-    if (m_keptPage)
-        m_keptPage->ops.insert(m_keptPage->ops.end(), recording.ops.begin(), recording.ops.end());
+    for (const PaintOp& op : recording.ops)
+        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
     const Snapshot& end = recording.end;
     m_state = end.state;
     m_stack = end.stack;
@@ -500,10 +476,6 @@ void PdfDocument::begin_page(double width, double height)
     m_pending.font = -1;
     m_underline = false;
     m_inPage = true;
-    if (m_keepPages) {
-        m_keptPage = std::make_shared<Recording>();
-        m_keptPages.push_back({QSizeF(width, height), m_keptPage});
-    }
 }
 
 void PdfDocument::end_page()
@@ -511,7 +483,6 @@ void PdfDocument::end_page()
     requirePage();
     paintUnpainted();
     m_inPage = false;
-    m_keptPage.reset();
     ++m_pages;
 }
 

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
-#include <QSizeF>
 #include <QString>
 #include <QTransform>
 
@@ -139,20 +138,6 @@ public:
     /// is not the one the recording started from.
     bool replay(const Recording& recording);
 
-    /// A page as the painter was given it: its size in points and what was
-    /// drawn on it.
-    struct KeptPage {
-        QSizeF size;
-        std::shared_ptr<const Recording> drawing;
-    };
-    /// Keeps every page begun from now on as the painter draws it, to draw
-    /// the same pages again on another device; off stops keeping.
-    void keepPages(bool keep);
-    /// The pages kept so far, handed over.
-    std::vector<KeptPage> takeKeptPages();
-    /// Draws what a recording holds on any painter, in its order.
-    static void draw(const Recording& recording, QPainter& painter);
-
 private:
     /// What a face measures at the measuring size, shared by every
     /// document of the process.
@@ -209,8 +194,6 @@ private:
     void paint(Call&& call);
     /// A text in the fill colour.
     void paintText(const QPointF& at, const QString& text);
-    /// The calls of the open page handed to the kept page, if one is kept.
-    void keepUnpainted();
     /// The calls of the open page not yet made on the painter, made.
     void paintUnpainted();
 
@@ -281,10 +264,6 @@ private:
     std::vector<QImage> m_images;
     std::unique_ptr<Recording> m_recording;
     int m_recordingPage = -1;
-    bool m_keepPages = false;
-    std::vector<KeptPage> m_keptPages;
-    /// The drawing of the open page while pages are kept.
-    std::shared_ptr<Recording> m_keptPage;
     /// The open page's calls, made on the painter when the page ends.
     std::vector<PaintOp> m_unpainted;
 };

@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -433,20 +431,23 @@ TEST(PdfDocumentTest, TheTextLayerReadsTheCharactersDrawn)
     }
 }
 
-TEST(PdfDocumentTest, KeptPagesDrawnAgainOnAnotherWriterGiveTheSameWordsInTheSamePlaces)
+TEST(PdfDocumentTest, ARecordedHeadReplayedOnTheNextPageDrawsItsWordsInTheSamePlaces)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("doc.pdf"));
     PdfDocument pdf;
     pdf.open_file(file);
-    pdf.keepPages(true);
     const int font = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
     std::shared_ptr<const PdfDocument::Recording> head;
-    for (int page = 1; page <= 2; ++page) {
-        pdf.begin_page(page == 1 ? 596 : 842, page == 1 ? 842 : 596);
-        // A head drawn on the first page and replayed on the second, as a
-        // form's template is: the replayed drawing is kept with its page.
-        if (!head || !pdf.replay(*head)) {
+    int replayed = 0;
+    for (int page = 1; page <= 3; ++page) {
+        pdf.begin_page(596, 842);
+        // A head drawn on the first page and replayed on the later ones, as
+        // a form's template is; the page's own text follows in the state
+        // the head left.
+        if (head && pdf.replay(*head)) {
+            ++replayed;
+        } else {
             pdf.startRecording();
             pdf.setfont(font, 14);
             pdf.show_xy(QStringLiteral("Kopf"), 40, 500);
@@ -454,42 +455,24 @@ TEST(PdfDocumentTest, KeptPagesDrawnAgainOnAnotherWriterGiveTheSameWordsInTheSam
             pdf.lineto(300, 490);
             pdf.stroke();
             head = pdf.stopRecording();
+            ASSERT_TRUE(head);
         }
-        pdf.setfont(font, 10);
         pdf.show_xy(QStringLiteral("Seite %1").arg(page), 60 * page, 300);
         pdf.end_page();
     }
-    const std::vector<PdfDocument::KeptPage> kept = pdf.takeKeptPages();
     ASSERT_TRUE(pdf.close());
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[1].size, QSizeF(842, 596));
-
-    const QString again = dir.filePath(QStringLiteral("again.pdf"));
-    {
-        QPdfWriter writer(again);
-        writer.setResolution(72);
-        QPainter painter;
-        for (const PdfDocument::KeptPage& page : kept) {
-            writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-            writer.setPageMargins(QMarginsF());
-            if (!painter.isActive())
-                painter.begin(&writer);
-            else
-                writer.newPage();
-            PdfDocument::draw(*page.drawing, painter);
-        }
-    }
-    const auto written = zarp::pdf::testtools::wordsByPage(file);
-    const auto drawnAgain = zarp::pdf::testtools::wordsByPage(again);
-    ASSERT_EQ(written.size(), 2u);
-    ASSERT_EQ(drawnAgain.size(), written.size());
-    for (size_t p = 0; p < written.size(); ++p) {
-        ASSERT_EQ(drawnAgain[p].size(), 3u) << "page " << p + 1;
-        ASSERT_EQ(drawnAgain[p].size(), written[p].size());
-        for (size_t w = 0; w < written[p].size(); ++w) {
-            EXPECT_EQ(drawnAgain[p][w].text, written[p][w].text);
-            EXPECT_NEAR(drawnAgain[p][w].xMin, written[p][w].xMin, 0.5);
-            EXPECT_NEAR(drawnAgain[p][w].yMax, written[p][w].yMax, 0.5);
-        }
+    EXPECT_EQ(replayed, 2);
+    const auto words = zarp::pdf::testtools::wordsByPage(file);
+    ASSERT_EQ(words.size(), 3u);
+    for (size_t p = 0; p < words.size(); ++p) {
+        ASSERT_EQ(words[p].size(), 3u) << "page " << p + 1;
+        EXPECT_EQ(words[p][0].text, QStringLiteral("Kopf"));
+        EXPECT_NEAR(words[p][0].xMin, words[0][0].xMin, 0.5);
+        EXPECT_NEAR(words[p][0].yMax, words[0][0].yMax, 0.5);
+        EXPECT_NEAR(words[p][0].yMax - words[p][0].yMin, words[0][0].yMax - words[0][0].yMin, 0.5);
+        EXPECT_EQ(words[p][2].text, QString::number(p + 1));
+        // In the head's size, where the page put it.
+        EXPECT_NEAR(words[p][1].xMin, 60.0 * double(p + 1), 1);
+        EXPECT_NEAR(words[p][1].yMax - words[p][1].yMin, words[0][0].yMax - words[0][0].yMin, 0.5);
     }
 }

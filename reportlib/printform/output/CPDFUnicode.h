@@ -83,6 +83,13 @@ public:
     /// again on later pages.
     struct TemplateDrawing;
     std::vector<std::shared_ptr<const TemplateDrawing>>& templateDrawings() { return m_templateDrawings; }
+    /// The template file each form picture of this file's pages has, and
+    /// whether it was there: looked for on the first page that needs it.
+    struct TemplateFile {
+        QString path;
+        bool found = false;
+    };
+    QHash<QString, TemplateFile>& templateFiles() { return m_templateFiles; }
 
 private:
     void ReadPaths();
@@ -152,6 +159,7 @@ private:
     }
     std::array<uint32_t, 3> m_textStateSets{};
     std::vector<std::shared_ptr<const TemplateDrawing>> m_templateDrawings;
+    QHash<QString, TemplateFile> m_templateFiles;
 };
 
 }  // namespace zarp::printform

@@ -103,6 +103,22 @@ QString templateOf(const QString& picturePath, bool* found = nullptr)
     return path;
 }
 
+/// templateOf, asked once per PDF file: every page of a form draws the
+/// same template, and a file would otherwise ask the file system on each.
+QString templateOf(CPDFUnicode& unicode, const QString& picturePath, bool* found = nullptr)
+{
+    auto& known = unicode.templateFiles();
+    auto it = known.constFind(picturePath);
+    if (it == known.cend()) {
+        CPDFUnicode::TemplateFile file;
+        file.path = templateOf(picturePath, &file.found);
+        it = known.insert(picturePath, file);
+    }
+    if (found)
+        *found = it->found;
+    return it->path;
+}
+
 }  // namespace
 
 /// The sheet's zoom comes back on every way out of a page (a pagination
@@ -536,7 +552,7 @@ void PageOutput::drawCell(bool buyer, int16_t l, const FrmPosi& pos, const QStri
 
 // --- the PDF page ----------------------------------------------------------------------------------
 
-bool PageOutput::drawTemplate(const QString& picturePath) { return drawTemplateFile(templateOf(picturePath)); }
+bool PageOutput::drawTemplate(const QString& picturePath) { return drawTemplateFile(templateOf(*m_unicode, picturePath)); }
 
 bool PageOutput::drawTemplateFile(const QString& file)
 {
@@ -561,7 +577,7 @@ bool PageOutput::pdfBackground()
         m_sheet.prompter().message(text, QString(), platform::Prompter::Buttons::OkOnly, platform::Prompter::Icon::None);
     };
     bool found = false;
-    const QString first = templateOf(s.m_pag.m_sPrintForm, &found);
+    const QString first = templateOf(*m_unicode, s.m_pag.m_sPrintForm, &found);
     if (first.isEmpty() || !found) {
         say(QStringLiteral("Keine XML-Vorlage-Dateien für diesen Formulartyp gefunden"));
         return false;
