@@ -463,7 +463,8 @@ TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
         EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));
     }
     {
-        // A 1 MB type key: the report control refuses it by its start.
+        // A 1 MB type key: a type that is not installed, named by its start
+        // in the message and its caption.
         const QString longType = path(QStringLiteral("langtyp.bfr"));
         QFile f(longType);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -472,10 +473,15 @@ TEST_F(DeskWindowTest, ACommandLinePathKeepsItsCaseAndBadFilesAreRefused)
         MainWindow w;
         w.Form_Load();
         TestPrompter prompter;
-        prompter.answerOpen({longType}).answerMessage(Prompter::Ok, QString(40, u'x'));
+        prompter.answerOpen({longType})
+            .answerMessage(Prompter::Ok, QStringLiteral("'") + QString(40, u'x') + QStringLiteral("…' Report type not installed."))
+            .answerMessage(Prompter::Ok, QStringLiteral("Cannot load the file = "));
         w.mnuFileOpen_Click();
         EXPECT_TRUE(prompter.allAnswered());
-        EXPECT_LT(prompter.seen().value(1).text.size(), 1000);
+        for (const TestPrompter::Seen& seen : prompter.seen()) {
+            EXPECT_LT(seen.text.size(), 1000);
+            EXPECT_LT(seen.title.size(), 1000);
+        }
         EXPECT_FALSE(w.docOpen());
         EXPECT_TRUE(w.fileName().isEmpty());
         EXPECT_TRUE(w.toolbar()->isVisibleTo(&w));

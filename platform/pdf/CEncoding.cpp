@@ -43,8 +43,7 @@ void CEncoding::Init(const QString& sFile)
     }
     QFile file(sFile);
     QByteArray bytes;
-    // Code-page files are a few kilobytes; anything far larger is not one.
-    if (file.open(QIODevice::ReadOnly) && file.size() < (1 << 24))
+    if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     InitFromBytes(bytes);
     read.keep(sFile, *this);
@@ -79,7 +78,9 @@ void CEncoding::readLine(const QByteArray& raw)
     const qsizetype p1 = line.indexOf("0x");
     if (p1 < 0)
         return;
-    const qsizetype p2 = line.indexOf("0x", p1 + 4);
+    // The byte field begins at the fifth character behind the first "0x"
+    // or later: "0x120x41" holds no byte field.
+    const qsizetype p2 = line.indexOf("0x", p1 + 5);
     if (p2 < 0)
         return;
     const uint32_t u = readHex(line.mid(p1 + 2, 4));

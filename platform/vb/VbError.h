@@ -20,6 +20,7 @@ public:
     static VbError typeMismatch() { return {13, QStringLiteral("Type mismatch")}; }
     static VbError invalidCall() { return {5, QStringLiteral("Invalid procedure call or argument")}; }
     static VbError subscript() { return {9, QStringLiteral("Subscript out of range")}; }
+    static VbError inputPastEnd() { return {62, QStringLiteral("Input past end of file")}; }
     static VbError objectRequired() { return {424, QStringLiteral("Object required")}; }
     static VbError keyInUse() { return {457, QStringLiteral("This key is already associated with an element of this collection")}; }
 

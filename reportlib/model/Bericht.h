@@ -120,8 +120,8 @@ public:
 
     // --- report type (type file and mask) ---
 
-    /// Report-type keys are short names; a longer one is refused before it
-    /// reaches a message or a path.
+    /// Report-type keys are short names; a longer one names no type file
+    /// (a type that is not installed), and messages show its beginning.
     static constexpr qsizetype kMaxTypSchluesselLaenge = 64;
     /// True for a report-type key that may name files: letters, digits, "_"
     /// and "-" only, at most kMaxTypSchluesselLaenge characters. Keys come

@@ -57,7 +57,8 @@ void BerichtstypEngine::setBerichtstyp(const QString& key)
     m_bAusfertigung = false;
     m_bTeilell = false;
     m_host.clearFormGeometrien();
-    common::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + key + u')';
+    // The caption of every message: a key megabytes long shows its beginning.
+    common::commonState().AppTitle = platform::ResourceModule::ResText(kTextAppTitel) + QStringLiteral(" (") + Bericht::TypSchluesselAnfang(key) + u')';
     if (!m_host.initialised())
         m_host.LoadSyntaxFiles();
     m_bGrafik = true;

@@ -1,5 +1,6 @@
 #include "reportlib/model/FormServerExchange.h"
 
+#include "platform/registry/RegistryStore.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
@@ -7,7 +8,6 @@
 #include "platform/text/PathHelper.h"
 #include "reportlib/foundation/LibraryPaths.h"
 #include "reportlib/foundation/MessModulePaths.h"
-#include "common/MessModuleDocuments.h"
 #include "platform/text/TextFile.h"
 #include "common/modTextFile.h"
 
@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace zarp::model {
 
@@ -53,18 +54,16 @@ QStringList reportTypeFolders()
     return folders;
 }
 
-/// A name a report type's files may have: no hidden or control-character
-/// names, no settings store, no library, program or script.
-bool isFormFileName(const QString& name)
+/// The path is a settings store the system reads as its own (the machine
+/// or the user store), wherever it lies: a type folder may hold one, and a
+/// server that replaced it would set the installation's paths and the
+/// users' settings.
+bool isSettingsStore(const QString& path)
 {
-    if (name.isEmpty() || name.startsWith(u'.'))
-        return false;
-    for (QChar ch : name)
-        if (ch.unicode() < 0x20 || ch == u'\x7f')
-            return false;
-    if (name.endsWith(QLatin1String(".reg"), Qt::CaseInsensitive))
-        return false;
-    return !common::MessModule::IstProgrammName(name);
+    for (const platform::RegistryStore* store : {&platform::RegistryStore::machine(), &platform::RegistryStore::user()})
+        if (platform::PathHelper::isInside(store->filePath(), path))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -99,22 +98,16 @@ std::optional<QString> FormServerExchange::localPath(const QString& sServerPath)
     QString rel = platform::PathHelper::toSlashes(mapped);
     while (rel.startsWith(u'/'))
         rel.remove(0, 1);
-    if (rel.contains(u':'))
-        return std::nullopt;
     // A file in one of the type's folders or in a subfolder of it: the
-    // server has no business anywhere else in the installation. Every step
-    // below the folder must be a plain name, so "." and ".." (which begin
-    // with a point) never move the path up.
+    // server has no business anywhere else in the installation. Below the
+    // folder any name is a name.
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
     if (parts.size() < 2 || !reportTypeFolders().contains(parts[0]))
         return std::nullopt;
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (!isFormFileName(parts[i]))
-            return std::nullopt;
     // Resolved inside the folder itself and checked against the base
-    // folder, so that a link leading out of either is refused.
+    // folder, so that neither ".." nor a link leads out of either.
     const auto target = platform::PathHelper::resolveInside(base + parts[0], parts.mid(1).join(u'/'));
-    if (!target || !platform::PathHelper::isInside(base, *target))
+    if (!target || !platform::PathHelper::isInside(base, *target) || isSettingsStore(*target))
         return std::nullopt;
     return target;
 }
@@ -228,9 +221,11 @@ void FormServerExchange::SendFileStr(const QString& sStr)
         } else if (sStr.startsWith(u"UPDATE")) {
             // The number from the seventh character on, as Val reads it:
             // "UPDATE 12" and "UPDATE12" announce 12, "UPDATE=12" none.
+            // Any number of files; only a count beyond what the bar's int
+            // holds stops at its largest value.
             const double n = vb::Val(sStr.mid(6));
             m_nProgress = 1;
-            m_nProgressMax = (n > 0 && n < 30000 ? int(n) : 0) + 2;
+            m_nProgressMax = (n > 0 ? int(std::min(n, double(std::numeric_limits<int>::max() - 2))) : 0) + 2;
             m_host.showPanel(m_sCaption, m_nProgressMax);
             m_host.setProgress(m_nProgress);
         } else if (sStr.startsWith(u"CLOSE")) {

@@ -844,14 +844,10 @@ QString ReportFileReader::MapKopfData(const QString& sDaten) const
 
 int16_t ReportFileReader::applyType(const QString& sWert)
 {
-    // A key too long for any type is not asked about, shown whole or looked
-    // up: the load ends as for a type that is not installed.
-    if (Bericht::IstTypSchluesselZuLang(sWert)) {
-        m_fileType = sWert;
-        m_ctx.typeAccepted = false;
-        return -1;
-    }
     m_fileType = ReportFileFormat::NormalisiereTyp(sWert);
+    // A key megabytes long would make a message as long: messages show its
+    // beginning.
+    const QString shownType = Bericht::TypSchluesselAnfang(m_fileType);
     const QString current = m_ctx.typ.berichtstyp();
     const QString previous = m_ctx.opening.m_sVorigerTyp.isEmpty() ? current : m_ctx.opening.m_sVorigerTyp;
     auto setType = [this](const QString& typ) {
@@ -860,7 +856,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
     };
     auto takeFileType = [&] { setType(m_fileType); };
     if (!session().StandAlone && m_fileType.compare(current, Qt::CaseInsensitive) != 0) {
-        const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), m_fileType).replace(QStringLiteral("%s2"), current);
+        const QString question = ResText(kTextTypeQuestion).replace(QStringLiteral("%s1"), shownType).replace(QStringLiteral("%s2"), current);
         const auto answer = m_ctx.prompter.message(question, common::commonState().AppTitle,
                                                    Prompter::Buttons::YesNoCancel, Prompter::Icon::Warning);
         if (answer == Prompter::No) {
@@ -887,7 +883,7 @@ int16_t ReportFileReader::applyType(const QString& sWert)
         m_ctx.typeAccepted = true;
     }
     if (m_ctx.typ.InitState() > 0)
-        m_ctx.prompter.message(u'\'' + m_fileType + QStringLiteral("' ") + ResText(kTextTypeMissing),
+        m_ctx.prompter.message(u'\'' + shownType + QStringLiteral("' ") + ResText(kTextTypeMissing),
                                common::commonState().AppTitle, Prompter::Buttons::OkOnly,
                                Prompter::Icon::Information);
     return 0;

@@ -78,7 +78,8 @@ ByteCounts countBytes(const unsigned char* p, qsizetype from, qsizetype to)
 
 }  // namespace
 
-DxfLineCursor::DxfLineCursor(std::string_view text, bool crlf, DxfEncoding encoding, std::deque<std::string>* owner)
+DxfLineCursor::DxfLineCursor(std::string_view text, bool crlf, DxfEncoding encoding, std::deque<std::string>* owner,
+                             DxfLineLengths lengths)
     : m_text(text), m_crlf(crlf), m_encoding(encoding), m_owner(owner)
 {
     // One pass over the bytes counts the breaks and notes whether every
@@ -105,7 +106,7 @@ DxfLineCursor::DxfLineCursor(std::string_view text, bool crlf, DxfEncoding encod
     // With CR LF separators a line feed alone is part of a line: the
     // stretches tell line lengths only when every feed is a break.
     m_count = (m_crlf ? allPairs : allFeeds) + 1;
-    if (!longStretch && (!m_crlf || allPairs == allFeeds))
+    if (lengths == DxfLineLengths::Any || (!longStretch && (!m_crlf || allPairs == allFeeds)))
         return;
     m_count = 1;
     qsizetype start = 0;

@@ -17,8 +17,8 @@
 #endif
 
 // The lines of an ASCII DXF file: the one splitter behind the viewer's group
-// reader and the report library's DXF reader, so that both cut, trim and
-// limit lines alike. The hot part is inline: the readers call it for every
+// reader and the report library's DXF reader, so that both cut and trim
+// lines alike (the viewer also limits their length). The hot part is inline: the readers call it for every
 // line of a drawing.
 
 namespace zarp::cad::formats {
@@ -52,40 +52,47 @@ QString decodedDxfLine(std::string_view bytes, DxfEncoding encoding);
 /// small.
 struct DxfLine {
     DxfLine() = default;
-    constexpr DxfLine(std::string_view b, bool ascii = true) : m_data(b.data()), m_size(uint32_t(b.size())), m_plain(ascii) {}
+    constexpr DxfLine(std::string_view b, bool ascii = true) : m_data(b.data()), m_size(uint64_t(b.size()) | (ascii ? kPlain : 0)) {}
 
-    std::string_view bytes() const { return {m_data, m_size}; }
+    std::string_view bytes() const { return {m_data, size_t(m_size & ~kPlain)}; }
     /// Every byte is ASCII.
-    bool plain() const { return m_plain != 0; }
+    bool plain() const { return (m_size & kPlain) != 0; }
     bool operator==(std::string_view ascii) const { return bytes() == ascii; }
-    bool empty() const { return m_size == 0; }
+    bool empty() const { return (m_size & ~kPlain) == 0; }
 
 private:
+    /// The top bit of the size word: the line is plain.
+    static constexpr uint64_t kPlain = uint64_t(1) << 63;
+
     const char* m_data = nullptr;
-    // A drawing holds at most kMaxFileBytes: its lengths fit.
-    uint32_t m_size = 0;
-    uint32_t m_plain = 1;
+    uint64_t m_size = kPlain;
 };
 static_assert(sizeof(DxfLine) == 16);
+
+/// Whether a DxfLineCursor checks the lengths of the lines.
+enum class DxfLineLengths { Limited, Any };
 
 /// The lines of a file's bytes, between its separators (CR LF, or LF
 /// alone), read one after the other so that a large file is never held as
 /// a list of lines as well, each trimmed of blanks once as it is read.
 class DxfLineCursor {
 public:
-    /// Counts the lines and checks their lengths against kMaxLineLength
-    /// (characters in `encoding`); see tooLongLine().
+    /// Counts the lines and, when `lengths` is Limited, checks their
+    /// lengths against kMaxLineLength (characters in `encoding`); see
+    /// tooLongLine().
     /// crlf: only CR LF ends a line, a line feed alone is part of it.
     /// owner: where a line trimmed of blanks beyond ASCII is held; without
     /// one only the blanks of the ASCII range are trimmed and every line is
     /// a view of `text`.
-    DxfLineCursor(std::string_view text, bool crlf, DxfEncoding encoding, std::deque<std::string>* owner);
+    DxfLineCursor(std::string_view text, bool crlf, DxfEncoding encoding, std::deque<std::string>* owner,
+                  DxfLineLengths lengths = DxfLineLengths::Limited);
 
     /// The number of lines (at least one: an empty text is one empty line).
     qsizetype count() const { return m_count; }
     DxfEncoding encoding() const { return m_encoding; }
     /// The 1-based number of the first line longer than kMaxLineLength; 0
-    /// when there is none. The lines are not to be read then.
+    /// when there is none or lengths are not checked. The lines are not to
+    /// be read then.
     qsizetype tooLongLine() const { return m_tooLong; }
     /// Where the next line starts in the text; its size once the last line is read.
     qsizetype position() const { return m_pos; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <iconv.h>
 
@@ -63,6 +65,9 @@ TEST(CEncodingTest, LinesAreReadAsDescribed)
         {"0x9A5B 0xA1 % CJK\n", 0x9A5B, 0xA1},                 // from U+8000 up
         {"0x 0 4 1 0x22\n", 0x04, 0x22},                       // four characters, blanks skipped
         {"0x00e9 0x2g\n", 0xE9, 2},                            // reading stops at a non-digit
+        {"0x120x41\n", 0x120, 0},                              // the byte field starts five characters on
+        {"0x120x41\n", 0x12, 0},
+        {"0x0120x41\n", 0x120, 0x41},                          // ... as here
     };
     for (const Case& c : cases)
         EXPECT_EQ(table(c.text).CodeChar(c.unicode), c.expected) << c.text;
@@ -70,6 +75,19 @@ TEST(CEncodingTest, LinesAreReadAsDescribed)
     missing.Init(QStringLiteral("/nonexistent/none.cpg"));
     EXPECT_EQ(missing.CodeChar(u'A'), 0);
     EXPECT_EQ(missing.identityLimit(), 1);
+
+    // A file of any size is read: here 16 MB, its mapping first and the
+    // rest one long line of zero bytes (sparse, costs no disk).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile big(dir.filePath(QStringLiteral("big.cpg")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("0x20AC 0x80\n");
+    ASSERT_TRUE(big.resize(qint64(1) << 24));
+    big.close();
+    CEncoding e;
+    e.Init(big.fileName());
+    EXPECT_EQ(e.CodeChar(0x20AC), 0x80);
 }
 
 TEST(CEncodingTest, GeneratedTablesAgreeWithIconvForEveryByte)

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string_view>
 
 using namespace zarp;
 using namespace zarp::control;
@@ -338,6 +339,20 @@ TEST_F(FormExchange, APushPastTheAnnouncedCountAndTwoFails)
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(FormExchange, AnyAnnouncedCountTakesThatManyFiles)
+{
+    c->SendFileStr(QStringLiteral("UPDATE 40000"));
+    for (const char* name : {"a", "b", "c"}) {
+        c->SendFileStr(QStringLiteral("AFILE /data/%1.zrp").arg(QLatin1String(name)));
+        c->SendFileStr(QStringLiteral("LINE ") + QLatin1String(name));
+        c->SendFileStr(QStringLiteral("ENDE"));
+    }
+    c->SendFileStr(QStringLiteral("CLOSE"));
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(read(dataFile(QStringLiteral("daten/%1.zrp").arg(QLatin1String(name)))), QByteArray(name) + "\r\n");
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(FormExchange, LinesAfterARefusedTextFileReachNoFile)
 {
     // The text file before a refused one is complete: the refused file's
@@ -456,16 +471,8 @@ TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
     };
     const Case cases[] = {
         {"the machine store", "/machine.reg"},
-        {"a store in a type folder", "/data/machine.reg"},
         {"a library of the installation", "/libhxzarp.so"},
-        {"a library in a type folder", "/data/libhxzarp.so"},
-        {"a versioned library", "/pcx/libhxzarp.so.1"},
-        {"a script", "/data/update.sh"},
         {"the temporary folder", "/tmp/typ1.zrp"},
-        {"a hidden file", "/data/.typ1.zrp"},
-        {"a hidden subfolder", "/data/.git/typ1.zrp"},
-        {"a store in a subfolder", "/data/neu/machine.reg"},
-        {"a library in a subfolder", "/pcx/neu/libhxzarp.so"},
         {"a step up from a type folder", "/data/../machine.reg"},
         {"a step up from a subfolder", "/data/neu/../../machine.reg"},
         {"a step out of the installation", "/../typ1.zrp"},
@@ -510,6 +517,68 @@ TEST_F(FormExchangeHosted, TargetsOutsideTheReportTypeFoldersChangeNothing)
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(snapshot(), before);
+}
+
+// Inside the type folders a name is a name: nothing here runs a file a
+// server sends, and a hidden name or a control character harms no one.
+TEST_F(FormExchangeHosted, AnyNameInsideTheTypeFoldersIsWritten)
+{
+    for (const char* folder : {"daten/.git", "daten/neu", "vorlagen/.git", "vorlagen/neu"})
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1String(folder)));
+    const char* const names[] = {".typ1.zrp", ".git/typ1.zrp", "machine.reg", "neu/machine.reg", "libhxzarp.so",
+                                 "libhxzarp.so.1", "update.sh", "neu/libhxzarp.so", "a\x01" "b\x7f.zrp"};
+    for (const char* folder : {"data", "pcx"}) {
+        for (const char* name : names) {
+            const QString serverPath = QStringLiteral("/%1/%2").arg(QLatin1String(folder), QString::fromLatin1(name));
+            const QString local = root + (folder == std::string_view("data") ? QStringLiteral("daten/") : QStringLiteral("vorlagen/")) +
+                                  QString::fromLatin1(name);
+            SCOPED_TRACE(serverPath.toStdString());
+            send(QStringLiteral("UPDATE 1"));
+            send(QStringLiteral("AFILE ") + serverPath);
+            send(QStringLiteral("LINE pushed"));
+            send(QStringLiteral("ENDE"));
+            send(QStringLiteral("CLOSE"));
+            EXPECT_EQ(bytesOf(local), QByteArray("pushed\r\n"));
+        }
+    }
+    // Fetched from the server the same way.
+    server.files[QStringLiteral("/zrp_kunde/.typ1.zrp")] = "fetched";
+    events.clear();
+    transfer({QStringLiteral("/data/.typ1.zrp")});
+    EXPECT_EQ(events, succeeded());
+    EXPECT_EQ(bytesOf(root + QStringLiteral("daten/.typ1.zrp")), QByteArray("fetched"));
+}
+
+// A type folder may hold the machine store: a server that replaced it
+// would set the installation's folders and every setting of the machine.
+TEST_F(FormExchangeHosted, TheMachineStoreIsNotReplacedWhereverItLies)
+{
+    const QString inTypeFolder = root + QStringLiteral("daten/zarp.reg");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ZARP_MACHINE_CONFIG"), inTypeFolder));
+    const QByteArray before = qgetenv("ZARP_MACHINE_CONFIG");
+    qputenv("ZARP_MACHINE_CONFIG", inTypeFolder.toLocal8Bit());
+    platform::RegistryStore::resetDefaults();
+    const QByteArray store = bytesOf(inTypeFolder);
+    server.files[QStringLiteral("/zrp_kunde/ZARP.REG")] = "replaced";
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder or is not a form file"));
+        transfer({QStringLiteral("/data/ZARP.REG")});
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(events, failed());
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(platform::Prompter::Ok, QStringLiteral("does not lie in a report-type folder or is not a form file"));
+        send(QStringLiteral("AFILE /data/zarp.reg"));
+        send(QStringLiteral("LINE replaced"));
+        send(QStringLiteral("ENDE"));
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(bytesOf(inTypeFolder), store);
+    qputenv("ZARP_MACHINE_CONFIG", before);
+    platform::RegistryStore::resetDefaults();
 }
 
 TEST_F(FormExchangeHosted, LinksLeadingOutOfTheInstallationAreRefused)

@@ -3,7 +3,6 @@
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
-#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
@@ -35,32 +34,15 @@ com::RowList CadReader::commonRows()
     };
 }
 
-namespace {
-
-/// The failure of a drawing larger than `maxBytes`.
-[[noreturn]] void failTooLarge(const QString& path, qint64 maxBytes)
-{
-    throw vb::VbError(7, platform::ResourceModule::ResText(2814).arg(path).arg(maxBytes / (1024 * 1024)));
-}
-
-}  // namespace
-
-QByteArray CadReader::readDrawingFile(const QString& path, std::optional<qint64> maxBytes)
+QByteArray CadReader::readDrawingFile(const QString& path)
 {
     const QString native = platform::PathHelper::toSlashes(path);
     if (!QFileInfo(native).isFile())
         throw vb::VbError(53, platform::ResourceModule::ResText(2263));
     QFile file(native);
-    if (maxBytes && file.size() > *maxBytes)
-        failTooLarge(path, *maxBytes);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::VbError(75, QStringLiteral("Path/File access error"));
-    if (!maxBytes)
-        return file.readAll();
-    auto bytes = platform::TextFile::readAtMost(file, *maxBytes);
-    if (!bytes)
-        failTooLarge(path, *maxBytes);
-    return *std::move(bytes);
+    return file.readAll();
 }
 
 }  // namespace zarp::cadimport

@@ -87,11 +87,10 @@ protected:
     /// besides (ZKoordinate, merkbez, Zeichnung, AddCADMerkmal, Clear, ...).
     static com::RowList commonRows();
 
-    /// The bytes of a drawing file, of at most `maxBytes` when given. Fails
-    /// with the runtime's errors: 53 when there is no such file, 75 when it
-    /// cannot be read, 7 (text 2814, naming the file and the limit) when it
-    /// is larger, also when it grew while it was read.
-    static QByteArray readDrawingFile(const QString& path, std::optional<qint64> maxBytes = std::nullopt);
+    /// The bytes of a drawing file, whatever its size. Fails with the
+    /// runtime's errors: 53 when there is no such file, 75 when it cannot
+    /// be read.
+    static QByteArray readDrawingFile(const QString& path);
 
     CadRecordList m_arrCADData;
 };

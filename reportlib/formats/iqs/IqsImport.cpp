@@ -42,8 +42,6 @@ constexpr int kTextIqsError = 2083;     // "Error while importing the IQS XML-fi
 constexpr int kTextAttachment = 2168;   // "Attachment"
 constexpr int kTextDocument = 2190;
 constexpr int kTextDocuments = 2188;
-/// An IQS file holds one report: a few megabytes at most.
-constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 /// Nest numbers are 16-bit in the report; a larger one is refused.
 constexpr int kMaxNest = 32767;
 
@@ -302,11 +300,8 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
         QFile file(platform::PathHelper::toSlashes(sFile));
         if (!file.open(QIODevice::ReadOnly))
             throw ImportFailed("file not readable");
-        const auto bytes = platform::TextFile::readAtMost(file, kMaxBytes);
-        if (!bytes)
-            throw ImportFailed("file too large");
         // Read as the system's text files are, line by line into the copy.
-        const QString copy = tempCopyText(platform::TextFile::decode(*bytes));
+        const QString copy = tempCopyText(platform::TextFile::decode(file.readAll()));
         if (!temp.open() || temp.write(platform::TextFile::encodeRaw(copy, platform::TextEncoding::Ansi)) < 0 || !temp.flush())
             throw ImportFailed("temporary copy not written");
 

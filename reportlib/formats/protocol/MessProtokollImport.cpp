@@ -40,7 +40,6 @@ using platform::ResourceModule::ResText;
 namespace {
 
 constexpr int kTextBadImportFile = 2079; // "Error in import file."
-constexpr int kTextTooLarge = 2818;      // "The measuring protocol %1 is larger than %2 MB ..."
 constexpr int kTextReplaceValues = 2322; // "Replace actual values?"
 constexpr int kTextOtherNominal = 2888;  // "... differ from those of the line with the same number ... %1 ... Merge ...?"
 constexpr int kTextFirstPartOnly = 2894; // "The file holds more than one part: only the first part was read ..."
@@ -148,15 +147,17 @@ QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, c
     }
     if (!anders)
         return {};
-    auto werte = [&](const QStringList& z) {
-        auto oder0 = [](const QString& v) { return v.isEmpty() ? QStringLiteral("0") : v; };
-        return QStringLiteral("%1 (%2 / %3)").arg(oder0(feld(z, "sollwert")), oder0(feld(z, "ot")), oder0(feld(z, "ut")));
+    // The file's values as the import writes them (a side it leaves open
+    // stays empty); the line's as they are compared, an empty one as 0.
+    auto werte = [&](const QStringList& z, bool leerAls0) {
+        auto wert = [leerAls0](const QString& v) { return v.isEmpty() && leerAls0 ? QStringLiteral("0") : v; };
+        return QStringLiteral("%1 (%2 / %3)").arg(wert(feld(z, "sollwert")), wert(feld(z, "ot")), wert(feld(z, "ut")));
     };
     auto name = [&](const QStringList& z) {
         const QString m = feld(z, "merkbez");
         return m.isEmpty() ? QString() : m + u' ';
     };
-    return QStringLiteral("%1: %2%3 \u2260 %4%5").arg(feld(neu, "pos"), name(neu), werte(neu), name(alt), werte(alt));
+    return QStringLiteral("%1: %2%3 \u2260 %4%5").arg(feld(neu, "pos"), name(neu), werte(neu, false), name(alt), werte(alt, true));
 }
 
 QStringList MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalten, const ReaderZeilen& r, MachineFormat f, int16_t nTeil,
@@ -247,15 +248,10 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
                 tell(ResText(kTextImportError), fehler);
                 return;
             }
-            const auto bytes = platform::TextFile::readAtMost(datei, kMaxBytes);
-            if (!bytes) {
-                tell(ResText(kTextTooLarge).arg(sPfad, QString::number(kMaxBytes / (1024 * 1024))), fehler);
-                return;
-            }
             ProtocolOptions o;
             o.formatVorgabe = optionen.formatVorgabe;
             o.berichtstyp = bericht->BerTyp();
-            gelesen = ReadMachineProtocol(format, platform::TextFile::decode(*bytes), o);
+            gelesen = ReadMachineProtocol(format, platform::TextFile::decode(datei.readAll()), o);
             if (gelesen.formatFehler) {
                 if (format != MachineFormat::Myc) {
                     tell(ResText(kTextImportError), fehler);

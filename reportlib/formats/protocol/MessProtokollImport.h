@@ -69,7 +69,8 @@ QStringList MergeReaderZeilen(model::ReportFileImport& imp, QStringList& gehalte
 /// both lines in the column order of tb; empty when they agree. A value
 /// the file leaves empty or 0 (not given) is not compared; an empty one of
 /// the line counts as 0, and numbers are compared as numbers (a decimal
-/// comma read too).
+/// comma read too). The file's values are shown as the import writes them
+/// (a side it leaves open empty), the line's empty ones as 0.
 QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, const QString& gehalten);
 
 /// The measuring-machine protocol import of the report control: reads a
@@ -80,9 +81,6 @@ QString AbweichungVonZeile(const model::TeilBericht& tb, const QString& datei, c
 /// leaves the part report as it was.
 class MessProtokollImport {
 public:
-    /// Protocol files above this size are refused.
-    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
-
     MessProtokollImport(model::ReportFileEngine& file, model::BerichtstypEngine& typ, model::IReportFileHost& host)
         : m_file(file), m_typ(typ), m_host(host)
     {

@@ -17,14 +17,9 @@ ProtocolStatus ProtocolFile::readLines(const QString& path, QStringList& lines)
     if (path.isEmpty() || !QFileInfo(native).isFile())
         return ProtocolStatus::FileUnreadable;
     QFile file(native);
-    if (file.size() > kMaxBytes)
-        return ProtocolStatus::TooLarge;
     if (!file.open(QIODevice::ReadOnly))
         return ProtocolStatus::FileUnreadable;
-    const auto bytes = platform::TextFile::readAtMost(file, kMaxBytes);
-    if (!bytes)
-        return ProtocolStatus::TooLarge;
-    const QString text = platform::TextFile::decode(*bytes);
+    const QString text = platform::TextFile::decode(file.readAll());
     if (text.isEmpty())
         return ProtocolStatus::Ok;
     lines = text.split(u'\n');

@@ -14,7 +14,7 @@ enum class ProtocolStatus {
     NoProtocolType,  ///< no definition with the reader's file pattern
     NoReport,        ///< no report, or no such part report
     FileUnreadable,  ///< missing or unreadable file
-    TooLarge,        ///< more bytes, lines or characteristics than the reader takes
+    TooLarge,        ///< more lines or characteristics than the reader's 16-bit counter takes
     BadValue,        ///< a text where the format requires a number
 };
 
@@ -23,14 +23,11 @@ enum class ProtocolStatus {
 /// the last line rather than starting an empty one.
 class ProtocolFile {
 public:
-    /// Protocols are tables of a few thousand rows; the whole file is held
-    /// in memory, so larger files are refused.
-    static constexpr qint64 kMaxBytes = 32LL * 1024 * 1024;
     /// Line counters of the readers are 16 bits wide.
     static constexpr qsizetype kMaxLines = 32767;
 
-    /// Reads the file into `lines`; FileUnreadable or TooLarge (more than
-    /// kMaxBytes or kMaxLines) leave `lines` empty.
+    /// Reads the file, whatever its size, into `lines`; FileUnreadable or
+    /// TooLarge (more than kMaxLines) leave `lines` empty.
     static ProtocolStatus readLines(const QString& path, QStringList& lines);
 };
 

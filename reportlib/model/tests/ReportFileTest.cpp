@@ -366,9 +366,9 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         {"binary garbage", {QString::fromLatin1("\x01\x02\xff\xfe\x00garbage", 12), QStringLiteral("\x7f\x80\x81")},
          "Report type not installed. ''", false},
         {"type not installed", {"TYP=nothere", "END"}, "'nothere' Report type not installed."},
-        // Not asked about or looked up: the message shows only its start.
-        {"over-long type key", {QStringLiteral("TYP=") + mb, "END"}, "Report type not installed. 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'",
-         false},
+        // A type like any other that is not installed; the message shows
+        // only the key's start.
+        {"over-long type key", {QStringLiteral("TYP=") + mb, "END"}, "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…' Report type not installed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,10 +377,11 @@ TEST_F(ReportFileTest, FailedLoadLeavesNoHalfReport)
         TestPrompter prompter;
         prompter.answerMessage(Answer::Ok, QString::fromUtf8(c.message));
         // The type's own message said why: nothing follows "=".
-        if (QString::fromUtf8(c.name) == u"type not installed")
+        const bool typeMissing = QString::fromUtf8(c.name) == u"type not installed" || QString::fromUtf8(c.name) == u"over-long type key";
+        if (typeMissing)
             prompter.answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = "));
         EXPECT_EQ(loadLines(c.lines), 0);
-        if (QString::fromUtf8(c.name) == u"type not installed") {
+        if (typeMissing) {
             EXPECT_EQ(prompter.seen().last().text, QStringLiteral("Cannot load the file = "));
         }
         EXPECT_EQ(engine.outcome().status, ReportFileOutcome::Status::Failed);
@@ -457,8 +458,8 @@ TEST_F(ReportFileTest, WhatIsNoReadableFileIsRefusedInTheSystemsWords)
 
 TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
 {
-    // Read once each, however long: an over-long type key is refused by its
-    // own check, a long cover value arrives whole.
+    // Read once each, however long: an over-long type key is a type that
+    // is not installed, a long cover value arrives whole.
     const QString key = QString(20 * 1024 * 1024, u'v');
     const QString cover = QStringLiteral("Ma\u00DF ").repeated(1024 * 1024);
     for (bool unicode : {false, true}) {
@@ -471,11 +472,12 @@ TEST_F(ReportFileTest, LinesOfMegabytesAreReadWholeInEitherEncoding)
         };
         {
             TestPrompter prompter;
-            prompter.answerMessage(Answer::Ok, QStringLiteral("Report type not installed. 'vvvv"));
+            prompter.answerMessage(Answer::Ok, QStringLiteral("'") + QString(40, u'v') + QStringLiteral("…' Report type not installed."))
+                .answerMessage(Answer::Ok, QStringLiteral("Cannot load the file = "));
             EXPECT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=") + key, QStringLiteral("END")})), 0);
             EXPECT_TRUE(prompter.allAnswered());
         }
-        EXPECT_EQ(engine.outcome().textNumber, 2323);
+        EXPECT_EQ(engine.outcome().textNumber, 2002);
         ASSERT_EQ(engine.LoadMessWerte(file({QStringLiteral("TYP=VDA25"), QStringLiteral("KOPFDATA=") + cover + u'^', QStringLiteral("END")})), -1);
         EXPECT_TRUE(bericht()->zrpZarp()->VariSym(QStringLiteral("l_b_nr")) == cover);
     }
@@ -600,6 +602,27 @@ TEST_F(ReportFileTest, TypeQuestionAndHostHandshake)
         EXPECT_EQ(loadLines({QStringLiteral("TYP=tulvor"), QStringLiteral("END")}), 0);
     }
     EXPECT_EQ(typ.berichtstyp(), QStringLiteral("vda25"));
+
+    // A key longer than any type's is asked about the same way; the
+    // messages show its first 40 characters.
+    const QString lang(100, u'k');
+    const QString shown = QString(40, u'k') + QStringLiteral("…");
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::Yes, QStringLiteral("Import form type'") + shown + QStringLiteral("' into form type 'vda25' ?"));
+        EXPECT_EQ(loadLines({QStringLiteral("TYP=") + lang, QStringLiteral("END")}), -1);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(typ.berichtstyp(), QStringLiteral("vda25"));
+    control.commands.clear();
+    {
+        TestPrompter prompter;
+        prompter.answerMessage(Answer::No, QStringLiteral("Import form type'") + shown + u'\'');
+        prompter.answerMessage(Answer::Ok, QStringLiteral("Report type not installed. '") + shown + u'\'');
+        EXPECT_EQ(loadLines({QStringLiteral("TYP=") + lang, QStringLiteral("END")}), 0);
+        EXPECT_TRUE(prompter.allAnswered());
+    }
+    EXPECT_EQ(control.commands, (QList<QPair<int, QString>>{{713, lang}}));
 }
 
 TEST_F(ReportFileTest, LinkAttachmentsAreNumberedByName)

@@ -218,7 +218,7 @@ TEST_F(SettingsUpdate, ThePushRoute)
     struct Announce {
         const char* line;
         int maximum;
-    } announces[] = {{"UPDATE 12", 14}, {"UPDATE12", 14}, {"UPDATE=12", 2}};
+    } announces[] = {{"UPDATE 12", 14}, {"UPDATE12", 14}, {"UPDATE=12", 2}, {"UPDATE 30000", 30002}, {"UPDATE 250000", 250002}};
     for (const Announce& a : announces) {
         SCOPED_TRACE(a.line);
         send(QString::fromLatin1(a.line));

@@ -2,8 +2,6 @@
 
 #include "platform/com/MemberRows.h"
 #include "platform/text/PathHelper.h"
-#include "platform/text/ResourceModule.h"
-#include "platform/text/TextFile.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 
@@ -19,16 +17,8 @@ namespace zarp::cadimport {
 
 namespace {
 
-using platform::ResourceModule::ResText;
-
-constexpr int kTextPlanTooLarge = 2813;  // "The CAD-XML test plan %1 is too large (at most %2 MB, %3 characteristics and %4 elements)."
-
-// A list counts at most 32767 records; a plan with more could never be read back.
+// A list counts its records in 16 bits: one more would wrap.
 constexpr int kMaxCharacteristics = 32767;
-// Elements kept from one plan: a characteristic has a dozen, so this leaves
-// room for the largest plan a list can count, and bounds what a hostile
-// file can make the reader hold.
-constexpr int kMaxElements = 600000;
 
 /// The parts of a test plan the reader looks at. Only the elements on the
 /// paths it follows are kept; the text of everything below a value element
@@ -59,8 +49,6 @@ public:
     }
     /// Why nothing was read: the parser's message with its line.
     QString error() const { return m_error; }
-    /// The plan holds more than a reader keeps.
-    bool tooLarge() const { return m_tooLarge; }
 
 private:
     /// Whether a new element with this name, below the kept parent, is on a
@@ -69,7 +57,6 @@ private:
 
     std::vector<Element> m_elements;
     QString m_error;
-    bool m_tooLarge = false;
 };
 
 bool isCharacteristicChild(QStringView local)
@@ -118,7 +105,6 @@ bool PlanDocument::read(QXmlStreamReader& xml)
     std::vector<Frame> open;
     int sink = -1;            // the value element whose text is being gathered
     size_t sinkDepth = 0;     // its depth + 1 in `open`
-    int characteristics = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -127,11 +113,6 @@ bool PlanDocument::read(QXmlStreamReader& xml)
             bool wantsText = false;
             if (sink < 0 && (open.empty() || parent >= 0) &&
                 follows(parent, int(open.size()), xml.qualifiedName().toString(), xml.name(), wantsText)) {
-                if (int(m_elements.size()) >= kMaxElements || (open.size() == 2 && !wantsText && ++characteristics > kMaxCharacteristics)) {
-                    m_elements.clear();
-                    m_tooLarge = true;
-                    return false;
-                }
                 kept = int(m_elements.size());
                 m_elements.push_back({xml.qualifiedName().toString(), xml.name().toString(), {}, {}});
                 if (parent >= 0)
@@ -172,16 +153,6 @@ bool PlanDocument::read(QXmlStreamReader& xml)
 [[noreturn]] void noNode(const QString& what)
 {
     throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set (%1)").arg(what));
-}
-
-/// A plan over the limits is refused as a whole, with what the limits are.
-vb::VbError tooLarge(const QString& file)
-{
-    // A plan handed over as text has no name: the gap it leaves closes.
-    return vb::VbError(7, ResText(kTextPlanTooLarge)
-                              .arg(file, QString::number(clsCADXML::kMaxBytes / (1024 * 1024)), QString::number(kMaxCharacteristics),
-                                   QString::number(kMaxElements))
-                              .simplified());
 }
 
 /// The position of the last "\" or "/" before the final character, or -1.
@@ -282,20 +253,13 @@ bool clsCADXML::CADXML_Import(const QString& sFile, int16_t nMode)
     if (nMode == 0) {
         QFile file(sFile);
         if (file.open(QIODevice::ReadOnly)) {
-            const auto bytes = platform::TextFile::readAtMost(file, kMaxBytes);
-            if (!bytes)
-                throw tooLarge(sFile);
-            QXmlStreamReader xml(*bytes);
+            QXmlStreamReader xml(file.readAll());
             doc.read(xml);
         }
     } else if (nMode == 1) {
-        if (sFile.size() > kMaxBytes)
-            throw tooLarge(QString());
         QXmlStreamReader xml(sFile);
         doc.read(xml);
     }
-    if (doc.tooLarge())
-        throw tooLarge(nMode == 0 ? sFile : QString());
     if (doc.empty())
         noNode(doc.error().isEmpty() ? QStringLiteral("no XML document") : QStringLiteral("XML not well-formed, ") + doc.error());
 
@@ -361,6 +325,8 @@ bool clsCADXML::CADXML_Import(const QString& sFile, int16_t nMode)
             }
             // Every record names the drawing of the head, whatever its own said.
             r.m_strZeichnung = drawing;
+            if (m_arrCADData.top() >= kMaxCharacteristics)
+                throw vb::VbError::overflow();
             m_arrCADData.open() = std::move(r);
             m_arrCADData.commit();
         }

@@ -15,10 +15,6 @@ namespace zarp::cadimport {
 class clsCADXML : public CadReader {
     Q_OBJECT
 public:
-    /// A test plan file larger than this is refused: plans hold a few
-    /// hundred characteristics, far below it.
-    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
-
     clsCADXML() = default;
 
     static const com::ClassInfo& staticClassInfo();
@@ -27,8 +23,9 @@ public:
     /// Mode 0: `sFile` is the path of the plan; mode 1: `sFile` is the XML
     /// text itself. Appends one record per characteristic and returns true;
     /// fails (vb::VbError) for a plan that cannot be read, one without
-    /// test_plan_head/drawing_file, an incomplete drawing_position or a
-    /// characteristic number that is no 16-bit number, keeping the records
+    /// test_plan_head/drawing_file, an incomplete drawing_position, a
+    /// characteristic number that is no 16-bit number or a characteristic
+    /// beyond the 32767 a list counts (overflow), keeping the records
     /// completed before the failure. Mode 0 also sets CAD_FilePath.
     bool CADXML_Import(const QString& sFile, int16_t nMode);
 

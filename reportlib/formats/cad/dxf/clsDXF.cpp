@@ -388,7 +388,7 @@ QByteArray declaredVersion(const QByteArray& bytes)
 
 bool clsDXF::ReadDXFFile(const QString& path)
 {
-    QByteArray bytes = readDrawingFile(path, kMaxFileBytes);
+    QByteArray bytes = readDrawingFile(path);
 
     // DXF files carry no byte order mark: from R2007 on their texts are
     // UTF-8, before that ANSI. The file is not decoded as a whole: only the
@@ -415,13 +415,14 @@ bool clsDXF::ReadDXFFile(const QString& path)
         separator = u"\r\n";
     else if (head.contains(u'\n'))
         separator = u"\n";
+    else if (head.size() < 5)
+        throw vb::VbError::inputPastEnd();  // not even five characters to read
     else
-        throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(1));
+        throw vb::VbError::subscript();  // no separator: no lines to scan
     // The values kept point into the bytes: they stay while the blocks do.
     m_files.push_back(std::move(bytes));
-    cad::formats::DxfLineCursor lines(body, separator.size() == 2, encoding, &m_ownTexts);
-    if (lines.tooLongLine() > 0)
-        throw vb::VbError(62, platform::ResourceModule::ResText(2800).arg(lines.tooLongLine() + 1));
+    // Lines of any length are read.
+    cad::formats::DxfLineCursor lines(body, separator.size() == 2, encoding, &m_ownTexts, cad::formats::DxfLineLengths::Any);
 
     const qsizetype hi = lines.count() - 1;
     bool inBlock = false, inBlockHeader = false, inEntity = false, inText = false, inInsert = false, inDimension = false;

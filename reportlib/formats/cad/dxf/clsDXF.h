@@ -54,12 +54,6 @@ struct DxfSwitches {
 class clsDXF : public CadReader {
     Q_OBJECT
 public:
-    /// Larger files are refused: the limit every drawing reader keeps.
-    static constexpr qint64 kMaxFileBytes = cad::formats::kMaxFileBytes;
-    /// Longer lines are refused (characters): the limit of the shared
-    /// line splitter.
-    static constexpr qsizetype kMaxLineChars = cad::formats::kMaxLineLength;
-
     /// prompter: where a drawing version the reader refuses is reported.
     explicit clsDXF(platform::Prompter& prompter, DxfSwitches switches = {});
 
@@ -76,10 +70,10 @@ public:
 
     /// Reads the drawing and appends its characteristics. False (after a
     /// message naming the version) when the file declares a DXF version the
-    /// reader does not know; a file that cannot be read, is larger than
-    /// kMaxFileBytes, has a line longer than kMaxLineChars or no line break
-    /// in its first five characters throws vb::VbError, which the caller
-    /// reports as a failed import.
+    /// reader does not know; a file of any size and line length is read. A
+    /// file that cannot be read, has fewer than five characters (62) or no
+    /// line break in its first five characters (9, no lines) throws
+    /// vb::VbError, which the caller reports as a failed import.
     bool DXF_Import(const QString& strFilePath);
 
     const DxfSwitches& switches() const { return m_switches; }

@@ -117,17 +117,16 @@ TEST_F(MessProtokollImportFrame, APartReportWithoutSymbolsKeepsItsLines)
     EXPECT_EQ(lines(), before);
 }
 
-TEST_F(MessProtokollImportFrame, AFileOverTheLimitIsRefusedWithItsReason)
+TEST_F(MessProtokollImportFrame, AFileOfAnySizeIsImported)
 {
-    const QString gross = tmp(QStringLiteral("gross.erg"));
-    {
-        QFile f(gross);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(protocol::MessProtokollImport::kMaxBytes + 1));
-    }
-    const QStringList before = lines();
-    importInto(gross, teil()->Name(), {QStringLiteral("is larger than 32 MB and is not imported.")});
-    EXPECT_EQ(lines(), before);
+    // 33 MB, nearly all of it the first field of a line, which the format
+    // passes over: read as a small file is.
+    const QString gross = tmp(QStringLiteral("gross.wrt"));
+    QByteArray bytes(33 * 1024 * 1024, 'a');
+    bytes += "^b^c^d^e^f^10^h^i^j^k^l^3^\r\n";
+    writeBytes(gross, bytes);
+    importInto(gross, teil()->Name(), {QStringLiteral("Data imported successfully.")});
+    EXPECT_TRUE(lines().value(0).startsWith(QStringLiteral("10^A^1^0.1^-0.1^*3/2*1:2:;3"))) << lines().value(0).toStdString();
 }
 
 // The ".sta", ".dfq" and ".clp" files go through their reader classes and
@@ -278,6 +277,20 @@ TEST_F(MessProtokollImportFrame, ADfqCharacteristicOfAnotherNominalIsNamedBefore
     EXPECT_TRUE(lines().value(0).contains(QStringLiteral("25.02"))) << lines().value(0).toStdString();
     EXPECT_TRUE(lines().value(2).startsWith(QStringLiteral("50^E^12,5^+0.10^-0,1^12.51"))) << lines().value(2).toStdString();
     EXPECT_TRUE(lines().value(3).startsWith(QStringLiteral("60^F^3^0.1^-0.1^3.02"))) << lines().value(3).toStdString();
+}
+
+// A limit the file does not give is an open side, which the import writes
+// empty: the question shows it so, not as 0.
+TEST_F(MessProtokollImportFrame, ADfqSideLeftOpenIsNamedAsItWillBeWritten)
+{
+    const QString file = tmp(QStringLiteral("offen.dfq"));
+    writeBytes(file, "K2001 10\r\nK2002 Bohrung D25\r\nK2101 25\r\nK2110 24.9\r\n25.02\x14" "0\x0f\r\n");
+    const QStringList before = lines();
+    TestPrompter prompter;
+    prompter.answerMessage(Answer::Cancel, QStringLiteral("10: Bohrung D25 25 ( / -0.1) \u2260 A 1 (0.1 / -0.1)"));
+    protocol::MessProtokollImport(engine, typ, control).ImportMessProtokoll(file, teil()->Name(), {});
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_EQ(lines(), before);
 }
 
 }  // namespace

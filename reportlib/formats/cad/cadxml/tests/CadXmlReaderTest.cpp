@@ -325,29 +325,36 @@ TEST_F(CadXmlReader, EntitiesThatMultiplyStaySmall)
         EXPECT_EQ(error, 91);
 }
 
-TEST_F(CadXmlReader, OversizedPlansAreRefused)
+TEST_F(CadXmlReader, PlansOfAnySizeAreReadUpToTheCountOfAList)
 {
-    // A file over the size limit.
+    const QByteArray head = "<plan><test_plan_head><drawing_file>t</drawing_file></test_plan_head><characteristic_level><characteristic>"
+                            "<nominal_dimension>12</nominal_dimension><drawing_position>";
+    const QByteArray position = "<x_pos>1</x_pos><y_pos>2</y_pos><z_pos/><viewobject_id>7</viewobject_id>";
+    const QByteArray tail = "</drawing_position></characteristic></characteristic_level></plan>";
+
+    // A file of 17 MB, most of it blanks between the elements.
     const QString big = tmp.filePath(QStringLiteral("big.xml"));
     {
         QFile f(big);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<plan><test_plan_head><drawing_file>t</drawing_file></test_plan_head><pad>");
-        f.write(QByteArray(int(clsCADXML::kMaxBytes), ' '));
-        f.write("</pad></plan>");
+        f.write(head + position);
+        f.write(QByteArray(17 * 1024 * 1024, ' '));
+        f.write(tail);
     }
-    EXPECT_EQ(import(big, 0), 7);
-    EXPECT_TRUE(m_description.contains(u"too large")) << qPrintable(m_description);
-    EXPECT_TRUE(m_description.contains(big));
+    EXPECT_EQ(import(big, 0), 0) << qPrintable(m_description);
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(text("sollwert", 0), u"12");
 
-    // More characteristics than a list can count.
+    // A list counts 32767 records: the next characteristic overflows it,
+    // and those read before it stay.
+    reader->invoke(u"Clear", MemberKind::Method);
     QString many = QStringLiteral("<plan><test_plan_head><drawing_file>t</drawing_file></test_plan_head><characteristic_level>");
     for (int i = 0; i < 32768; ++i)
         many += QStringLiteral("<characteristic/>");
     many += QStringLiteral("</characteristic_level></plan>");
-    EXPECT_EQ(import(many, 1), 7);
-    EXPECT_EQ(count(), 0);
-    EXPECT_TRUE(m_description.startsWith(QStringLiteral("The CAD-XML test plan is too large (at most 16 MB, 32767 characteristics"))) << qPrintable(m_description);
+    EXPECT_EQ(import(many, 1), 6);
+    EXPECT_EQ(count(), 32767);
+    reader->invoke(u"Clear", MemberKind::Method);
     EXPECT_EQ(import(many.replace(QStringLiteral("<characteristic/></characteristic_level>"), QStringLiteral("</characteristic_level>")), 1), 0);
     EXPECT_EQ(count(), 32767);
 }

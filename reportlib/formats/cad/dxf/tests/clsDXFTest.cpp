@@ -509,31 +509,16 @@ TEST_F(ClsDxf, ReadsLineFeedAndCarriageReturnFiles)
 
 TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
 {
-    const QByteArray good = dxfBytes(header(QStringLiteral("AC1015")) + blocks(block("A", text("12", "5.0", "3.0"))));
-    QByteArray longLine = good;
-    longLine.insert(good.indexOf("12\n"), QByteArray(int(clsDXF::kMaxLineChars) + 1, 'x'));
-    QByteArray atLimit = good;
-    atLimit.insert(good.indexOf("12\n"), QByteArray(int(clsDXF::kMaxLineChars) - 2, 'x'));
-    const auto crlf = [](QByteArray b) { return b.replace("\n", "\r\n"); };
-    // With CR LF separators a line feed alone is part of the line.
-    QByteArray lineFeedsInside = crlf(good);
-    QByteArray feeds;
-    while (feeds.size() <= clsDXF::kMaxLineChars)
-        feeds += QByteArray(99, 'x') + '\n';
-    lineFeedsInside.insert(lineFeedsInside.indexOf("12\r\n"), feeds);
     struct Case {
         const char* name;
         QByteArray bytes;
-        int error;  ///< 0: read
+        int error;
     };
     const Case cases[] = {
-        {"no line break in the first five characters", QByteArray("      0\nSECTION\n"), 62},
+        // No separator in the first five characters: no lines to scan.
+        {"no line break in the first five characters", QByteArray("      0\nSECTION\n"), 9},
+        {"fewer than five characters", QByteArray("0 SE"), 62},
         {"empty", QByteArray(), 62},
-        {"a line too long", longLine, 62},
-        {"a line at the limit", atLimit, 0},
-        {"a line too long, CR LF", crlf(longLine), 62},
-        {"a line at the limit, CR LF", crlf(atLimit), 0},
-        {"line feeds alone in a long line, CR LF", lineFeedsInside, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -543,20 +528,51 @@ TEST_F(ClsDxf, FilesItCannotReadFailTheImport)
     }
     auto r = reader();
     EXPECT_EQ(vbErrorOf([&] { import(*r, path(QStringLiteral("missing.dxf"))); }), 53);
+}
 
-    // A file above the size limit is refused before it is read (a sparse file).
+TEST_F(ClsDxf, FilesOfAnySizeAndLineLengthAreRead)
+{
+    const QByteArray good = dxfBytes(header(QStringLiteral("AC1015")) + blocks(block("A", text("12", "5.0", "3.0"))));
+    // A value far longer than any a drawing program writes.
+    const QByteArray padding(100000, 'x');
+    QByteArray longLine = good;
+    longLine.insert(good.indexOf("12\n"), padding);
+    const auto crlf = [](QByteArray b) { return b.replace("\n", "\r\n"); };
+    // With CR LF separators a line feed alone is part of the line.
+    QByteArray feeds;
+    while (feeds.size() <= 100000)
+        feeds += QByteArray(99, 'x') + '\n';
+    QByteArray lineFeedsInside = crlf(good);
+    lineFeedsInside.insert(lineFeedsInside.indexOf("12\r\n"), feeds);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray nominal;
+    };
+    const Case cases[] = {
+        {"a long line", longLine, padding + "12"},
+        {"a long line, CR LF", crlf(longLine), padding + "12"},
+        {"line feeds alone in a long line, CR LF", lineFeedsInside, feeds + "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = reader();
+        ASSERT_TRUE(import(*r, writeFile(path(QStringLiteral("long.dxf")), c.bytes)));
+        ASSERT_EQ(count(*r), 1);
+        EXPECT_EQ(field(*r, "sollwert", 0), QString::fromLatin1(c.nominal));
+    }
+
+    // A file of more than 64 MB: the drawing, then zero bytes (sparse)
+    // that form the last line, which the scan never reads.
     QFile big(path(QStringLiteral("big.dxf")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write(good);
-    ASSERT_TRUE(big.resize(clsDXF::kMaxFileBytes + 1));
+    ASSERT_TRUE(big.resize(qint64(65) * 1024 * 1024));
     big.close();
-    try {
-        r->DXF_Import(big.fileName());
-        ADD_FAILURE() << "an oversized file was read";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), 7);
-        EXPECT_TRUE(e.description().endsWith(u"big.dxf is larger than 64 MB and is not read.")) << e.description().toStdString();
-    }
+    auto r = reader();
+    ASSERT_TRUE(import(*r, big.fileName()));
+    ASSERT_EQ(count(*r), 1);
+    EXPECT_EQ(field(*r, "sollwert", 0), u"12");
 }
 
 TEST_F(ClsDxf, TextsBeyondAsciiAreReadInTheFilesEncoding)
