@@ -2,6 +2,7 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/SafeFolder.h"
 #include "platform/text/TextFile.h"
@@ -788,6 +789,39 @@ TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
     QDir(root).mkpath(QStringLiteral("DATEN"));
     writeRaw(root + QStringLiteral("/DATEN/vda.ZRP"), "z");
     EXPECT_EQ(PathHelper::resolveInside(root, name), root + QStringLiteral("/DATEN/vda.ZRP"));
+}
+
+// A report load asks about each folder once (a FilePass): the kept
+// resolution is checked at the first question of a load and stands for the
+// rest of it; a folder changed between two loads shows at the next.
+TEST(PathHelper, AKeptResolutionIsCheckedOnceALoad)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString daten = root + QStringLiteral("/Daten");
+    QDir(root).mkpath(QStringLiteral("Daten"));
+    writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
+    const QString name = QStringLiteral("daten\\vda.zrp");
+    ageFolder(daten);
+    ageFolder(root);
+    {
+        const FilePass load;
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+        // Written by another program during the load: seen at the next.
+        writeRaw(daten + QStringLiteral("/vda.zrp"), "y");
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    }
+    {
+        const FilePass load;
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
+    }
+    // Written by this program during the load: seen at once.
+    ASSERT_TRUE(QFile::remove(daten + QStringLiteral("/vda.zrp")));
+    ageFolder(daten);
+    const FilePass load;
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    ASSERT_TRUE(AtomicFile::write(daten + QStringLiteral("/vda.zrp"), "z"));
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
 }
 
 TEST(PathHelper, AResolutionThroughALinkIsCheckedEveryTime)
