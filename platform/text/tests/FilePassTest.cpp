@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace zarp::platform;
@@ -95,4 +97,32 @@ TEST_F(FilePassTest, ASettingsStoreRewrittenBetweenPassesIsReadAgain)
     ASSERT_TRUE(store.setString(key, QStringLiteral("AnsiCodePage"), QStringLiteral("Windows-1251")));
     RegistryStore reader(path);
     EXPECT_EQ(reader.stringValue(key, QStringLiteral("AnsiCodePage")), QStringLiteral("Windows-1251"));
+}
+
+// Within a pass a path is made canonical folder by folder, each asked about
+// once: the result is the system's, links (to folders, files or nothing)
+// followed as outside a pass.
+TEST_F(FilePassTest, CanonicalPathsAreTheSystemsOnes)
+{
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("real/sub")));
+    writeElsewhere(root + QStringLiteral("/real/sub/form.frm"), "x");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/form.frm"), root + QStringLiteral("/real/relative.frm")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/dangling")));
+    const QStringList paths{root,
+                            root + QStringLiteral("/real/sub/form.frm"),
+                            root + QStringLiteral("/linked/sub/form.frm"),
+                            root + QStringLiteral("/linked/relative.frm"),
+                            root + QStringLiteral("/real/sub/missing.frm"),
+                            root + QStringLiteral("/real/sub/form.frm/below"),
+                            root + QStringLiteral("/dangling"),
+                            root + QStringLiteral("/real/../linked/sub"),
+                            QStringLiteral("/")};
+    const FilePass pass;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(FilePass::canonicalPath(path), QFileInfo(path).canonicalFilePath());
+        EXPECT_EQ(FilePass::canonicalPath(path), QFileInfo(path).canonicalFilePath()) << "asked again";
+    }
 }
