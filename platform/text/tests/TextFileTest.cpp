@@ -750,23 +750,39 @@ timespec modifiedOf(const QString& folder)
     return st.st_mtim;
 }
 
+// A root holding the type file "Daten/VDA.zrp", named "daten\\vda.zrp" as
+// report types name their files; aged, both folders are settled, so that a
+// resolution in them is kept.
+struct TypeFolder {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    QString daten = root + QStringLiteral("/Daten");
+    QString name = QStringLiteral("daten\\vda.zrp");
+
+    TypeFolder()
+    {
+        QDir(root).mkpath(QStringLiteral("Daten"));
+        writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
+        aged();
+    }
+    void aged() const
+    {
+        ageFolder(daten);
+        ageFolder(root);
+    }
+};
+
 }  // namespace
 
 // Report types resolve the same names on every load, so a resolution is
 // kept; every change to the folders it looked into shows at once.
 TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    const QString daten = root + QStringLiteral("/Daten");
-    QDir(root).mkpath(QStringLiteral("Daten"));
-    writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
-    const QString name = QStringLiteral("daten\\vda.zrp");
-    const auto aged = [&] {
-        ageFolder(daten);
-        ageFolder(root);
-    };
-    aged();
+    const TypeFolder folder;
+    const QString& root = folder.root;
+    const QString& daten = folder.daten;
+    const QString& name = folder.name;
+    const auto aged = [&] { folder.aged(); };
     EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
     EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp")) << "asked again";
 
@@ -796,14 +812,10 @@ TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
 // rest of it; a folder changed between two loads shows at the next.
 TEST(PathHelper, AKeptResolutionIsCheckedOnceALoad)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    const QString daten = root + QStringLiteral("/Daten");
-    QDir(root).mkpath(QStringLiteral("Daten"));
-    writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
-    const QString name = QStringLiteral("daten\\vda.zrp");
-    ageFolder(daten);
-    ageFolder(root);
+    const TypeFolder folder;
+    const QString& root = folder.root;
+    const QString& daten = folder.daten;
+    const QString& name = folder.name;
     {
         const FilePass load;
         EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
