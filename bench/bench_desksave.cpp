@@ -246,7 +246,12 @@ void BM_ControlLoadAgainstFloor(benchmark::State& state)
             return zarp::bench::Run{ns, reportWork(lines)};
         },
         2);
-    state.counters["goal_ratio"] = 3;
+    // At 1,000 lines the fixed work of every load (the type switch and the
+    // mask fill) outweighs the lines: the goal there is a time.
+    if (state.range(0) <= 1000)
+        state.counters["goal_load_ms"] = 5;
+    else
+        state.counters["goal_ratio"] = 3;
 }
 
 /// The report type set again on the desktop's control, as every load does
@@ -279,8 +284,6 @@ void BM_ControlTypeSet(benchmark::State& state)
         state.SkipWithError("the type did not stay set");
     state.counters["set_median_ms"] = zarp::bench::median(runs) / 1e6;
 }
-
-
 
 BENCHMARK(BM_OpenHeapAgainstFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The time shown is the program's side, in CPU time.
