@@ -167,6 +167,8 @@ static void BM_RatioLoadToFloor(benchmark::State& state)
             return zarp::bench::Run{ns, loaded ? loadedWork(u) : zarp::bench::Work{}};
         },
         [&] {
+            // The lines of the run before are let go before the clock starts.
+            QList<QString>().swap(lines);
             const double t = threadCpuNs();
             floorLoad(u.file, lines);
             const double ns = threadCpuNs() - t;

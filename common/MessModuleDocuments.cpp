@@ -2,6 +2,7 @@
 
 #include "platform/gdi/SharedPictures.h"
 #include "platform/registry/Installation.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/DocumentOpener.h"
@@ -143,8 +144,9 @@ QImage BildLaden(const QString& sPfad)
     if (sPfad.isEmpty())
         return {};
     QString path = modTextFile::nativePath(sPfad);
-    QFileInfo info(path);
-    if (!info.exists()) {
+    const QFileInfo info(path);
+    struct stat st {};
+    if (platform::FilePass::stat(path, &st) != 0) {
         // Names in report data were written on a case-insensitive system.
         const QDir dir = info.dir();
         for (const QString& name : dir.entryList(QDir::Files)) {

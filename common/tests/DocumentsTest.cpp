@@ -3,6 +3,7 @@
 #include "platform/testsupport/TestPrompter.h"
 #include "common/MessModuleDocuments.h"
 #include "platform/gdi/SharedPictures.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/DocumentOpener.h"
 #include "platform/testsupport/FakeDesktopOpener.h"
@@ -269,7 +270,10 @@ TEST_F(MessModuleUtilities, PicturesLetGoAreKeptUntilTheirFileChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         c.make();
+        // Each change between two report loads, which ask about a file once.
+        const zarp::platform::FilePass load;
         const QImage read = MessModule::BildLaden(logo);
+        EXPECT_EQ(MessModule::BildLaden(logo).constBits(), read.constBits());
         EXPECT_EQ(read.size(), c.size);
         if (!read.isNull()) {
             EXPECT_EQ(read.pixelColor(0, 0), c.colour);

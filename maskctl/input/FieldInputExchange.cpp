@@ -7,12 +7,11 @@
 #include "maskctl/mask/Module1.h"
 #include "maskctl/mask/Step.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Prompter.h"
 #include "common/modTextFile.h"
-
-#include <QFileInfo>
 
 namespace zarp::mask {
 
@@ -158,7 +157,8 @@ void FieldInput::SetF2Feld()
 {
     // Only a plain report-type key names a file, and only inside the tmp folder.
     const auto path = Module1::PreviousEntryFile(m_fields.m_sF2pfad, m_fields.m_sBerichtstyp);
-    if (!path || !QFileInfo::exists(*path))
+    struct stat st;
+    if (!path || platform::FilePass::stat(*path, &st) != 0)
         return;
     const auto lines = platform::TextFile::readLines(*path);
     if (!lines)

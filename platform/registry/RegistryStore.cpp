@@ -2,6 +2,7 @@
 
 #include "platform/registry/Installation.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/FilePass.h"
 
 #include <QDir>
 #include <QFile>
@@ -471,7 +472,7 @@ QByteArray RegistryStore::serializeBytes(const Document& doc) { return serialize
 std::optional<RegistryStore::Stamp> RegistryStore::stampOf(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (FilePass::stat(path, &st) != 0)
         return std::nullopt;
     return Stamp{qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                  qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};

@@ -1,5 +1,7 @@
 #include "platform/text/AtomicFile.h"
 
+#include "platform/text/FilePass.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,8 @@ int AtomicFile::removeLeftovers(const QString& folder)
 
 AtomicFile::Writer::Writer(const QString& path, FileAccess access) : m_path(path), m_access(access)
 {
+    // The file and its folder change from here on.
+    FilePass::forget();
     const QFileInfo target(path);
     if (target.isDir()) {
         fail(QStringLiteral("%1 is a folder").arg(path));
@@ -221,6 +225,7 @@ bool AtomicFile::Writer::commit()
     }
     m_from.clear();  // it is the target now
     m_done = true;
+    FilePass::forget();
 
     // The rename lives in the folder: flush it too, or a power loss can
     // bring back the old name (or none).

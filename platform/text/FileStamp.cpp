@@ -1,5 +1,7 @@
 #include "platform/text/FileStamp.h"
 
+#include "platform/text/FilePass.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -10,7 +12,7 @@ namespace zarp::platform {
 std::optional<FileStamp> FileStamp::of(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (FilePass::stat(path, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                      int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};

@@ -1,5 +1,7 @@
 #include "platform/text/PathHelper.h"
 
+#include "platform/text/FilePass.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +25,9 @@ QString canonicalish(const QString& path)
     QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString rest;
     while (!p.isEmpty()) {
-        const QFileInfo fi(p);
-        if (fi.exists()) {
-            const QString canon = fi.canonicalFilePath();
+        struct stat st;
+        if (FilePass::stat(p, &st) == 0) {
+            const QString canon = FilePass::canonicalPath(p);
             return rest.isEmpty() ? canon : QDir::cleanPath(canon + u'/' + rest);
         }
         const qsizetype slash = p.lastIndexOf(u'/');
@@ -82,7 +84,7 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 std::optional<FolderStamp> stampOf(const QString& path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (FilePass::stat(path, &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderStamp{path, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
 }

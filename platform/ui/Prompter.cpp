@@ -1,5 +1,7 @@
 #include "platform/ui/Prompter.h"
 
+#include "platform/text/FilePass.h"
+
 #include <QtGlobal>
 
 namespace zarp::platform {
@@ -84,6 +86,8 @@ void Prompter::inform(const QString& text, const QString& title, Icon icon) { me
 
 Prompter& Prompter::current()
 {
+    // Files may change while the user answers.
+    FilePass::forget();
     if (g_installed)
         return *g_installed;
     static SilentPrompter silent;

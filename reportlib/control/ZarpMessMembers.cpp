@@ -19,6 +19,7 @@
 #include "common/MessModuleValues.h"
 #include "common/csvSep.h"
 #include "platform/registry/UserSettings.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/ResourceModule.h"
 #include "platform/ui/Prompter.h"
@@ -363,6 +364,9 @@ bool ZarpMess::LoadMessWerte(const QString& sFile)
 {
     m_file->opening().typePreAccepted = m_version.oldHost;
     bool ok = false;
+    // The type, its sheets and the settings ask about the same files of
+    // the installation many times a load: once is enough.
+    const platform::FilePass pass;
     {
         // The type, the lines and the attachments each change the surface:
         // it is brought up to date once, below.

@@ -680,10 +680,15 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
     if (art >= 0) {
         const QLatin1StringView stored(v.constData(), v.size());
         if (const ReportFileFormat::ArtFeld f = ReportFileFormat::SucheArtFeld(stored, art, true); f.neu) {
+            if (*f.neu != m_artText || m_artText.isNull()) {
+                m_artText = *f.neu;
+                const bool latin1 = std::none_of(f.neu->begin(), f.neu->end(), [](QChar c) { return c.unicode() > 0xFF; });
+                m_artBytes = latin1 ? f.neu->toLatin1() : QByteArray();
+            }
             // An "art" text beyond Latin-1 needs the text's way.
-            if (std::any_of(f.neu->begin(), f.neu->end(), [](QChar c) { return c.unicode() > 0xFF; }))
+            if (m_artBytes.isEmpty() && !f.neu->isEmpty())
                 return false;
-            v.replace(f.start, f.ende - f.start, f.neu->toLatin1());
+            v.replace(f.start, f.ende - f.start, m_artBytes);
         }
     }
     // Markers and empty lines are rare: the reordered line goes on as text.

@@ -130,6 +130,11 @@ private:
     // The characteristic line being read: one room for all of them.
     QString m_line;
     QByteArray m_lineBytes;  ///< the same for a line reordered as bytes
+    // The "art" text put into the last line read as bytes, in Latin-1 (the
+    // texts stand in one table: most lines of a part report share one);
+    // empty bytes when the text is beyond Latin-1.
+    QString m_artText;
+    QByteArray m_artBytes;
 };
 
 }  // namespace zarp::model

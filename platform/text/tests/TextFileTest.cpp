@@ -2,6 +2,7 @@
 #include "platform/registry/UserSettings.h"
 #include "platform/testsupport/IsolatedTest.h"
 #include "platform/text/AtomicFile.h"
+#include "platform/text/FilePass.h"
 #include "platform/text/PathHelper.h"
 #include "platform/text/SafeFolder.h"
 #include "platform/text/TextFile.h"
@@ -749,23 +750,39 @@ timespec modifiedOf(const QString& folder)
     return st.st_mtim;
 }
 
+// A root holding the type file "Daten/VDA.zrp", named "daten\\vda.zrp" as
+// report types name their files; aged, both folders are settled, so that a
+// resolution in them is kept.
+struct TypeFolder {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    QString daten = root + QStringLiteral("/Daten");
+    QString name = QStringLiteral("daten\\vda.zrp");
+
+    TypeFolder()
+    {
+        QDir(root).mkpath(QStringLiteral("Daten"));
+        writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
+        aged();
+    }
+    void aged() const
+    {
+        ageFolder(daten);
+        ageFolder(root);
+    }
+};
+
 }  // namespace
 
 // Report types resolve the same names on every load, so a resolution is
 // kept; every change to the folders it looked into shows at once.
 TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    const QString daten = root + QStringLiteral("/Daten");
-    QDir(root).mkpath(QStringLiteral("Daten"));
-    writeRaw(daten + QStringLiteral("/VDA.zrp"), "x");
-    const QString name = QStringLiteral("daten\\vda.zrp");
-    const auto aged = [&] {
-        ageFolder(daten);
-        ageFolder(root);
-    };
-    aged();
+    const TypeFolder folder;
+    const QString& root = folder.root;
+    const QString& daten = folder.daten;
+    const QString& name = folder.name;
+    const auto aged = [&] { folder.aged(); };
     EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
     EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp")) << "asked again";
 
@@ -788,6 +805,35 @@ TEST(PathHelper, AKeptResolutionFollowsChangesToItsFolders)
     QDir(root).mkpath(QStringLiteral("DATEN"));
     writeRaw(root + QStringLiteral("/DATEN/vda.ZRP"), "z");
     EXPECT_EQ(PathHelper::resolveInside(root, name), root + QStringLiteral("/DATEN/vda.ZRP"));
+}
+
+// A report load asks about each folder once (a FilePass): the kept
+// resolution is checked at the first question of a load and stands for the
+// rest of it; a folder changed between two loads shows at the next.
+TEST(PathHelper, AKeptResolutionIsCheckedOnceALoad)
+{
+    const TypeFolder folder;
+    const QString& root = folder.root;
+    const QString& daten = folder.daten;
+    const QString& name = folder.name;
+    {
+        const FilePass load;
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+        // Written by another program during the load: seen at the next.
+        writeRaw(daten + QStringLiteral("/vda.zrp"), "y");
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    }
+    {
+        const FilePass load;
+        EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
+    }
+    // Written by this program during the load: seen at once.
+    ASSERT_TRUE(QFile::remove(daten + QStringLiteral("/vda.zrp")));
+    ageFolder(daten);
+    const FilePass load;
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/VDA.zrp"));
+    ASSERT_TRUE(AtomicFile::write(daten + QStringLiteral("/vda.zrp"), "z"));
+    EXPECT_EQ(PathHelper::resolveInside(root, name), daten + QStringLiteral("/vda.zrp"));
 }
 
 TEST(PathHelper, AResolutionThroughALinkIsCheckedEveryTime)
