@@ -272,11 +272,28 @@ void placeValues(const Char* chars, qsizetype size, const HostColumns& host, qsi
     out.resize(size + qsizetype(places));
     Char* const start = reinterpret_cast<Char*>(out.data());
     Char* to = start;
+#if defined(__SSE2__)
+    // Most values are a few characters: one block of 16 bytes each, where
+    // the line and the room hold one, rather than a library call per value.
+    // What the block writes past the value is written over by what follows
+    // (the separator first) or cut off below.
+    constexpr qsizetype kBlock = qsizetype(16 / sizeof(Char));
+    const qsizetype room = size + qsizetype(places);
+#endif
     for (size_t place = 0; place < places; ++place) {
         const int16_t column = sourceOf[place];
         if (column >= 0 && column < k) {
             const qsizetype from = column == 0 ? 0 : endAt[column - 1] + 1;
-            to = std::copy(chars + from, chars + endAt[column], to);
+            const qsizetype length = endAt[column] - from;
+#if defined(__SSE2__)
+            if (length <= kBlock && from + kBlock <= size && (to - start) + kBlock <= room) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + from)));
+                to += length;
+                *to++ = Char('^');
+                continue;
+            }
+#endif
+            to = std::copy(chars + from, chars + from + length, to);
         }
         *to++ = Char('^');
     }
