@@ -350,6 +350,50 @@ MarkerNames::MarkerNames() : m_language(platform::ownStringTable().LangNr)
 
 bool MarkerNames::current() const { return m_language == platform::ownStringTable().LangNr; }
 
+namespace {
+
+qsizetype nextTilde(QStringView text, qsizetype from) { return text.indexOf(u'~', from); }
+
+qsizetype nextTilde(QLatin1StringView text, qsizetype from)
+{
+    if (from >= text.size())
+        return -1;
+    const void* hit = std::memchr(text.data() + from, '~', size_t(text.size() - from));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+}
+
+bool isName(const QSet<QStringView>& names, QStringView between) { return names.contains(between); }
+
+bool isName(const QSet<QStringView>& names, QLatin1StringView between)
+{
+    // Names are short: widened on the stack.
+    std::array<char16_t, 64> room;
+    if (between.size() > qsizetype(room.size()))
+        return names.contains(QString(between));
+    std::copy(between.begin(), between.end(), room.begin());
+    return names.contains(QStringView(room.data(), between.size()));
+}
+
+/// Whether a name stands between two tildes of text, each tilde closing
+/// the text before it and opening the one after.
+template <typename View>
+bool nameBetweenTildes(const QSet<QStringView>& names, View text)
+{
+    for (qsizetype from = nextTilde(text, 0); from >= 0;) {
+        const qsizetype to = nextTilde(text, from + 1);
+        if (to < 0)
+            return false;
+        if (isName(names, text.sliced(from + 1, to - from - 1)))
+            return true;
+        from = to;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MarkerNames::mayChange(QLatin1StringView line) const { return m_tildeInName || nameBetweenTildes(m_names, line); }
+
 QString MarkerIdForm(const QString& sStr)
 {
     if (!sStr.contains(u'~'))
@@ -367,19 +411,8 @@ QString MarkerIdForm(const QString& sStr, const MarkerNames& names)
     // the line is not searched once for every marker name.
     // Most tildes in a report's lines stand around numbers already: a line
     // between whose tildes no name stands keeps its text.
-    if (!names.m_tildeInName) {
-        const QStringView text(sStr);
-        bool named = false;
-        for (qsizetype from = text.indexOf(u'~'); from >= 0 && !named;) {
-            const qsizetype to = text.indexOf(u'~', from + 1);
-            if (to < 0)
-                break;
-            named = names.m_names.contains(text.sliced(from + 1, to - from - 1));
-            from = to;
-        }
-        if (!named)
-            return sStr;
-    }
+    if (!names.m_tildeInName && !nameBetweenTildes(names.m_names, QStringView(sStr)))
+        return sStr;
     QSet<QStringView> between;
     {
         const QStringView text(sStr);

@@ -59,6 +59,10 @@ public:
     MarkerNames();
     /// Still the names of the current language.
     bool current() const;
+    /// Whether MarkerIdForm with these names may change a line given as its
+    /// Latin-1 bytes: false when no name stands between two of its tildes
+    /// (the line then keeps its text).
+    bool mayChange(QLatin1StringView line) const;
 
 private:
     friend QString MarkerIdForm(const QString& sStr, const MarkerNames& names);

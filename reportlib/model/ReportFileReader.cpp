@@ -638,11 +638,8 @@ void ReportFileReader::gatherRow(const TeilBericht& tb, Made&& made)
 
 void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
 {
-    if (v.contains(u'~')) {
-        if (!m_markerNames || !m_markerNames->current())
-            m_markerNames.emplace();
-        v = ReportFileFormat::MarkerIdForm(v, *m_markerNames);
-    }
+    if (v.contains(u'~'))
+        v = ReportFileFormat::MarkerIdForm(v, markerNames());
     // Gathered for the grid, the stored line reaches it as the report's
     // own buffer: no other compacting looks for it, and it is made as it
     // stands. A line handed over one by one is compacted again by the grid,
@@ -664,6 +661,13 @@ void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
         }
     }
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
+}
+
+const ReportFileFormat::MarkerNames& ReportFileReader::markerNames()
+{
+    if (!m_markerNames || !m_markerNames->current())
+        m_markerNames.emplace();
+    return *m_markerNames;
 }
 
 bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
@@ -691,17 +695,20 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
             v.replace(f.start, f.ende - f.start, m_artBytes);
         }
     }
-    // Markers and empty lines are rare: the reordered line goes on as text.
-    // Searched directly: the array's own search is a call chain per line.
-    if (v.isEmpty() || std::memchr(v.constData(), '~', size_t(v.size()))) {
+    // Empty lines are rare, and so are markers with a name between their
+    // tildes: those lines go on as text. A marker of a number (most of
+    // them) leaves the line as it stands. Searched directly: the array's
+    // own search is a call chain per line.
+    const QLatin1StringView reordered(v.constData(), v.size());
+    if (v.isEmpty() || (std::memchr(v.constData(), '~', size_t(v.size())) && markerNames().mayChange(reordered))) {
         m_line = QLatin1StringView(v.constData(), v.size());
         keepCharacteristic(tb, m_line);
         return true;
     }
-    tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())));
+    tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(reordered));
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(tb);
-    gatherRow(tb, [&] { return platform::CompactText::unshared(QLatin1StringView(v.constData(), v.size())); });
+    gatherRow(tb, [&] { return platform::CompactText::unshared(reordered); });
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
     return true;
 }

@@ -104,6 +104,8 @@ private:
     // The marker names of the language of the lines read: looked up at the
     // first line with a marker of each load.
     std::optional<ReportFileFormat::MarkerNames> m_markerNames;
+    /// The marker names of the current language, looked up again when it changed.
+    const ReportFileFormat::MarkerNames& markerNames();
     // What the lines of a part report need of its symbol line, looked up
     // once per symbol line rather than for every line read.
     struct LineColumns {

@@ -1182,7 +1182,11 @@ TEST_F(ReportFileTest, AFileIsStoredAsItsLinesSentOneByOne)
         QStringLiteral("TYP=VDA25"), QStringLiteral("ID=7"), QStringLiteral("BERICHT=Ergebnisse"), QStringLiteral("MERK=1^Gr\u00f6\u00dfe^^"),
         QStringLiteral("BERICHT=Ma\u00dfe"), QStringLiteral("MERK=1^Bohrung^mm^100^10^0.1^-0.1^10.02^^^^^^"),
         QStringLiteral("MERK=2^Nut \u20ac 5^^113^^^^^^^^^^"), QStringLiteral("MERK=3^~Kleiner_Gleich~ 5^^^^^^^^^^^^"),
-        QStringLiteral("MERK=4^\u00e4^^^^^^9,5^^^^^^"), QStringLiteral("MERK=^^^"), QStringLiteral("MERK=")};
+        QStringLiteral("MERK=4^\u00e4^^^^^^9,5^^^^^^"), QStringLiteral("MERK=^^^"), QStringLiteral("MERK="),
+        // Markers of numbers, lone tildes and a name between two markers:
+        // only a name turns the line.
+        QStringLiteral("MERK=5^~2159~ Bohrung^^^^^^^^^^^^"), QStringLiteral("MERK=6^a~b^~^^~~^^^^^^^^^~"),
+        QStringLiteral("MERK=7^~x~Kleiner_Gleich~ ~2150~^^^^^^^^^^^^"), QStringLiteral("MERK=8^~Kleiner_Gleich^~^^^^^^^^^^^")};
     // A character beyond ASCII at every place of a block the line ends are
     // searched in, next to an ASCII line.
     for (int k = 0; k < 33; ++k) {
@@ -1214,7 +1218,9 @@ TEST_F(ReportFileTest, AFileIsStoredAsItsLinesSentOneByOne)
             for (int16_t i = 1; i <= teil(n)->anzmerk(); ++i)
                 read.back() << teil(n)->MerkStr(i);
         }
-        ASSERT_EQ(read[1].size(), 6 + 66);
+        ASSERT_EQ(read[1].size(), 10 + 66);
+        if (!c.underHostList)
+            EXPECT_EQ(read[1][8], QStringLiteral("7^~x~2266~ ~2150~^^^^^^^^^^^^"));
         feed(lines);
         for (int16_t n = 1; n <= 2; ++n) {
             QStringList sent;
