@@ -88,19 +88,25 @@ QImage AttachmentPreview::page(int i) const
 {
     if (i < 0 || i >= pageCount() || m_pageSizes[i].isEmpty())
         return {};
-    if (m_kind == Kind::Picture)
-        return m_picture.size() == m_pageSizes[i] ? m_picture : m_picture.scaled(m_pageSizes[i], Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (m_kind != Kind::Pdf || !m_pdf)
-        return {};
+    if (m_kind == Kind::Picture && m_picture.size() == m_pageSizes[i])
+        return m_picture;
     if (auto it = m_drawn.constFind(i); it != m_drawn.cend())
         return *it;
-    const QImage drawn = m_pdf->render(i, m_pageSizes[i]);
-    if (drawn.isNull())
+    QImage paper;
+    if (m_kind == Kind::Picture) {
+        // Scaled once per layout, not on every paint.
+        paper = m_picture.scaled(m_pageSizes[i], Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else if (m_kind == Kind::Pdf && m_pdf) {
+        const QImage drawn = m_pdf->render(i, m_pageSizes[i]);
+        if (drawn.isNull())
+            return {};
+        // Transparent page backgrounds show as paper.
+        paper = QImage(drawn.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, drawn);
+    } else {
         return {};
-    // Transparent page backgrounds show as paper.
-    QImage paper(drawn.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, drawn);
+    }
     if (m_drawn.size() >= kDrawnPagesKept)
         m_drawn.clear();
     m_drawn.insert(i, paper);
