@@ -4,7 +4,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 

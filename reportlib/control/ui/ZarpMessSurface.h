@@ -96,8 +96,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected:
     void changeEvent(QEvent* event) override;
 
 private:
