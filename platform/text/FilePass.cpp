@@ -90,9 +90,7 @@ FilePass::~FilePass()
 
 int FilePass::stat(const QString& path, struct stat* st)
 {
-    if (!t_pass)
-        return ::stat(QFile::encodeName(path).constData(), st);
-    const Answer answer = t_pass->statOf(path);
+    const Answer answer = t_pass ? t_pass->statOf(path) : ask(&::stat, path);
     if (!answer)
         return -1;
     *st = *answer;
