@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryFile>
 
@@ -297,11 +296,11 @@ void IqsImport::run(const QString& sFile, int16_t nTeil, const QString& sFolder)
             }
         }
 
-        QFile file(platform::PathHelper::toSlashes(sFile));
-        if (!file.open(QIODevice::ReadOnly))
+        const auto text = platform::TextFile::read(platform::PathHelper::toSlashes(sFile));
+        if (!text)
             throw ImportFailed("file not readable");
         // Read as the system's text files are, line by line into the copy.
-        const QString copy = tempCopyText(platform::TextFile::decode(file.readAll()));
+        const QString copy = tempCopyText(*text);
         if (!temp.open() || temp.write(platform::TextFile::encodeRaw(copy, platform::TextEncoding::Ansi)) < 0 || !temp.flush())
             throw ImportFailed("temporary copy not written");
 

@@ -20,7 +20,6 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -243,15 +242,15 @@ void MessProtokollImport::ImportMessProtokoll(const QString& sPfad, const QStrin
             }
             furtherPartsLeftOut = vonReader.furtherPartsLeftOut;
         } else {
-            QFile datei(sPfad);
-            if (!datei.open(QIODevice::ReadOnly)) {
+            const auto text = platform::TextFile::read(sPfad);
+            if (!text) {
                 tell(ResText(kTextImportError), fehler);
                 return;
             }
             ProtocolOptions o;
             o.formatVorgabe = optionen.formatVorgabe;
             o.berichtstyp = bericht->BerTyp();
-            gelesen = ReadMachineProtocol(format, platform::TextFile::decode(datei.readAll()), o);
+            gelesen = ReadMachineProtocol(format, *text, o);
             if (gelesen.formatFehler) {
                 if (format != MachineFormat::Myc) {
                     tell(ResText(kTextImportError), fehler);

@@ -4,7 +4,6 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/Conversions.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -16,10 +15,10 @@ ProtocolStatus ProtocolFile::readLines(const QString& path, QStringList& lines)
     const QString native = platform::PathHelper::toSlashes(path);
     if (path.isEmpty() || !QFileInfo(native).isFile())
         return ProtocolStatus::FileUnreadable;
-    QFile file(native);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto read = platform::TextFile::read(native);
+    if (!read)
         return ProtocolStatus::FileUnreadable;
-    const QString text = platform::TextFile::decode(file.readAll());
+    const QString& text = *read;
     if (text.isEmpty())
         return ProtocolStatus::Ok;
     lines = text.split(u'\n');
