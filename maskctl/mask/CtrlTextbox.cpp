@@ -931,9 +931,13 @@ void CtrlTextbox::applyProperties()
         m_plain->setHorizontalScrollBarPolicy(p.scrollBars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         m_plain->setVerticalScrollBarPolicy(p.scrollBars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         m_plain->setTabChangesFocus(!p.tabKeyBehavior);
+        // Setting the option lays the whole text out again, even when it
+        // stays as it was (each property set, each value a memo is given).
         QTextOption option = m_plain->document()->defaultTextOption();
-        option.setAlignment(alignmentOf(p.textAlign));
-        m_plain->document()->setDefaultTextOption(option);
+        if (option.alignment() != alignmentOf(p.textAlign)) {
+            option.setAlignment(alignmentOf(p.textAlign));
+            m_plain->document()->setDefaultTextOption(option);
+        }
     }
 }
 

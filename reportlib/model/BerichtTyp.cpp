@@ -1,6 +1,7 @@
 // The report-type definition file of the open report: daten\<key><suffix>.zrp.
 #include "reportlib/model/Bericht.h"
 
+#include "platform/text/FilePass.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
@@ -10,7 +11,7 @@
 #include "reportlib/model/ILanguageBox.h"
 #include "reportlib/model/IMaskControl.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -68,7 +69,9 @@ std::optional<QString> Bericht::typDatei(const QString& key, const QString& suff
     if (!IstTypSchluessel(key + suffix))
         return std::nullopt;
     const auto path = datenDatei(key + suffix + QStringLiteral(".zrp"));
-    if (!path || !QFileInfo(*path).isFile())
+    // Asked as the type-file cache asks: once a load.
+    struct stat st;
+    if (!path || platform::FilePass::stat(*path, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return path;
 }

@@ -1,6 +1,7 @@
 #include "reportlib/model/BerichtstypEngine.h"
 
 #include "common/CommonState.h"
+#include "platform/text/FilePass.h"
 #include "platform/vb/Conversions.h"
 #include "reportlib/foundation/ClsLogging.h"
 #include "reportlib/foundation/HostModes.h"
@@ -50,6 +51,10 @@ void BerichtstypEngine::releaseBericht()
 void BerichtstypEngine::setBerichtstyp(const QString& key)
 {
     foundation::callLog().Comment(QStringLiteral(".berichtstyp = \"") + key + u'"');
+    // The type file, the mask, the sheets, their calibrations and pictures
+    // are each checked against the file system several times a switch: once
+    // is enough (a load has its pass open already and this one joins it).
+    const platform::FilePass pass;
     auto& state = foundation::lib<foundation::PageSwitches>();
     state.g_bFolgeblatt = false;
     state.g_bSeiteJeMerkmalTeil1 = false;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTest>
 
 #include <functional>
@@ -113,6 +114,30 @@ TEST_F(CtrlTextboxMembers, StoredPropertiesReadTheSameIdleAndMultiLineChoosesScr
     auto* line = qobject_cast<QLineEdit*>(box->innerBox());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), QStringLiteral("one"));
+}
+
+TEST_F(CtrlTextboxMembers, AMultiLineBoxAlignsItsTextAsSetAlsoInASpareInnerBox)
+{
+    box->setMultiLine(true);
+    box->setTextAlign(3);
+    auto* plain = qobject_cast<QPlainTextEdit*>(enter());
+    ASSERT_NE(plain, nullptr);
+    const auto alignment = [&] { return plain->document()->defaultTextOption().alignment(); };
+    EXPECT_EQ(alignment(), Qt::AlignRight);
+    box->setTextAlign(2);
+    EXPECT_EQ(alignment(), Qt::AlignHCenter) << "a set reaches the box there is";
+    box->setWordWrap(true);
+    EXPECT_EQ(alignment(), Qt::AlignHCenter) << "another property leaves the alignment";
+
+    // Started as new (without the focus, as the mask parks it), the box
+    // takes its centred inner box again: aligned left as a new one is.
+    other->setFocus();
+    QApplication::processEvents();
+    box->resetToNew();
+    box->setMultiLine(true);
+    box->setKeepAlive(true);
+    ASSERT_EQ(box->innerBox(), plain);
+    EXPECT_EQ(alignment(), Qt::AlignLeft);
 }
 
 TEST_F(CtrlTextboxMembers, FrameDeviceContextAndScale)

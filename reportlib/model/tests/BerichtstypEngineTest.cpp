@@ -8,6 +8,8 @@
 #include "reportlib/foundation/PageSwitches.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -289,6 +291,37 @@ TEST_F(BerichtstypEngineTest, SettingTheTypeAgainKeepsOneSetOfCoverAndColumnSymb
     engine.setBerichtstyp(QStringLiteral("vda25"));
     EXPECT_EQ(engine.m_zrpZarp->SymString(), cover);
     EXPECT_EQ(engine.m_zrpZarp->teilBericht(2)->Symbols(), columns);
+}
+
+TEST_F(BerichtstypEngineTest, ATypeRewrittenBetweenTwoSwitchesIsReadAgain)
+{
+    // Each switch asks the file system once about each file; the next
+    // switch asks again, so files another program saves in between (in
+    // place, same sizes) are seen.
+    int saved = 0;
+    const auto save = [&](const QString& name, const QByteArray& text) {
+        const QString path = dir.path() + QStringLiteral("/daten/") + name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        // Past the file system's clock tick, however fast the test runs.
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(10 * ++saved), QFileDevice::FileModificationTime));
+    };
+    QDir().mkpath(dir.path() + QStringLiteral("/daten"));
+    const struct {
+        const char* index;
+        const char* field;
+    } versions[] = {{"1a", "A,a"}, {"1a", "A,a"}, {"2b", "B,b"}, {"3c", "C,c"}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.index);
+        save(QStringLiteral("t.zrp"), QByteArray("INDEX=") + v.index + "\r\nDIALOG=t.msk\r\n");
+        save(QStringLiteral("t.msk"), QByteArray("<KOPF>\r\nPOSI=") + v.field + "\r\n");
+        log.calls.clear();
+        engine.setBerichtstyp(QStringLiteral("t"));
+        ASSERT_EQ(engine.InitState(), 0);
+        EXPECT_EQ(engine.bericht()->m_sIndex, QLatin1String(v.index));
+        EXPECT_TRUE(log.calls.contains(QStringLiteral("AddMaskPos(") + QLatin1String(v.field) + u')')) << log.calls.join(u'|').toStdString();
+    }
 }
 
 TEST_F(BerichtstypEngineTest, ATypeWithTwoMasksKeepsBoth)
