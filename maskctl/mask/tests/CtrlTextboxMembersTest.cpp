@@ -118,9 +118,11 @@ TEST_F(CtrlTextboxMembers, StoredPropertiesReadTheSameIdleAndMultiLineChoosesScr
 
 TEST_F(CtrlTextboxMembers, AMultiLineBoxAlignsItsTextAsSetAlsoInASpareInnerBox)
 {
+    // Kept alive, as the mask keeps a memo's box: made at once, no focus needed.
     box->setMultiLine(true);
     box->setTextAlign(3);
-    auto* plain = qobject_cast<QPlainTextEdit*>(enter());
+    box->setKeepAlive(true);
+    auto* plain = qobject_cast<QPlainTextEdit*>(box->innerBox());
     ASSERT_NE(plain, nullptr);
     const auto alignment = [&] { return plain->document()->defaultTextOption().alignment(); };
     EXPECT_EQ(alignment(), Qt::AlignRight);
@@ -129,10 +131,8 @@ TEST_F(CtrlTextboxMembers, AMultiLineBoxAlignsItsTextAsSetAlsoInASpareInnerBox)
     box->setWordWrap(true);
     EXPECT_EQ(alignment(), Qt::AlignHCenter) << "another property leaves the alignment";
 
-    // Started as new (without the focus, as the mask parks it), the box
-    // takes its centred inner box again: aligned left as a new one is.
-    other->setFocus();
-    QApplication::processEvents();
+    // Started as new, the box takes its centred inner box again: aligned
+    // left as a new one is.
     box->resetToNew();
     box->setMultiLine(true);
     box->setKeepAlive(true);
