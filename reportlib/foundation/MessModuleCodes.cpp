@@ -3,6 +3,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostColumnEnds.h"
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -194,71 +194,12 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
 /// Where the values of the host columns end, for a line of size
 /// characters: ends[c] is the separator after column c, noted only for the
 /// columns around placed values; the result is the number of columns the
-/// line holds, at most the columns read. In one pass that stops after the
-/// last column read; most host columns have no place. Throws an overflow
-/// for a line of more separators than a list holds.
+/// line holds, at most the columns read. Throws an overflow for a line of
+/// more separators than a list holds.
 template <typename Char>
 qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& host, std::vector<qsizetype>& ends)
 {
-    const qsizetype columnsRead = qsizetype(host.placesFilled.size()) - 1;
-    // Only the separators around placed values are noted (the tail
-    // below notes each it reads, all within the columns read).
-    ends.resize(size_t(columnsRead));
-    qsizetype* const endAt = ends.data();
-    qsizetype k = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const std::vector<qsizetype>& bounds = host.bounds;
-    size_t wanted = 0;
-    // The separators of a block starting at character from, one bit
-    // per character: counted, and the wanted ones among them placed
-    // (dropping the ones before a wanted one costs less than noting
-    // each). Counted by hand: the library's count is a call without
-    // the processor's instruction enabled.
-    const auto takeBlock = [&](uint32_t hits, qsizetype from) {
-        uint32_t count = hits - ((hits >> 1) & 0x55555555u);
-        count = (count & 0x33333333u) + ((count >> 2) & 0x33333333u);
-        count = (((count + (count >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
-        for (qsizetype at = k; wanted < bounds.size() && bounds[wanted] < k + qsizetype(count); ++wanted) {
-            for (; at < bounds[wanted]; ++at)
-                hits &= hits - 1;
-            endAt[at] = from + std::countr_zero(hits);
-        }
-        k += qsizetype(count);
-    };
-    if constexpr (sizeof(Char) == 2) {
-        const __m128i caret = _mm_set1_epi16(short(u'^'));
-        const auto caretsOf = [&](qsizetype at) {
-            return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret);
-        };
-        // Thirty-two characters a step (most host columns are empty: a line
-        // is mostly separators), the rest eight at a time.
-        for (; i + 32 <= size && k < columnsRead; i += 32) {
-            const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), caretsOf(i + 8))));
-            const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i + 16), caretsOf(i + 24))));
-            takeBlock(low | (high << 16), i);
-        }
-        for (; i + 8 <= size && k < columnsRead; i += 8)
-            takeBlock(uint32_t(_mm_movemask_epi8(_mm_packs_epi16(caretsOf(i), _mm_setzero_si128()))), i);
-    } else {
-        const __m128i caret = _mm_set1_epi8('^');
-        const auto caretsOf = [&](qsizetype at) {
-            return uint32_t(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at)), caret)));
-        };
-        for (; i + 32 <= size && k < columnsRead; i += 32)
-            takeBlock(caretsOf(i) | (caretsOf(i + 16) << 16), i);
-        for (; i + 16 <= size && k < columnsRead; i += 16)
-            takeBlock(caretsOf(i), i);
-    }
-#endif
-    for (; i < size && k < columnsRead; ++i)
-        if (chars[i] == Char('^'))
-            endAt[k++] = i;
-    // The separators counted so far are those before i.
-    if (size > 32768 && k + std::count(chars + i, chars + size, Char('^')) > 32768)
-        throw vb::VbError::overflow();
-    return std::min(k, columnsRead);
+    return columnEnds::hostColumnEnds(chars, size, qsizetype(host.placesFilled.size()) - 1, host.bounds, ends);
 }
 
 /// The reordered line into out when no value changes on the way: each

@@ -185,10 +185,11 @@ qsizetype nextCaret(QStringView s, qsizetype i)
 
 qsizetype nextCaret(QLatin1StringView s, qsizetype i)
 {
-    if (i >= s.size())
-        return -1;
-    const void* hit = std::memchr(s.data() + i, '^', size_t(s.size() - i));
-    return hit ? static_cast<const char*>(hit) - s.data() : -1;
+    const char* p = s.data();
+    for (const qsizetype n = s.size(); i < n; ++i)
+        if (p[i] == '^')
+            return i;
+    return -1;
 }
 
 template <typename View>
@@ -206,6 +207,9 @@ ArtFeld findArtField(View sZeile, int nFeld, bool bZuText)
     if (ende < 0)
         ende = sZeile.size();
     const View alt = sZeile.mid(start, ende - start);
+    // Most lines leave the column empty: nothing to look up.
+    if (alt.isEmpty())
+        return {};
     const auto& t = artTable();
     const QString* neu = bZuText ? lookUp(alt, t.codes, t.codeKeys, t.texte) : lookUp(alt, t.texte, t.textKeys, t.codes);
     return neu ? ArtFeld{start, ende, neu} : ArtFeld{};

@@ -4,12 +4,14 @@
 #include "platform/text/StringTable.h"
 #include "platform/vb/VbError.h"
 #include "reportlib/foundation/FieldRights.h"
+#include "reportlib/foundation/HostColumnEnds.h"
 #include "reportlib/foundation/HostModes.h"
 #include "reportlib/foundation/ReportTypeSettings.h"
 #include "reportlib/foundation/ValueFormat.h"
 #include "reportlib/foundation/MessModuleCodes.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 #include <vector>
@@ -105,6 +107,55 @@ TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
     lib<ValueFormat>().WertTrenner = {QStringLiteral(";"), QStringLiteral("|")};
     EXPECT_EQ(DatenUmsetzen(QStringLiteral("1|2^3|4^a|b^"), QStringLiteral("ist1^ist2^merkbez^")),
               QStringLiteral("1;2^3;4^a|b^"));
+}
+
+TEST(HostColumnEndsTest, BothWaysFindTheWantedSeparators)
+{
+    // Lines of mostly empty columns with values of every length, so that
+    // wanted separators stand anywhere in the blocks: each way must note
+    // exactly where the plain count puts them, in bytes and in text.
+    using namespace zarp::foundation::MessModule::columnEnds;
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::string line;
+        const int columns = 1 + int(random() % 220);
+        for (int c = 0; c < columns; ++c) {
+            line.append(random() % 3 ? 0 : random() % 40, 'x');
+            line += '^';
+        }
+        if (random() % 2)
+            line.append(random() % 20, 'y');
+        std::vector<qsizetype> seps;
+        for (qsizetype i = 0; i < qsizetype(line.size()); ++i)
+            if (line[size_t(i)] == '^')
+                seps.push_back(i);
+        const qsizetype columnsRead = 1 + qsizetype(random() % (columns + 20));
+        std::vector<qsizetype> bounds;
+        for (qsizetype b = 0; b < columnsRead; ++b)
+            if (random() % 4 == 0)
+                bounds.push_back(b);
+        const qsizetype expectedColumns = std::min(qsizetype(seps.size()), columnsRead);
+        const QString wide = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        const QStringView text(wide);
+        const auto check = [&](const std::vector<qsizetype>& ends, qsizetype found) {
+            ASSERT_EQ(found, expectedColumns);
+            for (const qsizetype b : bounds) {
+                if (b < found) {
+                    EXPECT_EQ(ends[size_t(b)], seps[size_t(b)]) << "separator " << b;
+                }
+            }
+        };
+        std::vector<qsizetype> ends;
+        check(ends, find<char, ByHand>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends));
+        check(ends, find<char16_t, ByHand>(text.utf16(), text.size(), columnsRead, bounds, ends));
+#if defined(ZARP_DEPOSIT_BITS)
+        if (__builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
+            check(ends, findByDeposit<char>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends));
+            check(ends, findByDeposit<char16_t>(text.utf16(), text.size(), columnsRead, bounds, ends));
+        }
+#endif
+    }
 }
 
 TEST_F(CodesTest, DatenUmsetzenKeepsOrMovesTheValuesOfTheHostColumns)
