@@ -395,7 +395,8 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     // and a new row's label is its number, never the mark.
     if (pageColumn == 0)
         pageColumn.reset();
-    if (beforeEntryRow || pageColumn)
+    // Nothing else to do for a row without a check column or a page mark.
+    if (!checks.empty() || pageColumn)
         for (int r = first; r <= last; ++r)
             finishScrollRow(g, r, beforeEntryRow, false, checks, pageColumn);
 }
