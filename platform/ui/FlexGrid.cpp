@@ -433,9 +433,8 @@ void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QCh
     insertRows(std::move(made), index);
 }
 
-FlexGrid::RowData FlexGrid::sharedRow(SharedItem& item) const
+void FlexGrid::fillSharedRow(RowData& r, SharedItem& item) const
 {
-    RowData r;
     // The label is kept as a number; one too large for that as its text.
     const int leading = std::min(1 + std::max(item.blanks, 0), m_cols);
     if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
@@ -450,17 +449,17 @@ FlexGrid::RowData FlexGrid::sharedRow(SharedItem& item) const
                 r.m_separator = uint8_t(item.separator.unicode());
                 r.m_shared = uint16_t(parts);
             }
-            return r;
+            return;
         }
         r.setOwnCount(leading);
         r.setNumber(item.number);
         setSharedPart(r, leading, std::move(item.shared), item.separator);
-        return r;
+        return;
     }
     QStringList lead{QString::number(item.number)};
     for (int b = 0; b < item.blanks; ++b)
         lead << QString();
-    return makeRow(lead, item.shared.toString(), item.separator);
+    r = makeRow(lead, item.shared.toString(), item.separator);
 }
 
 void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
@@ -471,7 +470,7 @@ void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
         std::vector<RowData> made;
         made.reserve(items.size());
         for (SharedItem& item : items)
-            made.push_back(sharedRow(item));
+            fillSharedRow(made.emplace_back(), item);
         insertRows(std::move(made), index);
         return;
     }
@@ -484,7 +483,7 @@ void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
         o->rowsAboutToBeInserted(index, count);
     try {
         for (SharedItem& item : items)
-            m_rows.push_back(sharedRow(item));
+            fillSharedRow(m_rows.emplace_back(), item);
     } catch (...) {
         m_rows.resize(old);
         throw;
@@ -876,7 +875,7 @@ void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, i
     // Whether the row needs no report: observers told of a change may
     // change the rows, so the walk finds its place again after one.
     auto colour = [&](RowData& r, int row) {
-        const RowBand& band = bandOf(r);
+        const RowBand& band = m_bands[r.band];
         const bool formats = r.extra && !r.extra->formats.empty();
         const int parity = row % 2 == 0 ? 0 : 1;
         const RowBand& target = wanted[parity];

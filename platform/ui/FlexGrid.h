@@ -278,8 +278,9 @@ private:
     /// The row's formats, made when it has none.
     std::vector<CellFormat>& formatsFor(RowData& r);
     RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
-    /// The row of addSharedItems for item, taking its text.
-    RowData sharedRow(SharedItem& item) const;
+    /// Makes the new (empty) row r the row of addSharedItems for item,
+    /// taking its text.
+    void fillSharedRow(RowData& r, SharedItem& item) const;
     /// Lets go of the shared texts of the rows from `from` on, all at once.
     void releaseTexts(size_t from);
     /// The cells of r after its `leading` own ones: the parts of shared.
