@@ -111,10 +111,10 @@ constexpr size_t kChunkedMax = 1024;  // the largest block (header and bytes) ta
 constexpr uintptr_t kInChunk = 1;
 // The references a thread counts into the chunk it fills ahead of need.
 constexpr int64_t kSpareStep = 4096;
-// Chunks a thread keeps for its next texts once all their texts are gone:
-// a report read after another one fills the pages the one before left,
-// instead of fresh ones. A bound, so that a large report let go of is
-// given back beyond it.
+// Chunks a thread that fills chunks keeps for its next texts once all
+// their texts are gone: a report read after another one fills the memory
+// the one before left, instead of fresh pages. A bound, so that a large
+// report let go of is given back beyond it.
 constexpr size_t kKeptChunks = 128;
 
 struct Chunk {
@@ -140,18 +140,16 @@ struct ChunkCursor {
     int64_t spare;
     KeptChunk* kept;
     size_t keptCount;
+    bool fills;  ///< the thread has filled a chunk: only such a thread keeps chunks
     bool ended;  ///< the thread is ending: nothing more is kept or filled here
 };
 thread_local ChunkCursor t_cursor{};
-
-void guardThread();
 
 void freeChunk(Chunk* chunk)
 {
     chunk->~Chunk();
     ChunkCursor& cursor = t_cursor;
-    if (!cursor.ended && cursor.keptCount < kKeptChunks) {
-        guardThread();
+    if (cursor.fills && !cursor.ended && cursor.keptCount < kKeptChunks) {
         cursor.kept = new (static_cast<void*>(chunk)) KeptChunk{cursor.kept};
         ++cursor.keptCount;
         return;
@@ -191,20 +189,15 @@ struct CursorRelease {
     }
 };
 
-// Made with the first chunk a thread fills or keeps: what it holds is
-// given back when it ends.
-void guardThread()
-{
-    static thread_local CursorRelease release;
-    (void)release;
-}
-
 // A fresh chunk for the thread to fill; null once the thread is ending.
 Chunk* takeChunk(ChunkCursor& cursor)
 {
     if (cursor.ended)
         return nullptr;
-    guardThread();
+    // Made with the first chunk: what the thread holds is given back when it ends.
+    static thread_local CursorRelease release;
+    (void)release;
+    cursor.fills = true;
     void* p = nullptr;
     if (cursor.kept) {
         p = cursor.kept;
@@ -246,7 +239,6 @@ void release(Chunk* chunk, int64_t n)
 }
 
 }  // namespace
-
 
 void CompactText::allocate(qsizetype bytes, uint32_t info)
 {
