@@ -111,49 +111,30 @@ constexpr size_t kChunkedMax = 1024;  // the largest block (header and bytes) ta
 constexpr uintptr_t kInChunk = 1;
 // The references a thread counts into the chunk it fills ahead of need.
 constexpr int64_t kSpareStep = 4096;
-// Chunks a thread that fills chunks keeps for its next texts once all
-// their texts are gone: a report read after another one fills the memory
-// the one before left, instead of fresh pages. A bound, so that a large
-// report let go of is given back beyond it.
-constexpr size_t kKeptChunks = 128;
 
 struct Chunk {
     std::atomic<int64_t> count;
 };
 constexpr size_t kChunkStart = (sizeof(Chunk) + 7) & ~size_t(7);
 
-// A kept chunk: its first bytes link it to the next one.
-struct KeptChunk {
-    KeptChunk* next;
-};
-
-// The chunk a thread fills, how much of it is taken, and the chunks it
-// keeps. The thread holds spare references to its chunk, counted in the
-// chunk ahead of need (one of them its own hold on the chunk): a text made
-// there, or copied or let go of on this thread while the chunk is being
-// filled, takes or returns one of them without touching the shared count.
-// A plain record, never destroyed, so that texts let go of while the
-// thread ends still find it; CursorRelease gives back what it holds.
+// The chunk a thread fills and how much of it is taken. The thread holds
+// spare references to its chunk, counted in the chunk ahead of need (one
+// of them its own hold on the chunk): a text made there, or copied or let
+// go of on this thread while the chunk is being filled, takes or returns
+// one of them without touching the shared count. A plain record, never
+// destroyed, so that texts let go of while the thread ends still find it;
+// CursorRelease gives back what it holds.
 struct ChunkCursor {
     Chunk* chunk;
     size_t used;
     int64_t spare;
-    KeptChunk* kept;
-    size_t keptCount;
-    bool fills;  ///< the thread has filled a chunk: only such a thread keeps chunks
-    bool ended;  ///< the thread is ending: nothing more is kept or filled here
+    bool ended;  ///< the thread is ending: it fills no more chunks
 };
 thread_local ChunkCursor t_cursor{};
 
 void freeChunk(Chunk* chunk)
 {
     chunk->~Chunk();
-    ChunkCursor& cursor = t_cursor;
-    if (cursor.fills && !cursor.ended && cursor.keptCount < kKeptChunks) {
-        cursor.kept = new (static_cast<void*>(chunk)) KeptChunk{cursor.kept};
-        ++cursor.keptCount;
-        return;
-    }
     std::free(chunk);
 }
 
@@ -173,19 +154,13 @@ void leaveChunk(ChunkCursor& cursor)
     dropChunk(chunk, std::exchange(cursor.spare, 0));
 }
 
-// Gives back what a thread holds when it ends.
+// Gives back the thread's chunk when the thread ends.
 struct CursorRelease {
     ~CursorRelease()
     {
         ChunkCursor& cursor = t_cursor;
         cursor.ended = true;
         leaveChunk(cursor);
-        while (cursor.kept) {
-            KeptChunk* next = cursor.kept->next;
-            std::free(cursor.kept);
-            cursor.kept = next;
-        }
-        cursor.keptCount = 0;
     }
 };
 
@@ -197,17 +172,9 @@ Chunk* takeChunk(ChunkCursor& cursor)
     // Made with the first chunk: what the thread holds is given back when it ends.
     static thread_local CursorRelease release;
     (void)release;
-    cursor.fills = true;
-    void* p = nullptr;
-    if (cursor.kept) {
-        p = cursor.kept;
-        cursor.kept = cursor.kept->next;
-        --cursor.keptCount;
-    } else {
-        p = std::aligned_alloc(kChunkSize, kChunkSize);
-        if (!p)
-            throw std::bad_alloc();
-    }
+    void* p = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!p)
+        throw std::bad_alloc();
     leaveChunk(cursor);
     cursor.chunk = new (p) Chunk{{kSpareStep}};
     cursor.spare = kSpareStep;
