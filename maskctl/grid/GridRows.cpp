@@ -232,11 +232,12 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& li
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
         return {r, blanks, std::move(line), u'^'};
-    // Made in the scratch text's room, and kept on its own: the stored line
-    // differs from it, so there is nothing to share.
+    // Made in the scratch text's room, which a row with a placeholder's
+    // name leaves as it is for the next row; kept on its own: the stored
+    // line differs from it, so there is nothing to share.
     rowTextInto(bytes.data(), bytes.size(), scratch);
-    GridEditor::TextPlatzhalter(scratch);
-    return {r, blanks, platform::CompactText::unshared(scratch), u'\t'};
+    const QString named = Platzhalter::toNames(scratch);
+    return {r, blanks, platform::CompactText::unshared(named), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
