@@ -463,7 +463,9 @@ private:
     /// What AddScroll inserts for line sStr as row r: the row number, then
     /// the line's cells.
     platform::FlexGrid::SharedItem scrollItem(const QString& sStr, int r) const;
-    platform::FlexGrid::SharedItem scrollItem(platform::CompactText&& line, int r) const;
+    /// scrollItem of a line as the report keeps it; a line made anew for
+    /// the grid is made in scratch's room first.
+    platform::FlexGrid::SharedItem scrollItem(platform::CompactText&& line, int r, QString& scratch) const;
     /// Column 0 as wide as row r's number needs.
     void setNumberColumnWidth(platform::FlexGrid& g, int r);
     /// The columns of grid n shown as check boxes.

@@ -33,10 +33,11 @@ const QString kTemplate = QStringLiteral("*3/5*::::;::::;::::;::::;::::");
 // The host's line break becomes a real one and "^" the cell separator.
 // Both keep the length: one pass into one string of the same size, from a
 // text (char16_t) or from the Latin-1 bytes of a kept line (char).
+// Written into out, whose room serves line after line.
 template <typename Unit>
-QString rowText(const Unit* in, qsizetype n)
+void rowTextInto(const Unit* in, qsizetype n, QString& out)
 {
-    QString out(n, Qt::Uninitialized);
+    out.resize(n);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
     qsizetype i = 0;
 #if defined(__SSE2__)
@@ -64,6 +65,13 @@ QString rowText(const Unit* in, qsizetype n)
             to[i] = c == u'^' ? u'\t' : c;
         }
     }
+}
+
+template <typename Unit>
+QString rowText(const Unit* in, qsizetype n)
+{
+    QString out;
+    rowTextInto(in, n, out);
     return out;
 }
 
@@ -214,7 +222,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     return rowOfText(rowText(sStr), r, blanks);
 }
 
-platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r) const
+platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r, QString& scratch) const
 {
     // A line shown as it is keeps the report's own buffer: nothing is
     // decoded or copied for it.
@@ -224,7 +232,12 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& li
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
         return {r, blanks, std::move(line), u'^'};
-    return rowOfText(rowText(bytes.data(), bytes.size()), r, blanks);
+    // Made in the scratch text's room, which a row with a placeholder's
+    // name leaves as it is for the next row; kept on its own: the stored
+    // line differs from it, so there is nothing to share.
+    rowTextInto(bytes.data(), bytes.size(), scratch);
+    const QString named = Platzhalter::toNames(scratch);
+    return {r, blanks, platform::CompactText::unshared(named), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
@@ -383,8 +396,9 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     step([&] { g.setForeColorSel(g.foreColor()); });
     std::vector<platform::FlexGrid::SharedItem> items;
     items.reserve(count);
+    QString scratch;
     for (size_t i = 0; i < count; ++i)
-        items.push_back(scrollItem(std::move(rows[from + i]), first + int(i)));
+        items.push_back(scrollItem(std::move(rows[from + i]), first + int(i), scratch));
     step([&] { g.addSharedItems(std::move(items), first); });
     const int last = first + int(count) - 1;
     // Each row sets the width for its number: the last one's stays.
@@ -395,7 +409,8 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     // and a new row's label is its number, never the mark.
     if (pageColumn == 0)
         pageColumn.reset();
-    if (beforeEntryRow || pageColumn)
+    // Nothing else to do for a row without a check column or a page mark.
+    if (!checks.empty() || pageColumn)
         for (int r = first; r <= last; ++r)
             finishScrollRow(g, r, beforeEntryRow, false, checks, pageColumn);
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -18,29 +19,6 @@
 #endif
 
 namespace zarp::platform {
-
-// The header of a text's buffer; its bytes follow it. A reference count
-// below 0 marks the one shared empty text, which is never freed. The top
-// two bits of info say how the bytes hold the text, the rest count them.
-struct CompactText::Block {
-    enum Form : uint32_t {
-        Latin1 = 0,  ///< one byte per character: every character is below 256
-        Utf8 = 1,    ///< characters beyond Latin-1
-        Utf16 = 2,   ///< the code units as they are: a lone surrogate has no UTF-8 form
-    };
-    static constexpr uint32_t kSizeBits = 30;
-    static constexpr uint32_t kMaxSize = (1u << kSizeBits) - 1;
-
-    std::atomic<int32_t> ref;
-    uint32_t info;
-
-    uint32_t size() const { return info & kMaxSize; }
-    Form form() const { return Form(info >> kSizeBits); }
-    char* bytes() { return reinterpret_cast<char*>(this + 1); }
-    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
-    /// The code units of a UTF-16 text.
-    QStringView units() const { return QStringView(reinterpret_cast<const char16_t*>(bytes()), qsizetype(size()) / 2); }
-};
 
 namespace {
 
@@ -131,39 +109,103 @@ thread_local CompactText t_last;
 constexpr size_t kChunkSize = 32 * 1024;
 constexpr size_t kChunkedMax = 1024;  // the largest block (header and bytes) taken from a chunk
 constexpr uintptr_t kInChunk = 1;
+// The references a thread counts into the chunk it fills ahead of need.
+constexpr int64_t kSpareStep = 4096;
 
 struct Chunk {
     std::atomic<int64_t> count;
 };
 constexpr size_t kChunkStart = (sizeof(Chunk) + 7) & ~size_t(7);
 
-void dropChunk(Chunk* chunk)
+// The chunk a thread fills and how much of it is taken. The thread holds
+// spare references to its chunk, counted in the chunk ahead of need (one
+// of them its own hold on the chunk): a text made there, or copied or let
+// go of on this thread while the chunk is being filled, takes or returns
+// one of them without touching the shared count. A plain record, never
+// destroyed, so that texts let go of while the thread ends still find it;
+// CursorRelease gives back what it holds.
+struct ChunkCursor {
+    Chunk* chunk;
+    size_t used;
+    int64_t spare;
+    bool ended;  ///< the thread is ending: it fills no more chunks
+};
+thread_local ChunkCursor t_cursor{};
+
+void freeChunk(Chunk* chunk)
 {
-    if (chunk->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        chunk->~Chunk();
-        std::free(chunk);
-    }
+    chunk->~Chunk();
+    std::free(chunk);
 }
 
-// The chunk a thread fills, and how much of it is taken.
-struct ChunkCursor {
-    Chunk* chunk = nullptr;
-    size_t used = 0;
-    ~ChunkCursor()
+// Lets go of n references to the chunk.
+void dropChunk(Chunk* chunk, int64_t n = 1)
+{
+    if (chunk->count.fetch_sub(n, std::memory_order_acq_rel) == n)
+        freeChunk(chunk);
+}
+
+// The thread stops filling its chunk: its spare references go.
+void leaveChunk(ChunkCursor& cursor)
+{
+    if (!cursor.chunk)
+        return;
+    Chunk* chunk = std::exchange(cursor.chunk, nullptr);
+    dropChunk(chunk, std::exchange(cursor.spare, 0));
+}
+
+// Gives back the thread's chunk when the thread ends.
+struct CursorRelease {
+    ~CursorRelease()
     {
-        if (chunk)
-            dropChunk(chunk);
+        ChunkCursor& cursor = t_cursor;
+        cursor.ended = true;
+        leaveChunk(cursor);
     }
 };
-thread_local ChunkCursor t_cursor;
+
+// A fresh chunk for the thread to fill; null once the thread is ending.
+Chunk* takeChunk(ChunkCursor& cursor)
+{
+    if (cursor.ended)
+        return nullptr;
+    // Made with the first chunk: what the thread holds is given back when it ends.
+    static thread_local CursorRelease release;
+    (void)release;
+    void* p = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!p)
+        throw std::bad_alloc();
+    leaveChunk(cursor);
+    cursor.chunk = new (p) Chunk{{kSpareStep}};
+    cursor.spare = kSpareStep;
+    cursor.used = kChunkStart;
+    return cursor.chunk;
+}
+
+// One more reference to the thread's chunk, from its spare ones.
+void takeSpare(ChunkCursor& cursor)
+{
+    // One spare stays: it is the thread's own hold on the chunk.
+    if (cursor.spare == 1) {
+        cursor.chunk->count.fetch_add(kSpareStep, std::memory_order_relaxed);
+        cursor.spare += kSpareStep;
+    }
+    --cursor.spare;
+}
 
 Chunk* chunkOf(const void* tagged) { return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(tagged) & ~uintptr_t(kChunkSize - 1)); }
 
+// Lets go of n references to the chunk, on this thread.
+void release(Chunk* chunk, int64_t n)
+{
+    ChunkCursor& cursor = t_cursor;
+    if (chunk == cursor.chunk)
+        cursor.spare += n;
+    else
+        dropChunk(chunk, n);
+}
+
 }  // namespace
-
-CompactText::Block* CompactText::d() const { return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(m_d) & ~kInChunk); }
-
-bool CompactText::inChunk() const { return reinterpret_cast<uintptr_t>(m_d) & kInChunk; }
 
 void CompactText::allocate(qsizetype bytes, uint32_t info)
 {
@@ -172,22 +214,14 @@ void CompactText::allocate(qsizetype bytes, uint32_t info)
     const size_t room = (sizeof(Block) + size_t(bytes) + 7) & ~size_t(7);
     if (room <= kChunkedMax) {
         ChunkCursor& cursor = t_cursor;
-        if (!cursor.chunk || cursor.used + room > kChunkSize) {
-            void* p = std::aligned_alloc(kChunkSize, kChunkSize);
-            if (!p)
-                throw std::bad_alloc();
-            if (cursor.chunk)
-                dropChunk(cursor.chunk);
-            // Counted once for the thread that fills it.
-            cursor.chunk = new (p) Chunk{{1}};
-            cursor.used = kChunkStart;
+        if ((cursor.chunk && cursor.used + room <= kChunkSize) || takeChunk(cursor)) {
+            char* at = reinterpret_cast<char*>(cursor.chunk) + cursor.used;
+            cursor.used += room;
+            takeSpare(cursor);
+            new (at) Block{{0}, info};
+            m_d = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(at) | kInChunk);
+            return;
         }
-        char* at = reinterpret_cast<char*>(cursor.chunk) + cursor.used;
-        cursor.used += room;
-        cursor.chunk->count.fetch_add(1, std::memory_order_relaxed);
-        new (at) Block{{0}, info};
-        m_d = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(at) | kInChunk);
-        return;
     }
     void* p = std::malloc(sizeof(Block) + size_t(bytes));
     if (!p)
@@ -200,8 +234,9 @@ void CompactText::discardFresh()
     if (inChunk()) {
         // The thread's last block: its room is taken again by the next one.
         Block* block = d();
-        t_cursor.used = size_t(reinterpret_cast<char*>(block) - reinterpret_cast<char*>(t_cursor.chunk));
-        dropChunk(t_cursor.chunk);
+        ChunkCursor& cursor = t_cursor;
+        cursor.used = size_t(reinterpret_cast<char*>(block) - reinterpret_cast<char*>(cursor.chunk));
+        ++cursor.spare;
     } else {
         std::free(m_d);
     }
@@ -293,9 +328,14 @@ CompactText::CompactText(const CompactText& other) noexcept : m_d(other.m_d)
 {
     if (!m_d)
         return;
-    if (inChunk())
-        chunkOf(m_d)->count.fetch_add(1, std::memory_order_relaxed);
-    else if (m_d->ref.load(std::memory_order_relaxed) >= 0)
+    if (inChunk()) {
+        Chunk* chunk = chunkOf(m_d);
+        ChunkCursor& cursor = t_cursor;
+        if (chunk == cursor.chunk)
+            takeSpare(cursor);
+        else
+            chunk->count.fetch_add(1, std::memory_order_relaxed);
+    } else if (m_d->ref.load(std::memory_order_relaxed) >= 0)
         m_d->ref.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -312,19 +352,39 @@ CompactText& CompactText::operator=(CompactText&& other) noexcept
     return *this;
 }
 
-CompactText::~CompactText()
+void CompactText::drop() noexcept
 {
-    if (!m_d)
-        return;
     if (inChunk())
-        dropChunk(chunkOf(m_d));
+        release(chunkOf(m_d), 1);
     else if (m_d->ref.load(std::memory_order_relaxed) >= 0 && m_d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         m_d->~Block();
         std::free(m_d);
     }
 }
 
-bool CompactText::isEmpty() const { return !m_d || d()->size() == 0; }
+void CompactText::Release::operator()(CompactText& text) noexcept
+{
+    if (!text.inChunk()) {
+        text = CompactText();
+        return;
+    }
+    Chunk* chunk = chunkOf(text.m_d);
+    text.m_d = nullptr;
+    if (chunk != m_chunk) {
+        if (m_count > 0)
+            release(static_cast<Chunk*>(m_chunk), m_count);
+        m_chunk = chunk;
+        m_count = 0;
+    }
+    ++m_count;
+}
+
+CompactText::Release::~Release()
+{
+    if (m_count > 0)
+        release(static_cast<Chunk*>(m_chunk), m_count);
+}
+
 
 bool CompactText::operator==(const CompactText& other) const
 {

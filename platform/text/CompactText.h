@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 namespace zarp::platform {
@@ -35,7 +36,29 @@ public:
     CompactText(CompactText&& other) noexcept : m_d(other.m_d) { other.m_d = nullptr; }
     CompactText& operator=(const CompactText& other) noexcept;
     CompactText& operator=(CompactText&& other) noexcept;
-    ~CompactText();
+    ~CompactText()
+    {
+        if (m_d)
+            drop();
+    }
+
+    /// Lets go of many texts in turn, as a report or a grid lets go of all
+    /// its lines: texts made one after the other give up their hold on the
+    /// memory they share in one step, rather than one step each. A text
+    /// handed to it is null after; the last hold goes when the Release does.
+    /// For one thread's use.
+    class Release {
+    public:
+        Release() = default;
+        Release(const Release&) = delete;
+        Release& operator=(const Release&) = delete;
+        ~Release();
+        void operator()(CompactText& text) noexcept;
+
+    private:
+        void* m_chunk = nullptr;
+        int64_t m_count = 0;
+    };
 
     QString toString() const;
     /// The text for reading it once more, decoded into scratch when it is
@@ -71,13 +94,15 @@ private:
     /// size and form: a short one in the thread's chunk, a long one on its
     /// own. A text of more than 2^30 bytes throws std::length_error.
     void allocate(qsizetype bytes, uint32_t info);
+    /// Lets go of this text's hold on its block.
+    void drop() noexcept;
     /// Lets go of the block allocate just made, for a text made anew.
     void discardFresh();
     /// This (null) text made to hold text, in the smallest of its forms.
     void compact(const QString& text);
     /// The block, without the mark of a block in a chunk.
-    Block* d() const;
-    bool inChunk() const;
+    Block* d() const { return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(m_d) & ~uintptr_t(1)); }
+    bool inChunk() const { return reinterpret_cast<uintptr_t>(m_d) & 1; }
     /// Whether this holds exactly text (false for an empty text).
     bool holds(QStringView text) const;
     /// Whether a search for separator may go byte by byte (see section).
@@ -91,5 +116,30 @@ private:
     /// The block; its lowest bit is set when it lies in a chunk.
     Block* m_d = nullptr;
 };
+
+// The header of a text's buffer; its bytes follow it. A reference count
+// below 0 marks the one shared empty text, which is never freed. The top
+// two bits of info say how the bytes hold the text, the rest count them.
+struct CompactText::Block {
+    enum Form : uint32_t {
+        Latin1 = 0,  ///< one byte per character: every character is below 256
+        Utf8 = 1,    ///< characters beyond Latin-1
+        Utf16 = 2,   ///< the code units as they are: a lone surrogate has no UTF-8 form
+    };
+    static constexpr uint32_t kSizeBits = 30;
+    static constexpr uint32_t kMaxSize = (1u << kSizeBits) - 1;
+
+    std::atomic<int32_t> ref;
+    uint32_t info;
+
+    uint32_t size() const { return info & kMaxSize; }
+    Form form() const { return Form(info >> kSizeBits); }
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    /// The code units of a UTF-16 text.
+    QStringView units() const { return QStringView(reinterpret_cast<const char16_t*>(bytes()), qsizetype(size()) / 2); }
+};
+
+inline bool CompactText::isEmpty() const { return !m_d || d()->size() == 0; }
 
 }  // namespace zarp::platform

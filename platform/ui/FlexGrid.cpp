@@ -242,6 +242,16 @@ FlexGrid::~FlexGrid()
     const auto observers = m_observers;
     for (FlexGridObserver* o : observers)
         o->gridDestroyed();
+    releaseTexts(0);
+}
+
+void FlexGrid::releaseTexts(size_t from)
+{
+    // The rows of a report were made one after the other and mostly share
+    // their memory: their texts go together.
+    platform::CompactText::Release release;
+    for (auto it = m_rows.begin() + qsizetype(from); it != m_rows.end(); ++it)
+        release(it->shared);
 }
 
 int FlexGrid::rows() const { return int(m_rows.size()); }
@@ -274,6 +284,7 @@ void FlexGrid::setRows(int n)
     } else {
         for (FlexGridObserver* o : m_observers)
             o->rowsAboutToBeRemoved(n, old - n);
+        releaseTexts(size_t(n));
         m_rows.resize(size_t(n));
         // The current cell follows silently: callers that shrink a grid
         // decide themselves where the cursor goes next.
@@ -422,27 +433,64 @@ void FlexGrid::addSharedItem(const QStringList& lead, const QString& shared, QCh
     insertRows(std::move(made), index);
 }
 
+void FlexGrid::fillSharedRow(RowData& r, SharedItem& item) const
+{
+    // The label is kept as a number; one too large for that as its text.
+    const int leading = std::min(1 + std::max(item.blanks, 0), m_cols);
+    if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
+        const int parts = m_cols - leading;
+        if (leading < kInExtra && parts < kInExtra && item.separator.unicode() < kSeparatorInExtra) {
+            // All of it fits the row record (every row of a report): set
+            // as the setters set it, which look for an extra record first.
+            r.m_own = uint16_t(leading);
+            r.setNumber(item.number);
+            if (parts > 0 && !item.shared.isEmpty()) {
+                r.shared = std::move(item.shared);
+                r.m_separator = uint8_t(item.separator.unicode());
+                r.m_shared = uint16_t(parts);
+            }
+            return;
+        }
+        r.setOwnCount(leading);
+        r.setNumber(item.number);
+        setSharedPart(r, leading, std::move(item.shared), item.separator);
+        return;
+    }
+    QStringList lead{QString::number(item.number)};
+    for (int b = 0; b < item.blanks; ++b)
+        lead << QString();
+    r = makeRow(lead, item.shared.toString(), item.separator);
+}
+
 void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
 {
-    std::vector<RowData> made;
-    made.reserve(items.size());
-    for (SharedItem& item : items) {
-        RowData r;
-        // The label is kept as a number; one too large for that as its text.
-        const int leading = std::min(1 + std::max(item.blanks, 0), m_cols);
-        if (leading > 0 && item.number >= 0 && item.number <= kMostNumber) {
-            r.setOwnCount(leading);
-            r.setNumber(item.number);
-            setSharedPart(r, leading, std::move(item.shared), item.separator);
-        } else {
-            QStringList lead{QString::number(item.number)};
-            for (int b = 0; b < item.blanks; ++b)
-                lead << QString();
-            r = makeRow(lead, item.shared.toString(), item.separator);
-        }
-        made.push_back(std::move(r));
+    if (index < 0)
+        index = rows();
+    if (index != rows() || items.empty()) {
+        std::vector<RowData> made;
+        made.reserve(items.size());
+        for (SharedItem& item : items)
+            fillSharedRow(made.emplace_back(), item);
+        insertRows(std::move(made), index);
+        return;
     }
-    insertRows(std::move(made), index);
+    // Rows added at the end are made in their place: a report's lines
+    // arrive so, hundreds at a time. A row that cannot be made takes the
+    // ones made before it away again.
+    const size_t old = m_rows.size();
+    const int count = int(items.size());
+    for (FlexGridObserver* o : m_observers)
+        o->rowsAboutToBeInserted(index, count);
+    try {
+        for (SharedItem& item : items)
+            fillSharedRow(m_rows.emplace_back(), item);
+    } catch (...) {
+        m_rows.resize(old);
+        throw;
+    }
+    clampCurrent();
+    for (FlexGridObserver* o : m_observers)
+        o->rowsInserted(index, count);
 }
 
 void FlexGrid::insertRows(std::vector<RowData>&& made, int index)
@@ -479,6 +527,7 @@ void FlexGrid::removeItem(int index)
 
 void FlexGrid::clear()
 {
+    releaseTexts(0);
     for (RowData& r : m_rows) {
         if (r.extra) {
             // The row keeps its height: only texts and formats go.
@@ -487,7 +536,6 @@ void FlexGrid::clear()
             r.dropUnusedExtra();
         }
         r.setNumber(kNoNumber);
-        r.shared = platform::CompactText();
         r.setSharedCount(0);
         r.band = 0;
     }
@@ -827,7 +875,7 @@ void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, i
     // Whether the row needs no report: observers told of a change may
     // change the rows, so the walk finds its place again after one.
     auto colour = [&](RowData& r, int row) {
-        const RowBand& band = bandOf(r);
+        const RowBand& band = m_bands[r.band];
         const bool formats = r.extra && !r.extra->formats.empty();
         const int parity = row % 2 == 0 ? 0 : 1;
         const RowBand& target = wanted[parity];

@@ -278,6 +278,11 @@ private:
     /// The row's formats, made when it has none.
     std::vector<CellFormat>& formatsFor(RowData& r);
     RowData makeRow(const QStringList& lead, const QString& shared, QChar separator) const;
+    /// Makes the new (empty) row r the row of addSharedItems for item,
+    /// taking its text.
+    void fillSharedRow(RowData& r, SharedItem& item) const;
+    /// Lets go of the shared texts of the rows from `from` on, all at once.
+    void releaseTexts(size_t from);
     /// The cells of r after its `leading` own ones: the parts of shared.
     void setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const;
     void setSharedPart(RowData& r, int leading, platform::CompactText shared, QChar separator) const;

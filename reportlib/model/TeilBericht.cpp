@@ -21,7 +21,20 @@ TeilBericht::LineSlots::Block::~Block()
             line(k)->~ZarpPosi();
 }
 
-TeilBericht::LineSlots::~LineSlots() = default;
+TeilBericht::LineSlots::~LineSlots() { releaseTexts(); }
+
+void TeilBericht::LineSlots::releaseTexts()
+{
+    // Most lines were made one after the other and share their memory.
+    platform::CompactText::Release release;
+    for (const std::unique_ptr<Block>& block : m_blocks) {
+        if (!block)
+            continue;
+        for (size_t k = 0; k < kBlockSlots; ++k)
+            if (block->used[k])
+                block->line(k)->releaseText(release);
+    }
+}
 
 void TeilBericht::LineSlots::grow(size_t n)
 {
@@ -33,6 +46,7 @@ void TeilBericht::LineSlots::grow(size_t n)
 
 void TeilBericht::LineSlots::reset(size_t n)
 {
+    releaseTexts();
     m_blocks.clear();
     m_size = 0;
     grow(n);

@@ -266,6 +266,8 @@ private:
             }
             ~Block();
         };
+        /// Lets go of every line's text at once, before the lines go.
+        void releaseTexts();
         /// The block of slot i, made when it is missing.
         Block& blockOf(size_t i);
         std::vector<std::unique_ptr<Block>> m_blocks;

@@ -59,6 +59,9 @@ public:
         m_datenStr = std::move(s);
         m_revision = nextRevision();
     }
+    /// Hands the data string to release, as all lines of a part report go
+    /// at once; the line is left without one.
+    void releaseText(platform::CompactText::Release& release) { release(m_datenStr); }
     /// Item k (from 0) of the data string between "^"; the empty text when
     /// there are fewer items. Reads the one item only.
     QString DatenItem(int k) const { return m_datenStr.section(u'^', k); }

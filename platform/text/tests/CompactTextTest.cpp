@@ -317,3 +317,74 @@ TEST(CompactText, ATextBeyondLatin1AfterShortOnesLeavesThemIntact)
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(made[size_t(i)].toString(), texts[i]) << i;
 }
+
+TEST(CompactText, TextsLetGoOfTogetherLeaveEveryOtherHolderTheirText)
+{
+    // Lines made in a row, copied (as a grid shows a report's lines) and
+    // let go of together, in runs that lie in one piece of memory, across
+    // pieces, long texts and null ones among them; some copies outlive the
+    // release, some go before it.
+    QList<QString> texts;
+    for (int i = 0; i < 5000; ++i)
+        texts.append(i % 11 == 0 ? QString() : QStringLiteral("%1^Maß^").arg(i) + QString(i % 333 == 0 ? 2000 : i % 60, u'y'));
+    std::vector<CompactText> made;
+    for (const QString& t : texts)
+        made.push_back(CompactText::unshared(t));
+    std::vector<CompactText> copies(made.begin(), made.end());
+    {
+        CompactText::Release release;
+        for (size_t i = 0; i < made.size(); ++i) {
+            release(made[i]);
+            EXPECT_TRUE(made[i].isNull()) << i;
+            if (i % 3 == 0)
+                copies[i] = CompactText();
+        }
+        // Still held by the release: the copies read on.
+        for (size_t i = 1; i < copies.size(); i += 3)
+            ASSERT_EQ(copies[i].toString(), texts[qsizetype(i)]) << i;
+    }
+    for (size_t i = 0; i < copies.size(); ++i)
+        if (i % 3 != 0)
+            ASSERT_EQ(copies[i].toString(), texts[qsizetype(i)]) << i;
+    // Texts made after all that reuse the memory let go of and read back.
+    std::vector<CompactText> again;
+    for (const QString& t : texts)
+        again.push_back(CompactText::unshared(t));
+    {
+        CompactText::Release release;
+        for (size_t i = 0; i < copies.size(); i += 2)
+            release(copies[i]);
+    }
+    for (size_t i = 0; i < again.size(); ++i)
+        ASSERT_EQ(again[i].toString(), texts[qsizetype(i)]) << i;
+    for (size_t i = 1; i < copies.size(); i += 2)
+        if (i % 3 != 0)
+            ASSERT_EQ(copies[i].toString(), texts[qsizetype(i)]) << i;
+}
+
+TEST(CompactText, TextsOfAThreadStillFillingItsMemoryGoOnAnotherThread)
+{
+    // A thread makes texts and keeps making more, while another lets go of
+    // its copies of them and of texts it made itself; the first then lets
+    // go of the rest and ends.
+    std::vector<CompactText> first;
+    for (int i = 0; i < 300; ++i)
+        first.push_back(CompactText::unshared(QStringLiteral("%1^a^b").arg(i)));
+    std::vector<CompactText> handed(first.begin(), first.end());
+    std::thread other([&] {
+        std::vector<CompactText> own;
+        for (int i = 0; i < 300; ++i)
+            own.push_back(CompactText::unshared(QStringLiteral("own %1").arg(i)));
+        CompactText::Release release;
+        for (CompactText& t : handed)
+            release(t);
+        for (CompactText& t : own)
+            release(t);
+    });
+    other.join();
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(first[size_t(i)].toString(), QStringLiteral("%1^a^b").arg(i)) << i;
+    const CompactText later = CompactText::unshared(QStringLiteral("later"));
+    first.clear();
+    EXPECT_EQ(later.toString(), QStringLiteral("later"));
+}

@@ -539,7 +539,12 @@ TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FlexGrid one(2, c.cols), many(2, c.cols);
+        // Rows inserted before the last row, and added after it (where they
+        // are made in place).
+        FlexGrid one(2, c.cols), many(2, c.cols), atEnd(2, c.cols);
+        FlexGridRecorder oneSaw, atEndSaw;
+        one.addObserver(&oneSaw);
+        atEnd.addObserver(&atEndSaw);
         QStringList lead{QString::number(c.number)};
         for (int b = 0; b < c.blanks; ++b)
             lead << QString();
@@ -548,12 +553,26 @@ TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
         many.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
                              {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
                             1);
-        ASSERT_EQ(many.rows(), one.rows());
-        for (int r = 0; r < one.rows(); ++r)
-            for (int col = 0; col < c.cols; ++col) {
-                EXPECT_EQ(many.textMatrix(r, col), one.textMatrix(r, col)) << r << "," << col;
-                EXPECT_EQ(many.textMatrix(r, col).isNull(), one.textMatrix(r, col).isNull()) << r << "," << col;
-            }
+        one.addSharedItem(lead, QStringLiteral("f^g^h"), u'^');
+        one.addSharedItem(lead, QString(), u'^');
+        atEnd.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
+                              {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
+                             1);
+        atEnd.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
+                              {c.number, c.blanks, {}, u'^'}});
+        many.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
+                             {c.number, c.blanks, {}, u'^'}},
+                            many.rows());
+        EXPECT_EQ(atEndSaw.lines, (QStringList{QStringLiteral("ins 1 2"), QStringLiteral("ins 4 2")}));
+        EXPECT_EQ(oneSaw.lines.size(), 4);
+        for (const FlexGrid* g : {&many, &atEnd}) {
+            ASSERT_EQ(g->rows(), one.rows());
+            for (int r = 0; r < one.rows(); ++r)
+                for (int col = 0; col < c.cols; ++col) {
+                    EXPECT_EQ(g->textMatrix(r, col), one.textMatrix(r, col)) << r << "," << col;
+                    EXPECT_EQ(g->textMatrix(r, col).isNull(), one.textMatrix(r, col).isNull()) << r << "," << col;
+                }
+        }
     }
 }
 
@@ -605,4 +624,45 @@ TEST(FlexGrid, RowHeightsAndManyDifferentColourRunsStayPerRow)
     EXPECT_EQ(g.rowHeight(5), 500);
     EXPECT_TRUE(g.textMatrix(5, 1).isNull());
     EXPECT_EQ(g.cellBackColor(5, 1), FlexGrid::kNoColor);
+}
+
+TEST(FlexGrid, RowsLetGoOfTheirTextsWithoutTakingThemFromOthers)
+{
+    // The report keeps the lines the grid shows, in the same memory: rows
+    // removed, cleared or dropped with their grid leave the report's lines
+    // whole, and the grid's other rows too.
+    std::vector<CompactText> report;
+    for (int i = 0; i < 3000; ++i)
+        report.push_back(CompactText::unshared(QStringLiteral("%1^Bohrung^%2").arg(i).arg(QString(i % 50, u'x'))));
+    auto fill = [&](FlexGrid& g) {
+        std::vector<FlexGrid::SharedItem> items;
+        for (size_t i = 0; i < report.size(); ++i)
+            items.push_back({int(i) + 1, 0, report[i], u'^'});
+        g.addSharedItems(std::move(items));
+    };
+    auto reportWhole = [&] {
+        for (size_t i = 0; i < report.size(); i += 7)
+            ASSERT_EQ(report[i].toString(), QStringLiteral("%1^Bohrung^%2").arg(i).arg(QString(int(i) % 50, u'x'))) << i;
+    };
+    {
+        FlexGrid g(1, 4);
+        fill(g);
+        g.setRows(1001);
+        reportWhole();
+        EXPECT_EQ(g.textMatrix(1000, 1), QStringLiteral("999"));
+        EXPECT_EQ(g.textMatrix(1000, 3), QString(999 % 50, u'x'));
+        g.clear();
+        reportWhole();
+        EXPECT_TRUE(g.textMatrix(500, 1).isEmpty());
+        fill(g);
+        EXPECT_EQ(g.textMatrix(1001 + 2999, 1), QStringLiteral("2999"));
+    }
+    reportWhole();
+    // The report goes first, then a grid that still shows its lines.
+    auto g = std::make_unique<FlexGrid>(1, 4);
+    fill(*g);
+    report.clear();
+    EXPECT_EQ(g->textMatrix(3000, 1), QStringLiteral("2999"));
+    EXPECT_EQ(g->textMatrix(1, 2), QStringLiteral("Bohrung"));
+    g.reset();
 }
