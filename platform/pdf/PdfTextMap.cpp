@@ -286,6 +286,9 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
     // Only this adds fonts: the sets found last stay valid until another
     // font is added, and then they are looked up anew. Texts take turns
     // between a few fonts: those are compared before the font is hashed.
+    // Sets shared with a copy are not written through the noted ones.
+    if (!m_drawn.isDetached())
+        m_recent = {};
     Drawn* found = nullptr;
     for (const auto& [known, chars] : m_recent)
         if (chars && known == font) {
