@@ -296,9 +296,10 @@ bool PdfDocument::close()
     m_painter.reset();
     m_writer.reset();
     auto* buffer = m_file->findChild<QBuffer*>();
-    QByteArray bytes = buffer ? buffer->data() : QByteArray();
+    const QByteArray bytes = buffer ? buffer->data() : QByteArray();
     if (buffer)
         delete buffer;
+    QByteArray appended;
     // Objects the writer cannot write as they must be, written again in an
     // update appended to the file: the information dictionary with the
     // author (the writer has no author entry of its own), and character
@@ -326,19 +327,24 @@ bool PdfDocument::close()
             trailerInfo = "/Info " + QByteArray::number(info) + " 0 R\n";
         }
         if (!update.isEmpty()) {
+            // The update is made apart and written after the document: the
+            // document's bytes are written as the writer left them, not
+            // copied into a longer array first.
             if (!bytes.endsWith('\n'))
-                bytes += '\n';
+                appended += '\n';
             QByteArray xref = "xref\n";
             for (const PdfTextMap::Object& o : update) {
-                xref += QByteArray::number(o.number) + " 1\n" + QByteArray::number(bytes.size()).rightJustified(10, '0') + " 00000 n \n";
-                bytes += o.body;
+                xref += QByteArray::number(o.number) + " 1\n" + QByteArray::number(bytes.size() + appended.size()).rightJustified(10, '0') +
+                        " 00000 n \n";
+                appended += o.body;
             }
-            const qsizetype at = bytes.size();
-            bytes += xref + "trailer\n<<\n/Size " + QByteArray::number(objects) + "\n/Root " + root.captured(1).toLatin1() + "\n" +
-                     trailerInfo + "/Prev " + start.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(at) + "\n%%EOF\n";
+            const qsizetype at = bytes.size() + appended.size();
+            appended += xref + "trailer\n<<\n/Size " + QByteArray::number(objects) + "\n/Root " + root.captured(1).toLatin1() + "\n" +
+                        trailerInfo + "/Prev " + start.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(at) + "\n%%EOF\n";
         }
     }
-    const bool ok = m_file->open(QIODevice::WriteOnly) && m_file->write(bytes) == bytes.size() && m_file->commit();
+    const bool ok = m_file->open(QIODevice::WriteOnly) && m_file->write(bytes) == bytes.size() &&
+                     m_file->write(appended) == appended.size() && m_file->commit();
     m_file.reset();
     return ok;
 }
@@ -459,13 +465,14 @@ void PdfDocument::begin_page(double width, double height)
             m_painter.reset();
             throw PdfError("the PDF writer cannot start");
         }
+        // The painter keeps its hints from page to page.
+        m_painter->setRenderHint(QPainter::Antialiasing, true);
     } else {
         // The page before is compressed now.
         platform::clearUpperVectorHalves();
         if (!m_writer->newPage())
             throw PdfError("no new page");
     }
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
     m_pageHeight = height;
     m_painterFontSet = false;
     m_painterTransformSet = false;

@@ -283,13 +283,29 @@ QByteArray writeMap(const std::map<uint, char32_t>& entries)
 
 void PdfTextMap::drawn(const QFont& font, const QString& text)
 {
-    // Only this adds fonts: the set found last stays valid until another
-    // font is added, and then it is looked up anew.
-    if (!m_lastChars || !(font == m_lastFont)) {
-        m_lastChars = &m_drawn[font];
-        m_lastFont = font;
+    // Only this adds fonts: the sets found last stay valid until another
+    // font is added, and then they are looked up anew. Texts take turns
+    // between a few fonts: those are compared before the font is hashed.
+    // Sets shared with a copy are not written through the noted ones.
+    if (!m_drawn.isDetached())
+        m_recent = {};
+    Drawn* found = nullptr;
+    for (const auto& [known, chars] : m_recent)
+        if (chars && known == font) {
+            found = chars;
+            break;
+        }
+    if (!found) {
+        auto it = m_drawn.find(font);
+        if (it == m_drawn.end()) {
+            it = m_drawn.insert(font, Drawn{});
+            m_recent = {};
+        }
+        found = &it.value();
+        m_recent[m_nextRecent] = {font, found};
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
     }
-    Drawn& chars = *m_lastChars;
+    Drawn& chars = *found;
     // Nearly every text is Latin-1: its characters are gathered as bits and
     // joined with the font's at the end. The characters as code points, a
     // broken surrogate pair as the replacement character.

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <array>
+#include <utility>
 
 namespace zarp::pdf {
 
@@ -18,13 +19,13 @@ namespace zarp::pdf {
 class PdfTextMap {
 public:
     PdfTextMap() = default;
-    // A copy looks its last font up anew: the one noted points into the
+    // A copy looks its last fonts up anew: the ones noted point into the
     // other's sets.
     PdfTextMap(const PdfTextMap& other) : m_drawn(other.m_drawn) {}
     PdfTextMap& operator=(const PdfTextMap& other)
     {
         m_drawn = other.m_drawn;
-        m_lastChars = nullptr;
+        m_recent = {};
         return *this;
     }
 
@@ -50,9 +51,10 @@ private:
         QSet<char32_t> others;
     };
     QHash<QFont, Drawn> m_drawn;
-    // The characters of the font drawn last: a page draws many texts in one font.
-    QFont m_lastFont;
-    Drawn* m_lastChars = nullptr;
+    // The characters of the fonts drawn last: a page draws many texts in
+    // a few fonts.
+    std::array<std::pair<QFont, Drawn*>, 4> m_recent{};
+    size_t m_nextRecent = 0;
 };
 
 }  // namespace zarp::pdf

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zarp::printform {
 
@@ -91,9 +92,19 @@ struct PrintForm::MeasuredFont {
 std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& font)
 {
     static QHash<QString, std::shared_ptr<MeasuredFont>> fonts;
+    // A page's head fields take turns between a few fonts: the ones found
+    // last are compared as fonts before a key is written out for the font.
+    // Equal fonts have equal keys, and a key keeps its measured font.
+    static std::array<std::pair<QFont, std::shared_ptr<MeasuredFont>>, 4> recent;
+    static size_t next = 0;
+    for (const auto& [known, measured] : recent)
+        if (measured && known == font)
+            return measured;
     std::shared_ptr<MeasuredFont>& slot = fonts[font.key()];
     if (!slot)
         slot = std::make_shared<MeasuredFont>(font);
+    recent[next] = {font, slot};
+    next = (next + 1) % recent.size();
     return slot;
 }
 

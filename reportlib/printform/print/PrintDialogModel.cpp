@@ -620,9 +620,14 @@ PrintSettings PrintDialogModel::gatherSettings()
 void PrintDialogModel::rememberNumbering()
 {
     // The numbering choice is remembered even when the run fails.
+    // Written only when it changes: every run would otherwise write the
+    // user's settings file again for the same choice.
     step([&] {
-        platform::UserSettings().save(kApp, kSection, QStringLiteral("RelativeSeitennummern"),
-                                      chkRel.checked ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString key = QStringLiteral("RelativeSeitennummern");
+        const QString value = chkRel.checked ? QStringLiteral("1") : QStringLiteral("0");
+        platform::UserSettings settings;
+        if (settings.find(kApp, kSection, key) != value)
+            settings.save(kApp, kSection, key, value);
     });
 }
 

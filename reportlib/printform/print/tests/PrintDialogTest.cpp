@@ -184,6 +184,25 @@ TEST_F(PrintRun, TheWholeReportGoesOutInTheArrangedOrderWithRunningNumbers)
               QStringLiteral("0"));
 }
 
+TEST_F(PrintRun, EachRunLeavesTheNumberingChoiceStoredWhateverWasStoredBefore)
+{
+    const QString app = QStringLiteral("Zarp"), section = QStringLiteral("Settings"), key = QStringLiteral("RelativeSeitennummern");
+    for (const char* before : {"", "0", "1"}) {
+        for (const bool relative : {false, true}) {
+            platform::UserSettings settings;
+            if (*before)
+                settings.save(app, section, key, QString::fromLatin1(before));
+            else
+                settings.remove(app, section, key);
+            auto d = dialog();
+            d->chkRel.checked = relative;
+            d->btnPrint_Click();
+            EXPECT_EQ(settings.find(app, section, key), relative ? QStringLiteral("1") : QStringLiteral("0"))
+                << "stored before: \"" << before << "\", relative: " << relative;
+        }
+    }
+}
+
 TEST_F(PrintRun, ThePrintButtonRunsThePrintWithTheCopyDesignationAndTheDialogStaysOpen)
 {
     auto d = dialog();
