@@ -340,9 +340,9 @@ namespace {
 /// asked for every line read, compared in place rather than by a call.
 bool separatorsDiffer(const ValueFormat& m)
 {
-    const QString& own = m.WertTrenner[0];
-    const QString& file = m.WertTrenner[1];
-    return own.size() != file.size() || std::memcmp(own.utf16(), file.utf16(), size_t(own.size()) * sizeof(char16_t)) != 0;
+    // Compared as strings: a string's own utf16() copies a text it does
+    // not own (a literal, the empty one) to end it with a zero, each call.
+    return m.WertTrenner[0] != m.WertTrenner[1];
 }
 
 /// Text as the contents of out, in out's room when it is its own.
