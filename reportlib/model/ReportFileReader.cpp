@@ -627,13 +627,18 @@ void ReportFileReader::applyCharacteristic(QStringView sWert)
 template <typename Made>
 void ReportFileReader::gatherRow(const TeilBericht& tb, Made&& made)
 {
+    const ZarpPosi* stored = tb.Posi(m_nAktZeile);
+    gatherRow(stored ? stored->DatenText() : made());
+}
+
+void ReportFileReader::gatherRow(platform::CompactText row)
+{
     if (m_rowsGrid != m_nAktTeilbericht || m_rows.size() >= kRowBatch)
         handOverRows();
     if (m_rows.empty())
         m_rows.reserve(kRowBatch);
     m_rowsGrid = m_nAktTeilbericht;
-    const ZarpPosi* stored = tb.Posi(m_nAktZeile);
-    m_rows.push_back(stored ? stored->DatenText() : made());
+    m_rows.push_back(std::move(row));
 }
 
 void ReportFileReader::keepCharacteristic(TeilBericht& tb, QString& v)
@@ -705,10 +710,13 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
         keepCharacteristic(tb, m_line);
         return true;
     }
-    tb.AddMerkStr(m_nAktZeile, platform::CompactText::unshared(reordered));
+    // The line as the report stores it (a number within the part report's
+    // lines, checked above) is the grid's row: handed on, not looked up.
+    platform::CompactText stored = platform::CompactText::unshared(reordered);
+    tb.AddMerkStr(m_nAktZeile, stored);
     if (m_ctx.settings.cadRecords && !m_ctx.opening.cadImport)
         noteDrawingRecord(tb);
-    gatherRow(tb, [&] { return platform::CompactText::unshared(reordered); });
+    gatherRow(std::move(stored));
     m_nAktZeile = vb::addInteger(m_nAktZeile, 1);
     return true;
 }

@@ -82,6 +82,8 @@ private:
     /// own text of it, or made() where the report keeps none.
     template <typename Made>
     void gatherRow(const TeilBericht& tb, Made&& made);
+    /// row added to the batch for the grid.
+    void gatherRow(platform::CompactText row);
     /// The drawing record of the line just stored (host flag 31).
     void noteDrawingRecord(TeilBericht& tb);
     void applyCoverData(const QString& sValue);
