@@ -25,14 +25,20 @@ TeilBericht::LineSlots::~LineSlots() { releaseTexts(); }
 
 void TeilBericht::LineSlots::releaseTexts()
 {
-    // Most lines were made one after the other and share their memory.
+    // Most lines were made one after the other and share their memory. Each
+    // line goes with its text, in the one walk over the slots.
     platform::CompactText::Release release;
     for (const std::unique_ptr<Block>& block : m_blocks) {
         if (!block)
             continue;
-        for (size_t k = 0; k < kBlockSlots; ++k)
-            if (block->used[k])
-                block->line(k)->releaseText(release);
+        for (size_t k = 0; k < kBlockSlots; ++k) {
+            if (block->used[k]) {
+                ZarpPosi* line = block->line(k);
+                line->releaseText(release);
+                line->~ZarpPosi();
+            }
+        }
+        block->used.reset();
     }
 }
 

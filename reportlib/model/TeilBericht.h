@@ -266,7 +266,7 @@ private:
             }
             ~Block();
         };
-        /// Lets go of every line's text at once, before the lines go.
+        /// Lets go of every line, their texts at once.
         void releaseTexts();
         /// The block of slot i, made when it is missing.
         Block& blockOf(size_t i);
