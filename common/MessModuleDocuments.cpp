@@ -144,10 +144,10 @@ QImage BildLaden(const QString& sPfad)
     if (sPfad.isEmpty())
         return {};
     QString path = modTextFile::nativePath(sPfad);
-    const QFileInfo info(path);
     struct stat st {};
     if (platform::FilePass::stat(path, &st) != 0) {
         // Names in report data were written on a case-insensitive system.
+        const QFileInfo info(path);
         const QDir dir = info.dir();
         for (const QString& name : dir.entryList(QDir::Files)) {
             if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) {

@@ -875,7 +875,7 @@ void FlexGrid::setAlternatingRowColors(int row1, int row2, int col1, int col2, i
     // Whether the row needs no report: observers told of a change may
     // change the rows, so the walk finds its place again after one.
     auto colour = [&](RowData& r, int row) {
-        const RowBand& band = m_bands[r.band];
+        const RowBand& band = bandOf(r);
         const bool formats = r.extra && !r.extra->formats.empty();
         const int parity = row % 2 == 0 ? 0 : 1;
         const RowBand& target = wanted[parity];
