@@ -706,7 +706,7 @@ bool ReportFileReader::applyCharacteristicLatin1(QLatin1StringView sWert)
     // own search is a call chain per line.
     const QLatin1StringView reordered(v.constData(), v.size());
     if (v.isEmpty() || (std::memchr(v.constData(), '~', size_t(v.size())) && markerNames().mayChange(reordered))) {
-        m_line = QLatin1StringView(v.constData(), v.size());
+        m_line = reordered;
         keepCharacteristic(tb, m_line);
         return true;
     }

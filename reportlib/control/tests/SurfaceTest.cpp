@@ -37,7 +37,15 @@ using namespace zarp::control;
 using namespace zarp::control::testenv;
 
 namespace {
-class SurfaceWidget : public ControlTest {};
+class SurfaceWidget : public ControlTest {
+protected:
+    /// A control with the viewer registered, which the view menu needs.
+    std::shared_ptr<ZarpMess> makeControlWithViewer()
+    {
+        registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
+        return makeControl();
+    }
+};
 }  // namespace
 
 TEST_F(SurfaceWidget, ShowsTheOpenReportAndFollowsTheEditLock)
@@ -157,6 +165,13 @@ void openSampleAsTheDesktop(ZarpMess& c)
     ASSERT_TRUE(testenv::loadAsTheDesktop(c, QStringLiteral(ZARP_SOURCE_DIR "/examples/vda25_lagergehaeuse.bfr")));
 }
 
+/// The sample opened as the desktop opens it, then checked.
+void openAndCheckSample(ZarpMess& c)
+{
+    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(c));
+    c.DoPruef();
+}
+
 /// The attachment entry of a file.
 AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
 {
@@ -170,12 +185,10 @@ AttachmentBar::Entry entryEnding(const ZarpMess& c, const QString& suffix)
 
 TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
 {
-    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));  // the viewer, which the view menu needs
-    auto c = makeControl();
+    auto c = makeControlWithViewer();
     ZarpMessSurface surface(c);
     surface.resize(1100, 800);
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
-    c->DoPruef();
+    ASSERT_NO_FATAL_FAILURE(openAndCheckSample(*c));
     const QString pdf = path(QStringLiteral("zeichnung.pdf"));
     const QString jpg = path(QStringLiteral("foto.jpg"));
     const QString dxf = path(QStringLiteral("plan.dxf"));
@@ -224,12 +237,10 @@ TEST_F(SurfaceWidget, PdfAndJpgAttachmentsArePreviewedInTheFormArea)
 
 TEST_F(SurfaceWidget, ThePreviewShowsEveryPageOfALongPdf)
 {
-    registerLibrary(QStringLiteral(HXCADVIEW_LIBRARY));
-    auto c = makeControl();
+    auto c = makeControlWithViewer();
     ZarpMessSurface surface(c);
     surface.resize(1100, 800);
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
-    c->DoPruef();
+    ASSERT_NO_FATAL_FAILURE(openAndCheckSample(*c));
     const QString pdf = path(QStringLiteral("pruefplan.pdf"));
     constexpr int kPages = 45;
     writeSamplePdf(pdf, kPages);
@@ -262,8 +273,7 @@ TEST_F(SurfaceWidget, FormViewShowsTheRealFormPageAndFollowsTheLayout)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1000, 800);
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
-    c->DoPruef();
+    ASSERT_NO_FATAL_FAILURE(openAndCheckSample(*c));
     surface.show();
     // Children sit where the layout puts them (15 twips per pixel).
     // The form view sits below strip and bar.
@@ -304,8 +314,7 @@ TEST_F(SurfaceWidget, TheStripTakesTheHeightOfItsLinesAndThePartsBelowFollow)
     auto c = makeControl();
     ZarpMessSurface surface(c);
     surface.resize(1000, 800);
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
-    c->DoPruef();
+    ASSERT_NO_FATAL_FAILURE(openAndCheckSample(*c));
     surface.show();
     int wideHeight = 0;
     for (const int width : {1000, 400}) {
@@ -520,8 +529,7 @@ TEST_F(SurfaceWidget, TheGraphTabsFollowTheLanguageAndTheLayout)
     expectAsNew("no language yet");
     // The sample's type has a graph: with the form controls the tabs show.
     c->setBerichtstyp(QStringLiteral("vda25"));
-    ASSERT_NO_FATAL_FAILURE(openSampleAsTheDesktop(*c));
-    c->DoPruef();
+    ASSERT_NO_FATAL_FAILURE(openAndCheckSample(*c));
     c->surfaceLayout().resizeTwips(surface.width() * 15, surface.height() * 15);
     emit c->surfaceChanged();
     EXPECT_TRUE(tabsOf(surface)->isVisibleTo(&surface));
