@@ -15,12 +15,14 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 /// The installation of a benchmark program while this lives: a private copy
 /// of the one it would use, named by ZARP_INSTALL_DIR, so that what the code
@@ -38,6 +40,26 @@ public:
         qputenv("ZARP_INSTALL_DIR", m_path.toLocal8Bit());
     }
     const QString& path() const { return m_path; }
+
+    /// Returns once no folder of the installation changed within the last
+    /// seconds: the program writes into its installation as it starts (its
+    /// start log), and a user's later work comes well after that.
+    void waitUntilSettled() const
+    {
+        time_t newest = 0;
+        const auto note = [&](const QString& folder) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+                newest = std::max(newest, st.st_mtim.tv_sec);
+        };
+        QDirIterator it(m_path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            note(it.next());
+        note(m_path);
+        // The program counts a folder settled two whole seconds after its change.
+        while (std::time(nullptr) <= newest + 2)
+            ::usleep(100 * 1000);
+    }
 
 private:
     // A user's installation was not written a moment ago: the program keeps

@@ -205,7 +205,9 @@ void BM_SaveShownAgainstHidden(benchmark::State& state)
 
 /// The report control of a window that opened the report once (held in
 /// w): the control exists, its report type is chosen and the libraries,
-/// forms and fonts are read. Null, the run skipped, when it did not open.
+/// forms and fonts are read; what the window wrote into the installation
+/// as it started has settled, as it has when a user works in it. Null, the
+/// run skipped, when it did not open.
 zarp::com::ComObject* openedControl(benchmark::State& state, std::unique_ptr<zarp::host::MainWindow>& w,
                                     const QString& report = g_setup->report)
 {
@@ -213,6 +215,8 @@ zarp::com::ComObject* openedControl(benchmark::State& state, std::unique_ptr<zar
     zarp::com::ComObject* control = w ? w->reportControl() : nullptr;
     if (!control)
         state.SkipWithError("the report did not open");
+    else
+        g_setup->stores.installation.waitUntilSettled();
     return control;
 }
 
