@@ -1,5 +1,6 @@
 #include "platform/text/CompactText.h"
 #include "platform/text/AsciiRun.h"
+#include "platform/text/QuickThreadLocal.h"
 
 #include <QAnyStringView>
 #include <QStringEncoder>
@@ -130,7 +131,7 @@ struct ChunkCursor {
     int64_t spare;
     bool ended;  ///< the thread is ending: it fills no more chunks
 };
-thread_local ChunkCursor t_cursor{};
+ZARP_QUICK_THREAD_LOCAL thread_local ChunkCursor t_cursor{};
 
 void freeChunk(Chunk* chunk)
 {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,7 +29,7 @@ namespace zarp::foundation::MessModule::columnEnds {
 /// each wanted separator number b). k counts the separators before the
 /// block, wanted is the next of bounds to place.
 struct ByHand {
-    static void take(uint32_t hits, qsizetype from, qsizetype& k, size_t& wanted, const std::vector<qsizetype>& bounds,
+    static void take(uint32_t hits, qsizetype from, qsizetype& k, size_t& wanted, std::span<const qsizetype> bounds,
                      qsizetype* endAt)
     {
         // Counted by hand: the library's count is a call without the
@@ -52,7 +52,7 @@ struct ByHand {
 /// by depositing a single bit into the block's bits.
 struct ByDeposit {
     __attribute__((target("popcnt,bmi,bmi2"))) static void take(uint32_t hits, qsizetype from, qsizetype& k, size_t& wanted,
-                                                                 const std::vector<qsizetype>& bounds, qsizetype* endAt)
+                                                                 std::span<const qsizetype> bounds, qsizetype* endAt)
     {
         const qsizetype count = qsizetype(_mm_popcnt_u32(hits));
         for (; wanted < bounds.size() && bounds[wanted] < k + count; ++wanted)
@@ -62,18 +62,15 @@ struct ByDeposit {
 };
 #endif
 
-/// Where the columns of a line of size characters end: ends[c] is the
-/// separator after column c, noted only for the separators in bounds
-/// (ascending) and the ones the tail reads; the result is the number of
-/// columns the line holds, at most columnsRead. In one pass that stops
-/// after the last column read. Throws an overflow for a line of more
-/// separators than a list holds.
+/// Where the columns of a line of size characters end: endAt[c] (room for
+/// columnsRead) is the separator after column c, noted only for the
+/// separators in bounds (ascending) and the ones the tail reads; the
+/// result is the number of columns the line holds, at most columnsRead. In
+/// one pass that stops after the last column read. Throws an overflow for
+/// a line of more separators than a list holds.
 template <typename Char, typename Take>
-qsizetype find(const Char* chars, qsizetype size, qsizetype columnsRead, const std::vector<qsizetype>& bounds,
-               std::vector<qsizetype>& ends)
+qsizetype find(const Char* chars, qsizetype size, qsizetype columnsRead, std::span<const qsizetype> bounds, qsizetype* endAt)
 {
-    ends.resize(size_t(columnsRead));
-    qsizetype* const endAt = ends.data();
     qsizetype k = 0;
     qsizetype i = 0;
 #if defined(__SSE2__)
@@ -116,10 +113,9 @@ qsizetype find(const Char* chars, qsizetype size, qsizetype columnsRead, const s
 /// find by depositing bits, compiled for the processors that can.
 template <typename Char>
 __attribute__((target("popcnt,bmi,bmi2"), flatten)) qsizetype findByDeposit(const Char* chars, qsizetype size, qsizetype columnsRead,
-                                                                          const std::vector<qsizetype>& bounds,
-                                                                          std::vector<qsizetype>& ends)
+                                                                          std::span<const qsizetype> bounds, qsizetype* endAt)
 {
-    return find<Char, ByDeposit>(chars, size, columnsRead, bounds, ends);
+    return find<Char, ByDeposit>(chars, size, columnsRead, bounds, endAt);
 }
 #endif
 
@@ -146,15 +142,35 @@ inline bool depositsQuickly()
 
 /// find the quicker way this processor has.
 template <typename Char>
-qsizetype hostColumnEnds(const Char* chars, qsizetype size, qsizetype columnsRead, const std::vector<qsizetype>& bounds,
-                         std::vector<qsizetype>& ends)
+qsizetype hostColumnEnds(const Char* chars, qsizetype size, qsizetype columnsRead, std::span<const qsizetype> bounds,
+                         qsizetype* endAt)
 {
 #if defined(ZARP_DEPOSIT_BITS)
     static const bool byDeposit = depositsQuickly();
     if (byDeposit)
-        return findByDeposit(chars, size, columnsRead, bounds, ends);
+        return findByDeposit(chars, size, columnsRead, bounds, endAt);
 #endif
-    return find<Char, ByHand>(chars, size, columnsRead, bounds, ends);
+    return find<Char, ByHand>(chars, size, columnsRead, bounds, endAt);
+}
+
+/// Where separator number n (from 0) of a line of size characters stands;
+/// -1 when the line holds fewer. Found a block at a time for a column near
+/// the front (as a report's columns are), else counted one by one.
+template <typename Char>
+qsizetype separatorAt(const Char* chars, qsizetype size, qsizetype n)
+{
+    constexpr qsizetype kRoom = 128;
+    if (n < 0)
+        return -1;
+    if (n < kRoom && size <= 32768) {
+        qsizetype endAt[kRoom];
+        const qsizetype wanted[1] = {n};
+        return hostColumnEnds(chars, size, n + 1, std::span<const qsizetype>(wanted), endAt) > n ? endAt[n] : -1;
+    }
+    for (qsizetype i = 0, seen = 0; i < size; ++i)
+        if (chars[i] == Char('^') && seen++ == n)
+            return i;
+    return -1;
 }
 
 }  // namespace zarp::foundation::MessModule::columnEnds

@@ -191,15 +191,36 @@ const HostColumns& hostColumnPlaces(const QString& symbols, const QStringList& h
     return first.table;
 }
 
+/// Room for where a line's host columns end: on the stack for the lists
+/// hosts use, so that a line needs no look-up of the thread's kept lists;
+/// those serve a longer list.
+class ColumnEndsRoom {
+public:
+    explicit ColumnEndsRoom(const HostColumns& host)
+        : m_columns(qsizetype(host.placesFilled.size()) - 1), m_at(m_columns <= kOnStack ? m_onStack : kept(m_columns))
+    {
+    }
+    qsizetype columns() const { return m_columns; }
+    qsizetype* data() const { return m_at; }
+
+private:
+    static constexpr qsizetype kOnStack = 256;
+    static qsizetype* kept(qsizetype columns);
+
+    qsizetype m_columns;
+    qsizetype m_onStack[kOnStack];
+    qsizetype* m_at;
+};
+
 /// Where the values of the host columns end, for a line of size
 /// characters: ends[c] is the separator after column c, noted only for the
 /// columns around placed values; the result is the number of columns the
 /// line holds, at most the columns read. Throws an overflow for a line of
 /// more separators than a list holds.
 template <typename Char>
-qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& host, std::vector<qsizetype>& ends)
+qsizetype hostColumnEnds(const Char* chars, qsizetype size, const HostColumns& host, const ColumnEndsRoom& ends)
 {
-    return columnEnds::hostColumnEnds(chars, size, qsizetype(host.placesFilled.size()) - 1, host.bounds, ends);
+    return columnEnds::hostColumnEnds(chars, size, ends.columns(), host.bounds, ends.data());
 }
 
 /// The reordered line into out when no value changes on the way: each
@@ -261,8 +282,8 @@ qsizetype inOrderLength(const Char* chars, qsizetype size, qsizetype n, qsizetyp
 
 // Kept between calls: a report's lines each pass the reorder, and its
 // lists would otherwise be allocated for every one. One thread-local
-// object, found once a line: this library's thread-locals are looked up
-// by a call each time.
+// object, found once a line at most: this library's thread-locals are
+// looked up by a call each time.
 struct ReorderRoom {
     std::vector<QStringView> valuesByPlace;
     std::vector<qsizetype> caretsSeen;
@@ -272,6 +293,13 @@ ReorderRoom& reorderRoom()
 {
     static thread_local ReorderRoom room;
     return room;
+}
+
+qsizetype* ColumnEndsRoom::kept(qsizetype columns)
+{
+    std::vector<qsizetype>& ends = reorderRoom().caretsSeen;
+    ends.resize(size_t(columns));
+    return ends.data();
 }
 
 }  // namespace
@@ -410,7 +438,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     const char16_t* const chars = text.utf16();
     const qsizetype size = text.size();
     if (!host.placesFilled.empty()) {
-        std::vector<qsizetype>& ends = kept.caretsSeen;
+        const ColumnEndsRoom ends(host);
         const qsizetype k = hostColumnEnds(chars, size, host, ends);
         const qsizetype* const endAt = ends.data();
         if (!trennerUmsetzen && !bizLayer) {
@@ -512,7 +540,7 @@ bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray
     // A value that changes on the way may leave Latin-1.
     if (host.placesFilled.empty() || trennerUmsetzen || bizLayer)
         return false;
-    std::vector<qsizetype>& ends = reorderRoom().caretsSeen;
+    const ColumnEndsRoom ends(host);
     const qsizetype k = hostColumnEnds(chars, size, host, ends);
     placeValues(chars, size, host, k, ends.data(), sZiel);
     return true;

@@ -1,5 +1,6 @@
 #include "reportlib/model/ReportFileFormat.h"
 
+#include "reportlib/foundation/HostColumnEnds.h"
 #include "reportlib/foundation/MessModuleMarkers.h"
 #include "platform/text/ResourceModule.h"
 
@@ -192,17 +193,21 @@ qsizetype nextCaret(QLatin1StringView s, qsizetype i)
     return -1;
 }
 
+const char16_t* charsOf(QStringView s) { return s.utf16(); }
+const char* charsOf(QLatin1StringView s) { return s.data(); }
+
 template <typename View>
 ArtFeld findArtField(View sZeile, int nFeld, bool bZuText)
 {
+    // The column starts after separator nFeld - 1: every line read is
+    // searched, so its separators are counted a block at a time.
     qsizetype start = 0;
-    for (int i = 0; i < nFeld && start >= 0; ++i) {
-        start = nextCaret(sZeile, start);
-        if (start >= 0)
-            ++start;
+    if (nFeld > 0) {
+        const qsizetype before = foundation::MessModule::columnEnds::separatorAt(charsOf(sZeile), sZeile.size(), nFeld - 1);
+        if (before < 0)
+            return {};
+        start = before + 1;
     }
-    if (start < 0)
-        return {};
     qsizetype ende = nextCaret(sZeile, start);
     if (ende < 0)
         ende = sZeile.size();

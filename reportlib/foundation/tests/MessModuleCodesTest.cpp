@@ -146,15 +146,43 @@ TEST(HostColumnEndsTest, BothWaysFindTheWantedSeparators)
                 }
             }
         };
-        std::vector<qsizetype> ends;
-        check(ends, find<char, ByHand>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends));
-        check(ends, find<char16_t, ByHand>(text.utf16(), text.size(), columnsRead, bounds, ends));
+        std::vector<qsizetype> ends(size_t(columnsRead), -1);
+        check(ends, find<char, ByHand>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends.data()));
+        check(ends, find<char16_t, ByHand>(text.utf16(), text.size(), columnsRead, bounds, ends.data()));
 #if defined(ZARP_DEPOSIT_BITS)
         if (__builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
-            check(ends, findByDeposit<char>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends));
-            check(ends, findByDeposit<char16_t>(text.utf16(), text.size(), columnsRead, bounds, ends));
+            check(ends, findByDeposit<char>(line.data(), qsizetype(line.size()), columnsRead, bounds, ends.data()));
+            check(ends, findByDeposit<char16_t>(text.utf16(), text.size(), columnsRead, bounds, ends.data()));
         }
 #endif
+    }
+}
+
+// Separator n as a plain count finds it, near the front and far behind,
+// in lines shorter and longer than a block, in bytes and in text.
+TEST(HostColumnEndsTest, SeparatorAtIsWhereTheCountPutsIt)
+{
+    using namespace zarp::foundation::MessModule::columnEnds;
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::string line;
+        const int columns = int(random() % 300);
+        for (int c = 0; c < columns; ++c) {
+            line.append(random() % 3 ? 0 : random() % 40, 'x');
+            line += '^';
+        }
+        line.append(random() % 20, 'y');
+        std::vector<qsizetype> seps;
+        for (qsizetype i = 0; i < qsizetype(line.size()); ++i)
+            if (line[size_t(i)] == '^')
+                seps.push_back(i);
+        const QString wide = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        for (const qsizetype n : {qsizetype(0), qsizetype(random() % 320), qsizetype(seps.size()), qsizetype(seps.size()) - 1}) {
+            const qsizetype expected = n >= 0 && n < qsizetype(seps.size()) ? seps[size_t(n)] : -1;
+            EXPECT_EQ(separatorAt(line.data(), qsizetype(line.size()), n), expected) << "separator " << n;
+            EXPECT_EQ(separatorAt(wide.utf16(), wide.size(), n), expected) << "separator " << n;
+        }
     }
 }
 

@@ -786,12 +786,25 @@ TEST(ReportFileFormat, ArtFieldTurnedTheSameFromTextAndView)
         {"empty field", QStringLiteral("1^^Bore^"), 1, true, QStringLiteral("1^^Bore^")},
         {"no such field", QStringLiteral("1^"), 3, true, QStringLiteral("1^")},
         {"already a text", QStringLiteral("1^%1^").arg(diameter), 1, true, QStringLiteral("1^%1^").arg(diameter)},
+        {"field beyond a block of separators", QString(40, u'^') + QStringLiteral("100^x^"), 40, true,
+         QString(40, u'^') + diameter + QStringLiteral("^x^")},
+        {"field beyond many blocks", QString(150, u'^') + QStringLiteral("100^"), 150, true, QString(150, u'^') + diameter + u'^'},
+        {"one separator short of a far field", QString(39, u'^') + QStringLiteral("100"), 40, true, QString(39, u'^') + QStringLiteral("100")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString fromText = ReportFileFormat::ArtFeldErsetzt(c.in, c.field, c.toText);
         EXPECT_EQ(fromText, c.out);
         EXPECT_EQ(ReportFileFormat::ArtFeldErsetzt(QStringView(c.in), c.field, c.toText), c.out);
+        // The bytes of a Latin-1 line find the same field.
+        const QByteArray bytes = c.in.toLatin1();
+        const ReportFileFormat::ArtFeld inText = ReportFileFormat::SucheArtFeld(QStringView(c.in), c.field, c.toText);
+        const ReportFileFormat::ArtFeld fromBytes = ReportFileFormat::SucheArtFeld(QLatin1StringView(bytes), c.field, c.toText);
+        if (QString::fromLatin1(bytes) == c.in) {
+            EXPECT_EQ(fromBytes.neu, inText.neu);
+            EXPECT_EQ(fromBytes.start, inText.start);
+            EXPECT_EQ(fromBytes.ende, inText.ende);
+        }
         if (c.out == c.in) {
             EXPECT_EQ(fromText.constData(), c.in.constData());
         }
