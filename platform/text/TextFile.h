@@ -108,7 +108,10 @@ private:
     template <typename Took>
     bool nextChunk(Took&& took, QByteArray* handTo = nullptr);
 
-    static constexpr qint64 kChunk = 64 * 1024;
+    // Large enough that a long report takes few reads (each a system call),
+    // small enough that a chunk is still in the cache while its lines are
+    // taken.
+    static constexpr qint64 kChunk = 128 * 1024;
 
     QFile m_file;
     QString m_error;
