@@ -21,14 +21,14 @@ TeilBericht::LineSlots::Block::~Block()
             line(k)->~ZarpPosi();
 }
 
-TeilBericht::LineSlots::~LineSlots() { releaseTexts(); }
+TeilBericht::LineSlots::~LineSlots() { releaseBlocks(); }
 
 void TeilBericht::LineSlots::releaseTexts()
 {
     // Most lines were made one after the other and share their memory. Each
     // line goes with its text, in the one walk over the slots.
     platform::CompactText::Release release;
-    for (const std::unique_ptr<Block>& block : m_blocks) {
+    for (Block* block : m_blocks) {
         if (!block)
             continue;
         for (size_t k = 0; k < kBlockSlots; ++k) {
@@ -50,20 +50,40 @@ void TeilBericht::LineSlots::grow(size_t n)
     m_blocks.resize((n + kBlockSlots - 1) / kBlockSlots);
 }
 
-void TeilBericht::LineSlots::reset(size_t n)
+void TeilBericht::LineSlots::releaseBlocks()
 {
     releaseTexts();
     m_blocks.clear();
+    m_room.clear();
+}
+
+void TeilBericht::LineSlots::reset(size_t n)
+{
+    releaseBlocks();
     m_size = 0;
     grow(n);
 }
 
 TeilBericht::LineSlots::Block& TeilBericht::LineSlots::blockOf(size_t i)
 {
-    auto& block = m_blocks[i / kBlockSlots];
-    if (!block)
-        block.reset(new Block);  // slots are made one by one: no zeroing first
-    return *block;
+    const size_t b = i / kBlockSlots;
+    if (Block* block = m_blocks[b])
+        return *block;
+    // A part report filled line after line past its first blocks is a long
+    // one: the blocks after it come eight at a time, with one allocation.
+    // Slots are made one by one: no zeroing of a block first.
+    constexpr size_t kFirstBlocks = 2;
+    constexpr size_t kBlocksAtOnce = 8;
+    size_t count = 1;
+    if (b >= kFirstBlocks && m_blocks[b - 1])
+        while (count < kBlocksAtOnce && b + count < m_blocks.size() && !m_blocks[b + count])
+            ++count;
+    std::unique_ptr<Block[]> room(new Block[count]);
+    Block* const first = room.get();
+    m_room.push_back(std::move(room));
+    for (size_t k = 0; k < count; ++k)
+        m_blocks[b + k] = first + k;
+    return *m_blocks[b];
 }
 
 ZarpPosi& TeilBericht::LineSlots::make(size_t i)

@@ -230,7 +230,8 @@ private:
     // large report makes one allocation per block rather than one per line,
     // and a line stays where it is while the slots grow. Blocks of 64 (2 KB):
     // every report has sheets of a few lines, which a block of hundreds of
-    // slots would mostly leave empty.
+    // slots would mostly leave empty. A part report that grows beyond its
+    // first blocks takes the next ones several at a time.
     class LineSlots {
     public:
         static constexpr size_t kBlockSlots = 64;
@@ -247,7 +248,7 @@ private:
         /// The line in slot i, nullptr for an empty slot (i < size()).
         ZarpPosi* at(size_t i) const
         {
-            const Block* b = m_blocks[i / kBlockSlots].get();
+            const Block* b = m_blocks[i / kBlockSlots];
             return b && b->used[i % kBlockSlots] ? b->line(i % kBlockSlots) : nullptr;
         }
         /// The line in slot i, made when the slot is empty (i < size()).
@@ -268,9 +269,12 @@ private:
         };
         /// Lets go of every line, their texts at once.
         void releaseTexts();
+        /// Lets go of every line and block.
+        void releaseBlocks();
         /// The block of slot i, made when it is missing.
         Block& blockOf(size_t i);
-        std::vector<std::unique_ptr<Block>> m_blocks;
+        std::vector<Block*> m_blocks;  ///< in m_room
+        std::vector<std::unique_ptr<Block[]>> m_room;
         size_t m_size = 0;
     };
     LineSlots m_lines;

@@ -214,6 +214,20 @@ TEST_F(TeilBerichtLines, ManyLinesKeepTheirValues)
     EXPECT_EQ(tb.anzmerk(), 5000);
     EXPECT_EQ(tb.GetSymString(4321, QStringLiteral("pos")), QStringLiteral("4321"));
     EXPECT_EQ(tb.GetSymString(5000, QStringLiteral("ist1")), QStringLiteral("10;10.2"));
+    // Every line where it was put, the slots after the last one empty
+    // (blocks made ahead of need hold no line); the same filled backwards
+    // after the part report was emptied.
+    const auto check = [&](int16_t count) {
+        for (int16_t n = 1; n <= count; ++n)
+            ASSERT_EQ(tb.MerkStr(n), QString::number(n) + QStringLiteral("^10;10.2^")) << n;
+        for (int16_t n = int16_t(count + 1); n <= tb.capacity(); ++n)
+            ASSERT_EQ(tb.Posi(n), nullptr) << n;
+    };
+    check(5000);
+    tb.Clear();
+    for (int16_t n = 3000; n >= 1; --n)
+        tb.AddMerkStr(n, QString::number(n) + QStringLiteral("^10;10.2^"));
+    check(3000);
 }
 
 TEST_F(TeilBerichtLines, ALineStaysWhereItIsWhileThePartReportGrows)
