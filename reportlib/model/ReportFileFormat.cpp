@@ -353,6 +353,7 @@ MarkerNames::MarkerNames() : m_language(platform::ownStringTable().LangNr)
     }
     for (const Entry& e : m_entries) {
         m_names.insert(QStringView(e.name));
+        m_firstChars.set(std::min<size_t>(e.name.front().unicode(), 256));
         m_tildeInName = m_tildeInName || e.name.contains(u'~');
     }
 }
@@ -384,15 +385,17 @@ bool isName(const QSet<QStringView>& names, QLatin1StringView between)
 }
 
 /// Whether a name stands between two tildes of text, each tilde closing
-/// the text before it and opening the one after.
+/// the text before it and opening the one after. Only a text that begins
+/// as a name does (firstChars) is looked up.
 template <typename View>
-bool nameBetweenTildes(const QSet<QStringView>& names, View text)
+bool nameBetweenTildes(const QSet<QStringView>& names, const std::bitset<257>& firstChars, View text)
 {
     for (qsizetype from = nextTilde(text, 0); from >= 0;) {
         const qsizetype to = nextTilde(text, from + 1);
         if (to < 0)
             return false;
-        if (isName(names, text.sliced(from + 1, to - from - 1)))
+        const View between = text.sliced(from + 1, to - from - 1);
+        if (!between.isEmpty() && firstChars.test(std::min<size_t>(QChar(between.front()).unicode(), 256)) && isName(names, between))
             return true;
         from = to;
     }
@@ -401,7 +404,7 @@ bool nameBetweenTildes(const QSet<QStringView>& names, View text)
 
 }  // namespace
 
-bool MarkerNames::mayChange(QLatin1StringView line) const { return m_tildeInName || nameBetweenTildes(m_names, line); }
+bool MarkerNames::mayChange(QLatin1StringView line) const { return m_tildeInName || nameBetweenTildes(m_names, m_firstChars, line); }
 
 QString MarkerIdForm(const QString& sStr)
 {
@@ -420,7 +423,7 @@ QString MarkerIdForm(const QString& sStr, const MarkerNames& names)
     // the line is not searched once for every marker name.
     // Most tildes in a report's lines stand around numbers already: a line
     // between whose tildes no name stands keeps its text.
-    if (!names.m_tildeInName && !nameBetweenTildes(names.m_names, QStringView(sStr)))
+    if (!names.m_tildeInName && !nameBetweenTildes(names.m_names, names.m_firstChars, QStringView(sStr)))
         return sStr;
     QSet<QStringView> between;
     {

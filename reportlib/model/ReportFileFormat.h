@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,10 @@ private:
     /// The names, for telling at once that a line holds none of them; they
     /// point into the entries' names, which never change.
     QSet<QStringView> m_names;
+    /// The first characters of the names, those beyond Latin-1 as one: most
+    /// tildes of a report enclose a number, which names rarely begin with,
+    /// and such a text needs no look-up.
+    std::bitset<257> m_firstChars;
     bool m_tildeInName = false;  // a name with a tilde is replaced wherever it stands
     int32_t m_language = 0;
 };

@@ -859,6 +859,11 @@ TEST(ReportFileFormat, LineBreaksAndHostOrder)
     for (const auto& c : markers) {
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in), c.out) << c.in.toStdString();
         EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names), c.out) << c.in.toStdString();
+        // Its bytes tell the reader whether a name stands between tildes.
+        const QByteArray bytes = c.in.toLatin1();
+        if (QString::fromLatin1(bytes) == c.in) {
+            EXPECT_EQ(names.mayChange(QLatin1StringView(bytes)), c.in != c.out) << c.in.toStdString();
+        }
         // A line without a name between its tildes is the same text.
         if (c.in == c.out) {
             EXPECT_EQ(ReportFileFormat::MarkerIdForm(c.in, names).constData(), c.in.constData()) << c.in.toStdString();
