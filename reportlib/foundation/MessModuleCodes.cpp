@@ -380,13 +380,29 @@ void assign(QString& out, QStringView text)
     std::copy(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(out.data()));
 }
 
+/// The settings every line's reorder reads, found once: a bag stays where
+/// it is while the library is loaded (going back to its loaded state
+/// refills it in place).
+struct ReorderSettings {
+    const ValueFormat& format = lib<ValueFormat>();
+    const FieldRights& rights = lib<FieldRights>();
+    const HostModes& modes = lib<HostModes>();
+};
+
+const ReorderSettings& reorderSettings()
+{
+    static const ReorderSettings settings;
+    return settings;
+}
+
 /// DatenUmsetzen of text into out; whole is the text as a string of its
 /// own, when the caller holds one: a line that stays as it is is then
 /// shared.
 void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole, QString& out)
 {
-    const auto& m = lib<ValueFormat>();
-    const auto& rights = lib<FieldRights>();
+    const ReorderSettings& settings = reorderSettings();
+    const auto& m = settings.format;
+    const auto& rights = settings.rights;
     if (rights.MerkSym.Count() <= 0) {
         if (whole)
             out = *whole;
@@ -398,7 +414,7 @@ void reordered(QStringView sDaten, const QString& sSymbole, const QString* whole
     const std::vector<HostColumnPlace>& columns = host.table;
     const HostColumnPlace& beyondHostColumns = host.beyond;
     const bool trennerUmsetzen = separatorsDiffer(m);
-    const bool bizLayer = lib<HostModes>().BizLayerModus;
+    const bool bizLayer = settings.modes.BizLayerModus;
     // Values in place, none of them changed: the line's own leading part.
     // A line of more "^" than a list holds takes the way below, which says so.
     if (host.inOrder > 0 && !(trennerUmsetzen && host.measuredInOrder) && !(bizLayer && host.ratingInOrder) &&
@@ -516,7 +532,8 @@ bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray
         sZiel.resize(length);
         std::memcpy(sZiel.data(), sDaten.data(), size_t(length));
     };
-    const auto& rights = lib<FieldRights>();
+    const ReorderSettings& settings = reorderSettings();
+    const auto& rights = settings.rights;
     if (rights.MerkSym.Count() <= 0) {
         copy(sDaten.size());
         return true;
@@ -524,10 +541,10 @@ bool DatenUmsetzen(QLatin1StringView sDaten, const QString& sSymbole, QByteArray
     // A line too long for a list is refused by the text's way, which says how.
     if (sDaten.size() > 32768)
         return false;
-    const auto& m = lib<ValueFormat>();
+    const auto& m = settings.format;
     const HostColumns& host = hostColumnPlaces(sSymbole, rights.MerkSym.items());
     const bool trennerUmsetzen = separatorsDiffer(m);
-    const bool bizLayer = lib<HostModes>().BizLayerModus;
+    const bool bizLayer = settings.modes.BizLayerModus;
     const char* const chars = sDaten.data();
     const qsizetype size = sDaten.size();
     if (host.inOrder > 0 && !(trennerUmsetzen && host.measuredInOrder) && !(bizLayer && host.ratingInOrder)) {

@@ -463,7 +463,9 @@ void ReportFileReader::setPosition(int16_t nTeil, int16_t nZeile)
 
 bool ReportFileReader::characteristicsDirect() const
 {
-    return !m_ctx.settings.checkSums && !foundation::callLog().IsLogging();
+    // Asked for every line: the log is found once (it stays where it is).
+    static const foundation::ClsLogging& log = foundation::callLog();
+    return !m_ctx.settings.checkSums && !log.IsLogging();
 }
 
 int16_t ReportFileReader::takeLine(QStringView text, bool marked, QString& line)
@@ -770,7 +772,9 @@ void ReportFileReader::noteDrawingRecord(TeilBericht& tb)
             record->TeilberichtNr = m_nAktTeilbericht;
         }
     }
-    modelState().addStempel(std::move(record));
+    // Found once: every line read adds its entry.
+    static ReportModelState& state = modelState();
+    state.addStempel(std::move(record));
 }
 
 void ReportFileReader::applyCoverData(const QString& sWert)
