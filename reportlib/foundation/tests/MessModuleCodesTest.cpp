@@ -109,27 +109,43 @@ TEST_F(CodesTest, DatenUmsetzenConvertsTheFileSeparatorOfMeasuredValues)
               QStringLiteral("1;2^3;4^a|b^"));
 }
 
+namespace {
+
+// A line of mostly empty columns with values of every length, so that its
+// separators stand anywhere in the blocks, and where the plain count puts
+// them.
+struct ColumnLine {
+    std::string line;
+    std::vector<qsizetype> seps;
+};
+
+ColumnLine columnLine(std::mt19937& random, int columns)
+{
+    ColumnLine made;
+    for (int c = 0; c < columns; ++c) {
+        made.line.append(random() % 3 ? 0 : random() % 40, 'x');
+        made.line += '^';
+    }
+    if (random() % 2)
+        made.line.append(random() % 20, 'y');
+    for (qsizetype i = 0; i < qsizetype(made.line.size()); ++i)
+        if (made.line[size_t(i)] == '^')
+            made.seps.push_back(i);
+    return made;
+}
+
+}  // namespace
+
 TEST(HostColumnEndsTest, BothWaysFindTheWantedSeparators)
 {
-    // Lines of mostly empty columns with values of every length, so that
-    // wanted separators stand anywhere in the blocks: each way must note
-    // exactly where the plain count puts them, in bytes and in text.
+    // Each way must note exactly where the plain count puts the wanted
+    // separators, in bytes and in text.
     using namespace zarp::foundation::MessModule::columnEnds;
     std::mt19937 random(7);
     for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
-        std::string line;
         const int columns = 1 + int(random() % 220);
-        for (int c = 0; c < columns; ++c) {
-            line.append(random() % 3 ? 0 : random() % 40, 'x');
-            line += '^';
-        }
-        if (random() % 2)
-            line.append(random() % 20, 'y');
-        std::vector<qsizetype> seps;
-        for (qsizetype i = 0; i < qsizetype(line.size()); ++i)
-            if (line[size_t(i)] == '^')
-                seps.push_back(i);
+        const auto [line, seps] = columnLine(random, columns);
         const qsizetype columnsRead = 1 + qsizetype(random() % (columns + 20));
         std::vector<qsizetype> bounds;
         for (qsizetype b = 0; b < columnsRead; ++b)
@@ -166,17 +182,7 @@ TEST(HostColumnEndsTest, SeparatorAtIsWhereTheCountPutsIt)
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        std::string line;
-        const int columns = int(random() % 300);
-        for (int c = 0; c < columns; ++c) {
-            line.append(random() % 3 ? 0 : random() % 40, 'x');
-            line += '^';
-        }
-        line.append(random() % 20, 'y');
-        std::vector<qsizetype> seps;
-        for (qsizetype i = 0; i < qsizetype(line.size()); ++i)
-            if (line[size_t(i)] == '^')
-                seps.push_back(i);
+        const auto [line, seps] = columnLine(random, int(random() % 300));
         const QString wide = QString::fromLatin1(line.data(), qsizetype(line.size()));
         for (const qsizetype n : {qsizetype(0), qsizetype(random() % 320), qsizetype(seps.size()), qsizetype(seps.size()) - 1}) {
             const qsizetype expected = n >= 0 && n < qsizetype(seps.size()) ? seps[size_t(n)] : -1;
