@@ -222,7 +222,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     return rowOfText(rowText(sStr), r, blanks);
 }
 
-platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r, QString& scratch) const
+platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r, RowScratch& scratch) const
 {
     // A line shown as it is keeps the report's own buffer: nothing is
     // decoded or copied for it.
@@ -232,12 +232,12 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& li
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
         return {r, blanks, std::move(line), u'^'};
-    // Made in the scratch text's room, which a row with a placeholder's
-    // name leaves as it is for the next row; kept on its own: the stored
-    // line differs from it, so there is nothing to share.
-    rowTextInto(bytes.data(), bytes.size(), scratch);
-    const QString named = Platzhalter::toNames(scratch);
-    return {r, blanks, platform::CompactText::unshared(named), u'\t'};
+    // Made in the scratch texts' room, which the next row takes again;
+    // kept on its own: the stored line differs from it, so there is
+    // nothing to share.
+    rowTextInto(bytes.data(), bytes.size(), scratch.row);
+    const bool named = Platzhalter::toNamesInto(scratch.row, scratch.named);
+    return {r, blanks, platform::CompactText::unshared(named ? scratch.named : scratch.row), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
@@ -396,7 +396,7 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     step([&] { g.setForeColorSel(g.foreColor()); });
     std::vector<platform::FlexGrid::SharedItem> items;
     items.reserve(count);
-    QString scratch;
+    RowScratch scratch;
     for (size_t i = 0; i < count; ++i)
         items.push_back(scrollItem(std::move(rows[from + i]), first + int(i), scratch));
     step([&] { g.addSharedItems(std::move(items), first); });
