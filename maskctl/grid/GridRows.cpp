@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -319,9 +320,8 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int r = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    std::vector<platform::FlexGrid::SharedItem> item;
-    item.push_back(scrollItem(sStr, r));
-    step([&] { g.addSharedItems(std::move(item), r); });
+    platform::FlexGrid::SharedItem item = scrollItem(sStr, r);
+    step([&] { g.addSharedItems(1, [&](int) { return std::move(item); }, r); });
 
     const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
@@ -394,12 +394,26 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int first = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    std::vector<platform::FlexGrid::SharedItem> items;
-    items.reserve(count);
+    // Each row is made as the grid takes it: the batch is held nowhere else.
+    // A line that cannot be made fails the batch for the caller (the grid
+    // keeps none of it); what fails in the grid itself is the step's.
     RowScratch scratch;
-    for (size_t i = 0; i < count; ++i)
-        items.push_back(scrollItem(std::move(rows[from + i]), first + int(i), scratch));
-    step([&] { g.addSharedItems(std::move(items), first); });
+    std::exception_ptr lineFailed;
+    step([&] {
+        g.addSharedItems(
+            int(count),
+            [&](int i) {
+                try {
+                    return scrollItem(std::move(rows[from + size_t(i)]), first + i, scratch);
+                } catch (...) {
+                    lineFailed = std::current_exception();
+                    throw;
+                }
+            },
+            first);
+    });
+    if (lineFailed)
+        std::rethrow_exception(lineFailed);
     const int last = first + int(count) - 1;
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });
