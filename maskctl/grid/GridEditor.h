@@ -463,9 +463,14 @@ private:
     /// What AddScroll inserts for line sStr as row r: the row number, then
     /// the line's cells.
     platform::FlexGrid::SharedItem scrollItem(const QString& sStr, int r) const;
+    /// The texts a batch of rows is made in, one row after the other: the
+    /// row's text and its text with the placeholders named.
+    struct RowScratch {
+        QString row, named;
+    };
     /// scrollItem of a line as the report keeps it; a line made anew for
     /// the grid is made in scratch's room first.
-    platform::FlexGrid::SharedItem scrollItem(platform::CompactText&& line, int r, QString& scratch) const;
+    platform::FlexGrid::SharedItem scrollItem(platform::CompactText&& line, int r, RowScratch& scratch) const;
     /// Column 0 as wide as row r's number needs.
     void setNumberColumnWidth(platform::FlexGrid& g, int r);
     /// The columns of grid n shown as check boxes.

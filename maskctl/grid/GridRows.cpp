@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -222,7 +223,7 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(const QString& sStr, int r
     return rowOfText(rowText(sStr), r, blanks);
 }
 
-platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r, QString& scratch) const
+platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& line, int r, RowScratch& scratch) const
 {
     // A line shown as it is keeps the report's own buffer: nothing is
     // decoded or copied for it.
@@ -232,12 +233,12 @@ platform::FlexGrid::SharedItem GridEditor::scrollItem(platform::CompactText&& li
     const int blanks = m_fields.m_bSevenMode ? 2 : 0;
     if (!needsRowText(bytes.data(), bytes.size()))
         return {r, blanks, std::move(line), u'^'};
-    // Made in the scratch text's room, which a row with a placeholder's
-    // name leaves as it is for the next row; kept on its own: the stored
-    // line differs from it, so there is nothing to share.
-    rowTextInto(bytes.data(), bytes.size(), scratch);
-    const QString named = Platzhalter::toNames(scratch);
-    return {r, blanks, platform::CompactText::unshared(named), u'\t'};
+    // Made in the scratch texts' room, which the next row takes again;
+    // kept on its own: the stored line differs from it, so there is
+    // nothing to share.
+    rowTextInto(bytes.data(), bytes.size(), scratch.row);
+    const bool named = Platzhalter::toNamesInto(scratch.row, scratch.named);
+    return {r, blanks, platform::CompactText::unshared(named ? scratch.named : scratch.row), u'\t'};
 }
 
 void GridEditor::setNumberColumnWidth(platform::FlexGrid& g, int r)
@@ -319,9 +320,8 @@ void GridEditor::AddScroll(int16_t nIndex, const QString& sStr, const std::optio
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int r = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    std::vector<platform::FlexGrid::SharedItem> item;
-    item.push_back(scrollItem(sStr, r));
-    step([&] { g.addSharedItems(std::move(item), r); });
+    platform::FlexGrid::SharedItem item = scrollItem(sStr, r);
+    step([&] { g.addSharedItems(1, [&](int) { return std::move(item); }, r); });
 
     const bool complaints = nIndex == 1 && r == 5 && isTyp(QLatin1StringView("psa")) && !hasPages();
     step([&] {
@@ -394,12 +394,26 @@ void GridEditor::addScrollBatch(int16_t nIndex, platform::FlexGrid& g, std::vect
     const bool beforeEntryRow = m_st.entryRow[size_t(nIndex)];
     const int first = beforeEntryRow ? g.rows() - 1 : g.rows();
     step([&] { g.setForeColorSel(g.foreColor()); });
-    std::vector<platform::FlexGrid::SharedItem> items;
-    items.reserve(count);
-    QString scratch;
-    for (size_t i = 0; i < count; ++i)
-        items.push_back(scrollItem(std::move(rows[from + i]), first + int(i), scratch));
-    step([&] { g.addSharedItems(std::move(items), first); });
+    // Each row is made as the grid takes it: the batch is held nowhere else.
+    // A line that cannot be made fails the batch for the caller (the grid
+    // keeps none of it); what fails in the grid itself is the step's.
+    RowScratch scratch;
+    std::exception_ptr lineFailed;
+    step([&] {
+        g.addSharedItems(
+            int(count),
+            [&](int i) {
+                try {
+                    return scrollItem(std::move(rows[from + size_t(i)]), first + i, scratch);
+                } catch (...) {
+                    lineFailed = std::current_exception();
+                    throw;
+                }
+            },
+            first);
+    });
+    if (lineFailed)
+        std::rethrow_exception(lineFailed);
     const int last = first + int(count) - 1;
     // Each row sets the width for its number: the last one's stays.
     step([&] { setNumberColumnWidth(g, last); });

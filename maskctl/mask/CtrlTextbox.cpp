@@ -253,9 +253,14 @@ void CtrlTextbox::CreateExtControl()
             Timer1.start();
             m_sDeferredText = m_sText;
         }
-    } else {
+    } else if (!m_plain || !m_sText.isEmpty()) {
         // The box's change then finds the stored text equal: no Change.
         setBoxText(m_sText);
+    } else {
+        // A plain box made or emptied above holds the empty text already,
+        // without an undo history: setting it again would only lay the
+        // document out anew. Its change is logged all the same.
+        traceBoxEvent("Change");
     }
     box->setGeometry(rect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth()));
     box->show();

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -165,7 +166,20 @@ protected:
     void applyOwn() override
     {
         if (auto* l = qobject_cast<QLabel*>(m_widget.data()))
-            l->setPixmap(m_picture ? QPixmap::fromImage(*m_picture) : QPixmap());
+            l->setPixmap(m_picture ? pixmapOf(*m_picture) : QPixmap());
+    }
+    /// The picture as a label shows it, converted once while it stays in
+    /// the cache: every yes-no box of a mask shows the one mark, and each
+    /// report loaded sets it on them again.
+    static QPixmap pixmapOf(const QImage& image)
+    {
+        const QString key = QStringLiteral("zarp-mask-picture-") + QString::number(image.cacheKey());
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = QPixmap::fromImage(image);
+            QPixmapCache::insert(key, pixmap);
+        }
+        return pixmap;
     }
 
 private:

@@ -61,10 +61,15 @@ int placeholderNumber(QStringView between)
 
 QString toNames(const QString& text)
 {
-    const QStringView view(text);
+    QString out;
+    return toNamesInto(text, out) ? out : text;
+}
+
+bool toNamesInto(QStringView view, QString& out)
+{
     const qsizetype firstTilde = view.indexOf(u'~');
     if (firstTilde < 0)
-        return text;
+        return false;
     // Most texts with a tilde hold one placeholder and no other tilde: it is
     // put in place directly. A name with a tilde of its own takes the
     // general way below.
@@ -74,16 +79,17 @@ QString toNames(const QString& text)
         const int number = placeholderNumber(between);
         const auto entry = std::find_if(kTable.cbegin(), kTable.cend(), [&](const auto& e) { return e.first == number; });
         if (entry == kTable.cend())
-            return text;
+            return false;
         const QString& name = nameOf(size_t(entry - kTable.cbegin()));
         if (!name.contains(u'~')) {
-            // Made in one piece: the text around the placeholder and the name.
-            QString out(text.size() - between.size() + name.size(), Qt::Uninitialized);
+            // Made in one piece in out's room: the text around the
+            // placeholder and the name.
+            out.resize(view.size() - between.size() + name.size());
             QChar* to = out.data();
             to = std::copy(view.begin(), view.begin() + firstTilde + 1, to);
             to = std::copy(name.begin(), name.end(), to);
             std::copy(view.begin() + secondTilde, view.end(), to);
-            return out;
+            return true;
         }
     }
     // The placeholders, made once: every grid row with a tilde asks for them.
@@ -109,8 +115,9 @@ QString toNames(const QString& text)
                 present[i] = true;
         from = to;
     }
-    QString out = text;
+    out = view.toString();
     bool searchAll = false;
+    bool replaced = false;
     for (size_t i = 0; i < kTable.size(); ++i) {
         if (!present[i] && !searchAll)
             continue;
@@ -119,9 +126,10 @@ QString toNames(const QString& text)
             continue;
         const QString& name = nameOf(i);
         out.replace(placeholder, u'~' + name + u'~');
+        replaced = true;
         searchAll = searchAll || name.contains(u'~');
     }
-    return out;
+    return replaced;
 }
 
 QString toNumbers(const QString& text)

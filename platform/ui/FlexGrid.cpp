@@ -462,32 +462,49 @@ void FlexGrid::fillSharedRow(RowData& r, SharedItem& item) const
     r = makeRow(lead, item.shared.toString(), item.separator);
 }
 
-void FlexGrid::addSharedItems(std::vector<SharedItem> items, int index)
+void FlexGrid::addSharedItems(int count, const SharedItemMaker& make, int index)
 {
     if (index < 0)
         index = rows();
-    if (index != rows() || items.empty()) {
+    if (index > rows())
+        throw badSubscript();
+    if (count <= 0)
+        return;
+    // Rows before many others are made aside and inserted in one step.
+    constexpr size_t kFewAfter = 16;
+    if (m_rows.size() - size_t(index) > kFewAfter) {
         std::vector<RowData> made;
-        made.reserve(items.size());
-        for (SharedItem& item : items)
+        made.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            SharedItem item = make(i);
             fillSharedRow(made.emplace_back(), item);
+        }
         insertRows(std::move(made), index);
         return;
     }
-    // Rows added at the end are made in their place: a report's lines
-    // arrive so, hundreds at a time. A row that cannot be made takes the
-    // ones made before it away again.
-    const size_t old = m_rows.size();
-    const int count = int(items.size());
+    // Rows added at the end, or before a few (the entry row), are made in
+    // their place, the few taken out meanwhile: a report's lines arrive so,
+    // thousands at a time. A row that cannot be made takes the ones made
+    // before it away again.
     for (FlexGridObserver* o : m_observers)
         o->rowsAboutToBeInserted(index, count);
+    std::vector<RowData> few(std::make_move_iterator(m_rows.begin() + index), std::make_move_iterator(m_rows.end()));
+    m_rows.resize(size_t(index));
+    const auto putBackFew = [&] {
+        for (RowData& r : few)
+            m_rows.push_back(std::move(r));
+    };
     try {
-        for (SharedItem& item : items)
+        for (int i = 0; i < count; ++i) {
+            SharedItem item = make(i);
             fillSharedRow(m_rows.emplace_back(), item);
+        }
     } catch (...) {
-        m_rows.resize(old);
+        m_rows.resize(size_t(index));
+        putBackFew();
         throw;
     }
+    putBackFew();
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
         o->rowsInserted(index, count);

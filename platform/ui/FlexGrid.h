@@ -155,9 +155,13 @@ public:
         platform::CompactText shared;
         QChar separator;
     };
-    /// Inserts the rows in their order at index (at the end for -1): one
-    /// notification for all of them.
-    void addSharedItems(std::vector<SharedItem> items, int index = -1);
+    /// Makes row i (from 0) of a batch of addSharedItems.
+    using SharedItemMaker = std::function<SharedItem(int)>;
+    /// Inserts count rows in their order at index (at the end for -1), row
+    /// i as make(i) gives it: one notification for all of them. Rows that
+    /// go at the end or before a few others are made in their place, with
+    /// nothing held for them on the way.
+    void addSharedItems(int count, const SharedItemMaker& make, int index = -1);
     void removeItem(int index);
     /// Empties every cell and drops every cell format (shape and widths stay).
     void clear();

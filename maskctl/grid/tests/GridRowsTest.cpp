@@ -141,6 +141,9 @@ TEST_F(GridRowsTest, LineBreaksTabsAndPlaceholdersAnywhereInALine)
         {u"Ma\u00dfe \u03a9^x^y", {"Ma\u00dfe \u03a9", "x", "y"}},
         {u"Bohrung 7^~2266~^mm", {"Bohrung 7", "~Less_Equal~", "mm"}},
         {u"Bohrung 17 mit Fase^10.5^~2150~", {"Bohrung 17 mit Fase", "10.5", "~Flatness~"}},
+        // Made in the room the row before left: shorter, and not named.
+        {u"x^~2266~", {"x", "~Less_Equal~", ""}},
+        {u"y^~9999~^z", {"y", "~9999~", "z"}},
         {u"^", {"", "", ""}},
         {u"", {"", "", ""}},
     };

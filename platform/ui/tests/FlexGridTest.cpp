@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <QStringList>
 
@@ -25,6 +26,12 @@ struct FlexGridRecorder : FlexGridObserver {
     void rowsInserted(int first, int count) override { lines << QStringLiteral("ins %1 %2").arg(first).arg(count); }
     void rowsRemoved(int first, int count) override { lines << QStringLiteral("rem %1 %2").arg(first).arg(count); }
 };
+
+/// addSharedItems of the rows given, in their order.
+void addShared(FlexGrid& g, std::vector<FlexGrid::SharedItem> items, int index = -1)
+{
+    g.addSharedItems(int(items.size()), [&](int i) { return std::move(items[size_t(i)]); }, index);
+}
 
 QStringList column(const FlexGrid& g, int col)
 {
@@ -509,7 +516,7 @@ TEST(FlexGrid, TextIsAnswersAsTheCellsTextCompares)
         FlexGrid g(1, 5);
         g.addSharedItem({label, QString()}, QStringLiteral("a^X^c"), u'^');
         g.addSharedItem({QStringLiteral("2"), QStringLiteral("own")}, QStringLiteral("d^e"), u'^');
-        g.addSharedItems({{17, 0, zarp::platform::CompactText(QStringLiteral("X\t\tX")), u'\t'}, {170, 1, {}, u'^'}});
+        addShared(g, {{17, 0, zarp::platform::CompactText(QStringLiteral("X\t\tX")), u'\t'}, {170, 1, {}, u'^'}});
         g.addItem(QStringLiteral("x\tX"));
         g.setTextMatrix(1, 4, QStringLiteral("own"));  // every cell of the row its own
         g.setTextMatrix(4, 0, label);
@@ -550,19 +557,19 @@ TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
             lead << QString();
         one.addSharedItem(lead, QStringLiteral("a^Maße^c"), u'^', 1);
         one.addSharedItem(lead, QStringLiteral("d\te"), u'\t', 1);
-        many.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
-                             {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
-                            1);
+        addShared(many, {{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
+                         {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
+                  1);
         one.addSharedItem(lead, QStringLiteral("f^g^h"), u'^');
         one.addSharedItem(lead, QString(), u'^');
-        atEnd.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
-                              {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
-                             1);
-        atEnd.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
-                              {c.number, c.blanks, {}, u'^'}});
-        many.addSharedItems({{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
-                             {c.number, c.blanks, {}, u'^'}},
-                            many.rows());
+        addShared(atEnd, {{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("d\te")), u'\t'},
+                          {c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("a^Maße^c")), u'^'}},
+                  1);
+        addShared(atEnd, {{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
+                          {c.number, c.blanks, {}, u'^'}});
+        addShared(many, {{c.number, c.blanks, zarp::platform::CompactText(QStringLiteral("f^g^h")), u'^'},
+                         {c.number, c.blanks, {}, u'^'}},
+                  many.rows());
         EXPECT_EQ(atEndSaw.lines, (QStringList{QStringLiteral("ins 1 2"), QStringLiteral("ins 4 2")}));
         EXPECT_EQ(oneSaw.lines.size(), 4);
         for (const FlexGrid* g : {&many, &atEnd}) {
@@ -573,6 +580,41 @@ TEST(FlexGrid, NumberedItemsAtOnceReadAsSharedItemsOneByOne)
                     EXPECT_EQ(g->textMatrix(r, col).isNull(), one.textMatrix(r, col).isNull()) << r << "," << col;
                 }
         }
+    }
+}
+
+TEST(FlexGrid, SharedItemsGoWhereTheyAreInsertedAndARowThatCannotBeMadeLeavesTheGrid)
+{
+    const auto cells = [](const FlexGrid& g) {
+        QStringList out;
+        for (int r = 0; r < g.rows(); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                out << g.textMatrix(r, c);
+        return out;
+    };
+    const auto item = [](int i) { return FlexGrid::SharedItem{i + 1, 0, CompactText(QStringLiteral("new%1^y").arg(i)), u'^'}; };
+    // At the end, before a few rows (made in place, the few put back after
+    // them) and before many (made aside): they read as rows added one by one.
+    for (const int before : {0, 1, 3, 40}) {
+        SCOPED_TRACE(before);
+        FlexGrid one(1, 3), batch(1, 3);
+        for (FlexGrid* g : {&one, &batch})
+            for (int r = 1; r <= before + 2; ++r)
+                g->addSharedItem({QString::number(100 + r)}, QStringLiteral("old%1^x").arg(r), u'^');
+        const int index = one.rows() - before;
+        for (int i = 0; i < 3; ++i)
+            one.addSharedItem({QString::number(i + 1)}, QStringLiteral("new%1^y").arg(i), u'^', index + i);
+        batch.addSharedItems(3, item, index);
+        EXPECT_EQ(cells(batch), cells(one));
+
+        const QStringList was = cells(batch);
+        const auto failing = [&](int i) {
+            if (i == 1)
+                throw std::bad_alloc();
+            return item(i);
+        };
+        EXPECT_THROW(batch.addSharedItems(3, failing, index), std::bad_alloc);
+        EXPECT_EQ(cells(batch), was);
     }
 }
 
@@ -638,7 +680,7 @@ TEST(FlexGrid, RowsLetGoOfTheirTextsWithoutTakingThemFromOthers)
         std::vector<FlexGrid::SharedItem> items;
         for (size_t i = 0; i < report.size(); ++i)
             items.push_back({int(i) + 1, 0, report[i], u'^'});
-        g.addSharedItems(std::move(items));
+        addShared(g, std::move(items));
     };
     auto reportWhole = [&] {
         for (size_t i = 0; i < report.size(); i += 7)
