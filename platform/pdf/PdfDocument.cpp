@@ -628,11 +628,17 @@ double PdfDocument::get_value(const QString& key, int image) const
 
 int PdfDocument::findfont(const QString& name, const QString& encoding, int /*embed: every font is embedded*/)
 {
+    // The same font is asked for again and again (the Symbol font for
+    // every sign drawn): the one found last is known without a key.
+    if (m_lastFound.handle >= 0 && name == m_lastFound.name && encoding == m_lastFound.encoding)
+        return m_lastFound.handle;
     if (name.trimmed().isEmpty())
         return -1;
     const QString key = name.toLower() + u'|' + encoding.toLower();
-    if (const auto it = m_fontKeys.constFind(key); it != m_fontKeys.cend())
+    if (const auto it = m_fontKeys.constFind(key); it != m_fontKeys.cend()) {
+        m_lastFound = {name, encoding, it.value()};
         return it.value();
+    }
     int enc = encodingIndex(encoding);
     if (enc == -2)
         return -1;
@@ -665,6 +671,7 @@ int PdfDocument::findfont(const QString& name, const QString& encoding, int /*em
     m_fonts.push_back(font);
     const int handle = int(m_fonts.size() - 1);
     m_fontKeys.insert(key, handle);
+    m_lastFound = {name, encoding, handle};
     return handle;
 }
 

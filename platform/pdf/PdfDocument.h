@@ -264,6 +264,12 @@ private:
     /// What was drawn in which font, for the file's text layer.
     PdfTextMap m_textMap;
     QHash<QString, int> m_fontKeys;
+    /// The font findfont found last, by the name and encoding asked for.
+    struct FoundFont {
+        QString name, encoding;
+        int handle = -1;
+    };
+    FoundFont m_lastFound;
     std::vector<QImage> m_images;
     std::unique_ptr<Recording> m_recording;
     int m_recordingPage = -1;
