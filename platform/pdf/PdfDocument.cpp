@@ -248,6 +248,7 @@ void PdfDocument::open_file(const QString& fileName)
     m_writer->setCreator(m_creator);
     m_pages = 0;
     m_inPage = false;
+    m_layoutSet = false;
     m_textMap = {};
 }
 
@@ -455,10 +456,19 @@ void PdfDocument::begin_page(double width, double height)
         throw PdfError("a page is open");
     if (!(width > 0) || !(height > 0) || width > 14400 || height > 14400)
         throw PdfError("page size out of range");
-    const bool landscape = width > height;
-    const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    m_writer->setPageLayout(layout);
+    // The writer keeps its page layout from page to page: it is made and
+    // set only for a page of another size (a page size is named by text,
+    // which costs more than the rest of an empty page's start).
+    if (!m_layoutSet || width != m_layoutWidth || height != m_layoutHeight) {
+        const bool landscape = width > height;
+        const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                 QPageLayout::Point);
+        m_writer->setPageLayout(layout);
+        m_layoutSet = true;
+        m_layoutWidth = width;
+        m_layoutHeight = height;
+    }
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_writer.get())) {
@@ -618,11 +628,17 @@ double PdfDocument::get_value(const QString& key, int image) const
 
 int PdfDocument::findfont(const QString& name, const QString& encoding, int /*embed: every font is embedded*/)
 {
+    // The same font is asked for again and again (the Symbol font for
+    // every sign drawn): the one found last is known without a key.
+    if (m_lastFound.handle >= 0 && name == m_lastFound.name && encoding == m_lastFound.encoding)
+        return m_lastFound.handle;
     if (name.trimmed().isEmpty())
         return -1;
     const QString key = name.toLower() + u'|' + encoding.toLower();
-    if (const auto it = m_fontKeys.constFind(key); it != m_fontKeys.cend())
+    if (const auto it = m_fontKeys.constFind(key); it != m_fontKeys.cend()) {
+        m_lastFound = {name, encoding, it.value()};
         return it.value();
+    }
     int enc = encodingIndex(encoding);
     if (enc == -2)
         return -1;
@@ -655,6 +671,7 @@ int PdfDocument::findfont(const QString& name, const QString& encoding, int /*em
     m_fonts.push_back(font);
     const int handle = int(m_fonts.size() - 1);
     m_fontKeys.insert(key, handle);
+    m_lastFound = {name, encoding, handle};
     return handle;
 }
 

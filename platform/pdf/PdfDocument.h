@@ -230,6 +230,9 @@ private:
     bool m_inPage = false;
     int m_pages = 0;
     double m_pageHeight = 0;
+    /// The page size the writer's layout was last set to.
+    bool m_layoutSet = false;
+    double m_layoutWidth = 0, m_layoutHeight = 0;
     State m_state;
     std::vector<State> m_stack;
     QPainterPath m_path;
@@ -261,6 +264,12 @@ private:
     /// What was drawn in which font, for the file's text layer.
     PdfTextMap m_textMap;
     QHash<QString, int> m_fontKeys;
+    /// The font findfont found last, by the name and encoding asked for.
+    struct FoundFont {
+        QString name, encoding;
+        int handle = -1;
+    };
+    FoundFont m_lastFound;
     std::vector<QImage> m_images;
     std::unique_ptr<Recording> m_recording;
     int m_recordingPage = -1;

@@ -244,6 +244,34 @@ TEST(PdfDocumentTest, PagesTextsEncodingsFontsAndInformation)
     EXPECT_TRUE(fonts.join(u'\n').contains(QStringLiteral("LiberationSerif-Bold")));
 }
 
+TEST(PdfDocumentTest, EveryPageHasItsOwnSizeInEveryDocumentOfTheWriter)
+{
+    // Runs of equal pages, a change back to the first size, and a second
+    // document on the same writer that starts with the size the first ended
+    // with and then changes.
+    QTemporaryDir dir;
+    const QList<QList<QSize>> documents{{{596, 842}, {596, 842}, {842, 596}, {842, 596}, {596, 842}}, {{596, 842}, {300, 400}, {300, 400}}};
+    PdfDocument pdf;
+    for (qsizetype d = 0; d < documents.size(); ++d) {
+        const QString file = dir.filePath(QStringLiteral("sizes%1.pdf").arg(d));
+        pdf.open_file(file);
+        for (const QSize& size : documents[d]) {
+            pdf.begin_page(size.width(), size.height());
+            pdf.end_page();
+        }
+        ASSERT_TRUE(pdf.close());
+        const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                QString::number(documents[d].size()), file});
+        for (qsizetype i = 0; i < documents[d].size(); ++i) {
+            const QString expected = QStringLiteral("Page %1 size:\\s+%2 x %3 ")
+                                         .arg(i + 1, 4)
+                                         .arg(documents[d][i].width())
+                                         .arg(documents[d][i].height());
+            EXPECT_TRUE(info.contains(QRegularExpression(expected))) << "document " << d << " page " << i + 1 << "\n" << info.toStdString();
+        }
+    }
+}
+
 TEST(PdfDocumentTest, GraphicsStateStackRestoresColourWidthAndCoordinates)
 {
     QTemporaryDir dir;

@@ -491,6 +491,15 @@ private:
     /// report's sheet measures the same cell texts in the same few fonts.
     struct MeasuredFont;
     std::shared_ptr<MeasuredFont> m_measured;
+    /// The box's font before the last change, to go back to: the head
+    /// fields take turns between a field's font and the sheet's.
+    struct BoxFont {
+        QFont font;
+        QString name;
+        double size = 0;
+        std::shared_ptr<MeasuredFont> measured;
+    };
+    BoxFont m_previousBoxFont;
     static std::shared_ptr<MeasuredFont> measuredFont(const QFont& font);
     static constexpr qsizetype kMaxStoredTextLength = 64;
     static constexpr qsizetype kMaxStoredTexts = 4096;

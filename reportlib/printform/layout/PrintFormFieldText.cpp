@@ -7,12 +7,21 @@
 #include "reportlib/model/TeilBericht.h"
 #include "reportlib/model/Zarp.h"
 
+#include <charconv>
+
 namespace zarp::printform {
 
 namespace {
 
 /// A page number as printed: a leading blank for a number not below 0.
-QString pageNumberText(long long n) { return n >= 0 ? u' ' + QString::number(n) : QString::number(n); }
+QString pageNumberText(long long n)
+{
+    // Written once, blank and digits together: every page prints two.
+    char text[24] = {' '};
+    const std::to_chars_result end = std::to_chars(text + 1, text + sizeof text, n);
+    const char* from = n >= 0 ? text : text + 1;
+    return QString::fromLatin1(from, end.ptr - from);
+}
 
 const QString kCross = QStringLiteral("x");
 

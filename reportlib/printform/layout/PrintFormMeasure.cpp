@@ -58,6 +58,16 @@ void PrintForm::setBoxFont(const QString& name, double size, bool bold)
     // Every row sets the same font: keep the measured characters then.
     if (m_measured && name == m_boxFontName && bold == m_boxFont.bold() && size == m_boxFontSize && !m_boxFont.underline())
         return;
+    BoxFont& previous = m_previousBoxFont;
+    if (previous.measured && name == previous.name && bold == previous.font.bold() && size == previous.size && !previous.font.underline()) {
+        std::swap(m_boxFont, previous.font);
+        std::swap(m_boxFontName, previous.name);
+        std::swap(m_boxFontSize, previous.size);
+        std::swap(m_measured, previous.measured);
+        return;
+    }
+    if (m_measured)
+        previous = BoxFont{m_boxFont, m_boxFontName, m_boxFontSize, m_measured};
     m_boxFontName = name;
     m_boxFont = QFont(name);
     m_boxFont.setBold(bold);

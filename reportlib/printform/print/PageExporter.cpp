@@ -338,9 +338,15 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
             outputPage(output, *sheet, settings.withForm);
             ++pagesDone;
         }
+        // Every page's label starts alike: made again only when the sheet's title changes.
+        QString title, labelStart;
         for (int16_t page = from; page <= to && !m_failed; ++page) {
             progress.setValue(page);
-            progress.setLabel(platform::ResourceModule::ResText(kTextPrints) + u' ' + sheet->Titel() + u' ' + u' ' + QString::number(page));
+            if (labelStart.isEmpty() || sheet->definition().m_sTitel != title) {
+                title = sheet->definition().m_sTitel;
+                labelStart = platform::ResourceModule::ResText(kTextPrints) + u' ' + title + u' ' + u' ';
+            }
+            progress.setLabel(labelStart + QString::number(page));
             progress.pump();
             sheet->setFormPrintPage(page);
             outputPage(output, *sheet, settings.withForm);

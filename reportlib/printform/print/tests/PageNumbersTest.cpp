@@ -9,6 +9,7 @@
 #include "reportlib/printform/print/tests/PrintTestEnv.h"
 
 #include "platform/testsupport/TestPrompter.h"
+#include "platform/text/ResourceModule.h"
 #include "reportlib/model/Bericht.h"
 #include "reportlib/printform/print/SheetLoading.h"
 #include "reportlib/printform/print/ui/QtPrintDialogs.h"
@@ -137,11 +138,17 @@ TEST_F(PageNumbers, TheExporterWritesAPageRangeIntoADocumentAndReturnsItsPages)
     const QString file = dir.filePath(QStringLiteral("range.pdf"));
     const std::unique_ptr<IPdfDocument> document = printOutputs().pdf();
     ASSERT_TRUE(document->open_file(file));
-    ExportProgress progress;
+    struct Labels : ExportProgress {
+        QStringList shown;
+        void setLabel(const QString& text) override { shown << text; }
+    } progress;
     const ExportResult result = PageExporter(&report(), platform::Prompter::installed()).toDocument(*document, settings, progress);
     document->Close();
     EXPECT_EQ(result.outcome, ExportResult::Outcome::Finished);
     EXPECT_EQ(result.pagesWritten, 2);
+    // Each page is named with the sheet's title and its own number.
+    const QString printing = platform::ResourceModule::ResText(2186) + u' ' + dimensions->Titel() + QStringLiteral("  ");
+    EXPECT_EQ(progress.shown, (QStringList{platform::ResourceModule::ResText(2184), printing + u'2', printing + u'3'}));
     EXPECT_TRUE(calls.isEmpty());  // the printer is not asked
     // A document needs no picture of a sheet no view loaded: the view that
     // shows it later still loads it.
