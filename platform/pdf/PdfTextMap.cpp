@@ -288,22 +288,18 @@ void PdfTextMap::drawn(const QFont& font, const QString& text)
     // between a few fonts: those are compared before the font is hashed.
     // Sets shared with a copy are not written through the noted ones.
     if (!m_drawn.isDetached())
-        m_recent = {};
+        m_recent.clear();
     Drawn* found = nullptr;
-    for (const auto& [known, chars] : m_recent)
-        if (chars && known == font) {
-            found = chars;
-            break;
-        }
-    if (!found) {
+    if (Drawn* const* known = m_recent.find(font)) {
+        found = *known;
+    } else {
         auto it = m_drawn.find(font);
         if (it == m_drawn.end()) {
             it = m_drawn.insert(font, Drawn{});
-            m_recent = {};
+            m_recent.clear();
         }
         found = &it.value();
-        m_recent[m_nextRecent] = {font, found};
-        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        m_recent.note(font, found);
     }
     Drawn& chars = *found;
     // Nearly every text is Latin-1: its characters are gathered as bits and

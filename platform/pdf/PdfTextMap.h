@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/RecentFonts.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -7,7 +9,6 @@
 #include <QSet>
 
 #include <array>
-#include <utility>
 
 namespace zarp::pdf {
 
@@ -25,7 +26,7 @@ public:
     PdfTextMap& operator=(const PdfTextMap& other)
     {
         m_drawn = other.m_drawn;
-        m_recent = {};
+        m_recent.clear();
         return *this;
     }
 
@@ -53,8 +54,7 @@ private:
     QHash<QFont, Drawn> m_drawn;
     // The characters of the fonts drawn last: a page draws many texts in
     // a few fonts.
-    std::array<std::pair<QFont, Drawn*>, 4> m_recent{};
-    size_t m_nextRecent = 0;
+    platform::RecentFonts<Drawn*> m_recent;
 };
 
 }  // namespace zarp::pdf

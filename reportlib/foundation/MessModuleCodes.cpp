@@ -365,7 +365,7 @@ QString SpracheName(const QString& sId)
 namespace {
 
 /// Whether a file's measured values use another separator than our own:
-/// asked for every line read, compared in place rather than by a call.
+/// asked for every line read.
 bool separatorsDiffer(const ValueFormat& m)
 {
     // Compared as strings: a string's own utf16() copies a text it does

@@ -8,6 +8,7 @@
 #include "reportlib/printform/layout/CellLayout.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RecentFonts.h"
 #include "platform/gdi/ValueAdvances.h"
 #include "platform/text/StringTable.h"
 #include "platform/ui/Prompter.h"
@@ -105,16 +106,13 @@ std::shared_ptr<PrintForm::MeasuredFont> PrintForm::measuredFont(const QFont& fo
     // A page's head fields take turns between a few fonts: the ones found
     // last are compared as fonts before a key is written out for the font.
     // Equal fonts have equal keys, and a key keeps its measured font.
-    static std::array<std::pair<QFont, std::shared_ptr<MeasuredFont>>, 4> recent;
-    static size_t next = 0;
-    for (const auto& [known, measured] : recent)
-        if (measured && known == font)
-            return measured;
+    static platform::RecentFonts<std::shared_ptr<MeasuredFont>> recent;
+    if (const auto* measured = recent.find(font))
+        return *measured;
     std::shared_ptr<MeasuredFont>& slot = fonts[font.key()];
     if (!slot)
         slot = std::make_shared<MeasuredFont>(font);
-    recent[next] = {font, slot};
-    next = (next + 1) % recent.size();
+    recent.note(font, slot);
     return slot;
 }
 
