@@ -193,8 +193,13 @@ void on(QPainter& p, const ImageCall& c)
 
 }  // namespace
 
+/// A recording's calls, made in their turn among the page's.
+struct PdfDocument::ReplayCall {
+    std::shared_ptr<const Recording> recording;
+};
+
 struct PdfDocument::PaintOp {
-    std::variant<TransformCall, FontCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall> call;
+    std::variant<TransformCall, FontCall, TextCall, StrokePenCall, FillBrushCall, LineCall, RectCall, PathCall, ImageCall, ReplayCall> call;
 };
 
 struct PdfDocument::Snapshot {
@@ -395,8 +400,19 @@ void PdfDocument::paintUnpainted()
         return;
     platform::clearUpperVectorHalves();
     for (const PaintOp& op : m_unpainted)
-        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
+        std::visit([this](const auto& call) { onPainter(call); }, op.call);
     m_unpainted.clear();
+}
+
+template <typename Call>
+void PdfDocument::onPainter(const Call& call)
+{
+    if constexpr (std::is_same_v<Call, ReplayCall>) {
+        for (const PaintOp& op : call.recording->ops)
+            std::visit([this](const auto& inner) { onPainter(inner); }, op.call);
+    } else {
+        on(*m_painter, call);
+    }
 }
 
 void PdfDocument::startRecording()
@@ -416,16 +432,14 @@ std::shared_ptr<const PdfDocument::Recording> PdfDocument::stopRecording()
     return std::shared_ptr<const Recording>(std::move(done));
 }
 
-bool PdfDocument::replay(const Recording& recording)
+bool PdfDocument::replay(const std::shared_ptr<const Recording>& recording)
 {
     requirePage();
-    if (m_recording || !startsLike(recording.start))
+    if (!recording || m_recording || !startsLike(recording->start))
         return false;
-    paintUnpainted();
-    platform::clearUpperVectorHalves();
-    for (const PaintOp& op : recording.ops)
-        std::visit([this](const auto& call) { on(*m_painter, call); }, op.call);
-    const Snapshot& end = recording.end;
+    // Made with the page's other calls, in their order, when the page ends.
+    m_unpainted.push_back({ReplayCall{recording}});
+    const Snapshot& end = recording->end;
     m_state = end.state;
     m_stack = end.stack;
     m_path = end.path;

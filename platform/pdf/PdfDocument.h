@@ -135,8 +135,9 @@ public:
     std::shared_ptr<const Recording> stopRecording();
     /// Draws a recording on the current page and leaves the state as the
     /// recorded drawing left it; false, with nothing drawn, when the state
-    /// is not the one the recording started from.
-    bool replay(const Recording& recording);
+    /// is not the one the recording started from. The page holds on to the
+    /// recording until its calls are made.
+    bool replay(const std::shared_ptr<const Recording>& recording);
 
 private:
     /// What a face measures at the measuring size, shared by every
@@ -196,6 +197,10 @@ private:
     void paintText(const QPointF& at, const QString& text);
     /// The calls of the open page not yet made on the painter, made.
     void paintUnpainted();
+    /// A recording's calls among them.
+    struct ReplayCall;
+    template <typename Call>
+    void onPainter(const Call& call);
 
     void requirePage() const;
     void applyTransform();

@@ -473,7 +473,7 @@ TEST(PdfDocumentTest, ARecordedHeadReplayedOnTheNextPageDrawsItsWordsInTheSamePl
         // A head drawn on the first page and replayed on the later ones, as
         // a form's template is; the page's own text follows in the state
         // the head left.
-        if (head && pdf.replay(*head)) {
+        if (head && pdf.replay(head)) {
             ++replayed;
         } else {
             pdf.startRecording();

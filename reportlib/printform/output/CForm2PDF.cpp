@@ -218,7 +218,7 @@ bool CForm2PDF::replayKept(CPDFUnicode* unicode) const
             continue;
         bool replayed = false;
         try {
-            replayed = pdf.replay(*k->painting);
+            replayed = pdf.replay(k->painting);
         } catch (const pdf::PdfError&) {
             return false;  // no page: drawn as it is
         }
