@@ -120,7 +120,7 @@ __attribute__((target("popcnt,bmi,bmi2"), flatten)) qsizetype findByDeposit(cons
 #endif
 
 /// Whether this processor deposits bits quickly: it has the instructions,
-/// and is no AMD processor before family 19h (which runs them in
+/// and is no AMD or Hygon processor before family 19h (which run them in
 /// microcode, slower than counting by hand).
 inline bool depositsQuickly()
 {
@@ -128,9 +128,14 @@ inline bool depositsQuickly()
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("bmi2") || !__builtin_cpu_supports("popcnt"))
         return false;
-    if (!__builtin_cpu_is("amd"))
-        return true;
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+        return false;
+    // "AuthenticAMD" and "HygonGenuine" (the compiler's own check knows
+    // only the first), told by the vendor's first four letters.
+    constexpr unsigned kAuth = 0x68747541u, kHygo = 0x6f677948u;
+    if (ebx != kAuth && ebx != kHygo)
+        return true;
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
         return false;
     const unsigned family = ((eax >> 8) & 0xFu) + (((eax >> 8) & 0xFu) == 0xFu ? ((eax >> 20) & 0xFFu) : 0u);
