@@ -253,7 +253,7 @@ void PdfDocument::open_file(const QString& fileName)
     m_writer->setCreator(m_creator);
     m_pages = 0;
     m_inPage = false;
-    m_layoutSet = false;
+    m_layoutWidth = m_layoutHeight = 0;
     m_textMap = {};
 }
 
@@ -473,13 +473,12 @@ void PdfDocument::begin_page(double width, double height)
     // The writer keeps its page layout from page to page: it is made and
     // set only for a page of another size (a page size is named by text,
     // which costs more than the rest of an empty page's start).
-    if (!m_layoutSet || width != m_layoutWidth || height != m_layoutHeight) {
+    if (width != m_layoutWidth || height != m_layoutHeight) {
         const bool landscape = width > height;
         const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch);
         const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                  QPageLayout::Point);
         m_writer->setPageLayout(layout);
-        m_layoutSet = true;
         m_layoutWidth = width;
         m_layoutHeight = height;
     }

@@ -235,8 +235,7 @@ private:
     bool m_inPage = false;
     int m_pages = 0;
     double m_pageHeight = 0;
-    /// The page size the writer's layout was last set to.
-    bool m_layoutSet = false;
+    /// The page size the writer's layout was last set to (0: none yet).
     double m_layoutWidth = 0, m_layoutHeight = 0;
     State m_state;
     std::vector<State> m_stack;

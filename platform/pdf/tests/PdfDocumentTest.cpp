@@ -459,38 +459,6 @@ TEST(PdfDocumentTest, TheTextLayerReadsTheCharactersDrawn)
     }
 }
 
-TEST(PdfDocumentTest, AReplayedHeadIsPaintedBeforeWhatThePageDrawsAfterIt)
-{
-    // The page's own text stands above the head, so that only the order of
-    // the page's content puts the head first.
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("doc.pdf"));
-    PdfDocument pdf;
-    pdf.open_file(file);
-    const int font = pdf.findfont(QStringLiteral("Helvetica"), QStringLiteral("winansi"), 0);
-    std::shared_ptr<const PdfDocument::Recording> head;
-    for (int page = 1; page <= 2; ++page) {
-        pdf.begin_page(596, 842);
-        if (!head || !pdf.replay(head)) {
-            pdf.startRecording();
-            pdf.setfont(font, 14);
-            pdf.show_xy(QStringLiteral("Kopf"), 40, 100);
-            head = pdf.stopRecording();
-            ASSERT_TRUE(head);
-        }
-        pdf.show_xy(QStringLiteral("Oben%1").arg(page), 40, 700);
-        pdf.end_page();
-    }
-    ASSERT_TRUE(pdf.close());
-    for (const QString& page : {QStringLiteral("1"), QStringLiteral("2")}) {
-        const QString inOrder = zarp::pdf::testtools::runTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), page, QStringLiteral("-l"), page, file, QStringLiteral("-")});
-        const qsizetype kopf = inOrder.indexOf(QStringLiteral("Kopf")), oben = inOrder.indexOf(QStringLiteral("Oben") + page);
-        ASSERT_GE(kopf, 0) << inOrder.toStdString();
-        EXPECT_LT(kopf, oben) << "page " << page.toStdString() << ": " << inOrder.toStdString();
-    }
-}
-
 TEST(PdfDocumentTest, ARecordedHeadReplayedOnTheNextPageDrawsItsWordsInTheSamePlaces)
 {
     QTemporaryDir dir;
@@ -534,5 +502,13 @@ TEST(PdfDocumentTest, ARecordedHeadReplayedOnTheNextPageDrawsItsWordsInTheSamePl
         // In the head's size, where the page put it.
         EXPECT_NEAR(words[p][1].xMin, 60.0 * double(p + 1), 1);
         EXPECT_NEAR(words[p][1].yMax - words[p][1].yMin, words[0][0].yMax - words[0][0].yMin, 0.5);
+        // In the page's content the head comes before what the page drew
+        // after it, wherever the two stand.
+        const QString page = QString::number(p + 1);
+        const QString inOrder = zarp::pdf::testtools::runTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), page, QStringLiteral("-l"), page, file, QStringLiteral("-")});
+        const qsizetype head = inOrder.indexOf(QStringLiteral("Kopf"));
+        ASSERT_GE(head, 0) << inOrder.toStdString();
+        EXPECT_LT(head, inOrder.indexOf(QStringLiteral("Seite"))) << "page " << p + 1 << ": " << inOrder.toStdString();
     }
 }

@@ -342,8 +342,8 @@ void PageExporter::runEntries(IPageOutput* output, const PrintSettings& settings
         QString title, labelStart;
         for (int16_t page = from; page <= to && !m_failed; ++page) {
             progress.setValue(page);
-            if (labelStart.isEmpty() || sheet->definition().m_sTitel != title) {
-                title = sheet->definition().m_sTitel;
+            if (labelStart.isEmpty() || sheet->Titel() != title) {
+                title = sheet->Titel();
                 labelStart = platform::ResourceModule::ResText(kTextPrints) + u' ' + title + u' ' + u' ';
             }
             progress.setLabel(labelStart + QString::number(page));
