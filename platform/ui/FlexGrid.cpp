@@ -500,8 +500,22 @@ void FlexGrid::addSharedItems(int count, const SharedItemMaker& make, int index)
             fillSharedRow(m_rows.emplace_back(), item);
         }
     } catch (...) {
+        // The insertion was announced: it is completed with empty rows and
+        // taken back at once, so that observers (a view's model) see every
+        // change they were told of end, and the grid is as it was.
         m_rows.resize(size_t(index));
+        for (int i = 0; i < count; ++i)
+            m_rows.emplace_back(m_cols);
         putBackFew();
+        clampCurrent();
+        for (FlexGridObserver* o : m_observers)
+            o->rowsInserted(index, count);
+        for (FlexGridObserver* o : m_observers)
+            o->rowsAboutToBeRemoved(index, count);
+        m_rows.erase(m_rows.begin() + index, m_rows.begin() + index + count);
+        clampCurrent();
+        for (FlexGridObserver* o : m_observers)
+            o->rowsRemoved(index, count);
         throw;
     }
     putBackFew();

@@ -607,7 +607,21 @@ TEST(FlexGrid, SharedItemsGoWhereTheyAreInsertedAndARowThatCannotBeMadeLeavesThe
         batch.addSharedItems(3, item, index);
         EXPECT_EQ(cells(batch), cells(one));
 
+        // A failed batch ends every change it announced (a view's model
+        // cannot be left inside an insertion), each with the rows it names.
+        struct Notices : FlexGridObserver {
+            const FlexGrid* grid = nullptr;
+            QStringList lines;
+            void note(const char* what, int first, int count) { lines << QStringLiteral("%1 %2 %3 rows=%4").arg(what).arg(first).arg(count).arg(grid->rows()); }
+            void rowsAboutToBeInserted(int first, int count) override { note("ins?", first, count); }
+            void rowsInserted(int first, int count) override { note("ins", first, count); }
+            void rowsAboutToBeRemoved(int first, int count) override { note("rem?", first, count); }
+            void rowsRemoved(int first, int count) override { note("rem", first, count); }
+        } notices;
+        notices.grid = &batch;
+        batch.addObserver(&notices);
         const QStringList was = cells(batch);
+        const int rows = batch.rows();
         const auto failing = [&](int i) {
             if (i == 1)
                 throw std::bad_alloc();
@@ -615,6 +629,12 @@ TEST(FlexGrid, SharedItemsGoWhereTheyAreInsertedAndARowThatCannotBeMadeLeavesThe
         };
         EXPECT_THROW(batch.addSharedItems(3, failing, index), std::bad_alloc);
         EXPECT_EQ(cells(batch), was);
+        const auto line = [&](const char* what, int n) { return QStringLiteral("%1 %2 3 rows=%3").arg(what).arg(index).arg(n); };
+        // Rows made aside (before many) are announced only once made.
+        const QStringList told = before > 16 ? QStringList()
+                                             : QStringList{line("ins?", rows), line("ins", rows + 3), line("rem?", rows + 3), line("rem", rows)};
+        EXPECT_EQ(notices.lines, told);
+        batch.removeObserver(&notices);
     }
 }
 
