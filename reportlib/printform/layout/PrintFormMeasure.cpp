@@ -164,7 +164,9 @@ int PrintForm::sideOfWidth(QStringView text, int32_t width) const
         if (c.isSurrogate())
             return 0;  // a pair is measured only as a whole
         estimate += characterWidth(c);
-        if (estimate - estimateMargin(estimate) > width)
+        // Up to the width the margin cannot put the text beyond it: no
+        // division for most characters.
+        if (estimate > width && estimate - estimateMargin(estimate) > width)
             return 1;
     }
     return estimate + estimateMargin(estimate) <= width ? -1 : 0;
@@ -287,8 +289,13 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             const double brackets_ = unbracketed ? bracketWidth * brackets : 0.0;
             // Far below the width the sum of the characters' own widths
             // decides (kerning moves a line by far less than the margin);
-            // near it the line is measured as a whole.
-            if (estimate - brackets_ + estimateMargin(estimate) <= lngWidth)
+            // near it the line is measured as a whole. A sixteenth of the
+            // line, taken exactly, is more than the margin's twentieth: a
+            // line that fits with it fits with the margin, so only a line
+            // near the width pays for the division.
+            const double unbracketedEstimate = estimate - brackets_;
+            if (unbracketedEstimate + (30.0 + estimate * 0.0625) <= lngWidth ||
+                unbracketedEstimate + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
                 w = roundedWidth(spanWidth(QStringView(out, length)) - brackets_);
