@@ -16,6 +16,12 @@ public:
     /// The value noted for font, null when none is.
     const Value* find(const QFont& font) const
     {
+        // Callers mostly hand over the very font they noted: a copy is told
+        // without comparing what it asks for. No two entries are equal, so
+        // the one found is the one equality finds.
+        for (const auto& [known, value] : m_entries)
+            if (value && known.isCopyOf(font))
+                return &value;
         for (const auto& [known, value] : m_entries)
             if (value && known == font)
                 return &value;
