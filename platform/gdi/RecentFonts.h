@@ -27,7 +27,8 @@ public:
                 return &value;
         return nullptr;
     }
-    /// Notes value for font in place of the oldest entry.
+    /// Notes value for font in place of the oldest entry: a font that find
+    /// did not find, so that no two entries are equal.
     void note(const QFont& font, Value value)
     {
         m_entries[m_next] = {font, std::move(value)};
