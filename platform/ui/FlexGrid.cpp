@@ -510,12 +510,7 @@ void FlexGrid::addSharedItems(int count, const SharedItemMaker& make, int index)
         clampCurrent();
         for (FlexGridObserver* o : m_observers)
             o->rowsInserted(index, count);
-        for (FlexGridObserver* o : m_observers)
-            o->rowsAboutToBeRemoved(index, count);
-        m_rows.erase(m_rows.begin() + index, m_rows.begin() + index + count);
-        clampCurrent();
-        for (FlexGridObserver* o : m_observers)
-            o->rowsRemoved(index, count);
+        eraseRows(index, count);
         throw;
     }
     putBackFew();
@@ -548,12 +543,17 @@ void FlexGrid::removeItem(int index)
     // The fixed rows stay: a grid never loses its header this way.
     if (index < m_fixedRows)
         throw vb::VbError(30015, QStringLiteral("Cannot remove fixed row"));
+    eraseRows(index, 1);
+}
+
+void FlexGrid::eraseRows(int index, int count)
+{
     for (FlexGridObserver* o : m_observers)
-        o->rowsAboutToBeRemoved(index, 1);
-    m_rows.erase(m_rows.begin() + index);
+        o->rowsAboutToBeRemoved(index, count);
+    m_rows.erase(m_rows.begin() + index, m_rows.begin() + index + count);
     clampCurrent();
     for (FlexGridObserver* o : m_observers)
-        o->rowsRemoved(index, 1);
+        o->rowsRemoved(index, count);
 }
 
 void FlexGrid::clear()

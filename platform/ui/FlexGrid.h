@@ -291,6 +291,8 @@ private:
     void setSharedPart(RowData& r, int leading, const QString& shared, QChar separator) const;
     void setSharedPart(RowData& r, int leading, platform::CompactText shared, QChar separator) const;
     void insertRows(std::vector<RowData>&& made, int index);
+    /// Takes count rows from index out, the observers told before and after.
+    void eraseRows(int index, int count);
     void moveCurrent(int row, int col, int rowSel, int colSel);
     void clampCurrent();
     void notifyCells(int r1, int c1, int r2, int c2);
