@@ -22,9 +22,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -163,12 +165,6 @@ struct ImageCall {
 // Each call made on the painter.
 void on(QPainter& p, const TransformCall& c) { p.setWorldTransform(c.matrix); }
 void on(QPainter& p, const FontCall& c) { p.setFont(c.font); }
-void on(QPainter& p, const TextCall& c)
-{
-    if (p.pen().color() != c.colour || p.pen().style() != Qt::SolidLine)
-        p.setPen(c.colour);
-    p.drawText(c.at, c.text);
-}
 void on(QPainter& p, const StrokePenCall& c)
 {
     p.setPen(c.pen);
@@ -178,6 +174,14 @@ void on(QPainter& p, const FillBrushCall& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c.colour);
+}
+
+/// a == b, told without a call into the library when the two are the same
+/// bytes (a text's colour nearly always is the pen's).
+bool sameColour(const QColor& a, const QColor& b)
+{
+    static_assert(std::is_trivially_copyable_v<QColor>);
+    return std::memcmp(&a, &b, sizeof(QColor)) == 0 || a == b;
 }
 void on(QPainter& p, const LineCall& c) { p.drawLine(c.line); }
 void on(QPainter& p, const RectCall& c) { p.drawRect(c.rect); }
@@ -410,8 +414,21 @@ void PdfDocument::onPainter(const Call& call)
     if constexpr (std::is_same_v<Call, ReplayCall>) {
         for (const PaintOp& op : call.recording->ops)
             std::visit([this](const auto& inner) { onPainter(inner); }, op.call);
+    } else if constexpr (std::is_same_v<Call, TextCall>) {
+        if (!m_penSolid || !sameColour(m_penColour, call.colour)) {
+            m_painter->setPen(call.colour);
+            m_penColour = call.colour.isValid() ? call.colour : QColor(Qt::black);
+            m_penSolid = true;
+        }
+        m_painter->drawText(call.at, call.text);
     } else {
         on(*m_painter, call);
+        if constexpr (std::is_same_v<Call, StrokePenCall>) {
+            m_penColour = call.pen.color();
+            m_penSolid = call.pen.style() == Qt::SolidLine;
+        } else if constexpr (std::is_same_v<Call, FillBrushCall>) {
+            m_penSolid = false;
+        }
     }
 }
 
@@ -490,6 +507,8 @@ void PdfDocument::begin_page(double width, double height)
         }
         // The painter keeps its hints from page to page.
         m_painter->setRenderHint(QPainter::Antialiasing, true);
+        m_penColour = m_painter->pen().color();
+        m_penSolid = m_painter->pen().style() == Qt::SolidLine;
     } else {
         // The page before is compressed now.
         platform::clearUpperVectorHalves();

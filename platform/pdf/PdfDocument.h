@@ -252,6 +252,11 @@ private:
     bool m_painterIdentity = false;
     /// The pen strokes were drawn with last.
     std::optional<QPen> m_strokePen;
+    /// The painter's pen as its calls were made, for texts: its colour, and
+    /// whether it is solid. A text sets the pen only when it would draw
+    /// otherwise; noting it costs less than asking the painter at each text.
+    QColor m_penColour;
+    bool m_penSolid = false;
     bool m_painterFontSet = false;
 
     /// A code page: the character each code stands for (0: none).
