@@ -161,8 +161,12 @@ EndFn realEnd()
     return f;
 }
 
+// Whether a recording runs. Every painter call of the program's PDF print
+// passes through here, timed or not: while no recording runs, a call goes
+// on to Qt's after this one test.
+bool recording = false;
+
 struct Recorder {
-    bool on = false;
     /// The painter drawing on the PDF writer, and the writer.
     QPainter* painter = nullptr;
     QPdfWriter* writer = nullptr;
@@ -190,8 +194,10 @@ Recorder& recorder()
 template <typename Kept, typename Make>
 auto keep(QPainter* p, Kept&& kept, Make&& make)
 {
+    if (!recording)
+        return make();
     Recorder& r = recorder();
-    if (r.on && p == r.painter && r.depth == 0 && r.page)
+    if (p == r.painter && r.depth == 0 && r.page)
         r.page->calls.push_back(kept());
     ++r.depth;
     struct Leave {
@@ -231,7 +237,7 @@ bool zarpBegin(QPainter* p, QPaintDevice* device)
 {
     Recorder& r = recorder();
     const bool begun = realBegin()(p, device);
-    if (begun && r.on && r.depth == 0)
+    if (begun && recording && r.depth == 0)
         if (auto* writer = dynamic_cast<QPdfWriter*>(device)) {
             r.painter = p;
             r.writer = writer;
@@ -351,7 +357,7 @@ void startPdfRecording()
 {
     Recorder& r = recorder();
     r = Recorder{};
-    r.on = true;
+    recording = true;
 }
 
 void nextRecordedPage()
@@ -367,6 +373,7 @@ std::vector<RecordedPage> stopPdfRecording()
     r.closePage();
     std::vector<RecordedPage> pages = std::move(r.pages);
     r = Recorder{};
+    recording = false;
     return pages;
 }
 
