@@ -490,9 +490,12 @@ void FlexGrid::addSharedItems(int count, const SharedItemMaker& make, int index)
         o->rowsAboutToBeInserted(index, count);
     std::vector<RowData> few(std::make_move_iterator(m_rows.begin() + index), std::make_move_iterator(m_rows.end()));
     m_rows.resize(size_t(index));
-    const auto putBackFew = [&] {
+    const auto endInsertion = [&] {
         for (RowData& r : few)
             m_rows.push_back(std::move(r));
+        clampCurrent();
+        for (FlexGridObserver* o : m_observers)
+            o->rowsInserted(index, count);
     };
     try {
         for (int i = 0; i < count; ++i) {
@@ -506,17 +509,11 @@ void FlexGrid::addSharedItems(int count, const SharedItemMaker& make, int index)
         m_rows.resize(size_t(index));
         for (int i = 0; i < count; ++i)
             m_rows.emplace_back(m_cols);
-        putBackFew();
-        clampCurrent();
-        for (FlexGridObserver* o : m_observers)
-            o->rowsInserted(index, count);
+        endInsertion();
         eraseRows(index, count);
         throw;
     }
-    putBackFew();
-    clampCurrent();
-    for (FlexGridObserver* o : m_observers)
-        o->rowsInserted(index, count);
+    endInsertion();
 }
 
 void FlexGrid::insertRows(std::vector<RowData>&& made, int index)

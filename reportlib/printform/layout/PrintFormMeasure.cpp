@@ -157,6 +157,14 @@ double PrintForm::estimateMargin(double estimate)
     return 30.0 + estimate / 20.0;
 }
 
+namespace {
+
+/// Never less than the estimate's margin, and taken without its division: a
+/// sixteenth of the line is more than its twentieth.
+double marginBound(double estimate) { return 30.0 + estimate * 0.0625; }
+
+}  // namespace
+
 int PrintForm::sideOfWidth(QStringView text, int32_t width) const
 {
     double estimate = 0;
@@ -289,12 +297,11 @@ void PrintForm::WrapText(QString& sText, QString& sRest, int32_t lngWidth, int16
             const double brackets_ = unbracketed ? bracketWidth * brackets : 0.0;
             // Far below the width the sum of the characters' own widths
             // decides (kerning moves a line by far less than the margin);
-            // near it the line is measured as a whole. A sixteenth of the
-            // line, taken exactly, is more than the margin's twentieth: a
-            // line that fits with it fits with the margin, so only a line
+            // near it the line is measured as a whole. A line that fits
+            // with the margin's bound fits with the margin, so only a line
             // near the width pays for the division.
             const double unbracketedEstimate = estimate - brackets_;
-            if (unbracketedEstimate + (30.0 + estimate * 0.0625) <= lngWidth ||
+            if (unbracketedEstimate + marginBound(estimate) <= lngWidth ||
                 unbracketedEstimate + estimateMargin(estimate) <= lngWidth)
                 w = std::min<int32_t>(w, lngWidth);
             else
